@@ -1,0 +1,411 @@
+// The parts of the engine that do not depend on a window or a graphics device: reference count, states,
+// log, random numbers, resource loading (packs, then disk), CPU texture copies and the sound operations.
+#include "EngineBase.h"
+
+#include "AudioMixer.h"
+#include "ResourcePack.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+void hgeForgetInstance(Engine* engine); // EngineFactory.cpp
+
+namespace {
+
+std::string ExecutableFolder() {
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    if (n <= 0) return "./";
+    std::string path(buf, static_cast<std::size_t>(n));
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+EngineBase::EngineBase() : m_programFolder(ExecutableFolder()), m_random(std::random_device{}()), m_mixer(std::make_unique<AudioMixer>()) {
+    m_boolStates = {{HGE_WINDOWED, false}, {HGE_ZBUFFER, false},  {HGE_TEXTUREFILTER, true}, {HGE_RENDERTARGET, false},
+                    {HGE_USESOUND, true},  {HGE_DONTSUSPEND, false}, {HGE_HIDEMOUSE, true},   {HGE_SHOWSPLASH, false}};
+    m_intStates = {{HGE_SCREENWIDTH, 1024}, {HGE_SCREENHEIGHT, 768}, {HGE_SCREENBPP, 32},
+                   {HGE_MUSVOLUME, 100},    {HGE_FXVOLUME, 100},     {HGE_FPS, 0}};
+    m_stringStates = {{HGE_ICON, ""}, {HGE_TITLE, "Game"}, {HGE_LOGFILE, ""}};
+}
+
+EngineBase::~EngineBase() {
+    if (m_logFile) std::fclose(m_logFile);
+}
+
+void EngineBase::Release() {
+    if (--m_refCount > 0) return;
+    hgeForgetInstance(this);
+    delete this;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Log and states
+// ---------------------------------------------------------------------------------------------------------------
+
+void EngineBase::System_Log(const char* format, ...) {
+    char stackBuf[1024];
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(stackBuf, sizeof(stackBuf), format, args);
+    va_end(args);
+    std::string line;
+    if (n >= static_cast<int>(sizeof(stackBuf))) {
+        line.resize(static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(line.data(), line.size(), format, copy);
+        line.resize(static_cast<std::size_t>(n));
+    } else if (n >= 0) {
+        line.assign(stackBuf, static_cast<std::size_t>(n));
+    }
+    va_end(copy);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (m_logFile) {
+        std::fprintf(m_logFile, "%s\n", line.c_str());
+        std::fflush(m_logFile);
+    }
+    m_logLines.push_back(std::move(line));
+}
+
+void EngineBase::OpenLogFile() {
+    if (m_logFile) {
+        std::fclose(m_logFile);
+        m_logFile = nullptr;
+    }
+    const std::string& path = m_stringStates[HGE_LOGFILE];
+    if (!path.empty()) m_logFile = std::fopen(path.c_str(), "w");
+}
+
+void EngineBase::System_SetStateBool(EngineBoolState state, bool value) {
+    m_boolStates[state] = value;
+    OnStateChanged(state);
+}
+
+void EngineBase::System_SetStateFunc(EngineFuncState state, EngineCallback value) {
+    m_funcStates[state] = std::move(value);
+}
+
+void EngineBase::System_SetStateInt(EngineIntState state, int value) {
+    if (state == HGE_MUSVOLUME || state == HGE_FXVOLUME) {
+        value = std::clamp(value, 0, 100);
+        m_mixer->SetGroupVolume(state == HGE_MUSVOLUME ? AudioMixer::GROUP_EFFECT : AudioMixer::GROUP_STREAM, value);
+    }
+    m_intStates[state] = value;
+    OnStateChanged(state);
+}
+
+void EngineBase::System_SetStateString(EngineStringState state, const char* value) {
+    m_stringStates[state] = value ? value : "";
+    if (state == HGE_LOGFILE) OpenLogFile();
+    OnStateChanged(state);
+}
+
+bool EngineBase::System_GetStateBool(EngineBoolState state) { return m_boolStates[state]; }
+int EngineBase::System_GetStateInt(EngineIntState state) { return m_intStates[state]; }
+const char* EngineBase::System_GetStateString(EngineStringState state) { return m_stringStates[state].c_str(); }
+
+bool EngineBase::CallFunc(EngineFuncState state) {
+    auto it = m_funcStates.find(state);
+    if (it == m_funcStates.end() || !it->second) return false;
+    return it->second();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Resources
+// ---------------------------------------------------------------------------------------------------------------
+
+void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
+    if (size) *size = 0;
+    if (!filename || !*filename) return nullptr;
+    std::vector<std::uint8_t> bytes;
+    for (auto& pack : m_packs) {
+        if (pack->Read(filename, bytes)) {
+            void* out = std::malloc(bytes.empty() ? 1 : bytes.size());
+            if (!out) return nullptr;
+            if (!bytes.empty()) std::memcpy(out, bytes.data(), bytes.size());
+            if (size) *size = static_cast<std::uint32_t>(bytes.size());
+            return out;
+        }
+    }
+    std::string path = filename;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    if (path.front() != '/') path = m_programFolder + path;
+    return LoadFromDisk(path, size);
+}
+
+void* EngineBase::LoadFromDisk(const std::string& path, std::uint32_t* size) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    in.seekg(0, std::ios::end);
+    const std::streamoff len = in.tellg();
+    if (len < 0 || len > 0x7FFFFFFF) return nullptr;
+    in.seekg(0, std::ios::beg);
+    void* out = std::malloc(len > 0 ? static_cast<std::size_t>(len) : 1);
+    if (!out) return nullptr;
+    if (len > 0 && !in.read(static_cast<char*>(out), len)) {
+        std::free(out);
+        return nullptr;
+    }
+    if (size) *size = static_cast<std::uint32_t>(len);
+    return out;
+}
+
+void EngineBase::Resource_Free(void* res) { std::free(res); }
+
+bool EngineBase::Resource_AttachPack(const char* filename, const char* password) {
+    if (!filename || !*filename) return false;
+    std::string path = filename;
+    if (path.front() != '/') path = m_programFolder + path;
+    Resource_RemovePack(filename);
+    auto pack = std::make_unique<ResourcePack>(path, password ? password : "");
+    if (!pack->IsOpen()) {
+        System_Log("Can't attach resource pack %s: %s", path.c_str(), pack->Error().c_str());
+        return false;
+    }
+    m_packs.push_back(std::move(pack));
+    return true;
+}
+
+void EngineBase::Resource_RemovePack(const char* filename) {
+    if (!filename) return;
+    std::string path = filename;
+    if (!path.empty() && path.front() != '/') path = m_programFolder + path;
+    std::erase_if(m_packs, [&](const std::unique_ptr<ResourcePack>& p) { return p->Path() == path; });
+}
+
+void EngineBase::Resource_RemoveAllPacks() { m_packs.clear(); }
+
+const char* EngineBase::Resource_MakePath(const char* filename) {
+    if (!filename || !*filename) {
+        m_madePath = m_programFolder;
+    } else {
+        std::string name = filename;
+        for (char& c : name)
+            if (c == '\\') c = '/';
+        m_madePath = name.front() == '/' ? name : m_programFolder + name;
+    }
+    return m_madePath.c_str();
+}
+
+void EngineBase::SetProgramFolder(const std::string& folder) {
+    m_programFolder = folder;
+    if (m_programFolder.empty() || m_programFolder.back() != '/') m_programFolder += '/';
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Random numbers
+// ---------------------------------------------------------------------------------------------------------------
+
+void EngineBase::Random_Seed(int seed) {
+    m_random.seed(seed ? static_cast<std::uint32_t>(seed) : std::random_device{}());
+}
+
+int EngineBase::Random_Int(int min, int max) {
+    if (min > max) std::swap(min, max);
+    return std::uniform_int_distribution<int>(min, max)(m_random);
+}
+
+float EngineBase::Random_Float(float min, float max) {
+    if (!std::isfinite(min) || !std::isfinite(max)) return 0.0f;
+    if (min > max) std::swap(min, max);
+    if (min == max) return min;
+    const float v = std::uniform_real_distribution<float>(min, max)(m_random);
+    return v < max ? v : min;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Sound: effects and music are decoded whole, streams while they play
+// ---------------------------------------------------------------------------------------------------------------
+
+namespace {
+std::vector<std::uint8_t> TakeBytes(Engine& engine, const char* filename, std::uint32_t size) {
+    std::vector<std::uint8_t> bytes;
+    if (!filename) return bytes;
+    if (size > 0) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(filename);
+        bytes.assign(p, p + size);
+        return bytes;
+    }
+    std::uint32_t len = 0;
+    void* data = engine.Resource_Load(filename, &len);
+    if (!data) return bytes;
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    bytes.assign(p, p + len);
+    engine.Resource_Free(data);
+    return bytes;
+}
+} // namespace
+
+HEFFECT EngineBase::Effect_Load(const char* filename, std::uint32_t size) {
+    auto bytes = TakeBytes(*this, filename, size);
+    return bytes.empty() ? 0 : m_mixer->Load(std::move(bytes), true);
+}
+
+void EngineBase::Effect_Free(HEFFECT eff) { m_mixer->Free(eff); }
+HCHANNEL EngineBase::Effect_Play(HEFFECT eff) { return Effect_PlayEx(eff); }
+
+HCHANNEL EngineBase::Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitch, bool loop) {
+    return m_mixer->Play(eff, AudioMixer::GROUP_EFFECT, volume, pan, pitch, loop, false);
+}
+
+HMUSIC EngineBase::Music_Load(const char* filename, std::uint32_t size) { return Effect_Load(filename, size); }
+void EngineBase::Music_Free(HMUSIC mus) { m_mixer->Free(mus); }
+
+HCHANNEL EngineBase::Music_Play(HMUSIC mus, bool loop, int volume) {
+    return m_mixer->Play(mus, AudioMixer::GROUP_EFFECT, volume, 0, 1.0f, loop, true);
+}
+
+void EngineBase::Music_SetAmplification(HMUSIC mus, int ampl) { m_mixer->SetAmplification(mus, ampl); }
+
+HSTREAM EngineBase::Stream_Load(const char* filename, std::uint32_t size) {
+    auto bytes = TakeBytes(*this, filename, size);
+    return bytes.empty() ? 0 : m_mixer->Load(std::move(bytes), false);
+}
+
+void EngineBase::Stream_Free(HSTREAM stream) { m_mixer->Free(stream); }
+
+// A stream plays on one channel at a time: playing it again restarts it.
+HCHANNEL EngineBase::Stream_Play(HSTREAM stream, bool loop, int volume) {
+    return m_mixer->Play(stream, AudioMixer::GROUP_STREAM, volume, 0, 1.0f, loop, true);
+}
+
+void EngineBase::Channel_SetPanning(HCHANNEL chn, int pan) { m_mixer->SetPan(chn, pan); }
+void EngineBase::Channel_SetVolume(HCHANNEL chn, int volume) { m_mixer->SetVolume(chn, volume); }
+void EngineBase::Channel_SetPitch(HCHANNEL chn, float pitch) { m_mixer->SetPitch(chn, pitch); }
+void EngineBase::Channel_Pause(HCHANNEL chn) { m_mixer->Pause(chn); }
+void EngineBase::Channel_Resume(HCHANNEL chn) { m_mixer->Resume(chn); }
+void EngineBase::Channel_Stop(HCHANNEL chn) { m_mixer->Stop(chn); }
+void EngineBase::Channel_PauseAll() { m_mixer->PauseAll(); }
+void EngineBase::Channel_ResumeAll() { m_mixer->ResumeAll(); }
+void EngineBase::Channel_StopAll() { m_mixer->StopAll(); }
+bool EngineBase::Channel_IsPlaying(HCHANNEL chn) { return m_mixer->IsPlaying(chn); }
+float EngineBase::Channel_GetLength(HCHANNEL chn) { return m_mixer->GetLength(chn); }
+float EngineBase::Channel_GetPos(HCHANNEL chn) { return m_mixer->GetPos(chn); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Textures: CPU copies; a device-backed engine mirrors them through the hooks
+// ---------------------------------------------------------------------------------------------------------------
+
+HTEXTURE EngineBase::NewTexture(int width, int height, bool isTarget) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return 0;
+    const HTEXTURE id = m_nextTexture++;
+    TextureData& t = m_textures[id];
+    t.width = width;
+    t.height = height;
+    t.isTarget = isTarget;
+    t.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    return id;
+}
+
+TextureData* EngineBase::FindTexture(HTEXTURE tex) {
+    auto it = m_textures.find(tex);
+    return it == m_textures.end() ? nullptr : &it->second;
+}
+
+const TextureData* EngineBase::GetTextureData(HTEXTURE tex) const {
+    auto it = m_textures.find(tex);
+    return it == m_textures.end() ? nullptr : &it->second;
+}
+
+bool EngineBase::DecodeImage(const void* data, std::size_t size, TextureData& out) {
+    if (!data || size == 0 || size > 0x7FFFFFFF) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw) return false;
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    if (!loaded) return false;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return false;
+    out.width = argb->w;
+    out.height = argb->h;
+    out.pixels.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        std::memcpy(out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w),
+                    static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+                    static_cast<std::size_t>(argb->w) * 4);
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return true;
+}
+
+HTEXTURE EngineBase::Texture_Create(int width, int height) {
+    const HTEXTURE id = NewTexture(width, height, false);
+    if (id) OnTextureChanged(id, m_textures[id]);
+    return id;
+}
+
+HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool /*mipmap*/) {
+    if (!filename) return 0;
+    TextureData data;
+    bool ok = false;
+    if (size > 0) {
+        ok = DecodeImage(filename, size, data);
+    } else {
+        std::uint32_t len = 0;
+        void* bytes = Resource_Load(filename, &len);
+        if (bytes) {
+            ok = DecodeImage(bytes, len, data);
+            Resource_Free(bytes);
+        }
+    }
+    if (!ok) return 0;
+    const HTEXTURE id = m_nextTexture++;
+    TextureData& t = m_textures[id] = std::move(data);
+    OnTextureChanged(id, t);
+    return id;
+}
+
+void EngineBase::Texture_Free(HTEXTURE tex) {
+    if (m_textures.erase(tex)) OnTextureFreed(tex);
+}
+
+int EngineBase::Texture_GetWidth(HTEXTURE tex, bool) {
+    const TextureData* t = FindTexture(tex);
+    return t ? t->width : 0;
+}
+
+int EngineBase::Texture_GetHeight(HTEXTURE tex, bool) {
+    const TextureData* t = FindTexture(tex);
+    return t ? t->height : 0;
+}
+
+std::uint32_t* EngineBase::Texture_Lock(HTEXTURE tex, bool readOnly, int left, int top, int width, int height) {
+    TextureData* t = FindTexture(tex);
+    if (!t || t->locked) return nullptr;
+    if (width <= 0 || height <= 0) {
+        left = top = 0;
+        width = t->width;
+        height = t->height;
+    }
+    if (left < 0 || top < 0 || left + width > t->width || top + height > t->height) return nullptr;
+    if (t->isTarget) OnTextureRead(tex, *t);
+    t->locked = true;
+    t->lockReadOnly = readOnly;
+    t->lockLeft = left;
+    t->lockTop = top;
+    t->lockWidth = width;
+    t->lockHeight = height;
+    return t->pixels.data() + static_cast<std::size_t>(top) * static_cast<std::size_t>(t->width) + left;
+}
+
+void EngineBase::Texture_Unlock(HTEXTURE tex) {
+    TextureData* t = FindTexture(tex);
+    if (!t || !t->locked) return;
+    t->locked = false;
+    if (!t->lockReadOnly) OnTextureChanged(tex, *t);
+}

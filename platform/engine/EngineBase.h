@@ -1,0 +1,135 @@
+#pragma once
+// What the real engine and the recording test engine share: the reference count, the states, the log,
+// random numbers, resources (packs, then disk), CPU copies of textures, and the sound mixer.
+
+#include "Engine.h"
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+class AudioMixer;
+class ResourcePack;
+
+// The CPU copy of a texture: pixels are 32-bit words whose bytes are B, G, R, A (0xAARRGGBB on little endian).
+struct TextureData {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    bool isTarget = false; // the colour buffer of a render target
+    // The open lock, if any.
+    bool locked = false;
+    bool lockReadOnly = true;
+    int lockLeft = 0, lockTop = 0, lockWidth = 0, lockHeight = 0;
+};
+
+class EngineBase : public Engine {
+public:
+    EngineBase();
+    ~EngineBase() override;
+
+    void AddRef() { ++m_refCount; }
+    void Release() override;
+
+    void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+    void System_SetStateBool(EngineBoolState state, bool value) override;
+    void System_SetStateFunc(EngineFuncState state, EngineCallback value) override;
+    void System_SetStateInt(EngineIntState state, int value) override;
+    void System_SetStateString(EngineStringState state, const char* value) override;
+    bool System_GetStateBool(EngineBoolState state) override;
+    int System_GetStateInt(EngineIntState state) override;
+    const char* System_GetStateString(EngineStringState state) override;
+
+    void* Resource_Load(const char* filename, std::uint32_t* size = nullptr) override;
+    void Resource_Free(void* res) override;
+    bool Resource_AttachPack(const char* filename, const char* password = nullptr) override;
+    void Resource_RemovePack(const char* filename) override;
+    void Resource_RemoveAllPacks() override;
+    const char* Resource_MakePath(const char* filename = nullptr) override;
+
+    void Random_Seed(int seed = 0) override;
+    int Random_Int(int min, int max) override;
+    float Random_Float(float min, float max) override;
+
+    HEFFECT Effect_Load(const char* filename, std::uint32_t size = 0) override;
+    void Effect_Free(HEFFECT eff) override;
+    HCHANNEL Effect_Play(HEFFECT eff) override;
+    HCHANNEL Effect_PlayEx(HEFFECT eff, int volume = 100, int pan = 0, float pitch = 1.0f, bool loop = false) override;
+    HMUSIC Music_Load(const char* filename, std::uint32_t size = 0) override;
+    void Music_Free(HMUSIC mus) override;
+    HCHANNEL Music_Play(HMUSIC mus, bool loop, int volume = 100) override;
+    void Music_SetAmplification(HMUSIC mus, int ampl) override;
+    HSTREAM Stream_Load(const char* filename, std::uint32_t size = 0) override;
+    void Stream_Free(HSTREAM stream) override;
+    HCHANNEL Stream_Play(HSTREAM stream, bool loop, int volume = 100) override;
+    void Channel_SetPanning(HCHANNEL chn, int pan) override;
+    void Channel_SetVolume(HCHANNEL chn, int volume) override;
+    void Channel_SetPitch(HCHANNEL chn, float pitch) override;
+    void Channel_Pause(HCHANNEL chn) override;
+    void Channel_Resume(HCHANNEL chn) override;
+    void Channel_Stop(HCHANNEL chn) override;
+    void Channel_PauseAll() override;
+    void Channel_ResumeAll() override;
+    void Channel_StopAll() override;
+    bool Channel_IsPlaying(HCHANNEL chn) override;
+    float Channel_GetLength(HCHANNEL chn) override;
+    float Channel_GetPos(HCHANNEL chn) override;
+
+    HTEXTURE Texture_Create(int width, int height) override;
+    HTEXTURE Texture_Load(const char* filename, std::uint32_t size = 0, bool mipmap = false) override;
+    void Texture_Free(HTEXTURE tex) override;
+    int Texture_GetWidth(HTEXTURE tex, bool original = false) override;
+    int Texture_GetHeight(HTEXTURE tex, bool original = false) override;
+    std::uint32_t* Texture_Lock(HTEXTURE tex, bool readOnly = true, int left = 0, int top = 0, int width = 0,
+                                int height = 0) override;
+    void Texture_Unlock(HTEXTURE tex) override;
+
+    // ---- for tests and tools ----
+    // Every line logged since start (without the trailing line break).
+    const std::vector<std::string>& LogLines() const { return m_logLines; }
+    void ClearLog() { m_logLines.clear(); }
+    // Overrides the program folder (normally the executable's own folder); ends with '/'.
+    void SetProgramFolder(const std::string& folder);
+    // The mixer behind the sound operations; tests pull samples from it directly.
+    AudioMixer& Mixer() { return *m_mixer; }
+    // The CPU copy of a texture, or null.
+    const TextureData* GetTextureData(HTEXTURE tex) const;
+
+protected:
+    // Hooks for an engine that keeps textures on a graphics device.
+    virtual void OnTextureChanged(HTEXTURE /*tex*/, TextureData& /*data*/) {}
+    virtual void OnTextureFreed(HTEXTURE /*tex*/) {}
+    // Called before a lock of a render target's texture: bring the CPU copy up to date.
+    virtual void OnTextureRead(HTEXTURE /*tex*/, TextureData& /*data*/) {}
+    // Called when a state changes, after it is stored.
+    virtual void OnStateChanged(int /*state*/) {}
+
+    HTEXTURE NewTexture(int width, int height, bool isTarget);
+    TextureData* FindTexture(HTEXTURE tex);
+    bool CallFunc(EngineFuncState state);
+    // Decodes a PNG or JPEG into 32-bit B, G, R, A pixels; false on failure.
+    static bool DecodeImage(const void* data, std::size_t size, TextureData& out);
+    // Opens the log file named by HGE_LOGFILE, if any.
+    void OpenLogFile();
+
+    std::map<int, bool> m_boolStates;
+    std::map<int, int> m_intStates;
+    std::map<int, std::string> m_stringStates;
+    std::map<int, EngineCallback> m_funcStates;
+
+private:
+    void* LoadFromDisk(const std::string& path, std::uint32_t* size);
+
+    int m_refCount = 1;
+    std::vector<std::string> m_logLines;
+    std::FILE* m_logFile = nullptr;
+    std::vector<std::unique_ptr<ResourcePack>> m_packs;
+    std::string m_programFolder;
+    std::string m_madePath;
+    std::mt19937 m_random;
+    std::unique_ptr<AudioMixer> m_mixer;
+    std::map<HTEXTURE, TextureData> m_textures;
+    HTEXTURE m_nextTexture = 1;
+};
