@@ -196,7 +196,11 @@ void SdlEngine::System_Shutdown() {
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
     }
-    if (m_initiated) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (m_initiated) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        // Nothing else uses SDL: let it release what it holds (its D-Bus connection among others).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
     m_initiated = false;
 }
 
