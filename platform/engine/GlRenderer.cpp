@@ -543,13 +543,14 @@ void GlRenderer::AddTriple(const Triple& triple) {
 void GlRenderer::AddLine(float x1, float y1, float x2, float y2, std::uint32_t color) {
     if (!m_ready) return;
     Prepare(Primitive::LINES, nullptr, BLEND_DEFAULT, 2);
+    // Through pixel centres, so a line at a whole coordinate fills that row or column of pixels.
     Vertex a;
-    a.x = x1;
-    a.y = y1;
+    a.x = x1 + 0.5f;
+    a.y = y1 + 0.5f;
     a.col = color;
     Vertex b = a;
-    b.x = x2;
-    b.y = y2;
+    b.x = x2 + 0.5f;
+    b.y = y2 + 0.5f;
     Put(a);
     Put(b);
     m_allPoints = false;

@@ -544,10 +544,12 @@ void SdlEngine::Gfx_RenderQuad(const Quad* quad) {
 void SdlEngine::Gfx_RenderRect(float cx, float cy, float w, float h, std::uint32_t color) {
     if (m_sceneStack.empty()) return;
     const float x1 = cx - w / 2, y1 = cy - h / 2, x2 = cx + w / 2, y2 = cy + h / 2;
-    m_renderer->AddLine(x1, y1, x2, y1, color);
-    m_renderer->AddLine(x2, y1, x2, y2, color);
-    m_renderer->AddLine(x2, y2, x1, y2, color);
-    m_renderer->AddLine(x1, y2, x1, y1, color);
+    // Every side runs right or down and ends one pixel on, as a line leaves out its last pixel: the four
+    // sides meet at the corners without gaps or pixels drawn twice.
+    m_renderer->AddLine(x1, y1, x2 + 1, y1, color);
+    m_renderer->AddLine(x1, y2, x2 + 1, y2, color);
+    m_renderer->AddLine(x1, y1 + 1, x1, y2, color);
+    m_renderer->AddLine(x2, y1 + 1, x2, y2, color);
 }
 
 void SdlEngine::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale) {

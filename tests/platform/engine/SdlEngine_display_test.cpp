@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -211,6 +212,22 @@ TEST_F(SdlEngineTest, TransformRotatesClockwiseAboutItsOriginAndResets) {
         }
 }
 
+TEST_F(SdlEngineTest, RectOutlineCoversItsBorderPixels) {
+    const HTARGET target = engine->Target_Create(16, 16, false);
+    ASSERT_TRUE(engine->Gfx_BeginScene(target));
+    engine->Gfx_Clear(0);
+    engine->Gfx_RenderRect(8, 8, 6, 4, 0xFFFFFFFF); // corners (5, 6) and (11, 10)
+    engine->Gfx_EndScene();
+    const auto p = ReadBack(target);
+    ASSERT_EQ(p.size(), 256u);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool inside = x >= 5 && x <= 11 && y >= 6 && y <= 10;
+            const bool border = inside && (x == 5 || x == 11 || y == 6 || y == 10);
+            EXPECT_EQ(p[y * 16 + x], border ? 0xFFFFFFFFu : 0u) << "pixel " << x << "," << y;
+        }
+}
+
 TEST_F(SdlEngineTest, LockUnlockRoundTripAndTexturesMadeBeforeTheContext) {
     engine->System_Shutdown();
     // Made with no GL context: uploaded when the engine starts.
@@ -398,6 +415,26 @@ TEST_F(SdlEngineTest, SmallSpritesLookTheSameWhateverRoadTheyTake) {
         }
         EXPECT_GT(drawn, 0);
     }
+}
+
+TEST_F(SdlEngineTest, AStopSignalEndsTheLoopAfterTheCurrentFrame) {
+    int frames = 0, renders = 0, exits = 0;
+    engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
+        if (++frames == 2) std::raise(SIGTERM);
+        return frames >= 100;
+    });
+    engine->System_SetStateFunc(HGE_RENDERFUNC, [&] {
+        ++renders;
+        return false;
+    });
+    engine->System_SetStateFunc(HGE_EXITFUNC, [&] {
+        ++exits;
+        return false;
+    });
+    ASSERT_TRUE(engine->System_Start());
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(renders, 2); // the frame that saw the signal is finished
+    EXPECT_EQ(exits, 1);
 }
 
 TEST_F(SdlEngineTest, WindowModeSwitchAsksForARedraw) {
