@@ -52,9 +52,8 @@ bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std:
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "u_tex"), 0);
     m_projLoc = glGetUniformLocation(program, "u_proj");
-    m_colorAddLoc = glGetUniformLocation(program, "u_colorAdd");
     m_fragYLoc = glGetUniformLocation(program, "u_fragY");
-    m_projWidth = m_projHeight = m_colorAdd = -1;
+    m_projWidth = m_projHeight = -1;
     return true;
 }
 
@@ -74,10 +73,4 @@ void GlProgram::SetProjection(int targetWidth, int targetHeight, bool flipped) {
     m_projWidth = targetWidth;
     m_projHeight = targetHeight;
     m_projFlipped = flipped;
-}
-
-void GlProgram::SetColorAdd(bool add) {
-    if (static_cast<int>(add) == m_colorAdd) return;
-    glUniform1i(m_colorAddLoc, add ? 1 : 0);
-    m_colorAdd = add ? 1 : 0;
 }

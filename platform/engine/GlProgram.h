@@ -1,6 +1,6 @@
 #pragma once
 // One linked GLSL program of the renderer with the uniforms every drawing program has: the projection from
-// target pixels to clip space, the colour mode, and the texture unit. Remembers what it last set, so a draw
+// target pixels to clip space and the texture unit. Remembers what it last set, so a draw
 // changes only what differs. Needs a current OpenGL context.
 
 #include <string>
@@ -17,17 +17,14 @@ public:
     void Destroy();
     unsigned Id() const { return m_id; }
 
-    // Both need the program in use (glUseProgram). A flipped target has its row 0 at the bottom (the window);
+    // Needs the program in use (glUseProgram). A flipped target has its row 0 at the bottom (the window);
     // others keep the picture's top row in row 0.
     void SetProjection(int targetWidth, int targetHeight, bool flipped);
-    void SetColorAdd(bool add);
 
 private:
     unsigned m_id = 0;
     int m_projLoc = -1;
-    int m_colorAddLoc = -1;
     int m_fragYLoc = -1;
     int m_projWidth = -1, m_projHeight = -1;
     bool m_projFlipped = false;
-    int m_colorAdd = -1;
 };

@@ -10,7 +10,7 @@
 // the point covers the quad's bounding square and its fragment shader keeps the pixels inside the quad. Any
 // other quad in the batch sends it the ordinary way; either way the batch is one draw call.
 //
-// The fragment shaders do the two colour modes of the blend bits (vertex colour multiplied with or added to
+// Two variants of each fragment shader do the two colour modes of the blend bits (vertex colour multiplied with or added to
 // the texel); the blend function does the two alpha modes (alpha blending or additive). Untextured primitives
 // sample a 1 x 1 white texture, so they share the shaders and the batch.
 #include "GlRenderer.h"
@@ -46,15 +46,18 @@ void main() {
 }
 )";
 
-constexpr const char* QUAD_FRAGMENT_SHADER = R"(#version 330 core
+constexpr const char* QUAD_FRAGMENT_SHADER = R"(
 noperspective in vec4 v_color;
 noperspective in vec2 v_uv;
 uniform sampler2D u_tex;
-uniform int u_colorAdd;
 out vec4 o_color;
 void main() {
     vec4 t = texture(u_tex, v_uv);
-    o_color = u_colorAdd != 0 ? vec4(min(t.rgb + v_color.rgb, vec3(1.0)), t.a * v_color.a) : t * v_color;
+#ifdef COLOR_ADD
+    o_color = vec4(min(t.rgb + v_color.rgb, vec3(1.0)), t.a * v_color.a);
+#else
+    o_color = t * v_color;
+#endif
 }
 )";
 
@@ -82,15 +85,17 @@ void main() {
 }
 )";
 
+// Fragment shaders are built twice: with COLOR_ADD for the additive colour mode, without for multiplying.
+constexpr const char* FRAGMENT_PREFIX[2] = {"#version 330 core\n", "#version 330 core\n#define COLOR_ADD\n"};
+
 // The pixel centre in target pixels comes from gl_FragCoord, turned over when the target is the window.
-constexpr const char* POINT_FRAGMENT_SHADER = R"(#version 330 core
+constexpr const char* POINT_FRAGMENT_SHADER = R"(
 flat in vec4 v_color;
 flat in vec2 v_origin;
 flat in vec4 v_inverse;
 flat in vec2 v_uv0;
 flat in vec4 v_uvAxes;
 uniform sampler2D u_tex;
-uniform int u_colorAdd;
 uniform vec2 u_fragY; // gl_FragCoord.y * x + y is the pixel's row from the top
 out vec4 o_color;
 void main() {
@@ -98,7 +103,11 @@ void main() {
     vec2 st = vec2(dot(v_inverse.xy, d), dot(v_inverse.zw, d));
     if (st.x < 0.0 || st.y < 0.0 || st.x >= 1.0 || st.y >= 1.0) discard;
     vec4 t = textureLod(u_tex, v_uv0 + st.x * v_uvAxes.xy + st.y * v_uvAxes.zw, 0.0);
-    o_color = u_colorAdd != 0 ? vec4(min(t.rgb + v_color.rgb, vec3(1.0)), t.a * v_color.a) : t * v_color;
+#ifdef COLOR_ADD
+    o_color = vec4(min(t.rgb + v_color.rgb, vec3(1.0)), t.a * v_color.a);
+#else
+    o_color = t * v_color;
+#endif
 }
 )";
 
@@ -147,11 +156,15 @@ GlRenderer::~GlRenderer() { Shutdown(); }
 
 bool GlRenderer::Init(int screenWidth, int screenHeight, std::string* error) {
     Shutdown();
-    if (!m_quadProgram.Build(QUAD_VERTEX_SHADER, QUAD_FRAGMENT_SHADER, error) ||
-        !m_pointProgram.Build(POINT_VERTEX_SHADER, POINT_FRAGMENT_SHADER, error)) {
-        m_quadProgram.Destroy();
-        m_pointProgram.Destroy();
-        return false;
+    for (int add = 0; add < 2; ++add) {
+        const std::string quadFragment = std::string(FRAGMENT_PREFIX[add]) + QUAD_FRAGMENT_SHADER;
+        const std::string pointFragment = std::string(FRAGMENT_PREFIX[add]) + POINT_FRAGMENT_SHADER;
+        if (!m_quadPrograms[add].Build(QUAD_VERTEX_SHADER, quadFragment.c_str(), error) ||
+            !m_pointPrograms[add].Build(POINT_VERTEX_SHADER, pointFragment.c_str(), error)) {
+            for (GlProgram& program : m_quadPrograms) program.Destroy();
+            for (GlProgram& program : m_pointPrograms) program.Destroy();
+            return false;
+        }
     }
     m_usedProgram = 0;
 
@@ -233,8 +246,8 @@ void GlRenderer::Shutdown() {
     glDeleteBuffers(3, buffers);
     const GLuint arrays[2] = {m_vao, m_pointVao};
     glDeleteVertexArrays(2, arrays);
-    m_quadProgram.Destroy();
-    m_pointProgram.Destroy();
+    for (GlProgram& program : m_quadPrograms) program.Destroy();
+    for (GlProgram& program : m_pointPrograms) program.Destroy();
     m_white = m_vbo = m_ibo = m_vao = m_pointVbo = m_pointVao = 0;
     m_lastHandle = 0;
     m_lastTexture = nullptr;
@@ -601,7 +614,6 @@ void GlRenderer::UseProgram(GlProgram& program) {
         m_usedProgram = program.Id();
     }
     program.SetProjection(m_targetWidth, m_targetHeight, m_targetFlipped);
-    program.SetColorAdd((m_batchBlend & BLEND_COLORADD) != 0);
 }
 
 void GlRenderer::Flush() {
@@ -624,7 +636,8 @@ void GlRenderer::Flush() {
         m_batchTexture->filter = filter;
     }
     ApplyBlend(m_batchBlend);
-    UseProgram(points ? m_pointProgram : m_quadProgram);
+    const int colorAdd = (m_batchBlend & BLEND_COLORADD) ? 1 : 0;
+    UseProgram(points ? m_pointPrograms[colorAdd] : m_quadPrograms[colorAdd]);
     // ---- the primitives into a fresh buffer store, then one draw ----
     if (points) {
         glBindVertexArray(m_pointVao);

@@ -108,8 +108,8 @@ private:
     void UseProgram(GlProgram& program);
 
     // GL objects
-    GlProgram m_quadProgram;
-    GlProgram m_pointProgram;
+    GlProgram m_quadPrograms[2];  // colour multiplied, colour added
+    GlProgram m_pointPrograms[2];
     unsigned m_usedProgram = 0;
     unsigned m_vao = 0, m_vbo = 0, m_ibo = 0;
     unsigned m_pointVao = 0, m_pointVbo = 0;
