@@ -64,24 +64,21 @@ void main() {
 constexpr const char* POINT_VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec3 a_centerSize;
 layout(location = 1) in vec4 a_color;
-layout(location = 2) in vec2 a_origin;
-layout(location = 3) in vec4 a_inverse;
-layout(location = 4) in vec2 a_uv0;
-layout(location = 5) in vec4 a_uvAxes;
+layout(location = 2) in vec4 a_map;      // rows of the linear part of pixel -> (s, t)
+layout(location = 3) in vec4 a_offsetUv; // its constant part, then the texture coordinates at s = t = 0
+layout(location = 4) in vec2 a_uvScale;  // texture coordinates change per unit of s and of t
 uniform vec4 u_proj;
 flat out vec4 v_color;
-flat out vec2 v_origin;
-flat out vec4 v_inverse;
-flat out vec2 v_uv0;
-flat out vec4 v_uvAxes;
+flat out vec4 v_map;
+flat out vec4 v_offsetUv;
+flat out vec2 v_uvScale;
 void main() {
     gl_Position = vec4(a_centerSize.xy * u_proj.xy + u_proj.zw, 0.0, 1.0);
     gl_PointSize = a_centerSize.z;
     v_color = a_color.zyxw;
-    v_origin = a_origin;
-    v_inverse = a_inverse;
-    v_uv0 = a_uv0;
-    v_uvAxes = a_uvAxes;
+    v_map = a_map;
+    v_offsetUv = a_offsetUv;
+    v_uvScale = a_uvScale;
 }
 )";
 
@@ -91,18 +88,17 @@ constexpr const char* FRAGMENT_PREFIX[2] = {"#version 330 core\n", "#version 330
 // The pixel centre in target pixels comes from gl_FragCoord, turned over when the target is the window.
 constexpr const char* POINT_FRAGMENT_SHADER = R"(
 flat in vec4 v_color;
-flat in vec2 v_origin;
-flat in vec4 v_inverse;
-flat in vec2 v_uv0;
-flat in vec4 v_uvAxes;
+flat in vec4 v_map;
+flat in vec4 v_offsetUv;
+flat in vec2 v_uvScale;
 uniform sampler2D u_tex;
 uniform vec2 u_fragY; // gl_FragCoord.y * x + y is the pixel's row from the top
 out vec4 o_color;
 void main() {
-    vec2 d = vec2(gl_FragCoord.x, gl_FragCoord.y * u_fragY.x + u_fragY.y) - v_origin;
-    vec2 st = vec2(dot(v_inverse.xy, d), dot(v_inverse.zw, d));
+    vec2 p = vec2(gl_FragCoord.x, gl_FragCoord.y * u_fragY.x + u_fragY.y);
+    vec2 st = vec2(dot(v_map.xy, p), dot(v_map.zw, p)) + v_offsetUv.xy;
     if (st.x < 0.0 || st.y < 0.0 || st.x >= 1.0 || st.y >= 1.0) discard;
-    vec4 t = textureLod(u_tex, v_uv0 + st.x * v_uvAxes.xy + st.y * v_uvAxes.zw, 0.0);
+    vec4 t = textureLod(u_tex, v_offsetUv.zw + st * v_uvScale, 0.0);
 #ifdef COLOR_ADD
     o_color = vec4(min(t.rgb + v_color.rgb, vec3(1.0)), t.a * v_color.a);
 #else
@@ -202,10 +198,9 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, std::string* error) {
     const auto pointStride = static_cast<GLsizei>(sizeof(GpuPoint));
     FloatAttribute(0, 3, pointStride, offsetof(GpuPoint, cx));
     ColorAttribute(1, pointStride, offsetof(GpuPoint, color));
-    FloatAttribute(2, 2, pointStride, offsetof(GpuPoint, ox));
-    FloatAttribute(3, 4, pointStride, offsetof(GpuPoint, inverse));
-    FloatAttribute(4, 2, pointStride, offsetof(GpuPoint, u0));
-    FloatAttribute(5, 4, pointStride, offsetof(GpuPoint, axes));
+    FloatAttribute(2, 4, pointStride, offsetof(GpuPoint, map));
+    FloatAttribute(3, 4, pointStride, offsetof(GpuPoint, offset));
+    FloatAttribute(4, 2, pointStride, offsetof(GpuPoint, uvScale));
     m_points.resize(MAX_QUADS);
     GLfloat pointRange[2] = {0, 0};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointRange);
@@ -492,16 +487,16 @@ inline void GlRenderer::Put(const Vertex& v) {
     out.v = v.ty;
 }
 
-// The point that draws a quad, when the quad is a small parallelogram of one colour with texture coordinates
-// that follow its sides, lying wholly inside the target (a point whose centre leaves the target is dropped).
+// The point that draws a quad, when the quad is a small parallelogram of one colour whose texture coordinates
+// run along its sides (any sprite, turned, scaled or mirrored), lying wholly inside the target (a point whose
+// centre leaves the target is dropped).
 bool GlRenderer::MakePoint(const GpuVertex* q, GpuPoint& out) const {
     if (q[1].color != q[0].color || q[2].color != q[0].color || q[3].color != q[0].color) return false;
     const float ex = q[1].x - q[0].x, ey = q[1].y - q[0].y; // side along s
     const float fx = q[3].x - q[0].x, fy = q[3].y - q[0].y; // side along t
     if (std::fabs(q[0].x + ex + fx - q[2].x) > 0.01f || std::fabs(q[0].y + ey + fy - q[2].y) > 0.01f) return false;
-    const float du = q[1].u - q[0].u, dv = q[1].v - q[0].v;
-    const float tu = q[3].u - q[0].u, tv = q[3].v - q[0].v;
-    if (std::fabs(q[0].u + du + tu - q[2].u) > 1e-5f || std::fabs(q[0].v + dv + tv - q[2].v) > 1e-5f) return false;
+    const float su = q[1].u - q[0].u, sv = q[3].v - q[0].v;
+    if (q[1].v != q[0].v || q[3].u != q[0].u || q[2].u != q[1].u || q[2].v != q[3].v) return false;
     const float det = ex * fy - ey * fx;
     const float minX = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), maxX = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
     const float minY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), maxY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
@@ -516,18 +511,17 @@ bool GlRenderer::MakePoint(const GpuVertex* q, GpuPoint& out) const {
     out.size = side + 0.125f; // a margin for the rasterizer's rounding; the shader trims exactly
     if (out.size > m_maxPointSize) return false;
     out.color = q[0].color;
-    out.ox = q[0].x;
-    out.oy = q[0].y;
-    out.inverse[0] = fy / det;
-    out.inverse[1] = -fx / det;
-    out.inverse[2] = -ey / det;
-    out.inverse[3] = ex / det;
-    out.u0 = q[0].u;
-    out.v0 = q[0].v;
-    out.axes[0] = du;
-    out.axes[1] = dv;
-    out.axes[2] = tu;
-    out.axes[3] = tv;
+    // (s, t) = inverse of the sides applied to (pixel - corner 0)
+    out.map[0] = fy / det;
+    out.map[1] = -fx / det;
+    out.map[2] = -ey / det;
+    out.map[3] = ex / det;
+    out.offset[0] = -(out.map[0] * q[0].x + out.map[1] * q[0].y);
+    out.offset[1] = -(out.map[2] * q[0].x + out.map[3] * q[0].y);
+    out.offset[2] = q[0].u;
+    out.offset[3] = q[0].v;
+    out.uvScale[0] = su;
+    out.uvScale[1] = sv;
     return true;
 }
 
