@@ -135,6 +135,7 @@ bool SdlEngine::System_Initiate() {
     int mx = 0, my = 0;
     SDL_GetMouseState(&mx, &my);
     MapMouse(mx, my);
+    m_mouseOver = SDL_GetMouseFocus() == m_window;
     m_start = m_lastFrame = m_fpsStamp = Clock::now();
     return true;
 }
