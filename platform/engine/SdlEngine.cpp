@@ -224,7 +224,12 @@ bool SdlEngine::System_Start() {
     for (;;) {
         PollEvents();
         if (m_suspended && !m_quitRequested) {
-            // Out of focus: no frames until the window comes back.
+            // Out of focus: no frames until the window comes back, but an uncovered window is drawn again.
+            if (m_exposed) {
+                m_exposed = false;
+                CallFunc(HGE_RENDERFUNC);
+                while (!m_sceneStack.empty()) Gfx_EndScene();
+            }
             SDL_WaitEventTimeout(nullptr, 100);
             m_lastFrame = Clock::now();
             continue;
@@ -401,6 +406,9 @@ void SdlEngine::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_LEAVE:
             m_mouseOver = false;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            m_exposed = true;
             break;
         default:
             break;

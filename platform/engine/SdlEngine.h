@@ -105,6 +105,7 @@ private:
     bool m_quitRequested = false;
     bool m_restorePending = false;
     bool m_suspended = false;
+    bool m_exposed = false; // the window must be drawn again
 
     // Timer
     Clock::time_point m_start;
