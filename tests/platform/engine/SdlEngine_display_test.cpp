@@ -437,6 +437,49 @@ TEST_F(SdlEngineTest, AStopSignalEndsTheLoopAfterTheCurrentFrame) {
     EXPECT_EQ(exits, 1);
 }
 
+Uint32 PushFocusGained(Uint32, void* window) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window));
+    SDL_PushEvent(&e);
+    return 0;
+}
+
+TEST_F(SdlEngineTest, FramesWaitWhileTheWindowIsOutOfFocus) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    std::vector<std::string> calls;
+    Uint32 lostAt = 0, nextFrameAt = 0;
+    engine->System_SetStateFunc(HGE_FOCUSLOSTFUNC, [&] {
+        calls.push_back("lost");
+        return false;
+    });
+    engine->System_SetStateFunc(HGE_FOCUSGAINFUNC, [&] {
+        calls.push_back("gained");
+        return false;
+    });
+    int frames = 0;
+    engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
+        calls.push_back("frame");
+        if (++frames == 1) {
+            calls = {"frame"}; // the window's own focus events before it do not matter
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            e.window.windowID = SDL_GetWindowID(window);
+            SDL_PushEvent(&e);
+            lostAt = SDL_GetTicks();
+            SDL_AddTimer(150, &PushFocusGained, window);
+            return false;
+        }
+        nextFrameAt = SDL_GetTicks();
+        return true;
+    });
+    ASSERT_TRUE(engine->System_Start());
+    EXPECT_EQ(calls, (std::vector<std::string>{"frame", "lost", "gained", "frame"}));
+    EXPECT_GE(nextFrameAt - lostAt, 140u);
+}
+
 TEST_F(SdlEngineTest, WindowModeSwitchAsksForARedraw) {
     int frame = 0, restores = 0;
     engine->System_SetStateFunc(HGE_GFXRESTOREFUNC, [&] {
