@@ -445,8 +445,8 @@ void GlRenderer::SetLinearFilter(bool linear) {
     m_linear = linear;
 }
 
+// Vertices are transformed as they enter the batch, so a new transform does not send it.
 void GlRenderer::SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale) {
-    Flush();
     // A scale of 0 means no scaling (vscale 0: the same as hscale), so that a call that only rotates or moves
     // does what it says; all zero arguments give the identity.
     if (hscale == 0.0f) hscale = 1.0f;

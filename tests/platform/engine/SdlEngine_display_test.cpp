@@ -282,6 +282,14 @@ TEST_F(SdlEngineTest, QuadsOfOneTextureAndBlendGoOutInOneDrawCall) {
               }),
               10u);
     EXPECT_EQ(drawCalls([&] {
+                  for (int i = 0; i < 10; ++i) {
+                      engine->Gfx_SetTransform(5, 5, 0, 0, 0.1f * static_cast<float>(i), 0, 0);
+                      engine->Gfx_RenderQuad(&qa);
+                  }
+                  engine->Gfx_SetTransform();
+              }),
+              1u);
+    EXPECT_EQ(drawCalls([&] {
                   engine->Gfx_RenderQuad(&qa);
                   engine->Gfx_RenderQuad(&qaAdd);
                   engine->Gfx_RenderQuad(&qaAdd);
