@@ -10,9 +10,9 @@
 // the point covers the quad's bounding square and its fragment shader keeps the pixels inside the quad. Any
 // other quad in the batch sends it the ordinary way; either way the batch is one draw call.
 //
-// Two variants of each fragment shader do the two colour modes of the blend bits (vertex colour multiplied with or added to
-// the texel); the blend function does the two alpha modes (alpha blending or additive). Untextured primitives
-// sample a 1 x 1 white texture, so they share the shaders and the batch.
+// Two variants of each fragment shader do the two colour modes of the blend bits (vertex colour multiplied with
+// or added to the texel); the blend function does the two alpha modes (alpha blending or additive). Untextured
+// primitives sample a 1 x 1 white texture, so they share the shaders and the batch.
 #include "GlRenderer.h"
 
 #include "EngineBase.h"

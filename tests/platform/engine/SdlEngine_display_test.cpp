@@ -130,10 +130,11 @@ TEST_F(SdlEngineTest, BlendBitsGiveTheExpectedPixels) {
         int blend;
         std::uint32_t dst;
     };
+    const std::uint32_t opaque = Argb(255, 51, 51, 153);
     const Case cases[] = {
-        {BLEND_COLORMUL | BLEND_ALPHAADD, Argb(255, 51, 51, 153)},  {BLEND_COLORADD | BLEND_ALPHAADD, Argb(255, 51, 51, 153)},
-        {BLEND_COLORMUL | BLEND_ALPHABLEND, Argb(255, 51, 51, 153)}, {BLEND_COLORADD | BLEND_ALPHABLEND, Argb(255, 51, 51, 153)},
-        {BLEND_COLORMUL | BLEND_ALPHABLEND, 0},                    {BLEND_COLORADD | BLEND_ALPHAADD, 0},
+        {BLEND_COLORMUL | BLEND_ALPHAADD, opaque},   {BLEND_COLORADD | BLEND_ALPHAADD, opaque},
+        {BLEND_COLORMUL | BLEND_ALPHABLEND, opaque}, {BLEND_COLORADD | BLEND_ALPHABLEND, opaque},
+        {BLEND_COLORMUL | BLEND_ALPHABLEND, 0},      {BLEND_COLORADD | BLEND_ALPHAADD, 0}, // a transparent target
     };
     const HTARGET target = engine->Target_Create(4, 4, false);
     ASSERT_NE(target, 0u);
