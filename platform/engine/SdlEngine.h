@@ -77,6 +77,7 @@ private:
 
     bool CreateWindowAndContext();
     void ApplyWindowMode();
+    void WindowedSize(int display, int* width, int* height) const;
     void ApplyIcon();
     void ApplyFrameLimit();
     void Present();
