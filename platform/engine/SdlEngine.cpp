@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <malloc.h>
 #include <cstring>
 #include <thread>
 
@@ -27,6 +28,9 @@ namespace {
 constexpr float MAX_FRAME_DELTA = 0.1f; // seconds: a stall (debugger, dragged window) is not a time jump
 constexpr int DEFAULT_SCREEN_WIDTH = 1024;
 constexpr int DEFAULT_SCREEN_HEIGHT = 768;
+constexpr int TRIM_THRESHOLD_BYTES = 64 << 20;
+constexpr int TOP_PAD_BYTES = 16 << 20;
+constexpr int MMAP_THRESHOLD_BYTES = 16 << 20;
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
@@ -97,6 +101,12 @@ SdlEngine::~SdlEngine() { System_Shutdown(); }
 
 bool SdlEngine::System_Initiate() {
     if (m_initiated) return true;
+    // The software GL rasterizer allocates and frees megabytes of scene data every frame; by default the C
+    // library hands that memory back to the system and faults it in again next frame, which costs the main
+    // thread a fifth of its time. Keep freed memory in the heap instead.
+    mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD_BYTES);
+    mallopt(M_TOP_PAD, TOP_PAD_BYTES);
+    mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
     // The stop signals are ours (see System_Start), not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
