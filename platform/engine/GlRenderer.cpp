@@ -26,7 +26,10 @@
 
 namespace {
 
-constexpr int MAX_QUADS = 16384; // 4 vertices each: the largest batch that 16-bit indices reach
+// A batch holds at most this many quads (4 vertices each, within the reach of 16-bit indices). A full batch is
+// also handed to the GL at once, so a software rasterizer draws it while the next one is built.
+constexpr int MAX_QUADS = 4096;
+constexpr std::size_t EARLY_SUBMIT_VERTICES = 2048 * 4;
 constexpr int MAX_VERTICES = MAX_QUADS * 4;
 // Quads drawn as points: at most this many pixels across, and covering at least a quarter of their square.
 constexpr float POINT_MAX_SIDE = 16.0f;
@@ -649,6 +652,7 @@ void GlRenderer::Flush() {
             glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
     }
     ++m_drawCalls;
+    if (count >= EARLY_SUBMIT_VERTICES) glFlush();
 }
 
 void GlRenderer::Present(int drawableWidth, int drawableHeight) {

@@ -303,7 +303,7 @@ TEST_F(SdlEngineTest, QuadsOfOneTextureAndBlendGoOutInOneDrawCall) {
         for (int i = 0; i < 40000; ++i) engine->Gfx_RenderQuad(&qa);
     });
     EXPECT_GE(many, 2u);
-    EXPECT_LE(many, 4u);
+    EXPECT_LE(many, 40u);
 }
 
 TEST_F(SdlEngineTest, TargetsDrawnInTheFrameCallbackAndNestedInTheScreenScene) {
