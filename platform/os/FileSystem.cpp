@@ -1,8 +1,10 @@
 #include "FileSystem.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <strings.h>
 
 namespace os {
 
@@ -31,6 +33,46 @@ bool CreateFolders(const std::string& path) {
         if (slash == std::string::npos) break;
     }
     return IsFolder(path);
+}
+
+namespace {
+
+// The name in `folder` equal to `name` ignoring ASCII case (the first in byte order), or "".
+std::string FindNameIgnoringCase(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return {};
+    std::string best;
+    while (const dirent* e = ::readdir(dir)) {
+        if (::strcasecmp(e->d_name, name.c_str()) == 0 && (best.empty() || best.compare(e->d_name) > 0))
+            best = e->d_name;
+    }
+    ::closedir(dir);
+    return best;
+}
+
+} // namespace
+
+std::string FindPathIgnoringCase(const std::string& path) {
+    if (path.empty()) return {};
+    if (PathExists(path)) return path;
+    std::string resolved = path.front() == '/' ? "/" : "";
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) continue;
+        std::string candidate = resolved + part;
+        if (part != "." && part != ".." && !PathExists(candidate)) {
+            const std::string found = FindNameIgnoringCase(resolved, part);
+            if (found.empty()) return {};
+            candidate = resolved + found;
+        }
+        resolved = candidate + '/';
+    }
+    if (resolved.size() > 1) resolved.pop_back();
+    return PathExists(resolved) ? resolved : std::string();
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {

@@ -17,6 +17,11 @@ bool IsFile(const std::string& path);
 // afterwards, also when it existed before; false when a part of the path is a file or cannot be created.
 bool CreateFolders(const std::string& path);
 
+// The path of an existing file or folder whose name equals `path` ignoring ASCII case, component by component
+// (data made on case-blind systems names "Data/Scenes/x.PNG" for "data/scenes/x.png"). An exact match wins;
+// among several case variants the first in byte order is taken. "" when nothing matches.
+std::string FindPathIgnoringCase(const std::string& path);
+
 // Joins a folder and a name with exactly one '/' between them; an empty folder gives the name unchanged and an
 // empty name the folder unchanged.
 std::string JoinPath(const std::string& folder, const std::string& name);

@@ -54,3 +54,20 @@ TEST(FileSystem, JoinPathPutsExactlyOneSlashBetween) {
     EXPECT_EQ(os::WithTrailingSlash("/a/"), "/a/");
     EXPECT_EQ(os::WithTrailingSlash(""), "");
 }
+
+TEST(FileSystem, FindPathIgnoringCaseResolvesEachComponent) {
+    TempDir tmp;
+    const std::string exact = tmp.Write("Data/Scenes/room.PNG", "x");
+    const std::string base = tmp.Str();
+    EXPECT_EQ(os::FindPathIgnoringCase(base + "/data/scenes/ROOM.png"), exact);
+    EXPECT_EQ(os::FindPathIgnoringCase(base + "/Data/Scenes/room.PNG"), exact);
+    EXPECT_EQ(os::FindPathIgnoringCase(base + "//DATA/./scenes/room.png"), exact.substr(0, base.size()) + "/Data/./Scenes/room.PNG");
+    EXPECT_EQ(os::FindPathIgnoringCase(base + "/data/scenes"), base + "/Data/Scenes");
+    EXPECT_EQ(os::FindPathIgnoringCase(base + "/data/missing.png"), "");
+    EXPECT_EQ(os::FindPathIgnoringCase(""), "");
+
+    // An exact name wins over a case variant that sorts first.
+    const std::string lower = tmp.Write("Data/Scenes/room.png", "y");
+    EXPECT_EQ(os::FindPathIgnoringCase(lower), lower);
+    EXPECT_EQ(os::FindPathIgnoringCase(base + "/data/scenes/Room.png"), exact) << "first variant in byte order";
+}
