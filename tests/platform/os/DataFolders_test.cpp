@@ -1,7 +1,7 @@
 #include "platform/os/DataFolders.h"
 
 #include "platform/os/FileSystem.h"
-#include "ScopedEnv.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
