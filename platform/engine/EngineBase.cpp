@@ -179,12 +179,14 @@ bool EngineBase::Resource_AttachPack(const char* filename, const char* password)
     if (!filename || !*filename) return false;
     std::string path = filename;
     if (path.front() != '/') path = m_programFolder + path;
-    Resource_RemovePack(filename);
     auto pack = std::make_unique<ResourcePack>(path, password ? password : "");
     if (!pack->IsOpen()) {
+        // The message names the pack and libzip's reason, never the password.
         System_Log("Can't attach resource pack %s: %s", path.c_str(), pack->Error().c_str());
         return false;
     }
+    // Attaching a pack again replaces the earlier copy; a failed attempt above leaves it in place.
+    Resource_RemovePack(filename);
     m_packs.push_back(std::move(pack));
     return true;
 }

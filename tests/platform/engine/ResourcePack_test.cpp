@@ -111,6 +111,10 @@ TEST_F(ResourcePackTest, WrongOrMissingPasswordIsRefusedWithALogLine) {
     }
     EXPECT_EQ(Load("data/both.txt"), "disk copy") << "nothing was attached";
     EXPECT_EQ(Load("data/scenes/Room.lua"), "<null>");
+
+    ASSERT_TRUE(engine->Resource_AttachPack("data.pak", "secret7"));
+    EXPECT_FALSE(engine->Resource_AttachPack("data.pak", "secret8"));
+    EXPECT_EQ(Load("data/both.txt"), "pack copy") << "a failed second attach keeps the pack that works";
 }
 
 TEST_F(ResourcePackTest, DamagedArchivesAreRefusedWithoutACrash) {
