@@ -316,7 +316,9 @@ void Font::Render(float x, float y, int align, const wchar_t* text) {
         }
         const Glyph* g = Find(*p);
         if (!g) continue;
-        g->sprite->RenderEx(cx + g->left * hscale, y + g->top * m_scale, m_rotation, hscale, m_scale);
+        // A blank's glyph has no pixels: it only advances the pen.
+        if (g->sprite->width != 0.0f && g->sprite->height != 0.0f)
+            g->sprite->RenderEx(cx + g->left * hscale, y + g->top * m_scale, m_rotation, hscale, m_scale);
         cx += (g->advance + m_tracking) * hscale;
     }
 }
