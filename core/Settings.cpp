@@ -70,6 +70,8 @@ int Settings::GetGameComplete(const std::wstring& name) const {
 }
 
 std::string Settings::GetCurrentPlayerFileName() const {
+    // No current player has no file, even though free slots (empty names) carry file names.
+    if (m_currentPlayer.empty()) return std::string();
     const auto* record = FindPlayer(m_currentPlayer);
     if (!record || record->fileName.empty()) return std::string();
     if (!IsPlainFileName(record->fileName)) {

@@ -31,8 +31,8 @@ public:
     int GetGameComplete(const std::wstring& name) const;
     // The first record named `name`, or null. Valid until the player list changes.
     const PlayerRecord* FindPlayer(const std::wstring& name) const;
-    // fileName of the current player's record; empty when there is none, or (with a log line) when that name is
-    // not a plain file name.
+    // fileName of the current player's record; empty when there is no current player or no such record, or
+    // (with a log line) when that name is not a plain file name.
     std::string GetCurrentPlayerFileName() const;
     // The current player's record takes the new name, and so does the current player; nothing when no record
     // has the current player's name.
