@@ -207,18 +207,12 @@ bool Settings::Save() const {
     return false;
 }
 
-std::unique_ptr<Settings> Settings::Load(const std::string& path) {
+std::unique_ptr<Settings> Settings::Load(const std::string& path, std::string* error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     auto vm = LuaVM::CreateDataReader();
     lua_State* state = vm->GetState();
-    if (!state) return nullptr;
-    std::string error;
-    if (!vm->RunFile(path, &error)) {
-        EngineRef engine;
-        engine->System_Log("Can't read settings file %s: %s", path.c_str(), error.c_str());
-        return nullptr;
-    }
+    if (!state || !vm->RunFile(path, error)) return nullptr;
     std::unique_ptr<Settings> settings;
     if (!PushLuaField(state, 0, "settings")) return nullptr;
     readSettings(state, settings);

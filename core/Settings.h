@@ -77,8 +77,9 @@ public:
     // through a temporary file renamed over the old one. A failure is logged and leaves the old file.
     bool Save() const;
     // Reads a settings.dat in a data-reader state (no file or system access); null when the file is missing,
-    // does not run, or lacks a top-level key (the caller then falls back to the start-up configuration).
-    static std::unique_ptr<Settings> Load(const std::string& path);
+    // does not run, or lacks a top-level key (the caller then falls back to the start-up configuration). Logs
+    // nothing (it runs before the engine exists); `error` receives the reason when the file did not run.
+    static std::unique_ptr<Settings> Load(const std::string& path, std::string* error = nullptr);
 
 private:
     PlayerRecord* Find(const std::wstring& name);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -81,12 +82,30 @@ void OpenDataLibraries(lua_State* state) {
 // Host functions
 // ---------------------------------------------------------------------------------------------------------------
 
-// preload(name): runs the file name .. ".lua" from disk; a failure raises a script error in the caller.
-// No object with a destructor may live on this frame: luaL_error unwinds with longjmp.
+// Pushes the program folder (with its trailing '/'). The engine reference is gone before anything that can
+// raise a script error runs.
+void PushProgramFolder(lua_State* state) {
+    char folder[4096];
+    {
+        EngineRef engine;
+        std::snprintf(folder, sizeof(folder), "%s", engine->Resource_MakePath(nullptr));
+    }
+    lua_pushstring(state, folder);
+}
+
+// preload(name): runs the file name .. ".lua" from disk (a relative name below the program folder, so the game
+// runs from any working folder); a failure raises a script error in the caller. No object with a destructor may
+// live on this frame: luaL_error unwinds with longjmp.
 int HostPreload(lua_State* state) {
     const char* name = lua_tostring(state, 1);
     if (!name) return luaL_error(state, "preload: a script name is expected");
-    lua_pushfstring(state, "%s.lua", name);
+    if (name[0] == '/') {
+        lua_pushfstring(state, "%s.lua", name);
+    } else {
+        PushProgramFolder(state);
+        lua_pushfstring(state, "%s.lua", name);
+        lua_concat(state, 2);
+    }
     const char* file = lua_tostring(state, -1);
     if (luaL_loadfile(state, file) != 0)
         return luaL_error(state, "preload: can't load %s: %s", file, lua_tostring(state, -1));

@@ -119,24 +119,27 @@ TEST_F(SettingsFileTest, UnreadableFilesFallBackWithoutRunningAnything) {
     struct {
         const char* what;
         std::string text;
+        bool runs; // the file runs, but its table is unusable
     } cases[] = {
-        {"syntax error", "settings = { SoundVolume = 1,, }"},
-        {"os.execute", "os.execute('touch " + marker + "')\n" + good},
-        {"io", "io.open('" + marker + "', 'w')\n" + good},
-        {"loadstring", "loadstring('x = 1')()\n" + good},
-        {"dofile", "dofile('" + marker + "')\n" + good},
-        {"require", "require('os')\n" + good},
-        {"runaway", "while true do end\n" + good},
-        {"no table", "settings = 5"},
-        {"missing key", "settings = { SoundVolume = 1, FXVolume = 2, CurrentPlayer = '', Window = 1, Cursor = 1 }"},
+        {"syntax error", "settings = { SoundVolume = 1,, }", false},
+        {"os.execute", "os.execute('touch " + marker + "')\n" + good, false},
+        {"io", "io.open('" + marker + "', 'w')\n" + good, false},
+        {"loadstring", "loadstring('x = 1')()\n" + good, false},
+        {"dofile", "dofile('" + marker + "')\n" + good, false},
+        {"require", "require('os')\n" + good, false},
+        {"runaway", "while true do end\n" + good, false},
+        {"no table", "settings = 5", true},
+        {"missing key", "settings = { SoundVolume = 1, FXVolume = 2, CurrentPlayer = '', Window = 1, Cursor = 1 }", true},
         {"mistyped key", "settings = { SoundVolume = 1, FXVolume = {}, CurrentPlayer = '', Window = 1, Cursor = 1,"
-                         " Players = {} }"},
+                         " Players = {} }", true},
         {"players not a table", "settings = { SoundVolume = 1, FXVolume = 2, CurrentPlayer = '', Window = 1, Cursor = 1,"
-                                " Players = 'x' }"},
+                                " Players = 'x' }", true},
     };
     for (const auto& c : cases) {
         const std::string path = dir.Write("settings.dat", c.text);
-        EXPECT_EQ(Settings::Load(path), nullptr) << c.what;
+        std::string error;
+        EXPECT_EQ(Settings::Load(path, &error), nullptr) << c.what;
+        EXPECT_EQ(error.empty(), c.runs) << c.what << ": " << error;
         EXPECT_FALSE(std::filesystem::exists(marker)) << c.what;
     }
     EXPECT_EQ(Settings::Load(dir.Str() + "/missing.dat"), nullptr);

@@ -123,6 +123,9 @@ TEST_F(LuaVMTest, PreloadRunsAFileOrEndsTheCallingChunk) {
         EXPECT_NE(error.find("preload"), std::string::npos) << error;
         EXPECT_TRUE(IsNil(vm, "after2"));
     }
+    // A relative name is found below the program folder, whatever the working folder.
+    Run(vm, "preload('luaVM/fixtures/ok')");
+    EXPECT_EQ(Number(vm, "ranFromPack"), 1);
     std::string error;
     EXPECT_FALSE(vm.RunString("preload({})", "test", &error));
     EXPECT_EQ(vm.GetStackDepth(), 0);
