@@ -149,7 +149,9 @@ bool PushLuaField(lua_State* state, int tableIndex, const char* key) {
     return PushIndexed(state, tableIndex, PushStringKey, key);
 }
 
-bool PushLuaIndex(lua_State* state, int tableIndex, int key) { return PushIndexed(state, tableIndex, PushIntKey, &key); }
+bool PushLuaIndex(lua_State* state, int tableIndex, int key) {
+    return PushIndexed(state, tableIndex, PushIntKey, &key);
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Scalars

@@ -126,7 +126,8 @@ int HostBitor(lua_State* state) {
     std::uint32_t bits = 0;
     const int count = lua_gettop(state);
     for (int i = 1; i <= count; ++i)
-        if (lua_type(state, i) == LUA_TNUMBER) bits |= static_cast<std::uint32_t>(TruncateToInt32(lua_tonumber(state, i)));
+        if (lua_type(state, i) == LUA_TNUMBER)
+            bits |= static_cast<std::uint32_t>(TruncateToInt32(lua_tonumber(state, i)));
     lua_pushnumber(state, static_cast<lua_Number>(static_cast<std::int32_t>(bits)));
     return 1;
 }

@@ -86,7 +86,8 @@ TEST_F(SettingsFileTest, AwkwardNamesAreEscapedAndReadBackUnchanged) {
     plain.step = 1;
     Settings settings(true, true, 100, 100, {odd, plain}, odd.name);
     const std::string text = SaveAndRead(settings);
-    EXPECT_NE(text.find("\t\t\tname = 'O\\'Brien \\\\ \"x\"\\nsecond\\tline\\r\\001\\127\xE9 end',\n"), std::string::npos);
+    const std::string escaped = "\t\t\tname = 'O\\'Brien \\\\ \"x\"\\nsecond\\tline\\r\\001\\127\xE9 end',\n";
+    EXPECT_NE(text.find(escaped), std::string::npos);
     EXPECT_NE(text.find("\t\t\tname = 'Zo\xEB',\n"), std::string::npos); // an ordinary name stays byte-identical
 
     auto back = Settings::Load(dir.Str() + "/settings.dat");
@@ -129,11 +130,13 @@ TEST_F(SettingsFileTest, UnreadableFilesFallBackWithoutRunningAnything) {
         {"require", "require('os')\n" + good, false},
         {"runaway", "while true do end\n" + good, false},
         {"no table", "settings = 5", true},
-        {"missing key", "settings = { SoundVolume = 1, FXVolume = 2, CurrentPlayer = '', Window = 1, Cursor = 1 }", true},
+        {"missing key", "settings = { SoundVolume = 1, FXVolume = 2, CurrentPlayer = '', Window = 1, Cursor = 1 }",
+         true},
         {"mistyped key", "settings = { SoundVolume = 1, FXVolume = {}, CurrentPlayer = '', Window = 1, Cursor = 1,"
                          " Players = {} }", true},
-        {"players not a table", "settings = { SoundVolume = 1, FXVolume = 2, CurrentPlayer = '', Window = 1, Cursor = 1,"
-                                " Players = 'x' }", true},
+        {"players not a table",
+         "settings = { SoundVolume = 1, FXVolume = 2, CurrentPlayer = '', Window = 1, Cursor = 1, Players = 'x' }",
+         true},
     };
     for (const auto& c : cases) {
         const std::string path = dir.Write("settings.dat", c.text);

@@ -232,7 +232,9 @@ TEST_F(LuaReadersTest, ObjectAndRecordListsThroughElementReaders) {
     EXPECT_EQ(objects[1]->count, 3);
 
     std::vector<Item> records;
-    const auto readRecords = [](lua_State* s, std::vector<Item>& out) { return GetLuaRecordList(s, -1, out, ReadItemRecord); };
+    const auto readRecords = [](lua_State* s, std::vector<Item>& out) {
+        return GetLuaRecordList(s, -1, out, ReadItemRecord);
+    };
     EXPECT_TRUE(GetLuaField(L, 0, "items", records, readRecords));
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[1].name, "b"); // read up to the missing key
@@ -244,7 +246,8 @@ TEST_F(LuaReadersTest, ObjectAndRecordListsThroughElementReaders) {
 TEST_F(LuaReadersTest, MetatablesAreHonouredAndTheirErrorsContained) {
     Run("proxy = setmetatable({}, { __index = function(t, k) return k == 'x' and 5 or nil end })"
         "raising = setmetatable({}, { __index = function() error('no') end })"
-        "list = setmetatable({}, { __index = function(t, i) return i * 10 end }); rawset(list, 1, 1); rawset(list, 2, 2)");
+        "list = setmetatable({}, { __index = function(t, i) return i * 10 end });"
+        "rawset(list, 1, 1); rawset(list, 2, 2)");
     int x = 0;
     EXPECT_TRUE(GetLuaField(L, 0, "proxy", x) == false);
     lua_getglobal(L, "proxy");

@@ -97,7 +97,8 @@ TEST_F(LuaVMTest, StandardLibrariesOnlyWhenAsked) {
 
 TEST_F(LuaVMTest, BitorOrsTheTruncatedNumberArguments) {
     LuaVM vm(false);
-    Run(vm, "a = bitor(1, 2, 4); b = bitor(5.9); c = bitor('x', 8); d = bitor(); e = bitor(-1, 2); f = bitor(0/0, 1e300)"
+    Run(vm, "a = bitor(1, 2, 4); b = bitor(5.9); c = bitor('x', 8); d = bitor(); e = bitor(-1, 2);"
+            "f = bitor(0/0, 1e300)"
             "; g = bitor('3', {}, true)");
     EXPECT_EQ(Number(vm, "a"), 7);
     EXPECT_EQ(Number(vm, "b"), 5);
