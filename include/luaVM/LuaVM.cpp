@@ -71,8 +71,10 @@ void OpenDataLibraries(lua_State* state) {
     OpenLibrary(state, luaopen_table, LUA_TABLIBNAME);
     OpenLibrary(state, luaopen_string, LUA_STRLIBNAME);
     OpenLibrary(state, luaopen_math, LUA_MATHLIBNAME);
-    // Everything of the base library that reaches files or loads other code.
-    for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "module", "print"}) {
+    // Everything of the base library that reaches files or loads other code, and what could catch the
+    // instruction limit's error or run code at collection time (data files need none of it).
+    for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "module", "print", "pcall",
+                             "xpcall", "coroutine", "newproxy", "collectgarbage", "gcinfo", "getfenv", "setfenv"}) {
         lua_pushnil(state);
         lua_setglobal(state, name);
     }

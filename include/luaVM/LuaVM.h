@@ -35,7 +35,8 @@ public:
     // A state for data files that the game writes and reads back (settings.dat, save files): the base, string,
     // table and math libraries without anything that reaches files, the system or other code (no os, io,
     // package, debug, dofile, loadfile, load, loadstring, require, module), no host functions, binary chunks
-    // refused, and a limit on the instructions and memory that one run may use.
+    // refused, and a limit on the instructions and memory that one run may use (pcall, xpcall, coroutines and
+    // newproxy are left out too, so nothing can catch that limit's error or run code at collection time).
     static std::unique_ptr<LuaVM> CreateDataReader();
 
     // Closes the state when it is open; GetState is null afterwards.

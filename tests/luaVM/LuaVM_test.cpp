@@ -153,7 +153,7 @@ TEST_F(LuaVMTest, RegisteredHostFunctionsReachEveryNewState) {
 TEST_F(LuaVMTest, DataReaderReachesNoFilesSystemOrOtherCode) {
     auto vm = LuaVM::CreateDataReader();
     for (const char* name : {"os", "io", "package", "debug", "dofile", "loadfile", "load", "loadstring", "require",
-                             "module", "preload", "bitor"})
+                             "module", "preload", "bitor", "pcall", "coroutine", "newproxy"})
         EXPECT_TRUE(IsNil(*vm, name)) << name;
     EXPECT_FALSE(IsNil(*vm, "string"));
     EXPECT_FALSE(IsNil(*vm, "math"));
@@ -165,6 +165,7 @@ TEST_F(LuaVMTest, DataReaderStopsRunawayScriptsAndBinaryChunks) {
     std::string error;
     EXPECT_FALSE(vm->RunString("while true do end", "loop", &error));
     EXPECT_NE(error.find("too long"), std::string::npos) << error;
+    EXPECT_FALSE(vm->RunString("while true do pcall(function() while true do end end) end", "catching", &error));
     EXPECT_FALSE(vm->RunString("s = string.rep('x', 1e9)", "memory", &error));
     // It is still usable afterwards.
     EXPECT_TRUE(vm->RunString("ok = 1", "after", &error)) << error;
