@@ -96,12 +96,36 @@ void AtlasPacker::Build(int width, int height, const std::vector<const LayerDef*
     const int firstAtlas = m_clever ? 0 : static_cast<int>(m_atlases.size());
     for (Loaded& l : loaded) {
         Place(*l.image, l.pixels.width, l.pixels.height, width, height, scaleStep, firstAtlas);
-        Change load;
-        load.type = MAGIC_CHANGE_ATLAS_LOAD;
-        load.index = l.image->atlas;
-        load.area = l.image->area;
-        load.file = l.image->name;
+        Change load = LoadChange(*l.image);
         load.data = l.pixels.png;
+        m_changes.push_back(std::move(load));
+    }
+}
+
+AtlasPacker::Change AtlasPacker::LoadChange(const Image& image) const {
+    Change load;
+    load.type = MAGIC_CHANGE_ATLAS_LOAD;
+    load.index = image.atlas;
+    load.area = image.area;
+    load.file = image.name;
+    return load;
+}
+
+void AtlasPacker::Reissue() {
+    m_changes.clear();
+    for (std::size_t i = 0; i < m_atlases.size(); ++i) {
+        Change create;
+        create.type = MAGIC_CHANGE_ATLAS_CREATE;
+        create.index = static_cast<int>(i);
+        create.area = {0, 0, m_atlases[i].width, m_atlases[i].height};
+        m_changes.push_back(std::move(create));
+    }
+    for (const auto& [key, image] : m_images) {
+        if (image.atlas < 0) continue;
+        ParticleImage pixels;
+        if (image.path.empty() || !LoadPngImage(image.path, pixels)) pixels = MakeBuiltinImage(image.name);
+        Change load = LoadChange(image);
+        load.data = pixels.png;
         m_changes.push_back(std::move(load));
     }
 }

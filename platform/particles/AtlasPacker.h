@@ -25,6 +25,8 @@ public:
     bool NextChange(MAGIC_CHANGE_ATLAS& change);
     // The atlas and texture rectangle of the layer's image; false while it has none.
     bool Find(const LayerDef& layer, int& atlas, UvRect& uv) const;
+    // Drops the pending changes and queues a create change for every atlas and a load change for every image.
+    void Reissue();
     void SetClever(bool on) { m_clever = on; }
     void SetStartingScale(float scale);
     void Clear();
@@ -54,6 +56,7 @@ private:
         std::shared_ptr<const std::string> data;
     };
 
+    Change LoadChange(const Image& image) const;
     static std::string Key(const LayerDef& layer) { return layer.imagePath.empty() ? layer.image : layer.imagePath; }
     void DeleteEmptyAtlases();
     void Place(Image& image, int imageW, int imageH, int atlasW, int atlasH, float scaleStep, int firstAtlas);

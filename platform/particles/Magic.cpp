@@ -50,9 +50,11 @@ struct Library {
     std::u16string text16;
 };
 
+// Never destroyed: the particle manager is a static object too and may unload its emitters during exit, after
+// a static library state would already be gone. It stays reachable, so it is not a leak.
 Library& Lib() {
-    static Library library;
-    return library;
+    static Library* library = new Library;
+    return *library;
 }
 
 OpenFile* FindFile(HM_FILE file) {
@@ -354,6 +356,8 @@ void Magic_CreateAtlasesForEmitters(int width, int height, int count, const HM_E
             for (const auto& layer : e->Def().layers) layers.push_back(&layer);
     Lib().atlases.Build(width, height, layers, scaleStep);
 }
+
+void Magic_ReloadAtlases() { Lib().atlases.Reissue(); }
 
 int Magic_GetNextAtlasChange(MAGIC_CHANGE_ATLAS* change) {
     if (!change) return MAGIC_ERROR;

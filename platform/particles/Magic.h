@@ -143,6 +143,9 @@ void Magic_SetStartingScaleForAtlas(float scale);
 // Magic_GetNextAtlasChange. Images that do not fit at the starting scale are shrunk by scaleStep until they do.
 void Magic_CreateAtlasesForEmitters(int width, int height, int count, const HM_EMITTER* emitters, int frameStep,
                                     float scaleStep);
+// Forgets the pending changes and reports every atlas again as if new: a create change for each, then a load
+// change for each image placed in it. For an atlas owner that lost its textures.
+void Magic_ReloadAtlases();
 // Fills the next pending change and returns MAGIC_SUCCESS, or MAGIC_ERROR when none is left.
 int Magic_GetNextAtlasChange(MAGIC_CHANGE_ATLAS* change);
 
