@@ -14,6 +14,39 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The Ogg pages of a file, in order.
+std::vector<std::vector<std::uint8_t>> Pages(const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::vector<std::uint8_t>> pages;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        std::vector<std::uint8_t> one(page.header, page.header + page.header_len);
+        one.insert(one.end(), page.body, page.body + page.body_len);
+        pages.push_back(std::move(one));
+    }
+    ogg_sync_clear(&sync);
+    return pages;
+}
+
+// A file with a sound stream beside the video, as Ogg multiplexes them: both beginning pages first (the sound's
+// before the video's), then the rest of both interleaved.
+std::vector<std::uint8_t> MuxWithSound(const std::vector<std::uint8_t>& video, const std::vector<std::uint8_t>& sound) {
+    const auto v = Pages(video), a = Pages(sound);
+    std::vector<std::uint8_t> out;
+    auto append = [&out](const std::vector<std::uint8_t>& page) { out.insert(out.end(), page.begin(), page.end()); };
+    append(a[0]);
+    append(v[0]);
+    for (std::size_t i = 1; i < std::max(a.size(), v.size()); ++i) {
+        if (i < a.size()) append(a[i]);
+        if (i < v.size()) append(v[i]);
+    }
+    return out;
+}
+
 // The colours of the generated clip, one per frame at 10 frames per second, 40 x 24 pixels.
 const std::uint32_t CLIP_COLOURS[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
 constexpr int CLIP_W = 40, CLIP_H = 24;
@@ -100,12 +133,26 @@ TEST_F(VideoDecoderTest, ClipDecodesFrameByFrameAtItsTimes) {
         EXPECT_TRUE(PictureIs(tex, CLIP_COLOURS[s.frame]));
     }
     EXPECT_EQ(decoder.GetDroppedFrames(), 0);
+    EXPECT_TRUE(decoder.IsActive());
 
     // Past the last frame the data runs out: inactive, the last picture stays.
     EXPECT_TRUE(decoder.Decode(0.45f, tex));
     EXPECT_FALSE(decoder.IsActive());
     EXPECT_FALSE(decoder.Decode(0.5f, tex));
     EXPECT_TRUE(PictureIs(tex, 0xFFFFFF));
+}
+
+TEST_F(VideoDecoderTest, SoundTrackBesideTheVideoIsSkipped) {
+    VideoDecoder decoder(
+        MuxWithSound(ReadBytes(MediaFixture("four_colours.ogv")), ReadBytes(MediaFixture("tone_stereo_22k.ogg"))));
+    std::string error;
+    ASSERT_TRUE(decoder.ReadHeaders(&error)) << error;
+    const HTEXTURE tex = engine->Texture_Create(CLIP_W, CLIP_H);
+    for (int frame = 0; frame < 4; ++frame) {
+        ASSERT_TRUE(decoder.Decode(0.05f + 0.1f * static_cast<float>(frame), tex));
+        EXPECT_TRUE(PictureIs(tex, CLIP_COLOURS[frame])) << frame;
+    }
+    EXPECT_EQ(decoder.GetDecodedFrames(), 4);
 }
 
 TEST_F(VideoDecoderTest, TextureStaysUntilTheClockReachesTheShownFrame) {
@@ -167,6 +214,7 @@ TEST_F(VideoDecoderTest, DamagedInputFailsToOpen) {
     };
     const std::vector<Case> cases = {
         {"no data", {}},
+        {"sound only", ReadBytes(MediaFixture("tone_440.ogg"))},
         {"not Ogg", notOgg},
         {"text", std::vector<std::uint8_t>(text.begin(), text.end())},
         {"cut in the first page", std::vector<std::uint8_t>(clip.begin(), clip.begin() + 40)},
