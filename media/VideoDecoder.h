@@ -31,6 +31,8 @@ public:
     bool IsActive() const { return m_active; }
     int GetPictureWidth() const { return static_cast<int>(m_info.pic_width); }
     int GetPictureHeight() const { return static_cast<int>(m_info.pic_height); }
+    // Only 4:2:0 pictures are converted into the texture; other chroma layouts decode but leave it unchanged.
+    bool IsPictureConvertible() const { return m_info.pixel_fmt == TH_PF_420; }
     // Time in seconds of the last decoded frame (the end of its presentation).
     double GetFrameTime() const { return m_frameTime; }
     int GetDecodedFrames() const { return m_decodedFrames; }

@@ -116,6 +116,7 @@ TEST_F(VideoDecoderTest, ClipDecodesFrameByFrameAtItsTimes) {
     ASSERT_TRUE(decoder.ReadHeaders(&error)) << error;
     EXPECT_EQ(decoder.GetPictureWidth(), CLIP_W);
     EXPECT_EQ(decoder.GetPictureHeight(), CLIP_H);
+    EXPECT_TRUE(decoder.IsPictureConvertible());
     const HTEXTURE tex = engine->Texture_Create(CLIP_W, CLIP_H);
 
     // Frame k is due until (k + 1) / 10 s; the one shown is the first whose time is at or after the clock.
@@ -200,6 +201,18 @@ TEST_F(VideoDecoderTest, ColumnsBeyondThePictureStayUntouched) {
     // A texture smaller than the picture is never written past its end.
     const HTEXTURE small = engine->Texture_Create(8, 8);
     EXPECT_TRUE(decoder.Decode(0.15f, small));
+}
+
+TEST_F(VideoDecoderTest, OtherChromaLayoutsDecodeButLeaveTheTextureAlone) {
+    VideoDecoder decoder(ReadBytes(MediaFixture("full_chroma.ogv")));
+    ASSERT_TRUE(decoder.ReadHeaders());
+    EXPECT_FALSE(decoder.IsPictureConvertible());
+    const HTEXTURE tex = engine->Texture_Create(16, 16);
+    for (float clock : {0.05f, 0.15f}) EXPECT_TRUE(decoder.Decode(clock, tex));
+    EXPECT_EQ(decoder.GetDecodedFrames(), 2);
+    const TextureData* data = engine->GetTextureData(tex);
+    for (std::uint32_t p : data->pixels) ASSERT_EQ(p, 0u);
+    EXPECT_FALSE(data->locked) << "the lock is given back";
 }
 
 TEST_F(VideoDecoderTest, DamagedInputFailsToOpen) {

@@ -55,8 +55,9 @@ void RgbToYCbCr(std::uint32_t rgb, std::uint8_t& y, std::uint8_t& cb, std::uint8
 
 bool WriteClip(const std::string& path, const ClipDesc& desc) {
     if (desc.width < 1 || desc.height < 1 || desc.width > 4096 || desc.height > 4096 || desc.colors.empty() ||
-        desc.repeat < 1) {
-        std::fprintf(stderr, "clip: bad settings (size 1..4096, at least one colour, repeat >= 1)\n");
+        desc.repeat < 1 || (desc.chroma != 420 && desc.chroma != 422 && desc.chroma != 444)) {
+        std::fprintf(stderr, "clip: bad settings (size 1..4096, at least one colour, repeat >= 1, chroma 420, 422 or"
+                             " 444)\n");
         return false;
     }
     const bool brokenRate = desc.fpsNumerator == 0 || desc.fpsDenominator == 0;
@@ -74,7 +75,7 @@ bool WriteClip(const std::string& path, const ClipDesc& desc) {
     info.aspect_numerator = 1;
     info.aspect_denominator = 1;
     info.colorspace = TH_CS_UNSPECIFIED;
-    info.pixel_fmt = TH_PF_420;
+    info.pixel_fmt = desc.chroma == 444 ? TH_PF_444 : (desc.chroma == 422 ? TH_PF_422 : TH_PF_420);
     info.target_bitrate = 0;
     info.quality = 63;
     std::unique_ptr<th_enc_ctx, EncoderFree> enc(th_encode_alloc(&info));
@@ -121,11 +122,13 @@ bool WriteClip(const std::string& path, const ClipDesc& desc) {
     // Frames: flat planes of each colour.
     const int frameWidth = (desc.width + 15) & ~15, frameHeight = (desc.height + 15) & ~15;
     std::vector<unsigned char> luma(static_cast<std::size_t>(frameWidth * frameHeight));
-    std::vector<unsigned char> cbPlane(luma.size() / 4), crPlane(luma.size() / 4);
+    const int chromaWidth = desc.chroma == 444 ? frameWidth : frameWidth / 2;
+    const int chromaHeight = desc.chroma == 420 ? frameHeight / 2 : frameHeight;
+    std::vector<unsigned char> cbPlane(static_cast<std::size_t>(chromaWidth * chromaHeight)), crPlane(cbPlane.size());
     th_ycbcr_buffer planes;
     planes[0] = {frameWidth, frameHeight, frameWidth, luma.data()};
-    planes[1] = {frameWidth / 2, frameHeight / 2, frameWidth / 2, cbPlane.data()};
-    planes[2] = {frameWidth / 2, frameHeight / 2, frameWidth / 2, crPlane.data()};
+    planes[1] = {chromaWidth, chromaHeight, chromaWidth, cbPlane.data()};
+    planes[2] = {chromaWidth, chromaHeight, chromaWidth, crPlane.data()};
     const int frameCount = static_cast<int>(desc.colors.size()) * desc.repeat;
     for (int frame = 0; frame < frameCount; ++frame) {
         std::uint8_t y, cb, cr;

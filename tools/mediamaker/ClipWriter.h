@@ -12,6 +12,7 @@ struct ClipDesc {
     std::uint32_t fpsDenominator = 1;
     std::vector<std::uint32_t> colors; // one 0xRRGGBB per frame
     int repeat = 1;                    // frames written per colour
+    int chroma = 420;                  // chroma subsampling: 420, 422 or 444
 };
 
 // Returns false (with a message on stderr) when the encoder refuses the settings or the file cannot be written.

@@ -1,6 +1,7 @@
 // mediamaker: writes the Ogg media that tests and the demo need, so that no binary media is kept in the sources.
 //   mediamaker tone <out.ogg> [--seconds S] [--frequency HZ] [--amplitude A] [--rate HZ] [--channels N]
 //   mediamaker clip <out.ogv> [--size WxH] [--fps N/D] [--colors RRGGBB,RRGGBB,...] [--repeat N]
+//                  [--chroma 420|422|444]
 
 #include "ClipWriter.h"
 #include "ToneWriter.h"
@@ -17,7 +18,8 @@ void Usage() {
                  "usage:\n"
                  "  mediamaker tone <out.ogg> [--seconds S] [--frequency HZ] [--amplitude 0..1] [--rate HZ]"
                  " [--channels N]\n"
-                 "  mediamaker clip <out.ogv> [--size WxH] [--fps N/D] [--colors RRGGBB,...] [--repeat N]\n");
+                 "  mediamaker clip <out.ogv> [--size WxH] [--fps N/D] [--colors RRGGBB,...] [--repeat N]"
+                 " [--chroma 420|422|444]\n");
 }
 
 bool ParseDouble(const char* text, double& out) {
@@ -101,6 +103,8 @@ int Clip(int argc, char** argv) {
             ok = ParseColors(value, desc.colors);
         } else if (!std::strcmp(key, "--repeat")) {
             ok = ParseInt(value, desc.repeat);
+        } else if (!std::strcmp(key, "--chroma")) {
+            ok = ParseInt(value, desc.chroma);
         }
         if (!ok) {
             std::fprintf(stderr, "clip: bad option %s %s\n", key, value);
