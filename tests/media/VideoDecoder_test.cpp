@@ -182,6 +182,37 @@ TEST_F(VideoDecoderTest, LargeStepDecodesLateFramesButConvertsOnlyTheOneReached)
     EXPECT_TRUE(PictureIs(tex, 0xFFFFFF));
 }
 
+// Falling behind lowers the post-processing level one step at a time down to 0; keeping up raises it back to
+// the maximum, never past it.
+TEST_F(VideoDecoderTest, PostProcessingFollowsWhetherDecodingKeepsUp) {
+    VideoDecoder decoder(ReadBytes(MediaFixture("long.ogv")));
+    ASSERT_TRUE(decoder.ReadHeaders());
+    const int maximum = decoder.GetPostProcessingMaximum();
+    ASSERT_GE(maximum, 2);
+    const HTEXTURE tex = engine->Texture_Create(32, 32);
+    float clock = 0.0f;
+    int previous = decoder.GetPostProcessingLevel();
+    while (clock < 2.4f) { // 4 updates a second for a 10 fps video: frames are dropped
+        clock += 0.25f;
+        ASSERT_TRUE(decoder.Decode(clock, tex));
+        const int level = decoder.GetPostProcessingLevel();
+        EXPECT_LE(level, previous);
+        EXPECT_GE(level, 0);
+        previous = level;
+    }
+    EXPECT_GT(decoder.GetDroppedFrames(), 0);
+    EXPECT_EQ(previous, 0);
+    while (decoder.IsActive()) { // 60 updates a second: every frame is ready well ahead
+        clock += 1.0f / 60.0f;
+        decoder.Decode(clock, tex);
+        const int level = decoder.GetPostProcessingLevel();
+        EXPECT_GE(level, previous);
+        EXPECT_LE(level, maximum);
+        previous = level;
+    }
+    EXPECT_EQ(previous, maximum);
+}
+
 TEST_F(VideoDecoderTest, ColumnsBeyondThePictureStayUntouched) {
     VideoDecoder decoder(ReadBytes(MediaFixture("four_colours.ogv")));
     ASSERT_TRUE(decoder.ReadHeaders());
