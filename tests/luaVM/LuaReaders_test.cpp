@@ -19,6 +19,12 @@ protected:
         vm = std::make_unique<LuaVM>(true);
         L = vm->GetState();
     }
+    void TearDown() override {
+        // No reader ever leaves the stack other than it found it.
+        for (const auto& line : engine->LogLines()) EXPECT_EQ(line.find("Lua stack corrupted"), std::string::npos);
+        vm.reset();
+        RecordingEngineTest::TearDown();
+    }
     void Run(const std::string& text) {
         std::string error;
         ASSERT_TRUE(vm->RunString(text, "test", &error)) << error;
