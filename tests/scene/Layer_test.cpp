@@ -207,4 +207,10 @@ TEST_F(LayerTest, LinkIsAStripFromObjectToObjectWithARepeatingTexture) {
     EXPECT_NEAR((ys[0] + ys[1]) / 2, 10.0f, 1e-3f);
     EXPECT_NEAR(std::fabs(q.v[2].tx - q.v[0].tx), 100.0f / 16.0f, 1e-4f) << "the texture repeats along the strip";
     EXPECT_EQ(layer.Links().size(), 2u);
+    const HTEXTURE own = engine->Texture_Load("scene/fixtures/pic.png");
+    {
+        Layer gone("G", "none", 3, 0, {});
+        gone.LinkObjects("a", "b", std::make_unique<Sprite>(own, 0, 0, 16, 8), own, {1, 1, 1, 1}, 1.0f);
+    }
+    EXPECT_EQ(engine->GetTextureData(own), nullptr) << "the link's texture goes with the link";
 }

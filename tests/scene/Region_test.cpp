@@ -2,6 +2,8 @@
 
 #include "SceneTestSupport.h"
 #include "core/MathUtil.h"
+#include "media/ResourceManager.h"
+#include "scene/SceneServices.h"
 #include "scene/Tween.h"
 #include "support/EngineFixture.h"
 
@@ -184,4 +186,59 @@ TEST_F(RegionEventTest, GetTimeWithZeroSpeedIsFinite) {
     auto region = MakeRegion("H.L.r", 0, 0, 10, 10, 1, true);
     EXPECT_FLOAT_EQ(region->GetTime({5, 25}, 10.0f), 2.0f);
     EXPECT_EQ(region->GetTime({5, 25}, 0.0f), 0.0f);
+}
+
+namespace {
+class RecordingSounds : public scene::SceneServices {
+public:
+    void PlayEffectSound(const std::string& name, bool) override { played.push_back(name); }
+    void StopEffectSound(const std::string&) override {}
+    bool IsItemWindowBusy() override { return busy; }
+    std::vector<std::string> played;
+    bool busy = false;
+};
+} // namespace
+
+TEST_F(RegionEventTest, DoorOpensOnHoverAndClosesWhenTheCursorLeaves) {
+    RecordingSounds sounds;
+    scene::SetSceneServices(&sounds);
+    ResourceManager resources("scene/fixtures/objects.res");
+    auto object = std::make_unique<math::Object>(Vector2(5, 5), Vector2(5, 5), Vector2(1, 1), ColorRGB(1, 1, 1, 1),
+                                                 0.0f, "anims/walk");
+    object->LoadGraphics(&resources);
+    math::Region door({0, 0, 10, 0, 10, 10, 0, 10}, "door", math::Region::TYPE_DOOR, 0, std::move(object));
+    door.SetObjectType(math::Region::TYPE_DOOR);
+    door.SetEventName("open");
+    door.SetDoorSound("in.ogg", "out.ogg");
+    auto frame = [&] { return door.GetObject()->GetFrame(); };
+
+    door.Update(0.1f, {5, 5}, itemsMap, result, nullptr, &host, 1);
+    EXPECT_TRUE(sounds.played.empty()) << "doors open only on the main layer";
+    sounds.busy = true;
+    door.Update(0.1f, {5, 5}, itemsMap, result, nullptr, &host, 0);
+    EXPECT_TRUE(sounds.played.empty()) << "nor while the item window is busy";
+    sounds.busy = false;
+    door.Update(0.1f, {5, 5}, itemsMap, result, nullptr, &host, 0);
+    EXPECT_EQ(sounds.played, std::vector<std::string>{"in.ogg"});
+    EXPECT_TRUE(door.OnLeftMouseDown({5, 5}, itemsMap, result, nullptr, &host, "none"))
+        << "a press while the door moves is taken without an event";
+    for (int i = 0; i < 10; ++i) door.Update(0.1f, {5, 5}, itemsMap, result, nullptr, &host, 0);
+    EXPECT_EQ(frame(), 3);
+    EXPECT_FALSE(door.GetObject()->IsAnimationPlaying());
+    for (int i = 0; i < 10; ++i) door.Update(0.1f, {50, 50}, itemsMap, result, nullptr, &host, 0);
+    EXPECT_EQ(sounds.played, (std::vector<std::string>{"in.ogg", "out.ogg"}));
+    EXPECT_EQ(frame(), 0);
+    door.SetDoorLocked(true);
+    door.Update(0.1f, {5, 5}, itemsMap, result, nullptr, &host, 0);
+    EXPECT_EQ(sounds.played.size(), 2u) << "a locked door stays shut";
+    scene::SetSceneServices(nullptr);
+}
+
+TEST_F(RegionEventTest, PermanentRotationSwingsAboutTheStartAngle) {
+    auto region = MakeRegion("H.L.r", 0, 0, 10, 10, 1, true);
+    region->SetPermanentRotate({90.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f});
+    const float half = 3.14159265f / 2.0f;
+    region->Update(half, {50, 50}, itemsMap, result, nullptr, &host, 0);
+    EXPECT_NEAR(region->GetAngle(), 90.0f, 1e-3f);
+    EXPECT_NEAR(region->GetPosition().x, 5.0f, 1e-4f) << "turns about its base position, which is the object's";
 }
