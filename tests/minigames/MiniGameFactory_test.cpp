@@ -1,6 +1,8 @@
 #include "minigames/MiniGameFactory.h"
 
 #include "luaVM/LuaVM.h"
+#include "media/ResourceManager.h"
+#include "minigames/SettingsReader.h"
 #include "minigames/SettingsText.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
@@ -120,4 +122,28 @@ TEST_F(MiniGameFactoryTest, KindNotBuiltYetGivesNoGame) {
     minigames::RegisterMiniGameKind(7, std::move(saved));
     EXPECT_FALSE(minigames::RegisterMiniGameKind(12, [](LuaVM&, Font*, StringTable*) { return nullptr; }))
         << "CodeLock cannot be given a kind";
+}
+
+TEST_F(MiniGameFactoryTest, KindResourcesComeFromTheResourcePath) {
+    const struct {
+        const char* text;
+        bool manager;
+        const char* path;
+    } cases[] = {
+        {"ResourcePath = 'scene/fixtures/objects.res'", true, "scene/fixtures/objects.res"},
+        {"ResourcePath = ''", false, ""},
+        {"Other = 1", false, "kept"},
+        {"ResourcePath = {}", false, "kept"},
+    };
+    for (const auto& c : cases) {
+        LuaVM vm(false);
+        ASSERT_TRUE(vm.RunString(c.text, "settings"));
+        std::string path = "kept";
+        auto resources = minigames::LoadKindResources(vm, path);
+        EXPECT_EQ(resources != nullptr, c.manager) << c.text;
+        EXPECT_EQ(path, c.path) << c.text;
+        if (resources) {
+            EXPECT_NE(resources->GetSprite("box"), nullptr);
+        }
+    }
 }

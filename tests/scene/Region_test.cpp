@@ -2,12 +2,15 @@
 
 #include "SceneTestSupport.h"
 #include "core/MathUtil.h"
+#include "media/Font.h"
 #include "media/ResourceManager.h"
 #include "scene/SceneServices.h"
 #include "scene/Tween.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TEST(RegionHitTest, SquareEdgesAndCrossingRule) {
     math::Region square({0, 0, 10, 0, 10, 10, 0, 10}, "sq", 1, 0, nullptr);
@@ -241,4 +244,31 @@ TEST_F(RegionEventTest, PermanentRotationSwingsAboutTheStartAngle) {
     region->Update(half, {50, 50}, itemsMap, result, nullptr, &host, 0);
     EXPECT_NEAR(region->GetAngle(), 90.0f, 1e-3f);
     EXPECT_NEAR(region->GetPosition().x, 5.0f, 1e-4f) << "turns about its base position, which is the object's";
+}
+
+TEST_F(RegionEventTest, CaptionDrawsCentredAtTheBasePositionAndRestoresTheFont) {
+    Font font(TOOLS_BINARY_DIR "/fontmaker/test/DejaVuSans20.font");
+    ASSERT_TRUE(font.IsLoaded());
+    font.SetScale(0.75f);
+    font.SetColor(0xFF123456);
+    auto region = MakeRegion("H.L.r", 100, 100, 300, 200, 1, true); // base position (200, 150)
+    region->SetText(&font, L"Hello", 48.0f);
+    region->SetColor({1, 0, 0, 1});
+    region->SetVisible(false); // the caption is drawn even when the region is hidden
+    engine->ClearDrawn();
+    region->Render({1, 1, 1, 1}, 0.0f);
+    ASSERT_FALSE(engine->Quads().empty());
+    float left = 1e9f, right = -1e9f;
+    for (const auto& drawn : engine->Quads()) {
+        left = std::min(left, drawn.quad.v[0].x);
+        right = std::max(right, drawn.quad.v[2].x);
+        EXPECT_EQ(drawn.quad.v[0].col, 0xFFFF0000u) << "drawn in the region's colour";
+    }
+    EXPECT_NEAR((left + right) / 2.0f, 200.0f, 4.0f);
+    font.SetScale(1.5f);
+    const float expectedWidth = font.GetStringWidth(L"Hello");
+    EXPECT_NEAR(right - left, expectedWidth, 6.0f) << "scale size / 32";
+    font.SetScale(0.75f);
+    EXPECT_EQ(font.GetScale(), 0.75f);
+    EXPECT_EQ(font.GetColor(), 0xFF123456u);
 }
