@@ -374,7 +374,8 @@ void AudioMixer::SetPan(std::uint32_t channel, int pan) {
 
 void AudioMixer::SetPitch(std::uint32_t channel, float pitch) {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (Channel* c = FindLocked(channel); c && std::isfinite(pitch) && pitch > 0.0f) c->pitch = std::min(pitch, MAX_PITCH);
+    if (Channel* c = FindLocked(channel); c && std::isfinite(pitch) && pitch > 0.0f)
+        c->pitch = std::min(pitch, MAX_PITCH);
 }
 
 void AudioMixer::Pause(std::uint32_t channel) {

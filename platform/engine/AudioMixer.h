@@ -1,9 +1,9 @@
 #pragma once
 // Our software mixer. Sounds are Ogg Vorbis or WAV files given as bytes; a sound is either decoded whole into
 // memory that all its channels share (effects, music; decoded ahead of the first channel that plays it, so that
-// loading never stalls a frame) or decoded by each channel while it plays (streams). Channels play sounds with volume, pan, pitch and
-// loop, and can be paused. The output is interleaved stereo at RATE frames per second. Mix() may be called from
-// the audio device's thread; every operation takes the mixer's lock.
+// loading never stalls a frame) or decoded by each channel while it plays (streams). Channels play sounds with
+// volume, pan, pitch and loop, and can be paused. The output is interleaved stereo at RATE frames per second.
+// Mix() may be called from the audio device's thread; every operation takes the mixer's lock.
 
 #include <cstdint>
 #include <map>

@@ -22,10 +22,12 @@ protected:
     double PullRms(int frames, int channel = 0) { return Rms(Pull(frames), channel); }
 
     HEFFECT LoadEffect(const std::vector<std::uint8_t>& bytes) {
-        return engine->Effect_Load(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
+        return engine->Effect_Load(reinterpret_cast<const char*>(bytes.data()),
+                                   static_cast<std::uint32_t>(bytes.size()));
     }
     HSTREAM LoadStream(const std::vector<std::uint8_t>& bytes) {
-        return engine->Stream_Load(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
+        return engine->Stream_Load(reinterpret_cast<const char*>(bytes.data()),
+                                   static_cast<std::uint32_t>(bytes.size()));
     }
 };
 
@@ -104,7 +106,8 @@ TEST_F(MixerTest, TwoStreamsMixAsTheSumOfEach) {
     EXPECT_NE(a, b);
     const auto both = Pull(RATE / 2);
     double worst = 0.0;
-    for (std::size_t i = 0; i < both.size(); ++i) worst = std::max(worst, double(std::fabs(both[i] - (lowAlone[i] + highAlone[i]))));
+    for (std::size_t i = 0; i < both.size(); ++i)
+        worst = std::max(worst, double(std::fabs(both[i] - (lowAlone[i] + highAlone[i]))));
     EXPECT_LT(worst, 1e-5);
 }
 
@@ -169,13 +172,15 @@ TEST_F(MixerTest, AFinishedSoundStopsAndALoopedOneKeepsPlaying) {
         SCOPED_TRACE(std::string(ogg ? "ogg " : "wav ") + (stream ? "stream" : "effect"));
         const auto bytes = ogg ? SineOgg(0.5, 441.0, 0.1) : SineWav(0.5, 441.0, 0.1);
         const std::uint32_t sound = stream ? LoadStream(bytes) : LoadEffect(bytes);
-        const HCHANNEL once = stream ? engine->Stream_Play(sound, false, 100) : engine->Effect_PlayEx(sound, 100, 0, 1.0f, false);
+        const HCHANNEL once =
+            stream ? engine->Stream_Play(sound, false, 100) : engine->Effect_PlayEx(sound, 100, 0, 1.0f, false);
         const auto out = Pull(RATE / 5);
         EXPECT_FALSE(engine->Channel_IsPlaying(once));
         EXPECT_GT(Rms(out, 0, 0, RATE / 10 - 100), 0.3);
         EXPECT_EQ(Rms(out, 0, RATE / 10 + 2), 0.0) << "silence after the end";
 
-        const HCHANNEL looped = stream ? engine->Stream_Play(sound, true, 100) : engine->Effect_PlayEx(sound, 100, 0, 1.0f, true);
+        const HCHANNEL looped =
+            stream ? engine->Stream_Play(sound, true, 100) : engine->Effect_PlayEx(sound, 100, 0, 1.0f, true);
         for (int round = 0; round < 10; ++round) {
             EXPECT_NEAR(PullRms(RATE / 7), SineRms(0.5), ogg ? OGG_TOLERANCE : TOLERANCE) << "round " << round;
             EXPECT_TRUE(engine->Channel_IsPlaying(looped));
