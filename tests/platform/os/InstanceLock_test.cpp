@@ -38,8 +38,8 @@ TEST(InstanceLock, ASecondLockOnTheSameTitleFailsWhileTheFirstIsHeld) {
     InstanceLock second("Adventure");
     EXPECT_EQ(second.TryAcquire(), InstanceLock::Result::AlreadyRunning);
     EXPECT_FALSE(second.IsHeld());
-    const auto busyInChild = [] { return InstanceLock("Adventure").TryAcquire() == InstanceLock::Result::AlreadyRunning; };
-    EXPECT_EQ(InChild([&] { return busyInChild() ? 0 : 1; }), 0) << "and so does another process";
+    const auto busy = [] { return InstanceLock("Adventure").TryAcquire() == InstanceLock::Result::AlreadyRunning; };
+    EXPECT_EQ(InChild([&] { return busy() ? 0 : 1; }), 0) << "and so does another process";
 
     InstanceLock other("Another Game");
     EXPECT_EQ(other.TryAcquire(), InstanceLock::Result::Acquired) << "titles lock independently";
