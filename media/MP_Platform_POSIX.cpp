@@ -1,0 +1,88 @@
+#include "MP_Platform_POSIX.h"
+
+#include "platform/particles/TextCodec.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+bool IsParticleFileName(const std::string& name) {
+    if (name.empty() || name[0] == '.' || name.size() < 5) return false;
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".ptc";
+}
+
+std::wstring WithSlash(std::wstring folder) {
+    if (folder.empty() || folder.back() != L'/') folder.push_back(L'/');
+    return folder;
+}
+
+} // namespace
+
+std::uint32_t MP_Platform_POSIX::GetTick() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+const MP_StringW& MP_Platform_POSIX::GetDataFolder() {
+    if (m_dataFolder.empty()) {
+        std::error_code ec;
+        const std::string cwd = std::filesystem::current_path(ec).string();
+        m_dataFolder = MP_StringW(WithSlash(particles::Utf8ToWide(ec ? "." : cwd)).c_str());
+    }
+    return m_dataFolder;
+}
+
+void MP_Platform_POSIX::SetDataFolder(const MP_StringW& folder) { m_dataFolder = folder; }
+
+const MP_StringW& MP_Platform_POSIX::GetTextureFolder() {
+    if (m_textureFolder.empty()) m_textureFolder = GetDataFolder() + MP_StringW(L"textures/");
+    return m_textureFolder;
+}
+
+const MP_StringW& MP_Platform_POSIX::GetTempFolder() {
+    if (m_tempFolder.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        m_tempFolder = MP_StringW(WithSlash(particles::Utf8ToWide(tmp && *tmp ? tmp : "/tmp")).c_str());
+    }
+    return m_tempFolder;
+}
+
+const wchar_t* MP_Platform_POSIX::FindFirst() {
+    m_found.clear();
+    m_next = 0;
+    std::error_code ec;
+    const std::filesystem::path folder(particles::WideToUtf8(GetDataFolder().c_str()));
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (IsParticleFileName(name) && it->is_regular_file(typeError)) names.push_back(name);
+    }
+    // Byte order of the UTF-8 names: the same on every machine, so emitters found by name do not depend on the
+    // order the file system lists them in.
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) m_found.push_back(particles::Utf8ToWide(name));
+    return FindNext();
+}
+
+const wchar_t* MP_Platform_POSIX::FindNext() {
+    if (m_next >= m_found.size()) {
+        m_found.clear();
+        m_next = 0;
+        return nullptr;
+    }
+    return m_found[m_next++].c_str();
+}
+
+MP_String MP_Platform_POSIX::Utf16ToUtf8(const MP_StringW& text) {
+    return MP_String(particles::WideToUtf8(text.c_str()).c_str());
+}
+
+MP_StringW MP_Platform_POSIX::Utf8ToUtf16(const MP_String& text) { return MP_StringW(text.c_str()); }
