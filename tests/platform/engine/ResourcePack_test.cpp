@@ -119,6 +119,19 @@ TEST_F(ResourcePackTest, WrongOrMissingPasswordIsRefusedWithALogLine) {
     EXPECT_EQ(Load("data/both.txt"), "pack copy") << "a failed second attach keeps the pack that works";
 }
 
+TEST_F(ResourcePackTest, NoWrongPasswordSlipsThroughTheOneByteHeaderCheck) {
+    // Traditional encryption checks one byte of a file's header, so 1 wrong password in 256 passes it; only the
+    // checksum of a decrypted file with content tells for sure. The empty file here has no such content.
+    tmp.Write("two/a/empty", "");
+    tmp.Write("two/b/some", "some content");
+    const std::string two = tmp.Str() + "/two.pak";
+    ASSERT_EQ(RunShell(PACKTOOL + " --password right " + tmp.Str() + "/two " + two), 0);
+    ASSERT_TRUE(ResourcePack(two, "right").IsOpen());
+    int accepted = 0;
+    for (int i = 0; i < 1000; ++i) accepted += ResourcePack(two, "wrong" + std::to_string(i)).IsOpen() ? 1 : 0;
+    EXPECT_EQ(accepted, 0);
+}
+
 TEST_F(ResourcePackTest, DamagedArchivesAreRefusedWithoutACrash) {
     const std::string whole = ReadFile(pak);
     ASSERT_GT(whole.size(), 100u);
