@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -17,6 +22,29 @@ constexpr int W = 256, H = 64;
 struct Box {
     float x1, y1, x2, y2;
 };
+
+// Each character's box relative to the pen (left, top, width, height), read straight from the font file.
+std::map<int, Box> GlyphBoxes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t pos = 0;
+    auto next = [&] {
+        std::int32_t v = 0;
+        if (pos + 4 <= bytes.size()) std::memcpy(&v, bytes.data() + pos, 4);
+        pos += 4;
+        return v;
+    };
+    next(); // height
+    for (int t = next(); t > 0; --t) pos += static_cast<std::size_t>(next());
+    std::map<int, Box> boxes;
+    for (int n = next(); n > 0; --n) {
+        std::int32_t r[10];
+        for (std::int32_t& v : r) v = next();
+        boxes[r[0]] = {static_cast<float>(r[5]), static_cast<float>(r[6]), static_cast<float>(r[5] + r[3]),
+                       static_cast<float>(r[6] + r[4])};
+    }
+    return boxes;
+}
 
 TEST(FontDisplayTest, InkFallsInsideTheGlyphBoxes) {
     hgeSetFactory(nullptr); // the real engine
@@ -33,19 +61,21 @@ TEST(FontDisplayTest, InkFallsInsideTheGlyphBoxes) {
         const HTARGET target = engine->Target_Create(W, H, false);
         ASSERT_NE(target, 0u);
 
-        // Each glyph drawn alone, so its sprite's quad afterwards is its box on the target.
+        // The text drawn at a pen position; every glyph's box follows from the file's offsets and sizes.
+        const std::map<int, Box> table = GlyphBoxes(FONT);
         const wchar_t* text = L"Aj\x0416%";
         std::vector<Box> boxes;
+        float penX = 10;
+        const float penY = 20;
+        for (const wchar_t* p = text; *p; ++p) {
+            ASSERT_TRUE(table.count(*p));
+            const Box& b = table.at(*p);
+            boxes.push_back({penX + b.x1, penY + b.y1, penX + b.x2, penY + b.y2});
+            penX += font.GetCharWidth(*p);
+        }
         ASSERT_TRUE(engine->Gfx_BeginScene(target));
         engine->Gfx_Clear(0xFF000000);
-        float x = 10;
-        for (const wchar_t* p = text; *p; ++p) {
-            const wchar_t one[2] = {*p, 0};
-            font.Render(x, 20, Font::ALIGN_LEFT, one);
-            const Quad& q = font.GetGlyph(*p)->quad;
-            boxes.push_back({q.v[0].x, q.v[0].y, q.v[2].x, q.v[2].y});
-            x += font.GetCharWidth(*p);
-        }
+        font.Render(10, penY, Font::ALIGN_LEFT, text);
         engine->Gfx_EndScene();
 
         const HTEXTURE tex = engine->Target_GetTexture(target);
