@@ -95,7 +95,8 @@ bool PackBuilder::Write(const std::string& out, const std::string& password) {
         const auto at = static_cast<zip_uint64_t>(index);
         const zip_int32_t method = IsCompressedFormat(name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
         bool ok = zip_set_file_compression(archive, at, method, 9) == 0;
-        if (ok && !password.empty()) ok = zip_file_set_encryption(archive, at, ZIP_EM_TRAD_PKWARE, password.c_str()) == 0;
+        if (ok && !password.empty())
+            ok = zip_file_set_encryption(archive, at, ZIP_EM_TRAD_PKWARE, password.c_str()) == 0;
         if (!ok) {
             m_error = name + ": " + zip_strerror(archive);
             zip_discard(archive);
