@@ -1,4 +1,613 @@
-// Placeholder until the SDL2 + OpenGL engine lands: no real engine can be made yet.
-#include "Engine.h"
+// The real engine over SDL2 and OpenGL.
+//
+// System_Initiate opens the window and its GL context, the renderer (GlRenderer: textures, targets, the quad
+// batch) and the audio device; System_Start runs the main loop: read events, call the frame callback, then the
+// render callback, until the frame callback returns true or the window is closed or the process is asked to
+// stop (SIGINT, SIGTERM), which ends the loop after the current frame so the game shuts down in its own order.
+//
+// Textures live as CPU copies in EngineBase; the hooks mirror them on the GL side. A texture made before
+// there is a context is uploaded when the context is made.
+#include "SdlEngine.h"
 
-Engine* CreateSdlEngine() { return nullptr; }
+#include "AudioDevice.h"
+#include "GlRenderer.h"
+#include "KeyMap.h"
+#include "Letterbox.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr float MAX_FRAME_DELTA = 0.1f; // seconds: a stall (debugger, dragged window) is not a time jump
+constexpr int DEFAULT_SCREEN_WIDTH = 1024;
+constexpr int DEFAULT_SCREEN_HEIGHT = 768;
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int) { g_stopSignal = 1; }
+
+// The stop signals end the main loop for as long as one runs; the previous handlers come back after it.
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = &OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_oldInt);
+        sigaction(SIGTERM, &action, &m_oldTerm);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &m_oldInt, nullptr);
+        sigaction(SIGTERM, &m_oldTerm, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction m_oldInt {};
+    struct sigaction m_oldTerm {};
+};
+
+// The first code point of a UTF-8 text, 0 for none or a broken sequence.
+int FirstCodePoint(const char* text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    if (!s[0]) return 0;
+    if (s[0] < 0x80) return s[0];
+    int extra = 0;
+    int cp = 0;
+    if ((s[0] & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = s[0] & 0x1F;
+    } else if ((s[0] & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = s[0] & 0x0F;
+    } else if ((s[0] & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = s[0] & 0x07;
+    } else {
+        return 0;
+    }
+    for (int i = 1; i <= extra; ++i) {
+        if ((s[i] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (s[i] & 0x3F);
+    }
+    return cp;
+}
+
+float Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<float>(d).count(); }
+
+} // namespace
+
+Engine* CreateSdlEngine() { return new SdlEngine(); }
+
+SdlEngine::SdlEngine() : m_start(Clock::now()), m_lastFrame(m_start), m_fpsStamp(m_start) {}
+
+SdlEngine::~SdlEngine() { System_Shutdown(); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Start-up and shut-down
+// ---------------------------------------------------------------------------------------------------------------
+
+bool SdlEngine::System_Initiate() {
+    if (m_initiated) return true;
+    // The stop signals are ours (see System_Start), not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        System_Log("Can't initialise SDL video: %s", SDL_GetError());
+        return false;
+    }
+    if (m_intStates[HGE_SCREENWIDTH] <= 0 || m_intStates[HGE_SCREENHEIGHT] <= 0) {
+        m_intStates[HGE_SCREENWIDTH] = DEFAULT_SCREEN_WIDTH;
+        m_intStates[HGE_SCREENHEIGHT] = DEFAULT_SCREEN_HEIGHT;
+    }
+    if (!CreateWindowAndContext()) {
+        System_Shutdown();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        return false;
+    }
+    m_initiated = true;
+
+    // Textures made before the context existed.
+    for (HTEXTURE tex : m_textures)
+        if (TextureData* data = FindTexture(tex)) m_renderer->UploadTexture(tex, *data);
+    m_renderer->SetLinearFilter(m_boolStates[HGE_TEXTUREFILTER]);
+    ApplyFrameLimit();
+    ApplyIcon();
+    SDL_ShowCursor(m_boolStates[HGE_HIDEMOUSE] ? SDL_DISABLE : SDL_ENABLE);
+
+    // Sound is optional: a machine without a sound device still runs the game.
+    if (m_boolStates[HGE_USESOUND]) {
+        m_startedAudio = !SDL_WasInit(SDL_INIT_AUDIO);
+        m_audio = std::make_unique<AudioDevice>(Mixer());
+        if (!m_audio->Open()) {
+            System_Log("No sound device: %s", SDL_GetError());
+            m_audio.reset();
+        }
+    }
+
+    int mx = 0, my = 0;
+    SDL_GetMouseState(&mx, &my);
+    MapMouse(mx, my);
+    m_start = m_lastFrame = m_fpsStamp = Clock::now();
+    return true;
+}
+
+bool SdlEngine::CreateWindowAndContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    m_windowed = m_boolStates[HGE_WINDOWED];
+    const int width = m_intStates[HGE_SCREENWIDTH];
+    const int height = m_intStates[HGE_SCREENHEIGHT];
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!m_windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow(m_stringStates[HGE_TITLE].c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                width, height, flags);
+    if (!m_window) {
+        System_Log("Can't create the window: %s", SDL_GetError());
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) {
+        System_Log("Can't create an OpenGL 3.3 context: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_window, m_context);
+    m_renderer = std::make_unique<GlRenderer>();
+    std::string error;
+    if (!m_renderer->Init(width, height, &error)) {
+        System_Log("Can't set up OpenGL drawing: %s", error.c_str());
+        m_renderer.reset();
+        return false;
+    }
+    return true;
+}
+
+void SdlEngine::System_Shutdown() {
+    if (m_audio) {
+        m_audio.reset();
+        if (m_startedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_startedAudio = false;
+    }
+    // A target has no pixels without its framebuffer: its texture goes with it.
+    for (auto& [target, tex] : m_targets) EngineBase::Texture_Free(tex);
+    m_targets.clear();
+    m_sceneStack.clear();
+    if (m_renderer) {
+        m_renderer->Shutdown();
+        m_renderer.reset();
+    }
+    if (m_context) {
+        SDL_GL_DeleteContext(m_context);
+        m_context = nullptr;
+    }
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    if (m_initiated) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    m_initiated = false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Main loop and timer
+// ---------------------------------------------------------------------------------------------------------------
+
+bool SdlEngine::System_Start() {
+    if (!m_initiated) {
+        System_Log("System_Start: the engine is not initiated");
+        return false;
+    }
+    if (!m_funcStates[HGE_FRAMEFUNC]) {
+        System_Log("System_Start: no frame function set");
+        return false;
+    }
+    StopSignals signals;
+    m_quitRequested = false;
+    m_lastFrame = Clock::now();
+    for (;;) {
+        PollEvents();
+        if (m_suspended && !m_quitRequested) {
+            // Out of focus: no frames until the window comes back.
+            SDL_WaitEventTimeout(nullptr, 100);
+            m_lastFrame = Clock::now();
+            continue;
+        }
+        if (m_restorePending) {
+            m_restorePending = false;
+            CallFunc(HGE_GFXRESTOREFUNC);
+        }
+        TickTimer();
+        const bool done = CallFunc(HGE_FRAMEFUNC);
+        CallFunc(HGE_RENDERFUNC);
+        if (!m_sceneStack.empty()) {
+            // A callback left a scene open: close it, so the next frame starts from the screen again.
+            System_Log("A scene was left open at the end of the frame");
+            while (!m_sceneStack.empty()) Gfx_EndScene();
+        }
+        if (g_stopSignal) RequestQuit();
+        if (done || m_quitRequested) break;
+        LimitFrameRate();
+    }
+    return true;
+}
+
+void SdlEngine::RequestQuit() {
+    if (m_quitRequested) return;
+    m_quitRequested = true;
+    CallFunc(HGE_EXITFUNC);
+}
+
+void SdlEngine::TickTimer() {
+    const Clock::time_point now = Clock::now();
+    m_delta = std::clamp(Seconds(now - m_lastFrame), 0.0f, MAX_FRAME_DELTA);
+    m_lastFrame = now;
+    ++m_framesCounted;
+    const float sinceStamp = Seconds(now - m_fpsStamp);
+    if (sinceStamp >= 1.0f) {
+        m_fps = static_cast<int>(static_cast<float>(m_framesCounted) / sinceStamp + 0.5f);
+        m_framesCounted = 0;
+        m_fpsStamp = now;
+    }
+}
+
+float SdlEngine::Timer_GetTime() { return Seconds(Clock::now() - m_start); }
+
+void SdlEngine::LimitFrameRate() {
+    const int fps = m_intStates[HGE_FPS];
+    if (fps <= 0) return;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const Clock::time_point due = m_lastFrame + period;
+    if (Clock::now() < due) std::this_thread::sleep_until(due);
+}
+
+void SdlEngine::ApplyFrameLimit() {
+    if (m_context) SDL_GL_SetSwapInterval(m_intStates[HGE_FPS] > 0 ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// States that act on the window
+// ---------------------------------------------------------------------------------------------------------------
+
+void SdlEngine::OnStateChanged(int state) {
+    if (!m_initiated) return;
+    switch (state) {
+    case HGE_WINDOWED:
+        if (m_boolStates[HGE_WINDOWED] != m_windowed) ApplyWindowMode();
+        break;
+    case HGE_TITLE:
+        SDL_SetWindowTitle(m_window, m_stringStates[HGE_TITLE].c_str());
+        break;
+    case HGE_ICON:
+        ApplyIcon();
+        break;
+    case HGE_HIDEMOUSE:
+        SDL_ShowCursor(m_boolStates[HGE_HIDEMOUSE] ? SDL_DISABLE : SDL_ENABLE);
+        break;
+    case HGE_FPS:
+        ApplyFrameLimit();
+        break;
+    case HGE_TEXTUREFILTER:
+        m_renderer->SetLinearFilter(m_boolStates[HGE_TEXTUREFILTER]);
+        break;
+    case HGE_SCREENWIDTH:
+    case HGE_SCREENHEIGHT: {
+        const int width = m_intStates[HGE_SCREENWIDTH], height = m_intStates[HGE_SCREENHEIGHT];
+        if (width > 0 && height > 0 && m_renderer->ResizeScreen(width, height)) {
+            if (m_windowed) SDL_SetWindowSize(m_window, width, height);
+            m_restorePending = true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Switches between a window of the screen's size and the whole desktop at once; the game redraws its targets
+// through the graphics-restore callback before the next frame.
+void SdlEngine::ApplyWindowMode() {
+    m_windowed = m_boolStates[HGE_WINDOWED];
+    if (SDL_SetWindowFullscreen(m_window, m_windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        System_Log("Can't switch the window mode: %s", SDL_GetError());
+    if (m_windowed) {
+        int width = m_intStates[HGE_SCREENWIDTH], height = m_intStates[HGE_SCREENHEIGHT];
+        // A desktop smaller than the screen gets the largest window of the same shape that fits.
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(m_window), 0), &usable) == 0 &&
+            usable.w > 0 && usable.h > 0 && (width > usable.w || height > usable.h)) {
+            const float scale = std::min(static_cast<float>(usable.w) / static_cast<float>(width),
+                                         static_cast<float>(usable.h) / static_cast<float>(height));
+            width = static_cast<int>(static_cast<float>(width) * scale);
+            height = static_cast<int>(static_cast<float>(height) * scale);
+        }
+        SDL_SetWindowSize(m_window, width, height);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    m_restorePending = true;
+}
+
+void SdlEngine::ApplyIcon() {
+    const std::string& name = m_stringStates[HGE_ICON];
+    if (name.empty() || !m_window) return;
+    std::uint32_t size = 0;
+    void* bytes = Resource_Load(name.c_str(), &size);
+    SDL_Surface* icon = nullptr;
+    if (bytes) {
+        icon = IMG_Load_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
+        Resource_Free(bytes);
+    }
+    if (!icon) {
+        System_Log("Can't load the window icon %s", name.c_str());
+        return;
+    }
+    SDL_SetWindowIcon(m_window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Events and input
+// ---------------------------------------------------------------------------------------------------------------
+
+void SdlEngine::PollEvents() {
+    std::memset(m_wentDown, 0, sizeof(m_wentDown));
+    std::memset(m_wentUp, 0, sizeof(m_wentUp));
+    m_typedKey = 0;
+    m_typedChar = 0;
+    m_wheel = 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    if (g_stopSignal) RequestQuit();
+}
+
+void SdlEngine::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        RequestQuit();
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            RequestQuit();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Key releases are not seen while away: nothing stays held.
+            std::memset(m_held, 0, sizeof(m_held));
+            if (!m_boolStates[HGE_DONTSUSPEND]) m_suspended = true;
+            CallFunc(HGE_FOCUSLOSTFUNC);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            m_suspended = false;
+            CallFunc(HGE_FOCUSGAINFUNC);
+            break;
+        case SDL_WINDOWEVENT_ENTER:
+            m_mouseOver = true;
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            m_mouseOver = false;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const int key = VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
+        if (!key) break;
+        if (event.type == SDL_KEYUP) {
+            SetKey(key, false);
+            break;
+        }
+        if (!event.key.repeat) SetKey(key, true);
+        m_typedKey = key; // repeats count as typing
+        if (key == vk::BACKSPACE || key == vk::TAB || key == vk::ENTER || key == vk::ESCAPE) m_typedChar = key;
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (const int ch = FirstCodePoint(event.text.text)) m_typedChar = ch;
+        break;
+    case SDL_MOUSEMOTION:
+        m_mouseOver = true;
+        MapMouse(event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        MapMouse(event.button.x, event.button.y);
+        const int key = event.button.button == SDL_BUTTON_LEFT    ? vk::LBUTTON
+                        : event.button.button == SDL_BUTTON_RIGHT ? vk::RBUTTON
+                        : event.button.button == SDL_BUTTON_MIDDLE ? vk::MBUTTON
+                                                                   : 0;
+        if (key) SetKey(key, event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        const int steps = event.wheel.y;
+        m_wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SdlEngine::SetKey(int key, bool down) {
+    if (key <= 0 || key >= KEY_COUNT) return;
+    if (down)
+        m_wentDown[key] = true;
+    else
+        m_wentUp[key] = true;
+    m_held[key] = down;
+}
+
+void SdlEngine::MapMouse(int windowX, int windowY) {
+    int width = 0, height = 0;
+    if (m_window) SDL_GetWindowSize(m_window, &width, &height);
+    const Letterbox box(m_intStates[HGE_SCREENWIDTH], m_intStates[HGE_SCREENHEIGHT], width, height);
+    box.ToScreen(static_cast<float>(windowX), static_cast<float>(windowY), &m_mouseX, &m_mouseY);
+}
+
+void SdlEngine::Input_GetMousePos(float* x, float* y) {
+    if (x) *x = m_mouseX;
+    if (y) *y = m_mouseY;
+}
+
+void SdlEngine::Input_SetMousePos(float x, float y) {
+    m_mouseX = x;
+    m_mouseY = y;
+    if (!m_window) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    const Letterbox box(m_intStates[HGE_SCREENWIDTH], m_intStates[HGE_SCREENHEIGHT], width, height);
+    float wx = 0, wy = 0;
+    box.ToWindow(x, y, &wx, &wy);
+    SDL_WarpMouseInWindow(m_window, static_cast<int>(wx), static_cast<int>(wy));
+}
+
+bool SdlEngine::Input_KeyDown(int key) { return key > 0 && key < KEY_COUNT && m_wentDown[key]; }
+bool SdlEngine::Input_KeyUp(int key) { return key > 0 && key < KEY_COUNT && m_wentUp[key]; }
+bool SdlEngine::Input_GetKeyState(int key) { return key > 0 && key < KEY_COUNT && m_held[key]; }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Scenes and drawing
+// ---------------------------------------------------------------------------------------------------------------
+
+bool SdlEngine::Gfx_BeginScene(HTARGET target) {
+    if (!m_renderer) return false;
+    if (target && !m_targets.count(target)) return false;
+    m_sceneStack.push_back(target);
+    m_renderer->SetTarget(target);
+    return true;
+}
+
+void SdlEngine::Gfx_EndScene() {
+    if (m_sceneStack.empty() || !m_renderer) return;
+    const HTARGET ended = m_sceneStack.back();
+    m_sceneStack.pop_back();
+    if (!m_sceneStack.empty()) {
+        m_renderer->SetTarget(m_sceneStack.back()); // the enclosing scene continues
+        return;
+    }
+    m_renderer->Flush();
+    if (ended == 0) Present();
+}
+
+void SdlEngine::Present() {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    if (width <= 0 || height <= 0) return; // minimised
+    m_renderer->Present(width, height);
+    SDL_GL_SwapWindow(m_window);
+}
+
+void SdlEngine::Gfx_Clear(std::uint32_t color) {
+    if (!m_sceneStack.empty()) m_renderer->Clear(color);
+}
+
+void SdlEngine::Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uint32_t color, float) {
+    if (!m_sceneStack.empty()) m_renderer->AddLine(x1, y1, x2, y2, color);
+}
+
+void SdlEngine::Gfx_RenderStrip(const float* points, int count, std::uint32_t color, float) {
+    if (m_sceneStack.empty() || !points) return;
+    for (int i = 1; i < count; ++i)
+        m_renderer->AddLine(points[2 * i - 2], points[2 * i - 1], points[2 * i], points[2 * i + 1], color);
+}
+
+void SdlEngine::Gfx_RenderTriple(const Triple* triple) {
+    if (!m_sceneStack.empty() && triple) m_renderer->AddTriple(*triple);
+}
+
+void SdlEngine::Gfx_RenderQuad(const Quad* quad) {
+    if (!m_sceneStack.empty() && quad) m_renderer->AddQuad(*quad);
+}
+
+void SdlEngine::Gfx_RenderRect(float cx, float cy, float w, float h, std::uint32_t color) {
+    if (m_sceneStack.empty()) return;
+    const float x1 = cx - w / 2, y1 = cy - h / 2, x2 = cx + w / 2, y2 = cy + h / 2;
+    m_renderer->AddLine(x1, y1, x2, y1, color);
+    m_renderer->AddLine(x2, y1, x2, y2, color);
+    m_renderer->AddLine(x2, y2, x1, y2, color);
+    m_renderer->AddLine(x1, y2, x1, y1, color);
+}
+
+void SdlEngine::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale) {
+    if (m_renderer) m_renderer->SetTransform(x, y, dx, dy, rot, hscale, vscale);
+}
+
+unsigned SdlEngine::DrawCallCount() const { return m_renderer ? m_renderer->DrawCallCount() : 0; }
+
+bool SdlEngine::System_Snapshot(const char* pngPath) {
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!pngPath || !m_renderer || !m_renderer->ReadScreen(pixels, &width, &height)) return false;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    const bool ok = surface && IMG_SavePNG(surface, pngPath) == 0;
+    if (!ok) System_Log("Can't write the snapshot %s: %s", pngPath, SDL_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Render targets and the texture hooks
+// ---------------------------------------------------------------------------------------------------------------
+
+HTARGET SdlEngine::Target_Create(int width, int height, bool) {
+    if (!m_renderer) {
+        System_Log("Can't create a render target before the engine is initiated");
+        return 0;
+    }
+    const HTEXTURE tex = NewTexture(width, height, true);
+    if (!tex) return 0;
+    const HTARGET target = m_nextTarget++;
+    if (!m_renderer->CreateTarget(target, tex, width, height)) {
+        System_Log("Can't create a %d x %d render target", width, height);
+        EngineBase::Texture_Free(tex);
+        return 0;
+    }
+    m_targets[target] = tex;
+    return target;
+}
+
+HTARGET SdlEngine::Target_CreateScreen(int width, int height, bool zbuffer) {
+    return Target_Create(width, height, zbuffer);
+}
+
+void SdlEngine::Target_Free(HTARGET target) {
+    auto it = m_targets.find(target);
+    if (it == m_targets.end()) return;
+    const HTEXTURE tex = it->second;
+    m_targets.erase(it);
+    if (m_renderer) m_renderer->FreeTarget(target);
+    EngineBase::Texture_Free(tex);
+}
+
+HTEXTURE SdlEngine::Target_GetTexture(HTARGET target) {
+    auto it = m_targets.find(target);
+    return it == m_targets.end() ? 0 : it->second;
+}
+
+void SdlEngine::OnTextureChanged(HTEXTURE tex, TextureData& data) {
+    if (!data.isTarget) m_textures.insert(tex);
+    if (m_renderer) m_renderer->UploadTexture(tex, data);
+}
+
+void SdlEngine::OnTextureFreed(HTEXTURE tex) {
+    m_textures.erase(tex);
+    if (m_renderer) m_renderer->FreeTexture(tex);
+}
+
+void SdlEngine::OnTextureRead(HTEXTURE tex, TextureData& data) {
+    if (m_renderer) m_renderer->ReadTarget(tex, data);
+}

@@ -1,0 +1,38 @@
+#include "core/ConfigDesc.h"
+
+#include "core/Settings.h"
+#include "core/TextConvert.h"
+#include "luaVM/LuaVM.h"
+
+bool readConfig(lua_State* state, ConfigDesc& config) {
+    if (!IsLuaTable(state, -1)) return false;
+    int window = 0, cursor = 0;
+    const auto readPlayers = [](lua_State* s, std::vector<PlayerRecord>& list) {
+        return GetLuaRecordList(s, -1, list, readPlayerRecord);
+    };
+    if (!GetLuaField(state, -1, "Title", config.title) || !GetLuaField(state, -1, "WindowSize", config.windowSize) ||
+        !GetLuaField(state, -1, "SoundVolume", config.soundVolume) ||
+        !GetLuaField(state, -1, "FXVolume", config.fxVolume) || !GetLuaField(state, -1, "Window", window) ||
+        !GetLuaField(state, -1, "Cursor", cursor) || !GetLuaField(state, -1, "Players", config.players, readPlayers) ||
+        !GetLuaField(state, -1, "CurrentPlayer", config.currentPlayer))
+        return false;
+    config.windowed = window == 1;
+    config.hideCursor = cursor == 1;
+    return true;
+}
+
+bool LoadConfig(const std::string& path, ConfigDesc& config) {
+    auto vm = LuaVM::CreateBare();
+    lua_State* state = vm->GetState();
+    if (!state || !vm->RunFile(path)) return false;
+    LuaStackGuard guard(state, __FILE__, __LINE__);
+    if (!PushLuaField(state, 0, "config")) return true;
+    readConfig(state, config);
+    LuaPop(state, 1);
+    return true;
+}
+
+std::unique_ptr<Settings> BuildSettings(const ConfigDesc& config) {
+    return std::make_unique<Settings>(config.windowed, config.hideCursor, config.soundVolume, config.fxVolume,
+                                      config.players, ToWide(config.currentPlayer));
+}

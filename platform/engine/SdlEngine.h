@@ -1,0 +1,129 @@
+#pragma once
+// The real engine: an SDL2 window with an OpenGL 3.3 context, SDL events and a monotonic timer, the sound
+// mixer on an SDL audio device. The game draws into a fixed-size screen (states 170 x 180) that is shown
+// letterboxed in a window of any size or on the whole desktop; mouse positions are mapped back into it.
+
+#include "EngineBase.h"
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+struct SDL_Window;
+union SDL_Event;
+class AudioDevice;
+class GlRenderer;
+
+class SdlEngine : public EngineBase {
+public:
+    SdlEngine();
+    ~SdlEngine() override;
+
+    bool System_Initiate() override;
+    void System_Shutdown() override;
+    bool System_Start() override;
+    bool System_Snapshot(const char* pngPath) override;
+
+    float Timer_GetTime() override;
+    float Timer_GetDelta() override { return m_delta; }
+    int Timer_GetFPS() override { return m_fps; }
+
+    void Input_GetMousePos(float* x, float* y) override;
+    void Input_SetMousePos(float x, float y) override;
+    int Input_GetMouseWheel() override { return m_wheel; }
+    bool Input_IsMouseOver() override { return m_mouseOver; }
+    bool Input_KeyDown(int key) override;
+    bool Input_KeyUp(int key) override;
+    bool Input_GetKeyState(int key) override;
+    int Input_GetKey() override { return m_typedKey; }
+    int Input_GetChar() override { return m_typedChar; }
+
+    bool Gfx_BeginScene(HTARGET target = 0) override;
+    void Gfx_EndScene() override;
+    void Gfx_Clear(std::uint32_t color) override;
+    void Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uint32_t color = 0xFFFFFFFF,
+                        float z = 0.5f) override;
+    void Gfx_RenderStrip(const float* points, int count, std::uint32_t color, float z = 0.5f) override;
+    void Gfx_RenderTriple(const Triple* triple) override;
+    void Gfx_RenderQuad(const Quad* quad) override;
+    void Gfx_RenderRect(float cx, float cy, float w, float h, std::uint32_t color) override;
+    void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0, float rot = 0, float hscale = 0,
+                          float vscale = 0) override;
+
+    HTARGET Target_Create(int width, int height, bool zbuffer) override;
+    HTARGET Target_CreateScreen(int width, int height, bool zbuffer) override;
+    void Target_Free(HTARGET target) override;
+    HTEXTURE Target_GetTexture(HTARGET target) override;
+
+    // ---- for tests and tools ----
+    // Draw calls issued since System_Initiate.
+    unsigned DrawCallCount() const;
+    // Handles one SDL event as the main loop does (tests feed events through it or through SDL's queue).
+    void HandleEvent(const SDL_Event& event);
+    // Reads SDL's queue and starts a new input frame, as the main loop does before each frame.
+    void PollEvents();
+
+protected:
+    void OnTextureChanged(HTEXTURE tex, TextureData& data) override;
+    void OnTextureFreed(HTEXTURE tex) override;
+    void OnTextureRead(HTEXTURE tex, TextureData& data) override;
+    void OnStateChanged(int state) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int KEY_COUNT = 256;
+
+    bool CreateWindowAndContext();
+    void ApplyWindowMode();
+    void ApplyIcon();
+    void ApplyFrameLimit();
+    void Present();
+    void TickTimer();
+    void LimitFrameRate();
+    void RequestQuit();
+    void SetKey(int key, bool down);
+    void MapMouse(int windowX, int windowY);
+
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr; // SDL_GLContext
+    std::unique_ptr<GlRenderer> m_renderer;
+    std::unique_ptr<AudioDevice> m_audio;
+    bool m_initiated = false;
+    bool m_startedAudio = false;
+    bool m_windowed = false; // the window mode in effect
+
+    // Render targets and the open scenes (0: the screen), innermost last.
+    std::map<HTARGET, HTEXTURE> m_targets;
+    HTARGET m_nextTarget = 1;
+    std::vector<HTARGET> m_sceneStack;
+    // Every texture with a CPU copy (not a target's): uploaded again when a context is made.
+    std::set<HTEXTURE> m_textures;
+
+    // Main loop
+    bool m_quitRequested = false;
+    bool m_restorePending = false;
+    bool m_suspended = false;
+
+    // Timer
+    Clock::time_point m_start;
+    Clock::time_point m_lastFrame;
+    Clock::time_point m_fpsStamp;
+    float m_delta = 0.0f;
+    int m_fps = 0;
+    int m_framesCounted = 0;
+
+    // Input of the current frame
+    bool m_held[KEY_COUNT] = {};
+    bool m_wentDown[KEY_COUNT] = {};
+    bool m_wentUp[KEY_COUNT] = {};
+    int m_typedKey = 0;
+    int m_typedChar = 0;
+    int m_wheel = 0;
+    float m_mouseX = 0.0f, m_mouseY = 0.0f;
+    bool m_mouseOver = false;
+};
+
+// Makes a new SdlEngine with one reference (the default factory of hgeCreate).
+Engine* CreateSdlEngine();

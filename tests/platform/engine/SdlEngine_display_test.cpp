@@ -1,0 +1,374 @@
+// The real engine under a display (Xvfb with Mesa's software OpenGL in CI): drawing read back from render
+// targets and the screen, the scene stack, textures, batching, the main loop and input mapping.
+#include "platform/engine/SdlEngine.h"
+
+#include "support/TempDir.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::uint32_t Argb(int a, int r, int g, int b) {
+    return (static_cast<std::uint32_t>(a) << 24) | (static_cast<std::uint32_t>(r) << 16) |
+           (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
+}
+
+int Channel(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
+
+Quad MakeQuad(float x1, float y1, float x2, float y2, HTEXTURE tex, int blend = BLEND_DEFAULT,
+              std::uint32_t color = 0xFFFFFFFF, float u2 = 1.0f, float v2 = 1.0f) {
+    Quad q;
+    q.tex = tex;
+    q.blend = blend;
+    const float xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
+    const float us[4] = {0, u2, u2, 0}, vs[4] = {0, 0, v2, v2};
+    for (int i = 0; i < 4; ++i) {
+        q.v[i].x = xs[i];
+        q.v[i].y = ys[i];
+        q.v[i].tx = us[i];
+        q.v[i].ty = vs[i];
+        q.v[i].col = color;
+    }
+    return q;
+}
+
+class SdlEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hgeSetFactory(&CreateSdlEngine);
+        engine = static_cast<SdlEngine*>(hgeCreate(ENGINE_VERSION));
+        ASSERT_NE(engine, nullptr);
+        engine->System_SetStateBool(HGE_WINDOWED, true);
+        engine->System_SetStateBool(HGE_USESOUND, false);
+        engine->System_SetStateBool(HGE_HIDEMOUSE, false);
+        engine->System_SetStateBool(HGE_TEXTUREFILTER, false);
+        engine->System_SetStateString(HGE_TITLE, "engine test");
+        ASSERT_TRUE(engine->System_Initiate());
+    }
+    void TearDown() override {
+        if (!engine) return;
+        engine->System_Shutdown();
+        engine->Release();
+        engine = nullptr;
+    }
+
+    // A target's pixels (0xAARRGGBB), read back through a lock of its texture.
+    std::vector<std::uint32_t> ReadBack(HTARGET target) {
+        const HTEXTURE tex = engine->Target_GetTexture(target);
+        const int w = engine->Texture_GetWidth(tex), h = engine->Texture_GetHeight(tex);
+        const std::uint32_t* p = engine->Texture_Lock(tex, true);
+        EXPECT_NE(p, nullptr);
+        std::vector<std::uint32_t> out;
+        if (p) out.assign(p, p + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        engine->Texture_Unlock(tex);
+        return out;
+    }
+
+    // A texture filled from 0xAARRGGBB pixels through a writable lock.
+    HTEXTURE MakeTexture(int w, int h, const std::vector<std::uint32_t>& pixels) {
+        const HTEXTURE tex = engine->Texture_Create(w, h);
+        std::uint32_t* p = engine->Texture_Lock(tex, false);
+        EXPECT_NE(p, nullptr);
+        if (p) std::copy(pixels.begin(), pixels.end(), p);
+        engine->Texture_Unlock(tex);
+        return tex;
+    }
+
+    SdlEngine* engine = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TEST_F(SdlEngineTest, BlendBitsGiveTheExpectedPixels) {
+    // Texel (r .8, g .4, b .2, a .5), vertex colour (r .5, g 1, b .25, a 1), over a destination.
+    const float texel[4] = {0.8f, 0.4f, 0.2f, 0.5f};
+    const float vertex[4] = {0.5f, 1.0f, 0.25f, 1.0f};
+    const HTEXTURE tex = MakeTexture(2, 2, std::vector<std::uint32_t>(4, Argb(128, 204, 102, 51)));
+    const std::uint32_t vertexColor = Argb(255, 128, 255, 64);
+    struct Case {
+        int blend;
+        std::uint32_t dst;
+    };
+    const Case cases[] = {
+        {BLEND_COLORMUL | BLEND_ALPHAADD, Argb(255, 51, 51, 153)},  {BLEND_COLORADD | BLEND_ALPHAADD, Argb(255, 51, 51, 153)},
+        {BLEND_COLORMUL | BLEND_ALPHABLEND, Argb(255, 51, 51, 153)}, {BLEND_COLORADD | BLEND_ALPHABLEND, Argb(255, 51, 51, 153)},
+        {BLEND_COLORMUL | BLEND_ALPHABLEND, 0},                    {BLEND_COLORADD | BLEND_ALPHAADD, 0},
+    };
+    const HTARGET target = engine->Target_Create(4, 4, false);
+    ASSERT_NE(target, 0u);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(engine->Gfx_BeginScene(target));
+        engine->Gfx_Clear(c.dst);
+        const Quad q = MakeQuad(0, 0, 4, 4, tex, c.blend, vertexColor);
+        engine->Gfx_RenderQuad(&q);
+        engine->Gfx_EndScene();
+
+        // The model: colour multiplied with or added to the texel (alpha always multiplied); then alpha
+        // blending (src * a + dst * (1 - a)) or additive (dst + src * a). The target's alpha gathers coverage.
+        float src[4], expected[4];
+        for (int i = 0; i < 3; ++i)
+            src[i] = (c.blend & BLEND_COLORADD) ? std::min(texel[i] + vertex[i], 1.0f) : texel[i] * vertex[i];
+        src[3] = texel[3] * vertex[3];
+        const float dst[4] = {Channel(c.dst, 16) / 255.0f, Channel(c.dst, 8) / 255.0f, Channel(c.dst, 0) / 255.0f,
+                              Channel(c.dst, 24) / 255.0f};
+        for (int i = 0; i < 3; ++i)
+            expected[i] = (c.blend & BLEND_ALPHABLEND) ? src[i] * src[3] + dst[i] * (1 - src[3])
+                                                       : std::min(dst[i] + src[i] * src[3], 1.0f);
+        expected[3] = (c.blend & BLEND_ALPHABLEND) ? src[3] + dst[3] * (1 - src[3]) : std::min(dst[3] + src[3], 1.0f);
+
+        const auto pixels = ReadBack(target);
+        ASSERT_EQ(pixels.size(), 16u);
+        const int shifts[4] = {16, 8, 0, 24};
+        for (std::uint32_t p : pixels)
+            for (int i = 0; i < 4; ++i)
+                ASSERT_NEAR(Channel(p, shifts[i]), expected[i] * 255.0f, 2.0f)
+                    << "blend " << c.blend << " dst " << std::hex << c.dst << " channel " << i;
+    }
+}
+
+TEST_F(SdlEngineTest, TexturesKeepTheirOrientationRepeatAndUntexturedQuadsUseTheColour) {
+    const std::uint32_t red = Argb(255, 255, 0, 0), green = Argb(255, 0, 255, 0), blue = Argb(255, 0, 0, 255),
+                        white = 0xFFFFFFFF, grey = Argb(255, 128, 128, 128);
+    const HTEXTURE tex = MakeTexture(2, 2, {red, green, blue, white});
+    const HTARGET target = engine->Target_Create(4, 6, false);
+    ASSERT_TRUE(engine->Gfx_BeginScene(target));
+    engine->Gfx_Clear(0);
+    const Quad tiled = MakeQuad(0, 0, 4, 4, tex, BLEND_DEFAULT, 0xFFFFFFFF, 2.0f, 2.0f); // texture twice each way
+    engine->Gfx_RenderQuad(&tiled);
+    const Quad plain = MakeQuad(0, 4, 4, 6, 0, BLEND_DEFAULT, grey);
+    engine->Gfx_RenderQuad(&plain);
+    engine->Gfx_EndScene();
+
+    const auto p = ReadBack(target);
+    ASSERT_EQ(p.size(), 24u);
+    const std::uint32_t expected[6][4] = {{red, green, red, green},   {blue, white, blue, white},
+                                          {red, green, red, green},   {blue, white, blue, white},
+                                          {grey, grey, grey, grey},   {grey, grey, grey, grey}};
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(p[y * 4 + x], expected[y][x]) << "pixel " << x << "," << y;
+}
+
+TEST_F(SdlEngineTest, TransformRotatesClockwiseAboutItsOriginAndResets) {
+    const HTARGET target = engine->Target_Create(8, 8, false);
+    ASSERT_TRUE(engine->Gfx_BeginScene(target));
+    engine->Gfx_Clear(0);
+    // A 4 x 2 bar turned a quarter clockwise about (0, 0), then moved right by 4: it covers x 2..4, y 0..4.
+    engine->Gfx_SetTransform(0, 0, 4, 0, static_cast<float>(M_PI / 2), 0, 0);
+    const Quad bar = MakeQuad(0, 0, 4, 2, 0, BLEND_DEFAULT, 0xFFFF0000);
+    engine->Gfx_RenderQuad(&bar);
+    engine->Gfx_SetTransform();
+    const Quad dot = MakeQuad(7, 7, 8, 8, 0, BLEND_DEFAULT, 0xFF0000FF);
+    engine->Gfx_RenderQuad(&dot);
+    engine->Gfx_EndScene();
+
+    const auto p = ReadBack(target);
+    ASSERT_EQ(p.size(), 64u);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inBar = x >= 2 && x < 4 && y < 4;
+            const std::uint32_t want = inBar ? 0xFFFF0000u : (x == 7 && y == 7) ? 0xFF0000FFu : 0u;
+            EXPECT_EQ(p[y * 8 + x], want) << "pixel " << x << "," << y;
+        }
+}
+
+TEST_F(SdlEngineTest, LockUnlockRoundTripAndTexturesMadeBeforeTheContext) {
+    engine->System_Shutdown();
+    // Made with no GL context: uploaded when the engine starts.
+    std::vector<std::uint32_t> pattern(12);
+    for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = Argb(255, static_cast<int>(i * 20), 7, 200);
+    const HTEXTURE tex = MakeTexture(4, 3, pattern);
+    ASSERT_TRUE(engine->System_Initiate());
+
+    // A writable lock of part of the texture changes only that part.
+    std::uint32_t* area = engine->Texture_Lock(tex, false, 1, 1, 2, 1);
+    ASSERT_NE(area, nullptr);
+    area[0] = area[1] = 0xFF00FF00;
+    engine->Texture_Unlock(tex);
+    pattern[5] = pattern[6] = 0xFF00FF00;
+
+    const HTARGET target = engine->Target_Create(4, 3, false);
+    ASSERT_TRUE(engine->Gfx_BeginScene(target));
+    engine->Gfx_Clear(0);
+    const Quad q = MakeQuad(0, 0, 4, 3, tex);
+    engine->Gfx_RenderQuad(&q);
+    engine->Gfx_EndScene();
+    EXPECT_EQ(ReadBack(target), pattern);
+
+    // Pixels written into a target's texture reach its framebuffer.
+    const HTEXTURE targetTex = engine->Target_GetTexture(target);
+    std::uint32_t* px = engine->Texture_Lock(targetTex, false);
+    ASSERT_NE(px, nullptr);
+    px[0] = 0xFF123456;
+    engine->Texture_Unlock(targetTex);
+    EXPECT_EQ(ReadBack(target)[0], 0xFF123456u);
+}
+
+TEST_F(SdlEngineTest, QuadsOfOneTextureAndBlendGoOutInOneDrawCall) {
+    const HTEXTURE a = MakeTexture(1, 1, {0xFFFFFFFF});
+    const HTEXTURE b = MakeTexture(1, 1, {0xFF000000});
+    const HTARGET target = engine->Target_Create(16, 16, false);
+    auto drawCalls = [&](auto&& draw) {
+        const unsigned before = engine->DrawCallCount();
+        engine->Gfx_BeginScene(target);
+        draw();
+        engine->Gfx_EndScene();
+        return engine->DrawCallCount() - before;
+    };
+    const Quad qa = MakeQuad(0, 0, 4, 4, a), qb = MakeQuad(0, 0, 4, 4, b);
+    const Quad qaAdd = MakeQuad(0, 0, 4, 4, a, BLEND_COLORMUL | BLEND_ALPHAADD);
+    EXPECT_EQ(drawCalls([&] {
+                  for (int i = 0; i < 500; ++i) engine->Gfx_RenderQuad(&qa);
+              }),
+              1u);
+    EXPECT_EQ(drawCalls([&] {
+                  for (int i = 0; i < 10; ++i) engine->Gfx_RenderQuad(i % 2 ? &qa : &qb);
+              }),
+              10u);
+    EXPECT_EQ(drawCalls([&] {
+                  engine->Gfx_RenderQuad(&qa);
+                  engine->Gfx_RenderQuad(&qaAdd);
+                  engine->Gfx_RenderQuad(&qaAdd);
+                  engine->Gfx_RenderLine(0, 0, 5, 5);
+                  engine->Gfx_RenderRect(8, 8, 4, 4, 0xFFFFFFFF);
+              }),
+              3u);
+    // A full buffer sends what it holds and goes on.
+    const unsigned many = drawCalls([&] {
+        for (int i = 0; i < 40000; ++i) engine->Gfx_RenderQuad(&qa);
+    });
+    EXPECT_GE(many, 2u);
+    EXPECT_LE(many, 4u);
+}
+
+TEST_F(SdlEngineTest, TargetsDrawnInTheFrameCallbackAndNestedInTheScreenScene) {
+    const HTARGET early = engine->Target_CreateScreen(1024, 768, false);
+    const HTARGET nested = engine->Target_Create(8, 8, false);
+    ASSERT_NE(early, 0u);
+    int frame = 0;
+    engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
+        ++frame;
+        if (frame == 1) {
+            // A snapshot taken during the update, as a scene transition does.
+            engine->Gfx_BeginScene(early);
+            engine->Gfx_Clear(0xFF000000);
+            const Quad q = MakeQuad(100, 100, 200, 200, 0, BLEND_DEFAULT, 0xFF00FF00);
+            engine->Gfx_RenderQuad(&q);
+            engine->Gfx_EndScene();
+        }
+        return frame == 2;
+    });
+    engine->System_SetStateFunc(HGE_RENDERFUNC, [&] {
+        engine->Gfx_BeginScene();
+        engine->Gfx_Clear(0xFF0000FF);
+        const Quad snapshot = MakeQuad(0, 0, 1024, 768, engine->Target_GetTexture(early));
+        engine->Gfx_RenderQuad(&snapshot);
+        // A target begun and ended inside the screen scene; the screen's drawing goes on after it.
+        engine->Gfx_BeginScene(nested);
+        engine->Gfx_Clear(0xFFFFFF00);
+        engine->Gfx_EndScene();
+        const Quad red = MakeQuad(300, 300, 310, 310, 0, BLEND_DEFAULT, 0xFFFF0000);
+        engine->Gfx_RenderQuad(&red);
+        engine->Gfx_EndScene();
+        return false;
+    });
+    ASSERT_TRUE(engine->System_Start());
+    EXPECT_EQ(frame, 2);
+
+    TempDir dir;
+    const std::string png = dir.Str() + "/shot.png";
+    ASSERT_TRUE(engine->System_Snapshot(png.c_str()));
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->w, 1024);
+    ASSERT_EQ(shot->h, 768);
+    auto at = [&](int x, int y) {
+        return static_cast<const std::uint32_t*>(shot->pixels)[y * (shot->pitch / 4) + x] | 0xFF000000u;
+    };
+    EXPECT_EQ(at(150, 150), 0xFF00FF00u); // the frame callback's target drawn on the screen
+    EXPECT_EQ(at(50, 50), 0xFF000000u);
+    EXPECT_EQ(at(305, 305), 0xFFFF0000u); // drawn after the nested target
+    SDL_FreeSurface(shot);
+    EXPECT_EQ(ReadBack(nested)[0], 0xFFFFFF00u);
+}
+
+TEST_F(SdlEngineTest, WindowModeSwitchAsksForARedraw) {
+    int frame = 0, restores = 0;
+    engine->System_SetStateFunc(HGE_GFXRESTOREFUNC, [&] {
+        ++restores;
+        return false;
+    });
+    std::vector<int> restoresSeen;
+    engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
+        restoresSeen.push_back(restores);
+        ++frame;
+        if (frame == 1) engine->System_SetStateBool(HGE_WINDOWED, false);
+        if (frame == 2) engine->System_SetStateBool(HGE_WINDOWED, true);
+        return frame == 3;
+    });
+    ASSERT_TRUE(engine->System_Start());
+    EXPECT_EQ(restoresSeen, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(SdlEngineTest, MouseIsMappedIntoTheScreenAtAnyWindowSizeAndInputLastsOneFrame) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 800, 300); // letterboxed: a 400 x 300 picture with 200-pixel bars at the sides
+    int w = 0, h = 0;
+    for (int i = 0; i < 200 && (w != 800 || h != 300); ++i) {
+        engine->PollEvents();
+        SDL_GetWindowSize(window, &w, &h);
+        if (w != 800 || h != 300) SDL_Delay(10);
+    }
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 300);
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = 400;
+    e.button.y = 150;
+    SDL_PushEvent(&e);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = e.button.windowID;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.sym = SDLK_q;
+    key.key.keysym.scancode = SDL_SCANCODE_Q;
+    SDL_PushEvent(&key);
+    engine->PollEvents();
+    float x = 0, y = 0;
+    engine->Input_GetMousePos(&x, &y);
+    EXPECT_NEAR(x, 512.0f, 0.01f);
+    EXPECT_NEAR(y, 384.0f, 0.01f);
+    EXPECT_TRUE(engine->Input_KeyDown(vk::LBUTTON));
+    EXPECT_TRUE(engine->Input_GetKeyState(vk::LBUTTON));
+    EXPECT_EQ(engine->Input_GetKey(), 'Q');
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = e.button.windowID;
+    motion.motion.x = 600;
+    motion.motion.y = 0;
+    SDL_PushEvent(&motion);
+    engine->PollEvents();
+    engine->Input_GetMousePos(&x, &y);
+    EXPECT_NEAR(x, 1024.0f, 0.01f);
+    EXPECT_NEAR(y, 0.0f, 0.01f);
+    EXPECT_FALSE(engine->Input_KeyDown(vk::LBUTTON)); // went down in the previous frame only
+    EXPECT_TRUE(engine->Input_GetKeyState(vk::LBUTTON));
+    EXPECT_EQ(engine->Input_GetKey(), 0);
+}
+
+} // namespace
