@@ -83,8 +83,8 @@ void EmitterInstance::ToInterval1(float speedFactor) {
         const float dt = std::min(step, warmup - done);
         Step(dt, 1, 1);
         done += dt;
-        m_elapsed += dt;
     }
+    m_elapsed = warmup;
 }
 
 bool EmitterInstance::HasStartBurst() const {
@@ -159,13 +159,15 @@ void EmitterInstance::Step(float dt, float from, float to) {
                 const bool inStep = b.timeMs >= start && (b.timeMs < end || (end >= m_def->durationMs && b.timeMs <= end));
                 if (!inStep) continue;
                 const bool allowed = !interrupt || (m_freshStart && b.timeMs == 0);
-                if (allowed) Emit(li, b.count, from, to);
+                if (!allowed) continue;
+                const float age = end - b.timeMs + remaining - part; // ms between the burst and the step's end
+                Emit(li, b.count, from, to, age, age);
             }
             if (!interrupt && layer.rate > 0) {
                 m_rateCarry[li] += layer.rate * part / 1000.0f;
                 const int n = static_cast<int>(m_rateCarry[li]);
                 m_rateCarry[li] -= static_cast<float>(n);
-                Emit(li, n, from, to);
+                Emit(li, n, from, to, remaining - part, remaining);
             }
         }
         m_freshStart = false;
@@ -179,7 +181,7 @@ void EmitterInstance::Step(float dt, float from, float to) {
     }
 }
 
-void EmitterInstance::Emit(std::size_t li, int count, float from, float to) {
+void EmitterInstance::Emit(std::size_t li, int count, float from, float to, float youngest, float oldest) {
     const LayerDef& layer = m_def->layers[li];
     auto& list = m_particles[li];
     const int total = ParticleCount();
@@ -210,6 +212,8 @@ void EmitterInstance::Emit(std::size_t li, int count, float from, float to) {
         case Shape::LINE: ox = Random(-0.5f, 0.5f) * layer.shapeA; break;
         }
         Particle p;
+        // Born within this step: already this old, and moved accordingly.
+        const float age = oldest + (youngest - oldest) * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
         if (positionMode == 1) {
             p.x = ox;
             p.y = oy;
@@ -223,6 +227,9 @@ void EmitterInstance::Emit(std::size_t li, int count, float from, float to) {
         p.vx = std::cos(dir) * speed;
         p.vy = std::sin(dir) * speed;
         p.life = Random(layer.lifeMin, layer.lifeMax);
+        p.age = std::max(0.0f, std::min(age, p.life * 0.5f));
+        p.x += p.vx * p.age / 1000.0f;
+        p.y += p.vy * p.age / 1000.0f;
         p.sizeScale = 1 + Random(-layer.sizeVariation, layer.sizeVariation);
         p.angle = Random(layer.angleMin, layer.angleMax);
         p.spin = Random(layer.spinMin, layer.spinMax);

@@ -67,7 +67,8 @@ private:
     // One step of at most a few ms: particles move and age, then the cycle's emission from `from` to `to` of the
     // emitter's way since the last update (for smooth trails of a moving emitter).
     void Step(float dt, float from, float to);
-    void Emit(std::size_t layer, int count, float from, float to);
+    // Emits count particles of the layer, born between `oldest` and `youngest` ms before the end of the step.
+    void Emit(std::size_t layer, int count, float from, float to, float youngest, float oldest);
     float Random(float lo, float hi);
 
     std::shared_ptr<const EmitterDef> m_def;
