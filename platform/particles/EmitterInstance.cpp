@@ -33,12 +33,12 @@ std::uint32_t Channel(float v) {
 
 EmitterInstance::EmitterInstance(std::shared_ptr<const EmitterDef> def, std::uint32_t seed)
     : loop(def->loop), interpolation(def->interpolation), positionMode(def->positionMode),
-      directionMode(def->directionMode), m_def(std::move(def)), m_random(seed ? seed : 1), m_x(m_def->x),
+      directionMode(def->directionMode), m_def(std::move(def)), m_random(seed), m_x(m_def->x),
       m_y(m_def->y), m_lastX(m_x), m_lastY(m_y), m_rateCarry(m_def->layers.size(), 0.0f),
       m_particles(m_def->layers.size()) {}
 
 EmitterInstance::EmitterInstance(const EmitterInstance& source, std::uint32_t seed) : EmitterInstance(source) {
-    m_random.seed(seed ? seed : 1);
+    m_random = seed;
 }
 
 void EmitterInstance::SetPosition(float x, float y) {
@@ -49,8 +49,11 @@ void EmitterInstance::SetPosition(float x, float y) {
 
 float EmitterInstance::Random(float lo, float hi) {
     if (hi <= lo) return lo;
-    const float k = static_cast<float>(m_random() - std::minstd_rand::min()) /
-                    static_cast<float>(std::minstd_rand::max() - std::minstd_rand::min());
+    std::uint64_t z = (m_random += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    const float k = static_cast<float>(z >> 40) / static_cast<float>(1u << 24); // 0 <= k < 1
     return lo + (hi - lo) * k;
 }
 
@@ -248,7 +251,9 @@ void EmitterInstance::Corners(std::size_t li, const Particle& p, const UvRect& u
     const std::uint32_t color = (a << 24) | (r << 16) | (g << 8) | b;
     const float cx = positionMode == 1 ? m_x + p.x : p.x;
     const float cy = positionMode == 1 ? m_y + p.y : p.y;
-    const float c = std::cos(p.angle * DEG), s = std::sin(p.angle * DEG);
+    float angle = p.angle * DEG;
+    if (layer.align && (p.vx != 0 || p.vy != 0)) angle += std::atan2(p.vy, p.vx);
+    const float c = std::cos(angle), s = std::sin(angle);
     const float corner[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
     const float uvs[4][2] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
     for (int i = 0; i < 4; ++i) {

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace particles {
@@ -72,7 +71,7 @@ private:
     float Random(float lo, float hi);
 
     std::shared_ptr<const EmitterDef> m_def;
-    std::minstd_rand m_random;
+    std::uint64_t m_random; // splitmix64 state: small, fast, and well spread from consecutive seeds
     float m_x, m_y;
     float m_lastX, m_lastY; // the position at the last update
     float m_heading = 0;    // radians, the direction of the last movement
