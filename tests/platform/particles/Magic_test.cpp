@@ -370,6 +370,48 @@ TEST_F(MagicTest, PositionModesAndTrailInterpolation) {
     EXPECT_GT(maxX, 370);
 }
 
+TEST_F(MagicTest, ShapesSpreadEvenlyAndAlignedParticlesFaceTheirWay) {
+    const HM_FILE file = Magic_OpenFile(m_dir.Write("shape.ptc", R"(ptc 1
+emitter "ring" {
+    position 0 0
+    layer {
+        burst 400
+        shape circle 100
+    }
+    layer {
+        image "@spark"
+        burst 1
+        speed 50 50
+        direction 90
+        spread 0
+        align 1
+        size 0 20
+    }
+}
+)").c_str());
+    ASSERT_GT(file, 0) << Magic_GetLastError();
+    const HM_EMITTER id = Magic_LoadEmitter(file, "ring");
+    Magic_CreateAtlasesForEmitters(256, 256, 1, &id, 1, 0.1f);
+    Changes();
+    Magic_Update(id, 1);
+    // Layers of one atlas and blend are drawn as one list, in layer order.
+    const auto lists = Draw(id);
+    ASSERT_EQ(lists.size(), 1u);
+    ASSERT_EQ(lists[0].particles.size(), 401u);
+    int quadrant[4] = {};
+    for (std::size_t i = 0; i < 400; ++i) {
+        const auto& v = lists[0].particles[i];
+        const float x = (v.vertex[0].x + v.vertex[2].x) / 2, y = (v.vertex[0].y + v.vertex[2].y) / 2;
+        EXPECT_LE(x * x + y * y, 100.0f * 100.0f + 1);
+        ++quadrant[(x > 0 ? 1 : 0) + (y > 0 ? 2 : 0)];
+    }
+    for (int q : quadrant) EXPECT_GT(q, 70);
+    // Moving straight down, the streak's first corner is turned a quarter from the top-left to the top-right.
+    const MAGIC_PARTICLE_VERTEXES& spark = lists[0].particles[400];
+    EXPECT_GT(spark.vertex[0].x, spark.vertex[2].x);
+    EXPECT_LT(spark.vertex[0].y, spark.vertex[2].y);
+}
+
 TEST(MagicText, ConvertsBetweenUtf8AndUtf16) {
     const char* utf8 = "Caf\xC3\xA9 \xF0\x9F\x94\xA5";
     const char16_t* utf16 = Magic_UTF8to16(utf8);
