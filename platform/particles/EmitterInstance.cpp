@@ -45,6 +45,11 @@ void EmitterInstance::SetPosition(float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     m_x = x;
     m_y = y;
+    // Placed before its first step after a restart: it starts here rather than trailing from where it was.
+    if (m_freshStart) {
+        m_lastX = x;
+        m_lastY = y;
+    }
 }
 
 float EmitterInstance::Random(float lo, float hi) {

@@ -21,6 +21,7 @@ using particles::EmitterInstance;
 namespace {
 
 struct OpenFile {
+    unsigned serial = 0; // unique for the whole run of the process, unlike handles
     std::unique_ptr<particles::PtcFile> file;
     const particles::FolderDef* current = nullptr;
 };
@@ -35,6 +36,7 @@ struct RenderList {
 struct Library {
     std::map<int, std::unique_ptr<OpenFile>> files;
     int nextFile = 1;
+    unsigned nextSerial = 1; // not reset by Magic_DestroyAll
     std::map<int, std::unique_ptr<EmitterInstance>> emitters;
     int nextEmitter = 1;
     int nextIdentity = 1;
@@ -99,6 +101,15 @@ bool ReadWholeFile(const char* path, std::string& out, std::string& error) {
     return true;
 }
 
+// True when `folder` is one of the file's folders: a record kept from a file since closed is refused.
+bool FolderOf(const particles::FolderDef& root, const void* folder, int depth = 0) {
+    if (&root == folder) return true;
+    if (depth > particles::PTC_MAX_DEPTH) return false;
+    for (const auto& entry : root.entries)
+        if (entry.isFolder && FolderOf(*entry.folder, folder, depth + 1)) return true;
+    return false;
+}
+
 const char* FillFind(MAGIC_FIND_DATA* data) {
     const auto* folder = static_cast<const particles::FolderDef*>(data->folder);
     while (folder && data->next >= 0 && static_cast<std::size_t>(data->next) < folder->entries.size()) {
@@ -141,6 +152,7 @@ HM_FILE Magic_OpenFile(const char* utf8Path) {
     lib.nextIdentity += file->emitterCount;
     auto open = std::make_unique<OpenFile>();
     open->current = &file->root;
+    open->serial = lib.nextSerial++;
     open->file = std::move(file);
     const int handle = lib.nextFile++;
     lib.files[handle] = std::move(open);
@@ -179,12 +191,18 @@ const char* Magic_FindFirst(HM_FILE file, MAGIC_FIND_DATA* data, int mode) {
     OpenFile* f = FindFile(file);
     data->mode = mode;
     data->folder = f ? f->current : nullptr;
+    data->serial = f ? f->serial : 0;
     data->next = 0;
     return FillFind(data);
 }
 
 const char* Magic_FindNext(HM_FILE file, MAGIC_FIND_DATA* data) {
-    if (!data || !FindFile(file)) return nullptr;
+    if (!data) return nullptr;
+    OpenFile* f = FindFile(file);
+    if (!f || f->serial != data->serial || !FolderOf(f->file->root, data->folder)) {
+        data->name = nullptr;
+        return nullptr;
+    }
     return FillFind(data);
 }
 

@@ -134,6 +134,13 @@ TEST_F(MagicTest, FolderWalkListsEntriesInFileOrderWithNestedListings) {
         }
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"emitter:burst", "folder:sub", "  stream", "emitter:twoBlends"}));
+    // A record of a file since closed lists nothing, even when a new file gets the same handle.
+    Magic_SetCurrentFolder(m_file, "");
+    MAGIC_FIND_DATA stale;
+    ASSERT_NE(Magic_FindFirst(m_file, &stale, MAGIC_EMITTER), nullptr);
+    Magic_DestroyAll();
+    m_file = Magic_OpenFile(m_dir.Write("lib.ptc", LIBRARY_FILE).c_str());
+    EXPECT_EQ(Magic_FindNext(m_file, &stale), nullptr);
     EXPECT_FALSE(Magic_SetCurrentFolder(m_file, "nope"));
     EXPECT_TRUE(Magic_SetCurrentFolder(m_file, ".."));  // the root's parent is the root
     EXPECT_NE(Load("", "burst"), 0);
@@ -352,8 +359,18 @@ TEST_F(MagicTest, PositionModesAndTrailInterpolation) {
     const auto attached = Draw(id);
     for (const auto& v : attached[0].particles) EXPECT_NEAR((v.vertex[0].x + v.vertex[2].x) / 2, 300, 1);
 
-    // Free particles are spread along the way the emitter moved during the step.
+    // A stopped emitter placed somewhere new starts there, without a trail from its old place.
     Magic_SetEmitterPositionMode(id, 0);
+    Magic_Stop(id);
+    at = {-500, 0};
+    Magic_SetEmitterPosition(id, &at);
+    Magic_Update(id, 100);
+    const auto placed = Draw(id);
+    for (const auto& v : placed[0].particles) EXPECT_NEAR(v.vertex[0].x, -508, 1);
+
+    // Free particles are spread along the way the emitter moved during the step.
+    at = {300, 0};
+    Magic_SetEmitterPosition(id, &at);
     Magic_Stop(id);
     Magic_Update(id, 0.01);
     at = {400, 0};
