@@ -260,39 +260,39 @@ int Magic_GetEmitterID(HM_EMITTER emitter) {
 }
 
 void Magic_SetInterpolationMode(HM_EMITTER emitter, bool on) {
-    if (EmitterInstance* e = FindEmitter(emitter)) e->interpolation = on;
+    if (EmitterInstance* e = FindEmitter(emitter)) e->SetInterpolation(on);
 }
 
 bool Magic_IsInterpolationMode(HM_EMITTER emitter) {
     EmitterInstance* e = FindEmitter(emitter);
-    return e && e->interpolation;
+    return e && e->Interpolation();
 }
 
 void Magic_SetLoopMode(HM_EMITTER emitter, int mode) {
-    if (EmitterInstance* e = FindEmitter(emitter)) e->loop = mode != 0;
+    if (EmitterInstance* e = FindEmitter(emitter)) e->SetLoop(mode != 0);
 }
 
 int Magic_GetLoopMode(HM_EMITTER emitter) {
     EmitterInstance* e = FindEmitter(emitter);
-    return e && e->loop ? 1 : 0;
+    return e && e->Loop() ? 1 : 0;
 }
 
 void Magic_SetEmitterPositionMode(HM_EMITTER emitter, int mode) {
-    if (EmitterInstance* e = FindEmitter(emitter)) e->positionMode = mode != 0 ? 1 : 0;
+    if (EmitterInstance* e = FindEmitter(emitter)) e->SetPositionMode(mode);
 }
 
 int Magic_GetEmitterPositionMode(HM_EMITTER emitter) {
     EmitterInstance* e = FindEmitter(emitter);
-    return e ? e->positionMode : 0;
+    return e ? e->PositionMode() : 0;
 }
 
 void Magic_SetEmitterDirectionMode(HM_EMITTER emitter, int mode) {
-    if (EmitterInstance* e = FindEmitter(emitter)) e->directionMode = mode != 0 ? 1 : 0;
+    if (EmitterInstance* e = FindEmitter(emitter)) e->SetDirectionMode(mode);
 }
 
 int Magic_GetEmitterDirectionMode(HM_EMITTER emitter) {
     EmitterInstance* e = FindEmitter(emitter);
-    return e ? e->directionMode : 0;
+    return e ? e->DirectionMode() : 0;
 }
 
 void Magic_SetEmitterPosition(HM_EMITTER emitter, const MAGIC_POSITION* position) {
@@ -330,12 +330,12 @@ void Magic_Stop(HM_EMITTER emitter) {
 }
 
 void Magic_SetInterrupt(HM_EMITTER emitter, bool on) {
-    if (EmitterInstance* e = FindEmitter(emitter)) e->interrupt = on;
+    if (EmitterInstance* e = FindEmitter(emitter)) e->SetInterrupt(on);
 }
 
 bool Magic_IsInterrupt(HM_EMITTER emitter) {
     EmitterInstance* e = FindEmitter(emitter);
-    return e && e->interrupt;
+    return e && e->Interrupt();
 }
 
 bool Magic_InInterval(HM_EMITTER emitter) {
