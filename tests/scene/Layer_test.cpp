@@ -2,6 +2,7 @@
 
 #include "SceneTestSupport.h"
 #include "minigames/MiniGame.h"
+#include "minigames/MiniGameFactory.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
 #include "scene/LayerButton.h"
@@ -255,4 +256,23 @@ TEST_F(LayerTest, DrawingOrderPutsTopRegionsOverTheMiniGame) {
     layer.RenderShowType(7);
     ASSERT_EQ(engine->Quads().size(), 1u);
     EXPECT_EQ(engine->Quads()[0].quad.v[0].x, 292.0f);
+}
+
+TEST_F(LayerTest, BuildMiniGameGoesThroughTheFactoryUnlessThePathIsNone) {
+    int built = 0;
+    auto saved = minigames::RegisterMiniGameKind(7, [&built](LuaVM&, Font*, StringTable*) {
+        ++built;
+        return std::make_unique<ScriptedGame>();
+    });
+    Layer none("N", "none", 3, 0, {});
+    none.BuildMiniGame(nullptr, nullptr, false);
+    EXPECT_EQ(none.GetMiniGame(), nullptr);
+    Layer missing("M", "minigames/fixtures/absent.lua", 3, 0, {});
+    missing.BuildMiniGame(nullptr, nullptr, false);
+    EXPECT_EQ(missing.GetMiniGame(), nullptr);
+    Layer pipes("P", "minigames/fixtures/test_kind.lua", 3, 0, {});
+    pipes.BuildMiniGame(nullptr, nullptr, false);
+    EXPECT_NE(pipes.GetMiniGame(), nullptr);
+    EXPECT_EQ(built, 1);
+    minigames::RegisterMiniGameKind(7, std::move(saved));
 }
