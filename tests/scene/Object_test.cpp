@@ -114,6 +114,11 @@ TEST_F(ObjectTest, AnimationIsCopiedAndPlaysAndDoorTypeStopsIt) {
     EXPECT_EQ(object->GetSprite(), nullptr);
     EXPECT_TRUE(object->Transform().isAnimation);
     EXPECT_TRUE(object->IsAnimationPlaying());
+    EXPECT_TRUE(engine->LogLines().empty()) << "no missing-sprite line for an animation";
+    auto missing = Make("anims/absent");
+    missing->LoadGraphics(&resources);
+    EXPECT_FALSE(missing->HasGraphics());
+    EXPECT_TRUE(Logged("Can't find resource: absent"));
     object->SetType(math::Object::TYPE_WOBBLE, SQUARE);
     EXPECT_EQ(object->GetWobble(), nullptr) << "no wobble without a sprite";
     object->SetType(math::Object::TYPE_DOOR, SQUARE);
