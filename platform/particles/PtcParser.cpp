@@ -51,10 +51,12 @@ std::vector<std::string> SplitLine(std::string_view line, int lineNo) {
             }
             if (!closed) throw ParseError{"line " + std::to_string(lineNo) + ": unterminated quote"};
             words.push_back(std::move(word));
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            throw ParseError{"line " + std::to_string(lineNo) + ": control character"};
         } else {
             const std::size_t start = i;
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '"' &&
-                   line[i] != '#')
+                   line[i] != '#' && static_cast<unsigned char>(line[i]) >= 0x20)
                 ++i;
             words.emplace_back(line.substr(start, i - start));
         }

@@ -83,6 +83,7 @@ TEST(PtcParser, RefusesMalformedFilesWithTheLine) {
         {"ptc 1\nemitter \"\" {\n}\n", "1 to 255"},
         {"ptc 1\nemitter \"a\"\n}\n", "must end with"},
         {"ptc 1\nptc 1\n", "outside an emitter"},
+        {"ptc 1\nemitter a\x01" "b {\n}\n", "control character"},
     };
     for (const Case& c : cases) {
         PtcParser parser;
