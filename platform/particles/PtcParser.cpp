@@ -292,6 +292,14 @@ private:
             Expect(3);
             l.spinMin = Number(1, -1e5f, 1e5f);
             l.spinMax = Number(2, l.spinMin, 1e5f);
+        } else if (key == "frames") {
+            Expect(2);
+            const float n = Number(1, 1, 256);
+            if (n != std::floor(n)) Fail("\"frames\" takes a whole number");
+            l.frames = static_cast<int>(n);
+        } else if (key == "frame_rate") {
+            Expect(2);
+            l.frameRate = Number(1, 0, 1000);
         } else if (key == "align") {
             Expect(2);
             l.align = Mode(1) != 0;
