@@ -12,7 +12,7 @@ struct lua_State;
 
 struct ConfigDesc {
     std::string title;
-    std::vector<int> windowSize;        // width, height
+    std::vector<int> windowSize;        // the numbers of WindowSize: width, height
     int soundVolume = 100;              // defaults for a config.lua that lacks the key (or one read before it)
     int fxVolume = 100;
     bool windowed = true;
