@@ -61,6 +61,7 @@ Region::Region(const std::vector<float>& points, const std::string& name, int ty
         m_angle = t.angle;
         m_startAngle = t.angle;
         m_alpha = t.color.a;
+        m_color = t.color;
     }
     RebuildBounds();
 }
@@ -503,6 +504,42 @@ void Region::ResetTouchCoof() {
 void Region::SetDoorSound(const std::string& open, const std::string& close) {
     m_openSound = open;
     m_closeSound = close;
+}
+
+void Region::SetPermanentRotate(const std::vector<float>& coefficients) {
+    m_permanentRotate = coefficients;
+    m_rotateClock = 0.0f;
+}
+
+float Region::GetAngle() const {
+    return m_object ? RadToDeg(m_object->Transform().angle) : 0.0f;
+}
+
+void Region::SetAngle(float angle) {
+    SetAngle(angle, m_object ? m_object->Transform().pivot : m_basePosition);
+}
+
+Vector2 Region::GetScale() const {
+    return m_object ? m_object->Transform().scale : Vector2(1.0f, 1.0f);
+}
+
+void Region::SetScale(const Vector2& scale) {
+    if (m_object) m_object->Transform().scale = scale;
+}
+
+void Region::SetObjectType(int type) {
+    m_type = type;
+    if (m_object) m_object->SetType(type, m_polygon);
+}
+
+void Region::AddEffect(const std::string& name, bool ignored, bool behindObject, bool loop) {
+    if (!m_object) return;
+    m_object->SetEffect(m_object->Transform().pivot, name, ignored, loop);
+    m_effectsUnder = behindObject;
+}
+
+void Region::SetPosition(const Vector2& point) {
+    Translate(point - GetPosition());
 }
 
 void Region::SetColor(const ColorRGB& color) {
