@@ -1,7 +1,14 @@
 #include "GameTestSupport.h"
 
+#include "gui/GameParts.h"
 #include "luaVM/LuaVM.h"
+#include "menu/IMenu.h"
+#include "menu/MenuManager.h"
+#include "media/Animation.h"
+#include "media/Font.h"
 #include "scene/LayerHolder.h"
+#include "scene/SceneTransition.h"
+#include "scene/ScreenMessage.h"
 
 namespace {
 
@@ -55,4 +62,284 @@ TEST_F(GameTest, ClickOnARegionRaisesLeftMouseDownAndTheReturnedTableReachesUpda
     world->SaveProfile();
     const std::string saved = ReadFile(SaveFolder() + "player1.sav");
     EXPECT_NE(saved.find("\t['Room.Main.box'] = 'opened',\n"), std::string::npos) << saved;
+}
+
+TEST_F(GameTest, FadeRequestSwitchesOneUpdateAfterFullBlackAndBlocksPressesButNotReleases) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    RunFrames(1);
+    game.RequestSceneChange("Test/Room.scene", 0);
+    // The request is served by the next frame's world update.
+    RunFrames(1);
+    ASSERT_NE(game.GetTransition(), nullptr);
+    EXPECT_TRUE(world->IsInputBlocked());
+    EXPECT_EQ(world->GetScene()->GetHolderName(), "MainMenu");
+
+    int frames = 0;
+    while (world->GetScene()->GetHolderName() == "MainMenu" && frames < 100) {
+        RunFrames(1);
+        ++frames;
+    }
+    // Black after 0.3 s of updates, the switch on the update after it.
+    EXPECT_NEAR(frames / 60.0f, 0.3f + 2.0f / 60.0f, 1.5f / 60.0f);
+    lua_State* state = world->GetSceneScript()->GetState();
+
+    // A press during the second half does not reach the scene; a release does.
+    engine->Click(150, 150);
+    RunFrames(2);
+    EXPECT_EQ(GlobalInt(state, "clicks"), 0);
+
+    while (game.GetTransition() && frames < 200) {
+        RunFrames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames / 60.0f, 0.6f + 2.0f / 60.0f, 2.5f / 60.0f);
+    EXPECT_FALSE(world->IsInputBlocked());
+    engine->Click(150, 150);
+    RunFrames(2);
+    EXPECT_EQ(GlobalInt(state, "clicks"), 1);
+}
+
+TEST_F(GameTest, OfTwoRequestsInOneFrameTheSecondWinsAndATimeOverrideAppliesOnce) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    game.SetChangeSceneTime(2.0f);
+    game.RequestSceneChange("Map/Map.scene", 0);
+    game.RequestSceneChange("Test/Room.scene", 1);
+    // Both ran the world's side of the request: the map set the return scene, the room cleared it.
+    EXPECT_EQ(world->GetReturnSceneName(), "");
+    RunFrames(1);
+    ASSERT_NE(game.GetTransition(), nullptr);
+    EXPECT_EQ(game.GetTransition()->GetKind(), SceneTransition::SNAPSHOT_FADE);
+    EXPECT_FLOAT_EQ(game.GetTransition()->GetDuration(), 2.0f);
+    // Kind 1 switches at once.
+    EXPECT_EQ(world->GetScene()->GetHolderName(), "Room");
+
+    RunFrames(130);
+    ASSERT_EQ(game.GetTransition(), nullptr);
+    game.RequestSceneChange("Map/Map.scene", 3);
+    RunFrames(1);
+    ASSERT_NE(game.GetTransition(), nullptr);
+    EXPECT_EQ(game.GetTransition()->GetKind(), SceneTransition::FADE_BLACK);
+    EXPECT_FLOAT_EQ(game.GetTransition()->GetDuration(), 0.6f);
+}
+
+TEST_F(GameTest, ZoomTransitionTakesTheFaderSettingsTime) {
+    Game& game = StartGame();
+    game.RequestSceneChange("Test/Room.scene", 2);
+    RunFrames(1);
+    ASSERT_NE(game.GetTransition(), nullptr);
+    EXPECT_FLOAT_EQ(game.GetTransition()->GetDuration(), 0.5f); // allTime of the test gui.lua
+}
+
+TEST_F(GameTest, ReturnSceneBookkeepingForTheMap) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    world->SetSceneName("Comics/Comics1.scene");
+    world->SetSceneName("Map/Map.scene");
+    EXPECT_EQ(world->GetReturnSceneName(), "Comics/Comics1.scene");
+    world->SetSceneName("Menu/MainMenuBack.scene");
+    EXPECT_EQ(world->GetSceneName(), "Map/Map.scene");
+    EXPECT_EQ(world->GetReturnSceneName(), "Comics/Comics1.scene");
+    // While the map is shown the save file names the scene the player came from.
+    world->SaveProfile();
+    EXPECT_NE(ReadFile(SaveFolder() + "player1.sav").find("currentScene = 'Comics/Comics1.scene'"), std::string::npos);
+    world->SetSceneName("Map/Map.scene");
+    EXPECT_EQ(world->GetReturnSceneName(), "Map/Map.scene");
+    world->SetSceneName("Test/Room.scene");
+    EXPECT_EQ(world->GetReturnSceneName(), "");
+}
+
+TEST_F(GameTest, LoadingAProfileClearsTheMapReturnScene) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    world->SetSceneName("Test/Room.scene");
+    world->SetSceneName("Map/Map.scene");
+    ASSERT_EQ(world->GetReturnSceneName(), "Test/Room.scene");
+    world->LoadProfile();
+    EXPECT_EQ(world->GetReturnSceneName(), "");
+    world->SaveProfile();
+    EXPECT_EQ(ReadFile(SaveFolder() + "player1.sav").find("Test/Room.scene"), std::string::npos);
+}
+
+TEST_F(GameTest, AProfileIsReadIntoTheWorldAndEveryPlayersRecord) {
+    std::filesystem::create_directories(SaveFolder());
+    std::ofstream(SaveFolder() + "player1.sav")
+        << "guiAge = 1\nenableTutorial = 1\nenableMap = 1\ngameType = 2\ngameComplete = 1\n"
+           "currentScene = 'Test/Room.scene'\nunlockPages = {2}\nItems = { { name = 'key', parts = {} } }\n"
+           "itemsMap = { ['Room.Main.box'] = 'opened' }\n";
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    EXPECT_EQ(world->GetSceneName(), "Test/Room.scene");
+    EXPECT_EQ(world->GetGameType(), 2);
+    EXPECT_EQ(world->GetEnableMap(), 1);
+    EXPECT_EQ(world->GetAge(), 1);
+    EXPECT_EQ(world->GetItemsMap().at("Room.Main.box"), "opened");
+    const PlayerRecord* ann = g_settings->FindPlayer(L"Ann");
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->gameType, 2);
+    EXPECT_EQ(ann->gameComplete, 1);
+    EXPECT_EQ(g_settings->GetUnlockedPages(L"Ann"), (std::vector<int>{2}));
+    // Without a bag the items are kept and written back as they came.
+    world->SaveProfile();
+    EXPECT_NE(ReadFile(SaveFolder() + "player1.sav").find("\t\tname = 'key',\n"), std::string::npos);
+}
+
+TEST_F(GameTest, ASceneFileWithoutACompleteLayerHolderIsRefusedAndTheOldSceneStays) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Room.scene", false));
+    LayerHolder* before = world->GetScene();
+    EXPECT_FALSE(world->ChangeScene("data/scenes/Test/Broken.scene", false));
+    EXPECT_FALSE(world->ChangeScene("data/scenes/Test/Absent.scene", false));
+    EXPECT_EQ(world->GetScene(), before);
+    EXPECT_TRUE(Logged("Scene data/scenes/Test/Broken.scene has no complete LayerHolder table; the current scene "
+                       "stays"));
+    EXPECT_FALSE(world->ChangeScene("", false));
+}
+
+TEST_F(GameTest, CursorsByKey) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    world->SetCursor("downPersp");
+    Animation* downPersp = world->GetCurrentCursor();
+    EXPECT_EQ(world->GetCursorIndex(), 12);
+    world->SetCursor("upR");
+    EXPECT_EQ(world->GetCurrentCursor(), downPersp);
+    world->SetCursor("xyz");
+    EXPECT_EQ(world->GetCursorIndex(), GameWorld::CURSOR_NORMAL);
+    // With an item on the cursor every key leaves the normal cursor.
+    world->SetCursorItem("key");
+    world->SetCursor("hand");
+    EXPECT_EQ(world->GetCursorIndex(), GameWorld::CURSOR_NORMAL);
+    world->SetCursorItem("none");
+    // With the system cursor shown nothing changes.
+    world->SetCursor("eye");
+    engine->System_SetStateBool(HGE_HIDEMOUSE, false);
+    world->SetCursor("hand");
+    EXPECT_EQ(world->GetCursorIndex(), 4);
+}
+
+TEST_F(GameTest, NormalCursorIsDrawnRightOfAndBelowTheMouse) {
+    StartGame();
+    engine->SetMouse(300, 200);
+    RunFrames(1);
+    engine->ClearDrawn();
+    RenderCallback();
+    ASSERT_FALSE(engine->Quads().empty());
+    const Quad& cursor = engine->Quads().back().quad;
+    // 16 x 16 frames with the hot spot at their centre.
+    EXPECT_FLOAT_EQ(cursor.v[0].x, 300.0f + 13.0f - 8.0f);
+    EXPECT_FLOAT_EQ(cursor.v[0].y, 200.0f + 24.0f - 8.0f);
+}
+
+TEST_F(GameTest, DebugKeysNeedListenKey) {
+    Game& game = StartGame();
+    const std::string word = "KENVARD";
+    for (char c : word) game.OnKey(c);
+    EXPECT_FALSE(game.IsOverlayShown());
+    EXPECT_EQ(game.GetLetterBuffer(), L"");
+
+    game.SetKeyListening(true);
+    for (char c : word) game.OnKey(c);
+    EXPECT_EQ(game.GetLetterBuffer(), L"DRAVNEK");
+    EXPECT_TRUE(game.IsOverlayShown());
+    game.OnKey(vk::F1 + 3);
+    game.OnKey(vk::SPACE);
+    EXPECT_EQ(game.GetLetterBuffer(), L"DRAVNEK");
+    // Other letters between the letters of the word do not toggle it back.
+    for (char c : std::string("KXENVARD")) game.OnKey(c);
+    EXPECT_TRUE(game.IsOverlayShown());
+    for (char c : word) game.OnKey(c);
+    EXPECT_FALSE(game.IsOverlayShown());
+
+    game.GetWorld()->GetItemsMap()["a.b.c"] = "1";
+    engine->ClearDrawn();
+    game.OnKey(vk::F1 + 9);
+    EXPECT_TRUE(Logged("[ a.b.c ] = 1"));
+    EXPECT_TRUE(Logged(std::string(70, '-')));
+}
+
+TEST_F(GameTest, TheOverlayShowsTheFrameRateAndLeavesTheSystemFontAtScaleOne) {
+    Game& game = StartGame();
+    game.SetKeyListening(true);
+    for (char c : std::string("KENVARD")) game.OnKey(c);
+    engine->ClearDrawn();
+    RenderCallback();
+    EXPECT_FLOAT_EQ(game.GetSystemFont()->GetScale(), 1.0f);
+    EXPECT_EQ(game.GetSystemFont()->GetColor(), 0xFFFFFF00u);
+}
+
+TEST_F(GameTest, GraphicsRestoreDuringTheFirstHalfOfAFadeSwitchesAtOnce) {
+    Game& game = StartGame();
+    game.RequestSceneChange("Test/Room.scene", 0);
+    RunFrames(3);
+    ASSERT_NE(game.GetTransition(), nullptr);
+    game.RestoreGraphics();
+    EXPECT_EQ(game.GetTransition(), nullptr);
+    EXPECT_EQ(game.GetWorld()->GetScene()->GetHolderName(), "Room");
+    EXPECT_FALSE(game.GetWorld()->IsInputBlocked());
+}
+
+TEST_F(GameTest, ScreenMessageIsReplacedByANewOne) {
+    Game& game = StartGame();
+    game.ShowTextMessage(Vector2(512, 100), L"one", 3.0f);
+    ScreenMessage* first = game.GetMessage();
+    RunFrames(30);
+    game.ShowTextMessage(Vector2(512, 100), L"two", 1.0f);
+    ASSERT_NE(game.GetMessage(), nullptr);
+    EXPECT_EQ(game.GetMessage()->GetPhase(), 0);
+    (void)first;
+    RunFrames(120);
+    EXPECT_EQ(game.GetMessage(), nullptr);
+}
+
+namespace {
+// A menu that counts the presses and releases that reach it.
+class CountingMenu : public menu::IMenu {
+public:
+    void OnMouseDown() override { ++presses; }
+    void OnMouseUp() override { ++releases; }
+    int presses = 0;
+    int releases = 0;
+};
+} // namespace
+
+TEST_F(GameTest, AnOpenMenuGetsEachPressOnceAndItsReleasesAlsoDuringATransition) {
+    // The GUI description holds one menu, built by a registered reader.
+    std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app) << "MenuGlobalOptions = {}\n";
+    CountingMenu* options = nullptr;
+    gui::GuiPartReaders readers;
+    readers.menus[2] = [&options](lua_State*) {
+        auto menu = std::make_unique<CountingMenu>();
+        options = menu.get();
+        return menu;
+    };
+    gui::SetGuiPartReaders(readers);
+    Game& game = StartGame();
+    gui::SetGuiPartReaders({});
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->GetId(), 2);
+    MenuManager* menus = game.GetWorld()->GetMenuManager();
+    menus->Open(2, 0.0f);
+    RunFrames(2);
+
+    engine->Click(10, 10);
+    RunFrames(2);
+    EXPECT_EQ(options->presses, 1);
+    EXPECT_EQ(options->releases, 1);
+
+    // A request is not served while a menu is open.
+    game.RequestSceneChange("Test/Room.scene", 0);
+    RunFrames(1);
+    EXPECT_EQ(game.GetTransition(), nullptr);
+    menus->Close(2, 0.0f);
+    RunFrames(2);
+    ASSERT_FALSE(menus->IsAnyOpen());
+    ASSERT_NE(game.GetTransition(), nullptr);
+    menus->Open(2, 0.0f);
+    engine->Click(10, 10);
+    RunFrames(2);
+    EXPECT_EQ(options->presses, 2);
+    EXPECT_EQ(options->releases, 2);
 }

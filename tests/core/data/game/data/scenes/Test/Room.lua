@@ -1,5 +1,6 @@
 -- The test room: a press on the box answers with a table; the box's "UpdateEvent" records what it was given.
 clicks = 0
+releases = 0
 updates = {}
 
 function LeftMouseDown(items, cursorItem, region)
@@ -11,6 +12,7 @@ function LeftMouseDown(items, cursorItem, region)
 end
 
 function LeftMouseUp(items, region)
+	releases = releases + 1
 end
 
 function Update(items, region)
