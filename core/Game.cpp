@@ -49,7 +49,9 @@ bool Game::LoadFonts() {
     }
     if (m_dialogsFont) m_dialogsFont->SetScale(0.8f);
     if (m_settings) m_settings->SetSaveFolder(m_saveFolder);
-    return m_systemFont && m_dialogsFont && m_eyeSpyFont;
+    // A font named in fonts.fnt whose file does not load is as missing as one that is not named there.
+    auto usable = [](Font* font) { return font && font->IsLoaded(); };
+    return usable(m_systemFont) && usable(m_dialogsFont) && usable(m_eyeSpyFont);
 }
 
 std::unique_ptr<Game> Game::Create(const std::string& saveFolder, bool packAttached, bool settingsNew) {
