@@ -17,7 +17,8 @@
 namespace {
 constexpr const char* SAVE_ROOT = "Brindlewick";
 constexpr const char* PACK_NAME = "data.pak";
-constexpr const char* PACK_PASSWORD_VARIABLE = "ADVENTURE_PACK_PASSWORD";
+// The same variable the pack tool reads, so a game packed with another password runs with it.
+constexpr const char* PACK_PASSWORD_VARIABLE = "PACK_PASSWORD";
 constexpr const char* ICON_NAME = "icon.png";
 constexpr const char* LOG_NAME = "game.log";
 
