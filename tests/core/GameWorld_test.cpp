@@ -1,5 +1,6 @@
 #include "GameTestSupport.h"
 
+#include "core/RegionBinding.h"
 #include "gui/GameParts.h"
 #include "luaVM/LuaVM.h"
 #include "menu/IMenu.h"
@@ -7,8 +8,13 @@
 #include "media/Animation.h"
 #include "media/Font.h"
 #include "scene/LayerHolder.h"
+#include "scene/SceneScript.h"
 #include "scene/SceneTransition.h"
 #include "scene/ScreenMessage.h"
+
+extern "C" {
+#include <lua.h>
+}
 
 namespace {
 
@@ -342,4 +348,52 @@ TEST_F(GameTest, AnOpenMenuGetsEachPressOnceAndItsReleasesAlsoDuringATransition)
     RunFrames(2);
     EXPECT_EQ(options->presses, 2);
     EXPECT_EQ(options->releases, 2);
+}
+
+TEST_F(GameTest, ATypedKeyIsDroppedInAFrameWhereTheRightButtonChanged) {
+    Game& game = StartGame();
+    game.SetKeyListening(true);
+    engine->PressKey(vk::RBUTTON);
+    engine->TypeKey('A');
+    RunFrames(1);
+    EXPECT_EQ(game.GetLetterBuffer(), L"");
+    engine->ReleaseKey(vk::RBUTTON);
+    engine->TypeKey('B');
+    RunFrames(1);
+    EXPECT_EQ(game.GetLetterBuffer(), L"");
+    engine->TypeKey('C');
+    RunFrames(1);
+    EXPECT_EQ(game.GetLetterBuffer(), L"C");
+}
+
+namespace {
+// Writes every region the world makes current into a log that outlives the binding.
+class RecordingBinding : public scene::RegionScriptHost {
+public:
+    explicit RecordingBinding(std::shared_ptr<std::vector<math::Region*>> log) : m_log(std::move(log)) {}
+    void SetCurrentRegion(math::Region* region) override { m_log->push_back(region); }
+    void PushScriptObject(lua_State* L) override { lua_newtable(L); }
+
+private:
+    std::shared_ptr<std::vector<math::Region*>> m_log;
+};
+} // namespace
+
+TEST_F(GameTest, TheCurrentRegionIsClearedWhenItsSceneGoes) {
+    auto log = std::make_shared<std::vector<math::Region*>>();
+    SetRegionBindingMaker([log](lua_State*) { return std::make_unique<RecordingBinding>(log); });
+    Game& game = StartGame();
+    SetRegionBindingMaker(nullptr);
+    GameWorld* world = game.GetWorld();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Room.scene", false));
+    engine->Click(150, 150);
+    RunFrames(2);
+    ASSERT_FALSE(log->empty());
+    ASSERT_NE(log->back(), nullptr);
+    const std::size_t before = log->size();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Map/Map.scene", false));
+    ASSERT_GT(log->size(), before);
+    EXPECT_EQ((*log)[before], nullptr); // cleared before anything of the new scene became current
+    m_game.reset();
+    EXPECT_EQ(log->back(), nullptr);
 }
