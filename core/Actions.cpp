@@ -94,6 +94,16 @@ void ReloadProfile() {
     if (GameWorld* world = World()) world->LoadProfile();
 }
 
+void RemoveKeyOfBag(const std::string& name) {
+    GameWorld* world = World();
+    if (world && world->GetGamePlayMenu()) world->GetGamePlayMenu()->RemoveKey(name);
+}
+
+bool FindKey(const std::string& name) {
+    GameWorld* world = World();
+    return world && world->GetGamePlayMenu() && world->GetGamePlayMenu()->HasItem(name);
+}
+
 void SetCursor(const std::string& key) {
     if (GameWorld* world = World()) world->SetCursor(key);
 }

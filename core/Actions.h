@@ -38,6 +38,12 @@ void StartNewGame();
 // Reads the current player's save file again (after another player became current).
 void ReloadProfile();
 
+// ---- bag ----
+// Takes the key item of that name out of the in-game panel's bag.
+void RemoveKeyOfBag(const std::string& name);
+// True when the in-game panel's bag holds an item of that name.
+bool FindKey(const std::string& name);
+
 // ---- world ----
 void SetCursor(const std::string& key);
 void ShowTextMessage(const Vector2& position, const std::wstring& text, float seconds);

@@ -410,6 +410,10 @@ void GameWorld::SendToRegions(const std::map<std::string, std::string>& table) {
             region->RaiseUpdateEvent(value, m_sceneScript->GetState(), m_binding.get(), m_itemsMap);
 }
 
+void GameWorld::LinkEyeSpyWindow() {
+    if (m_scene) m_links->LinkEyeSpyWindow(*m_scene);
+}
+
 void GameWorld::NoteEffectSound(const std::string& name, bool loop) {
     if (loop) m_loopedSounds.push_back(name);
     m_playedSounds.push_back(name);

@@ -105,6 +105,8 @@ public:
     void SetAfterDialogEvent(const std::string& key, const std::string& value);
     void LinkObjects(int layer, const std::string& first, const std::string& second, const std::string& textureName,
                      const ColorRGB& color, float value);
+    // Links the EyeSpy-complete window to the current scene, which then updates it and lets it take input.
+    void LinkEyeSpyWindow();
     // Remembers effect names for the next scene change (looped ones are stopped there).
     void NoteEffectSound(const std::string& name, bool loop);
 

@@ -63,3 +63,7 @@ void WorldSceneLinks::LinkTo(LayerHolder& holder) {
     holder.SetButtons(m_links->button.get());
     holder.SetItemWindow(m_links->itemWindow.get());
 }
+
+void WorldSceneLinks::LinkEyeSpyWindow(LayerHolder& holder) {
+    if (m_links->eyeSpyWnd) holder.SetEyeSpyWindow(m_links->eyeSpyWnd.get());
+}

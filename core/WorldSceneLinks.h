@@ -23,6 +23,8 @@ public:
     void Attach(gui::IItemWindow* itemWindow, gui::IEyeSpyCompleteWnd* eyeSpyWnd, gui::IMiniViewButton* button);
     // Gives a new scene its button and item window.
     void LinkTo(LayerHolder& holder);
+    // Links the EyeSpy-complete window to the scene (the script's EyeSpy-window call); nothing without one.
+    void LinkEyeSpyWindow(LayerHolder& holder);
 
 private:
     struct Links;
