@@ -492,6 +492,17 @@ void Region::SetBalloon(Font* font, const std::wstring& text, float size, std::u
     m_namePlate = std::move(plate);
 }
 
+void Region::SetBalloon(Font* font, const std::wstring& text, float size, const Sprite* plateSource) {
+    std::unique_ptr<NineSpriteFrame> plate;
+    if (font && plateSource) {
+        const float scale = size / 32.0f + 0.1f;
+        FontStyleScope style(*font, scale, font->GetColor());
+        const Vector2 measured(font->GetStringWidth(text.c_str()), font->GetStringHeight(text.c_str()));
+        plate = std::make_unique<NineSpriteFrame>(*plateSource, measured);
+    }
+    SetBalloon(font, text, size, std::move(plate));
+}
+
 void Region::SetTouchCoof(const Vector2& p1, const Vector2& p2, const Vector2& p3) {
     const float values[6] = {p1.x, p1.y, p2.x, p2.y, p3.x, p3.y};
     for (int i = 0; i < 6; ++i) m_touchCoof[i] = values[i];

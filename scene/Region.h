@@ -11,6 +11,7 @@
 #include <vector>
 
 class Font;
+class Sprite;
 class Tween;
 class NineSpriteFrame;
 
@@ -111,6 +112,9 @@ public:
     void SetText(Font* font, const std::wstring& text, float size);
     // As SetText, plus the name plate drawn at the cursor while hovering (owned).
     void SetBalloon(Font* font, const std::wstring& text, float size, std::unique_ptr<NineSpriteFrame> plate);
+    // As above with a plate cut from `plateSource` (not kept), sized to the text measured at the caption's scale.
+    // Without a source or a font no plate is made.
+    void SetBalloon(Font* font, const std::wstring& text, float size, const Sprite* plateSource);
     void SetTouchCoof(const Vector2& p1, const Vector2& p2, const Vector2& p3);
     void ResetTouchCoof();
     void SetDoorSound(const std::string& open, const std::string& close);

@@ -32,7 +32,8 @@ struct MAGIC_FIND_DATA {
     int type = 0;                // MAGIC_FOLDER or MAGIC_EMITTER
     const char* name = nullptr;  // valid while the file is open
     int mode = 0;                // the mask given to Magic_FindFirst
-    const void* folder = nullptr; // iteration state: the folder listed and the next entry
+    const void* folder = nullptr; // iteration state: the file's serial, the folder listed and the next entry
+    unsigned serial = 0;
     int next = 0;
 };
 
@@ -141,6 +142,7 @@ void Magic_SetCleverModeForAtlas(bool on);
 void Magic_SetStartingScaleForAtlas(float scale);
 // Places the images of the given emitters into atlases of the given size; the resulting changes are read with
 // Magic_GetNextAtlasChange. Images that do not fit at the starting scale are shrunk by scaleStep until they do.
+// frameStep is accepted and not used: a strip of frames is stored whole.
 void Magic_CreateAtlasesForEmitters(int width, int height, int count, const HM_EMITTER* emitters, int frameStep,
                                     float scaleStep);
 // Forgets the pending changes and reports every atlas again as if new: a create change for each, then a load

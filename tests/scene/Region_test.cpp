@@ -4,6 +4,7 @@
 #include "core/MathUtil.h"
 #include "media/Font.h"
 #include "media/ResourceManager.h"
+#include "media/Sprite.h"
 #include "scene/SceneServices.h"
 #include "scene/Tween.h"
 #include "support/EngineFixture.h"
@@ -271,4 +272,33 @@ TEST_F(RegionEventTest, CaptionDrawsCentredAtTheBasePositionAndRestoresTheFont) 
     font.SetScale(0.75f);
     EXPECT_EQ(font.GetScale(), 0.75f);
     EXPECT_EQ(font.GetColor(), 0xFF123456u);
+}
+
+TEST_F(RegionEventTest, BalloonPlateIsSizedToTheTextAndDrawnAtTheCursorWhileHovering) {
+    Font font(TOOLS_BINARY_DIR "/fontmaker/test/DejaVuSans20.font");
+    ASSERT_TRUE(font.IsLoaded());
+    Sprite pad(0, 0, 0, 20, 20);
+    SceneLua lua("function UpdateCursor(region) end");
+    auto region = MakeRegion("H.L.r", 0, 0, 100, 100, 1, true);
+    region->SetBalloon(&font, L"Lamp", 48.0f, &pad);
+    ASSERT_TRUE(region->HasNamePlate());
+    font.SetScale(1.6f);
+    const float width = font.GetStringWidth(L"Lamp");
+    font.SetScale(1.0f);
+    engine->ClearDrawn();
+    region->RenderHoverCaption({50, 300});
+    EXPECT_TRUE(engine->Quads().empty()) << "nothing while not hovering";
+    EXPECT_TRUE(region->OnUpdateCursor({50, 50}, lua.L, &host));
+    EXPECT_TRUE(region->IsHover());
+    region->Render({1, 1, 1, 1}, 0.0f);
+    EXPECT_TRUE(engine->Quads().empty()) << "with a plate the caption is not drawn at the region";
+    region->RenderHoverCaption({50, 300});
+    ASSERT_GT(engine->Quads().size(), 9u);
+    const Quad& topLeft = engine->Quads()[0].quad;
+    const Quad& bottomRight = engine->Quads()[3].quad;
+    EXPECT_NEAR(bottomRight.v[2].x - topLeft.v[0].x, width, 1e-3f);
+    EXPECT_NEAR((bottomRight.v[2].x + topLeft.v[0].x) / 2, 50.0f, 1e-3f);
+    EXPECT_EQ(font.GetScale(), 1.0f);
+    EXPECT_FALSE(region->OnUpdateCursor({500, 500}, lua.L, &host));
+    EXPECT_FALSE(region->IsHover());
 }

@@ -134,6 +134,13 @@ TEST_F(MagicTest, FolderWalkListsEntriesInFileOrderWithNestedListings) {
         }
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"emitter:burst", "folder:sub", "  stream", "emitter:twoBlends"}));
+    // A record of a file since closed lists nothing, even when a new file gets the same handle.
+    Magic_SetCurrentFolder(m_file, "");
+    MAGIC_FIND_DATA stale;
+    ASSERT_NE(Magic_FindFirst(m_file, &stale, MAGIC_EMITTER), nullptr);
+    Magic_DestroyAll();
+    m_file = Magic_OpenFile(m_dir.Write("lib.ptc", LIBRARY_FILE).c_str());
+    EXPECT_EQ(Magic_FindNext(m_file, &stale), nullptr);
     EXPECT_FALSE(Magic_SetCurrentFolder(m_file, "nope"));
     EXPECT_TRUE(Magic_SetCurrentFolder(m_file, ".."));  // the root's parent is the root
     EXPECT_NE(Load("", "burst"), 0);
@@ -352,8 +359,18 @@ TEST_F(MagicTest, PositionModesAndTrailInterpolation) {
     const auto attached = Draw(id);
     for (const auto& v : attached[0].particles) EXPECT_NEAR((v.vertex[0].x + v.vertex[2].x) / 2, 300, 1);
 
-    // Free particles are spread along the way the emitter moved during the step.
+    // A stopped emitter placed somewhere new starts there, without a trail from its old place.
     Magic_SetEmitterPositionMode(id, 0);
+    Magic_Stop(id);
+    at = {-500, 0};
+    Magic_SetEmitterPosition(id, &at);
+    Magic_Update(id, 100);
+    const auto placed = Draw(id);
+    for (const auto& v : placed[0].particles) EXPECT_NEAR(v.vertex[0].x, -508, 1);
+
+    // Free particles are spread along the way the emitter moved during the step.
+    at = {300, 0};
+    Magic_SetEmitterPosition(id, &at);
     Magic_Stop(id);
     Magic_Update(id, 0.01);
     at = {400, 0};
@@ -368,6 +385,93 @@ TEST_F(MagicTest, PositionModesAndTrailInterpolation) {
     }
     EXPECT_LT(minX, 330);
     EXPECT_GT(maxX, 370);
+}
+
+TEST_F(MagicTest, ShapesSpreadEvenlyAndAlignedParticlesFaceTheirWay) {
+    const HM_FILE file = Magic_OpenFile(m_dir.Write("shape.ptc", R"(ptc 1
+emitter "ring" {
+    position 0 0
+    layer {
+        burst 400
+        shape circle 100
+    }
+    layer {
+        image "@spark"
+        burst 1
+        speed 50 50
+        direction 90
+        spread 0
+        align 1
+        size 0 20
+    }
+}
+)").c_str());
+    ASSERT_GT(file, 0) << Magic_GetLastError();
+    const HM_EMITTER id = Magic_LoadEmitter(file, "ring");
+    Magic_CreateAtlasesForEmitters(256, 256, 1, &id, 1, 0.1f);
+    Changes();
+    Magic_Update(id, 1);
+    // Layers of one atlas and blend are drawn as one list, in layer order.
+    const auto lists = Draw(id);
+    ASSERT_EQ(lists.size(), 1u);
+    ASSERT_EQ(lists[0].particles.size(), 401u);
+    int quadrant[4] = {};
+    for (std::size_t i = 0; i < 400; ++i) {
+        const auto& v = lists[0].particles[i];
+        const float x = (v.vertex[0].x + v.vertex[2].x) / 2, y = (v.vertex[0].y + v.vertex[2].y) / 2;
+        EXPECT_LE(x * x + y * y, 100.0f * 100.0f + 1);
+        ++quadrant[(x > 0 ? 1 : 0) + (y > 0 ? 2 : 0)];
+    }
+    for (int q : quadrant) EXPECT_GT(q, 70);
+    // Moving straight down, the streak's first corner is turned a quarter from the top-left to the top-right.
+    const MAGIC_PARTICLE_VERTEXES& spark = lists[0].particles[400];
+    EXPECT_GT(spark.vertex[0].x, spark.vertex[2].x);
+    EXPECT_LT(spark.vertex[0].y, spark.vertex[2].y);
+}
+
+TEST_F(MagicTest, FrameStripsPlayOverTheLifeOrAtTheirRate) {
+    const HM_FILE file = Magic_OpenFile(m_dir.Write("frames.ptc", R"(ptc 1
+emitter "strip" {
+    layer {
+        image "@dot"
+        burst 1
+        life 1000 1000
+        frames 4
+    }
+    layer {
+        image "@dot"
+        blend alpha
+        burst 1
+        life 1000 1000
+        frames 4
+        frame_rate 10
+    }
+}
+)").c_str());
+    ASSERT_GT(file, 0) << Magic_GetLastError();
+    const HM_EMITTER id = Magic_LoadEmitter(file, "strip");
+    Magic_CreateAtlasesForEmitters(64, 64, 1, &id, 1, 0.1f);
+    float imageU0 = 0, imageW = 0;
+    for (const auto& ch : Changes()) {
+        if (ch.type != MAGIC_CHANGE_ATLAS_LOAD) continue;
+        imageU0 = ch.x / 64.0f;
+        imageW = ch.width / 64.0f;
+    }
+    ASSERT_GT(imageW, 0);
+    // The frame shown: which quarter of the image the particle's texture coordinates take.
+    auto frameOf = [&](const MAGIC_PARTICLE_VERTEXES& v) {
+        EXPECT_NEAR(v.vertex[1].u - v.vertex[0].u, imageW / 4, 1e-5);
+        return static_cast<int>(std::lround((v.vertex[0].u - imageU0) / (imageW / 4)));
+    };
+    Magic_Update(id, 100);
+    auto lists = Draw(id);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(frameOf(lists[0].particles[0]), 0); // 10% of its life
+    EXPECT_EQ(frameOf(lists[1].particles[0]), 1); // 100 ms at 10 frames per second
+    Magic_Update(id, 500);
+    lists = Draw(id);
+    EXPECT_EQ(frameOf(lists[0].particles[0]), 2); // 60% of its life
+    EXPECT_EQ(frameOf(lists[1].particles[0]), 2); // frame 6 of a strip of 4
 }
 
 TEST(MagicText, ConvertsBetweenUtf8AndUtf16) {
