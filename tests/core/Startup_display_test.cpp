@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -53,6 +54,34 @@ TEST(GameFolderDisplay, TheBuiltGameShowsItsFirstSceneAndQuitsInOrder) {
 
     EXPECT_EQ(frames, 4); // the quit set in frame 3 ends the loop after the next frame callback
     EXPECT_EQ(centre & 0x00FFFFFFu, 0x285AA0u) << std::hex << centre; // (40, 90, 160)
+    const std::string folder = data.Str() + "/Brindlewick/TestGame/";
+    EXPECT_TRUE(std::filesystem::exists(folder + "settings.dat"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "player1.sav"));
+}
+
+TEST(GameFolderDisplay, SigtermEndsTheLoopAndShutDownStillWritesBothFiles) {
+    TempDir data, runtime;
+    ScopedEnv xdgData("XDG_DATA_HOME", data.Str().c_str());
+    ScopedEnv xdgRuntime("XDG_RUNTIME_DIR", runtime.Str().c_str());
+    hgeSetFactory(&CreateSdlEngine);
+    Engine* engine = hgeCreate(ENGINE_VERSION);
+    ASSERT_NE(engine, nullptr);
+    static_cast<SdlEngine*>(engine)->SetProgramFolder(GAME_FOLDER);
+    engine->System_SetStateBool(HGE_USESOUND, false);
+
+    int frames = 0;
+    StartupOptions options;
+    options.configPath = GAME_FOLDER + "config.lua";
+    options.onStarted = [&](Game&) {
+        engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() {
+            if (++frames == 3) std::raise(SIGTERM);
+            // Guards the test against a loop that would not stop.
+            return FrameCallback() || frames > 300;
+        });
+    };
+    EXPECT_EQ(RunGame("", options), 0);
+    engine->Release();
+    EXPECT_LT(frames, 10);
     const std::string folder = data.Str() + "/Brindlewick/TestGame/";
     EXPECT_TRUE(std::filesystem::exists(folder + "settings.dat"));
     EXPECT_TRUE(std::filesystem::exists(folder + "player1.sav"));
