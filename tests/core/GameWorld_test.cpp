@@ -1,5 +1,6 @@
 #include "GameTestSupport.h"
 
+#include "core/Actions.h"
 #include "core/RegionBinding.h"
 #include "gui/GameParts.h"
 #include "luaVM/LuaVM.h"
@@ -10,6 +11,7 @@
 #include "scene/LayerHolder.h"
 #include "scene/SceneScript.h"
 #include "scene/SceneTransition.h"
+#include "media/SoundManager.h"
 #include "scene/ScreenMessage.h"
 
 extern "C" {
@@ -396,4 +398,96 @@ TEST_F(GameTest, TheCurrentRegionIsClearedWhenItsSceneGoes) {
     EXPECT_EQ((*log)[before], nullptr); // cleared before anything of the new scene became current
     m_game.reset();
     EXPECT_EQ(log->back(), nullptr);
+}
+
+namespace {
+// A mono 16-bit WAV of silence, `seconds` long.
+std::string SilentWav(float seconds) {
+    const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds), bytes = samples * 2;
+    std::string wav = "RIFF";
+    auto put = [&wav](std::uint32_t v, int size) {
+        for (int i = 0; i < size; ++i) wav.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto u32 = [&put](std::uint32_t v) { put(v, 4); };
+    auto u16 = [&put](std::uint16_t v) { put(v, 2); };
+    u32(36 + bytes);
+    wav += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    wav += "data";
+    u32(bytes);
+    wav.append(bytes, '\0');
+    return wav;
+}
+
+bool Playing(Game& game, const std::string& name) {
+    for (const auto& record : game.GetSound()->Cache())
+        if (record->fileName == "data/sounds/effects/" + name)
+            return RecordingEngine::Instance()->Channel_IsPlaying(record->channel);
+    return false;
+}
+} // namespace
+
+TEST_F(GameTest, LoopedEffectsStopAtEverySceneChangeAndOthersOnlyOnTheWayToTheMap) {
+    std::filesystem::create_directories(ProgramFolder() + "data/sounds/effects");
+    std::ofstream(ProgramFolder() + "data/sounds/effects/loop.wav", std::ios::binary) << SilentWav(0.5f);
+    std::ofstream(ProgramFolder() + "data/sounds/effects/long.wav", std::ios::binary) << SilentWav(30.0f);
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    actions::PlayEffectSound("loop.wav", true);
+    actions::PlayEffectSound("long.wav", false);
+    ASSERT_TRUE(Playing(game, "loop.wav"));
+    ASSERT_TRUE(Playing(game, "long.wav"));
+
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Room.scene", false));
+    EXPECT_FALSE(Playing(game, "loop.wav"));
+    EXPECT_TRUE(Playing(game, "long.wav"));
+    EXPECT_TRUE(world->GetLoopedSounds().empty());
+
+    actions::PlayEffectSound("long.wav", false);
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Map/Map.scene", false));
+    EXPECT_FALSE(Playing(game, "long.wav"));
+}
+
+TEST_F(GameTest, AMissingCursorAnimationIsLoggedAndTheNormalOneStandsIn) {
+    std::string resources = ReadFile(ProgramFolder() + "data/gui/resources.res");
+    const std::size_t eye = resources.find("Animation \"data/gui/Cursors/eye\"");
+    resources.erase(eye, resources.find('\n', eye) - eye + 1);
+    std::ofstream(ProgramFolder() + "data/gui/resources.res") << resources;
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    EXPECT_TRUE(Logged("Cursor animation data/gui/Cursors/eye is missing; the normal cursor stands in"));
+    world->SetCursor("eye");
+    EXPECT_EQ(world->GetCurrentCursor(), world->GetCursorAnimation(GameWorld::CURSOR_NORMAL));
+}
+
+TEST_F(GameTest, EveryTypedKeyReachesTheOpenMenu) {
+    std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app) << "MenuEditName = {}\n";
+    struct KeyMenu : menu::IMenu {
+        void OnChar(int key) override { keys.push_back(key); }
+        std::vector<int> keys;
+    };
+    KeyMenu* names = nullptr;
+    gui::GuiPartReaders readers;
+    readers.menus[4] = [&names](lua_State*) {
+        auto menu = std::make_unique<KeyMenu>();
+        names = menu.get();
+        return menu;
+    };
+    gui::SetGuiPartReaders(readers);
+    Game& game = StartGame();
+    gui::SetGuiPartReaders({});
+    ASSERT_NE(names, nullptr);
+    game.GetWorld()->GetMenuManager()->Open(4, 0.0f);
+    game.SetKeyListening(true);
+    for (int key : {int('K'), vk::F1 + 9, vk::BACKSPACE, int('H')}) {
+        engine->TypeKey(key);
+        RunFrames(1);
+    }
+    EXPECT_EQ(names->keys, (std::vector<int>{'K', vk::F1 + 9, vk::BACKSPACE, 'H'}));
 }
