@@ -491,3 +491,17 @@ TEST_F(GameTest, EveryTypedKeyReachesTheOpenMenu) {
     }
     EXPECT_EQ(names->keys, (std::vector<int>{'K', vk::F1 + 9, vk::BACKSPACE, 'H'}));
 }
+
+TEST_F(GameTest, ANewGameWritesAFreshSaveFileAndStartsAtTheFirstComicsScene) {
+    std::filesystem::create_directories(SaveFolder());
+    std::ofstream(SaveFolder() + "player1.sav") << "gameType = 2\ncurrentScene = 'Test/Room.scene'\n"
+                                                   "itemsMap = { ['x'] = 'y' }\n";
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    ASSERT_EQ(world->GetGameType(), 2);
+    world->StartNewGame();
+    EXPECT_EQ(world->GetGameType(), 0);
+    EXPECT_EQ(world->GetSceneName(), GameWorld::FIRST_SCENE);
+    EXPECT_EQ(world->GetItemsMap(), (std::map<std::string, std::string>{{"unknow", "unknow"}}));
+    EXPECT_NE(ReadFile(SaveFolder() + "player1.sav").find("taskSetting ="), std::string::npos);
+}
