@@ -3,6 +3,8 @@
 #include "core/Startup.h"
 #include "platform/os/InstanceLock.h"
 
+#include <cstdlib>
+
 namespace {
 
 class StartupTest : public GameTest {
@@ -171,4 +173,31 @@ TEST_F(StartupTest, TheSaveFolderIsBuiltBelowTheDataFolder) {
     ASSERT_TRUE(BuildSaveFolder("My Game", folder, folderNew));
     EXPECT_FALSE(folderNew);
     for (const char* title : {"", "..", "a/b"}) EXPECT_FALSE(BuildSaveFolder(title, folder, folderNew)) << title;
+}
+
+TEST_F(StartupTest, ThePackPasswordComesFromTheConfigurationOrTheEnvironment) {
+    // A pack of the game's data under another password than the game's own.
+    const std::string pack = ProgramFolder() + "data.pak";
+    const std::string command = std::string(TOOLS_BINARY_DIR) + "/pack/packtool --quiet --password other '" +
+                                ProgramFolder() + "data' '" + pack + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto attached = [this](const std::string& configPath) {
+        bool result = false;
+        StartupOptions options = Options();
+        options.configPath = configPath;
+        options.onStarted = [&](Game& game) { result = game.IsPackAttached(); };
+        RunGame("", options);
+        return result;
+    };
+    ScopedEnv noPassword("PACK_PASSWORD", nullptr);
+    EXPECT_FALSE(attached(ProgramFolder() + "config.lua"));
+
+    std::string config = ReadFile(ProgramFolder() + "config.lua");
+    config.insert(config.find("\tTitle"), "\tPackPassword = \"other\",\n");
+    std::ofstream(ProgramFolder() + "other.lua") << config;
+    EXPECT_TRUE(attached(ProgramFolder() + "other.lua"));
+
+    ScopedEnv password("PACK_PASSWORD", "other");
+    EXPECT_TRUE(attached(ProgramFolder() + "config.lua"));
+    for (const std::string& line : engine->LogLines()) EXPECT_EQ(line.find("other"), std::string::npos) << line;
 }
