@@ -106,10 +106,10 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
     BuildCursors();
     StartParticles();
     m_mapScript->RunScript(ScriptPath("data/scenes/NaviMap.lua").c_str(), fromPack);
-    ReadGuiDescriptions(state, settingsNew);
+    ReadGuiDescriptions(state);
 }
 
-void GameWorld::ReadGuiDescriptions(lua_State* state, bool /*settingsNew*/) {
+void GameWorld::ReadGuiDescriptions(lua_State* state) {
     const gui::GuiPartReaders& readers = gui::GetGuiPartReaders();
     std::vector<std::unique_ptr<menu::IMenu>> menus;
     for (int id = 0; id < 13; ++id) {
@@ -174,7 +174,6 @@ void GameWorld::StartParticles() {
 
 void GameWorld::LoadParts(Font* systemFont, Font* eyeSpyFont, Settings* settings, StringTable* menuStrings) {
     m_systemFont = systemFont;
-    m_menuStrings = menuStrings;
     ResourceManager* gui = m_guiResources.get();
     m_menuManager->InitAll(gui, systemFont, menuStrings);
     m_menuManager->SetSettings(settings);

@@ -150,7 +150,8 @@ public:
     TutorialCursorList* GetTutorialCursors() const { return m_tutorialCursors.get(); }
 
 private:
-    void ReadGuiDescriptions(lua_State* gui, bool settingsNew);
+    // The menus, the main-menu panel and the windows, captions and curtains of the GUI description.
+    void ReadGuiDescriptions(lua_State* gui);
     void BuildCursors();
     void StartParticles();
     void LoadSceneResources();
@@ -193,7 +194,6 @@ private:
     std::array<Animation*, CURSOR_COUNT> m_cursors{};
     std::array<std::string, CURSOR_COUNT> m_cursorKeys;
     Font* m_systemFont = nullptr;
-    StringTable* m_menuStrings = nullptr;
 
     // ---- flags and values ----
     bool m_ignoreClicks = false;

@@ -292,12 +292,12 @@ TEST_F(GameTest, GraphicsRestoreDuringTheFirstHalfOfAFadeSwitchesAtOnce) {
 TEST_F(GameTest, ScreenMessageIsReplacedByANewOne) {
     Game& game = StartGame();
     game.ShowTextMessage(Vector2(512, 100), L"one", 3.0f);
-    ScreenMessage* first = game.GetMessage();
     RunFrames(30);
+    ASSERT_NE(game.GetMessage(), nullptr);
+    EXPECT_EQ(game.GetMessage()->GetPhase(), 1);
     game.ShowTextMessage(Vector2(512, 100), L"two", 1.0f);
     ASSERT_NE(game.GetMessage(), nullptr);
     EXPECT_EQ(game.GetMessage()->GetPhase(), 0);
-    (void)first;
     RunFrames(120);
     EXPECT_EQ(game.GetMessage(), nullptr);
 }
