@@ -17,8 +17,9 @@ namespace minigames {
 
 // The kind names of "MiniGameType" in type order: a name's position is the kind's type number.
 inline constexpr std::array<std::string_view, 17> MiniGameTypeNames = {
-    "Anagrams", "Channels", "Mirrors", "Key",      "Catapult",      "Altar",        "Rings",        "Pipes",  "PairPictures",
-    "RotatedSquares", "Clock", "Train", "CodeLock", "BrokenPicture", "CrazyFlowers", "PhotoCreater", "Leanse",
+    "Anagrams",       "Channels", "Mirrors", "Key",      "Catapult",      "Altar",
+    "Rings",          "Pipes",    "PairPictures", "RotatedSquares", "Clock", "Train",
+    "CodeLock",       "BrokenPicture", "CrazyFlowers", "PhotoCreater", "Leanse",
 };
 constexpr int MINIGAME_KIND_COUNT = static_cast<int>(MiniGameTypeNames.size());
 // "CodeLock" keeps its place but builds no mini-game.

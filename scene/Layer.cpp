@@ -139,9 +139,10 @@ void Layer::Render() {
 
 void Layer::RenderSnapshot(Engine* engine) {
     if (m_regions.empty()) return;
-    if (HasButton()) m_button->Render();
+    // The target is cleared first, so the button drawn before the first region stays in the snapshot.
     engine->System_SetStateBool(HGE_RENDERTARGET, true);
     engine->Gfx_Clear(0);
+    if (HasButton()) m_button->Render();
     RenderRegion(*m_regions[0]);
     engine->System_SetStateBool(HGE_RENDERTARGET, false);
     RenderAfterFirst();

@@ -39,13 +39,13 @@ public:
     Layer& operator=(const Layer&) = delete;
 
     // Regions, the button, then the mini-game; "MiniGameComplete" goes to the script once.
-    void Update(float dt, const Vector2& mouse, const scene::StringMap& itemsMap, scene::StringMap& result, lua_State* L,
-                scene::RegionScriptHost* host, int activeLayer);
+    void Update(float dt, const Vector2& mouse, const scene::StringMap& itemsMap, scene::StringMap& result,
+                lua_State* L, scene::RegionScriptHost* host, int activeLayer);
     // Returns whether the press was taken.
-    bool OnMouseDown(const Vector2& mouse, const scene::StringMap& itemsMap, lua_State* L, scene::RegionScriptHost* host,
-                     scene::StringMap& result, const std::string& cursorItem);
-    void OnMouseUp(const Vector2& mouse, const scene::StringMap& itemsMap, lua_State* L, scene::RegionScriptHost* host,
-                   scene::StringMap& result);
+    bool OnMouseDown(const Vector2& mouse, const scene::StringMap& itemsMap, lua_State* L,
+                     scene::RegionScriptHost* host, scene::StringMap& result, const std::string& cursorItem);
+    void OnMouseUp(const Vector2& mouse, const scene::StringMap& itemsMap, lua_State* L,
+                   scene::RegionScriptHost* host, scene::StringMap& result);
     void Render();
     // The same drawing composed into a render target for a layer fade.
     void RenderSnapshot(Engine* engine);
@@ -72,7 +72,8 @@ public:
     bool HasButton() const { return m_buttonType != NO_BUTTON && m_button; }
 
     // ---- region walks run by the holder ----
-    void StartWalk(const scene::StringMap& itemsMap, scene::StringMap& result, lua_State* L, scene::RegionScriptHost* host);
+    void StartWalk(const scene::StringMap& itemsMap, scene::StringMap& result, lua_State* L,
+                   scene::RegionScriptHost* host);
     void UpdateWalk(const Vector2& mouse, const scene::StringMap& itemsMap, scene::StringMap& result, lua_State* L,
                     scene::RegionScriptHost* host);
     void UpdateCursorWalk(const Vector2& mouse, lua_State* L, scene::RegionScriptHost* host);

@@ -61,6 +61,7 @@ Region::Region(const std::vector<float>& points, const std::string& name, int ty
         m_angle = t.angle;
         m_startAngle = t.angle;
         m_alpha = t.color.a;
+        m_color = t.color;
     }
     RebuildBounds();
 }
@@ -491,6 +492,17 @@ void Region::SetBalloon(Font* font, const std::wstring& text, float size, std::u
     m_namePlate = std::move(plate);
 }
 
+void Region::SetBalloon(Font* font, const std::wstring& text, float size, const Sprite* plateSource) {
+    std::unique_ptr<NineSpriteFrame> plate;
+    if (font && plateSource) {
+        const float scale = size / 32.0f + 0.1f;
+        FontStyleScope style(*font, scale, font->GetColor());
+        const Vector2 measured(font->GetStringWidth(text.c_str()), font->GetStringHeight(text.c_str()));
+        plate = std::make_unique<NineSpriteFrame>(*plateSource, measured);
+    }
+    SetBalloon(font, text, size, std::move(plate));
+}
+
 void Region::SetTouchCoof(const Vector2& p1, const Vector2& p2, const Vector2& p3) {
     const float values[6] = {p1.x, p1.y, p2.x, p2.y, p3.x, p3.y};
     for (int i = 0; i < 6; ++i) m_touchCoof[i] = values[i];
@@ -503,6 +515,42 @@ void Region::ResetTouchCoof() {
 void Region::SetDoorSound(const std::string& open, const std::string& close) {
     m_openSound = open;
     m_closeSound = close;
+}
+
+void Region::SetPermanentRotate(const std::vector<float>& coefficients) {
+    m_permanentRotate = coefficients;
+    m_rotateClock = 0.0f;
+}
+
+float Region::GetAngle() const {
+    return m_object ? RadToDeg(m_object->Transform().angle) : 0.0f;
+}
+
+void Region::SetAngle(float angle) {
+    SetAngle(angle, m_object ? m_object->Transform().pivot : m_basePosition);
+}
+
+Vector2 Region::GetScale() const {
+    return m_object ? m_object->Transform().scale : Vector2(1.0f, 1.0f);
+}
+
+void Region::SetScale(const Vector2& scale) {
+    if (m_object) m_object->Transform().scale = scale;
+}
+
+void Region::SetObjectType(int type) {
+    m_type = type;
+    if (m_object) m_object->SetType(type, m_polygon);
+}
+
+void Region::AddEffect(const std::string& name, bool ignored, bool behindObject, bool loop) {
+    if (!m_object) return;
+    m_object->SetEffect(m_object->Transform().pivot, name, ignored, loop);
+    m_effectsUnder = behindObject;
+}
+
+void Region::SetPosition(const Vector2& point) {
+    Translate(point - GetPosition());
 }
 
 void Region::SetColor(const ColorRGB& color) {

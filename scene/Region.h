@@ -11,6 +11,7 @@
 #include <vector>
 
 class Font;
+class Sprite;
 class Tween;
 class NineSpriteFrame;
 
@@ -111,11 +112,30 @@ public:
     void SetText(Font* font, const std::wstring& text, float size);
     // As SetText, plus the name plate drawn at the cursor while hovering (owned).
     void SetBalloon(Font* font, const std::wstring& text, float size, std::unique_ptr<NineSpriteFrame> plate);
+    // As above with a plate cut from `plateSource` (not kept), sized to the text measured at the caption's scale.
+    // Without a source or a font no plate is made.
+    void SetBalloon(Font* font, const std::wstring& text, float size, const Sprite* plateSource);
     void SetTouchCoof(const Vector2& p1, const Vector2& p2, const Vector2& p3);
     void ResetTouchCoof();
     void SetDoorSound(const std::string& open, const std::string& close);
     void SetColor(const ColorRGB& color);
-    void SetPermanentRotate(const std::vector<float>& coefficients) { m_permanentRotate = coefficients; }
+    // Six coefficients of a sine pair in degrees; the rotation clock starts again.
+    void SetPermanentRotate(const std::vector<float>& coefficients);
+
+    // ---- accessors of the region methods ----
+    // The object's angle in degrees (0 without an object).
+    float GetAngle() const;
+    // Turns to the absolute angle (radians) about the object's rotation point.
+    void SetAngle(float angle);
+    Vector2 GetScale() const; // (1, 1) without an object
+    void SetScale(const Vector2& scale);
+    // Stores the type and gives it, with the polygon, to the object's type setter.
+    void SetObjectType(int type);
+    // With an object: its effect starts at its rotation point; `behindObject` sets the effects-under flag.
+    void AddEffect(const std::string& name, bool ignored, bool behindObject, bool loop);
+    // Moves the region so that its object stands at `point`.
+    void SetPosition(const Vector2& point);
+    void SetTrueAlpha(float alpha) { m_alpha = alpha; }
 
     Object* GetObject() const { return m_object.get(); }
     const std::string& GetName() const { return m_name; }
@@ -147,7 +167,8 @@ public:
     const Rect& GetBounds() const { return m_bounds; }
     const ColorRGB& GetColor() const { return m_color; }
     float GetAlpha() const { return m_alpha; }
-    float GetAngle() const { return m_angle; }
+    // The polygon's current rotation (radians).
+    float GetPolygonAngle() const { return m_angle; }
     const std::wstring& GetText() const { return m_text; }
     bool HasNamePlate() const { return m_namePlate != nullptr; }
     bool HidesWhenFaded() const { return m_hideWhenFaded; }

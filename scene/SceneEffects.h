@@ -1,7 +1,6 @@
 #pragma once
 // The particle effects that scene objects start, move, draw and remove, addressed by emitter id (-1 = none).
-// The game world installs the particle manager behind this interface at start-up; while none is installed
-// (tests without particles) no effect starts and every id stays -1.
+// By default the particle manager serves them (ParticleSceneEffects); tests may install another.
 
 #include "core/ValueTypes.h"
 
@@ -24,11 +23,11 @@ public:
     virtual void Delete(int id) = 0;
 };
 
-// Not owned; null uninstalls. The object must outlive every scene object that uses it.
+// Not owned; null goes back to the particle manager. The object must outlive every scene object using it.
 void SetSceneEffects(SceneEffects* effects);
 SceneEffects* GetSceneEffects();
 
-// Shorthands over the installed effects; each does nothing (or answers -1 / true) without them or for id -1.
+// Shorthands over the effects in use; each does nothing (or answers -1 / true) for id -1 or an empty name.
 int StartEffect(const std::string& name, const Vector2& position, bool loop);
 void MoveEffect(int id, const Vector2& position);
 void InterruptEffect(int id);

@@ -243,3 +243,62 @@ TEST_F(LayerHolderTest, HintReadsOnlyABooleanTrue) {
     EXPECT_FALSE(LayerHolder::CallHint(none.L));
     EXPECT_EQ(none.Top(), 0);
 }
+
+namespace {
+class TestItemWindow : public scene::ItemWindowLink {
+public:
+    void Update(const Vector2&, float, scene::StringMap& table) override { table = entries; }
+    scene::StringMap entries;
+};
+
+class TestEyeSpyWindow : public scene::EyeSpyWindowLink {
+public:
+    int GetState() const override { return state; }
+    void OnMouseDown(const Vector2&) override { ++downs; }
+    void OnMouseUp(const Vector2&) override {
+        ++ups;
+        state = stateAfterUp;
+    }
+    void Update(const Vector2&, float) override { ++updates; }
+    int state = 0, stateAfterUp = 0, downs = 0, ups = 0, updates = 0;
+};
+} // namespace
+
+TEST_F(LayerHolderTest, ItemWindowEntriesReachRegionsAndTheirRepliesAreSentButNotMerged) {
+    SceneLua lua(R"(
+        function UpdateEvent(items, region)
+            note(region.name, tostring(items['H.main.low']))
+            if region.name == 'H.main.low' then return { ['H.main.high'] = 'reply' } end
+        end)");
+    auto holder = MakeHolder();
+    TestItemWindow window;
+    window.entries = {{"H.main.low", "got"}, {"bag", "full"}};
+    holder->SetItemWindow(&window);
+    holder->Update(0.016f, {900, 700}, itemsMap, lua.L, &host);
+    EXPECT_EQ(lua.TakeLog(), (std::vector<std::string>{"H.main.low nil", "H.main.high nil"}));
+    EXPECT_EQ(holder->FindRegion("H.main.high")->GetEventName(), "reply");
+    EXPECT_EQ(itemsMap, (scene::StringMap{{"H.main.low", "got"}, {"bag", "full"}}));
+}
+
+TEST_F(LayerHolderTest, OpenEyeSpyWindowTakesPressesAndReleasesFirst) {
+    SceneLua lua(R"(
+        function LeftMouseDown(items, cursor, region) note('down') end
+        function LeftMouseUp(items, dropped, region) note('up') end)");
+    auto holder = MakeHolder();
+    TestEyeSpyWindow window;
+    holder->SetEyeSpyWindow(&window);
+    window.state = 1;
+    holder->OnMouseDown({25, 25}, itemsMap, lua.L, &host, "none");
+    EXPECT_EQ(window.downs, 1);
+    window.stateAfterUp = 1;
+    holder->OnMouseUp({25, 25}, itemsMap, lua.L, &host);
+    EXPECT_EQ(window.ups, 1);
+    EXPECT_TRUE(lua.TakeLog().empty());
+    window.state = 0;
+    window.stateAfterUp = 0;
+    holder->OnMouseDown({25, 25}, itemsMap, lua.L, &host, "none");
+    EXPECT_EQ(window.downs, 1) << "a closed window does not take presses";
+    EXPECT_EQ(lua.TakeLog(), std::vector<std::string>{"down"});
+    holder->Update(0.1f, {0, 0}, itemsMap, lua.L, &host);
+    EXPECT_EQ(window.updates, 1);
+}

@@ -2,10 +2,14 @@
 
 #include "SceneTestSupport.h"
 #include "minigames/MiniGame.h"
+#include "media/Sprite.h"
 #include "scene/LayerButton.h"
+#include "scene/LayerLink.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -179,4 +183,34 @@ TEST_F(LayerTest, UpdateCursorStopsAtTheTopMostTakingRegion) {
     Layer layer("L", "none", 3, 0, std::move(regions));
     layer.UpdateCursorWalk({50, 50}, lua.L, &host);
     EXPECT_EQ(lua.TakeLog(), std::vector<std::string>{"H.L.b"});
+}
+
+TEST_F(LayerTest, LinkIsAStripFromObjectToObjectWithARepeatingTexture) {
+    Regions regions;
+    regions.push_back(MakeRegion("H.L.a", 0, 0, 20, 20, 1, true));       // object at (10, 10)
+    regions.push_back(MakeRegion("H.L.b", 100, 0, 120, 20, 1, true));    // object at (110, 10)
+    Layer layer("L", "none", 3, 0, std::move(regions));
+    const HTEXTURE texture = engine->Texture_Load("scene/fixtures/pic.png");
+    ASSERT_NE(texture, 0u);
+    layer.LinkObjects("H.L.a", "H.L.b", std::make_unique<Sprite>(texture, 0, 0, 16, 8), texture, {1, 1, 1, 1}, 4.0f);
+    layer.LinkObjects("H.L.a", "H.L.missing", std::make_unique<Sprite>(0, 0, 0, 16, 8), 0, {1, 1, 1, 1}, 4.0f);
+    engine->ClearDrawn();
+    layer.Render();
+    ASSERT_EQ(engine->Quads().size(), 1u) << "objects without pictures draw nothing; the broken link is skipped";
+    const Quad& q = engine->Quads()[0].quad;
+    EXPECT_EQ(q.tex, texture);
+    // A 100 pixel strip, 4 pixels thick, turned by half a turn (A - B points left).
+    const float xs[2] = {q.v[0].x, q.v[2].x}, ys[2] = {q.v[0].y, q.v[2].y};
+    EXPECT_NEAR(std::fabs(xs[1] - xs[0]), 100.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(ys[1] - ys[0]), 4.0f, 1e-3f);
+    EXPECT_NEAR((xs[0] + xs[1]) / 2, 60.0f, 1e-3f);
+    EXPECT_NEAR((ys[0] + ys[1]) / 2, 10.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(q.v[2].tx - q.v[0].tx), 100.0f / 16.0f, 1e-4f) << "the texture repeats along the strip";
+    EXPECT_EQ(layer.Links().size(), 2u);
+    const HTEXTURE own = engine->Texture_Load("scene/fixtures/pic.png");
+    {
+        Layer gone("G", "none", 3, 0, {});
+        gone.LinkObjects("a", "b", std::make_unique<Sprite>(own, 0, 0, 16, 8), own, {1, 1, 1, 1}, 1.0f);
+    }
+    EXPECT_EQ(engine->GetTextureData(own), nullptr) << "the link's texture goes with the link";
 }

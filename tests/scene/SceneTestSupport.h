@@ -64,9 +64,10 @@ public:
 inline std::unique_ptr<math::Region> MakeRegion(const std::string& fullName, float x1, float y1, float x2, float y2,
                                                 int type = 1, bool withObject = false) {
     std::unique_ptr<math::Object> object;
-    if (withObject)
-        object = std::make_unique<math::Object>(Vector2((x1 + x2) / 2, (y1 + y2) / 2), Vector2((x1 + x2) / 2, (y1 + y2) / 2),
-                                                Vector2(1, 1), ColorRGB(1, 1, 1, 1), 0.0f, "nothing");
+    if (withObject) {
+        const Vector2 centre((x1 + x2) / 2, (y1 + y2) / 2);
+        object = std::make_unique<math::Object>(centre, centre, Vector2(1, 1), ColorRGB(1, 1, 1, 1), 0.0f, "nothing");
+    }
     const std::string name = fullName.substr(fullName.find_last_of('.') + 1);
     auto region = std::make_unique<math::Region>(std::vector<float>{x1, y1, x2, y1, x2, y2, x1, y2}, name, type, 0,
                                                  std::move(object));
