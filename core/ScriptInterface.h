@@ -1,0 +1,22 @@
+#pragma once
+// The script interface as the game installs it: the global host functions for every script state, and the
+// region binding of the persistent scene state.
+
+#include "luaVM/LuaVM.h"
+
+#include <memory>
+#include <vector>
+
+class LuaImplForRegion;
+struct lua_State;
+
+// The global host functions after preload and bitor, in registration order (wrap_Global.cpp).
+const std::vector<LuaHostFunction>& GetGlobalHostFunctions();
+
+// Makes every LuaVM created from now on register the global host functions. Call once at start-up, before the
+// game creates its script states.
+void InstallScriptInterface();
+
+// A region binding with its method table built on `sceneState`, whose methods act only on regions of the
+// scene that the installed ScriptServices give (a region of a replaced scene is left alone).
+std::unique_ptr<LuaImplForRegion> MakeSceneRegionBinding(lua_State* sceneState);
