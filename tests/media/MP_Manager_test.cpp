@@ -5,6 +5,8 @@
 #include "platform/particles/Magic.h"
 #include "support/TempDir.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -267,4 +269,36 @@ TEST_F(ParticleManagerTest, ALostDeviceGetsItsAtlasesBack) {
     bool anyPixel = false;
     for (std::uint32_t p : texture->pixels) anyPixel = anyPixel || (p >> 24) != 0;
     EXPECT_TRUE(anyPixel);
+}
+
+TEST_F(ParticleManagerTest, RestartCopiesWriteNoTemporaryFiles) {
+    TempDir temp;
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    setenv("TMPDIR", temp.Str().c_str(), 1);
+    StartUp(DemoFolder(), 1024, false);
+    EXPECT_EQ(manager.GetPlatform()->Utf16ToUtf8(manager.GetPlatform()->GetTempFolder()).c_str(), temp.Str() + "/");
+    for (int i = 0; i < 3; ++i) {
+        MP_Emitter* fire = Start("campFire");
+        Advance(16);
+        fire->SetState(0);
+        fire->SetState(1);
+        Advance(16);
+        manager.DeleteEmitter(fire->GetId());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(temp.Path()));
+    if (old) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+}
+
+TEST_F(ParticleManagerTest, WithoutADeviceEffectsRunButDrawNothing) {
+    device.reset();
+    StartUp(DemoFolder());
+    EXPECT_GE(manager.GetAtlasCount(), 1);
+    EXPECT_EQ(manager.GetAtlas(0), nullptr);
+    MP_Emitter* puff = Start("puff");
+    Advance(16);
+    EXPECT_GT(Magic_GetParticleCount(puff->GetEmitter()), 0);
+    EXPECT_EQ(puff->Render(), 0);
+    EXPECT_TRUE(engine->Quads().empty());
 }

@@ -134,6 +134,13 @@ TEST_F(MagicTest, FolderWalkListsEntriesInFileOrderWithNestedListings) {
         }
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"emitter:burst", "folder:sub", "  stream", "emitter:twoBlends"}));
+    // A record of a file since closed lists nothing, even when a new file gets the same handle.
+    Magic_SetCurrentFolder(m_file, "");
+    MAGIC_FIND_DATA stale;
+    ASSERT_NE(Magic_FindFirst(m_file, &stale, MAGIC_EMITTER), nullptr);
+    Magic_DestroyAll();
+    m_file = Magic_OpenFile(m_dir.Write("lib.ptc", LIBRARY_FILE).c_str());
+    EXPECT_EQ(Magic_FindNext(m_file, &stale), nullptr);
     EXPECT_FALSE(Magic_SetCurrentFolder(m_file, "nope"));
     EXPECT_TRUE(Magic_SetCurrentFolder(m_file, ".."));  // the root's parent is the root
     EXPECT_NE(Load("", "burst"), 0);
@@ -352,8 +359,18 @@ TEST_F(MagicTest, PositionModesAndTrailInterpolation) {
     const auto attached = Draw(id);
     for (const auto& v : attached[0].particles) EXPECT_NEAR((v.vertex[0].x + v.vertex[2].x) / 2, 300, 1);
 
-    // Free particles are spread along the way the emitter moved during the step.
+    // A stopped emitter placed somewhere new starts there, without a trail from its old place.
     Magic_SetEmitterPositionMode(id, 0);
+    Magic_Stop(id);
+    at = {-500, 0};
+    Magic_SetEmitterPosition(id, &at);
+    Magic_Update(id, 100);
+    const auto placed = Draw(id);
+    for (const auto& v : placed[0].particles) EXPECT_NEAR(v.vertex[0].x, -508, 1);
+
+    // Free particles are spread along the way the emitter moved during the step.
+    at = {300, 0};
+    Magic_SetEmitterPosition(id, &at);
     Magic_Stop(id);
     Magic_Update(id, 0.01);
     at = {400, 0};
@@ -368,6 +385,48 @@ TEST_F(MagicTest, PositionModesAndTrailInterpolation) {
     }
     EXPECT_LT(minX, 330);
     EXPECT_GT(maxX, 370);
+}
+
+TEST_F(MagicTest, ShapesSpreadEvenlyAndAlignedParticlesFaceTheirWay) {
+    const HM_FILE file = Magic_OpenFile(m_dir.Write("shape.ptc", R"(ptc 1
+emitter "ring" {
+    position 0 0
+    layer {
+        burst 400
+        shape circle 100
+    }
+    layer {
+        image "@spark"
+        burst 1
+        speed 50 50
+        direction 90
+        spread 0
+        align 1
+        size 0 20
+    }
+}
+)").c_str());
+    ASSERT_GT(file, 0) << Magic_GetLastError();
+    const HM_EMITTER id = Magic_LoadEmitter(file, "ring");
+    Magic_CreateAtlasesForEmitters(256, 256, 1, &id, 1, 0.1f);
+    Changes();
+    Magic_Update(id, 1);
+    // Layers of one atlas and blend are drawn as one list, in layer order.
+    const auto lists = Draw(id);
+    ASSERT_EQ(lists.size(), 1u);
+    ASSERT_EQ(lists[0].particles.size(), 401u);
+    int quadrant[4] = {};
+    for (std::size_t i = 0; i < 400; ++i) {
+        const auto& v = lists[0].particles[i];
+        const float x = (v.vertex[0].x + v.vertex[2].x) / 2, y = (v.vertex[0].y + v.vertex[2].y) / 2;
+        EXPECT_LE(x * x + y * y, 100.0f * 100.0f + 1);
+        ++quadrant[(x > 0 ? 1 : 0) + (y > 0 ? 2 : 0)];
+    }
+    for (int q : quadrant) EXPECT_GT(q, 70);
+    // Moving straight down, the streak's first corner is turned a quarter from the top-left to the top-right.
+    const MAGIC_PARTICLE_VERTEXES& spark = lists[0].particles[400];
+    EXPECT_GT(spark.vertex[0].x, spark.vertex[2].x);
+    EXPECT_LT(spark.vertex[0].y, spark.vertex[2].y);
 }
 
 TEST(MagicText, ConvertsBetweenUtf8AndUtf16) {
