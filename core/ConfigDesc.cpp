@@ -28,6 +28,7 @@ bool LoadConfig(const std::string& path, ConfigDesc& config) {
     LuaStackGuard guard(state, __FILE__, __LINE__);
     if (!PushLuaField(state, 0, "config")) return true;
     readConfig(state, config);
+    if (IsLuaTable(state, -1)) GetLuaField(state, -1, "PackPassword", config.packPassword);
     LuaPop(state, 1);
     return true;
 }

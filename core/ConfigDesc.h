@@ -19,6 +19,8 @@ struct ConfigDesc {
     bool hideCursor = true;
     std::vector<PlayerRecord> players;  // the player slots, each with its save file name
     std::string currentPlayer;
+    // The resource pack's password: the optional key PackPassword, else the game's own.
+    std::string packPassword = "w5ezo2ap";
 
     // The first two WindowSize numbers; 1024 x 768 when there are fewer than two.
     int ScreenWidth() const { return windowSize.size() >= 2 ? windowSize[0] : 1024; }
