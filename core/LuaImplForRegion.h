@@ -2,13 +2,16 @@
 // The region binding: the script object of every region event. The game world owns one; each region event
 // makes its region current and pushes a fresh proxy (LuaMethodTable) whose 63 methods act on the region that is
 // current when they are called. The current region is checked on every call: before the first event, or once
-// the region's scene is gone, a method does nothing and a getter returns its default.
+// the region's scene is gone, a method does nothing and a getter returns its default. A region counts as gone
+// when the check says its address is not in the running scene, or when the region found there has another full
+// name (a new region that happens to sit at the old one's address).
 
 #include "core/ILuaBindableEvents.h"
 #include "scene/SceneScript.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class LuaMethodTable;
 
@@ -33,7 +36,7 @@ public:
     LuaMethodTable* GetMethodTable() const { return m_methods.get(); }
 
     // ---- scene::RegionScriptHost ----
-    void SetCurrentRegion(math::Region* region) override { m_region = region; }
+    void SetCurrentRegion(math::Region* region) override;
     // Pushes a new proxy (a method table is built on `L` first when there is none).
     void PushScriptObject(lua_State* L) override;
 
@@ -49,6 +52,7 @@ public:
 
 private:
     math::Region* m_region = nullptr; // not owned
+    std::string m_regionName;         // its full name when it became current
     std::unique_ptr<LuaMethodTable> m_methods;
     RegionCheck m_isAlive;
 };

@@ -1,6 +1,8 @@
 #include "core/ScriptInterface.h"
 
+#include "core/GameScriptServices.h"
 #include "core/LuaImplForRegion.h"
+#include "core/RegionBinding.h"
 #include "core/ScriptServices.h"
 #include "scene/Layer.h"
 #include "scene/LayerHolder.h"
@@ -20,7 +22,14 @@ bool SceneHolds(const LayerHolder& scene, const math::Region* region) {
 
 } // namespace
 
-void InstallScriptInterface() { LuaVM::SetHostFunctions(GetGlobalHostFunctions()); }
+void InstallScriptInterface() {
+    static GameScriptServices services;
+    LuaVM::SetHostFunctions(GetGlobalHostFunctions());
+    SetScriptServices(&services);
+    SetRegionBindingMaker([](lua_State* sceneState) -> std::unique_ptr<scene::RegionScriptHost> {
+        return MakeSceneRegionBinding(sceneState);
+    });
+}
 
 std::unique_ptr<LuaImplForRegion> MakeSceneRegionBinding(lua_State* sceneState) {
     auto binding = std::make_unique<LuaImplForRegion>([](const math::Region* region) {
@@ -29,4 +38,10 @@ std::unique_ptr<LuaImplForRegion> MakeSceneRegionBinding(lua_State* sceneState) 
     });
     binding->BuildMethodTable(sceneState);
     return binding;
+}
+
+void RemoveScriptInterface() {
+    LuaVM::SetHostFunctions({});
+    SetScriptServices(nullptr);
+    SetRegionBindingMaker(RegionBindingMaker());
 }
