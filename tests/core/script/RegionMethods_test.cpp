@@ -3,6 +3,9 @@
 #include "core/LuaImplForRegion.h"
 #include "core/LuaMethodTable.h"
 #include "luaVM/LuaVM.h"
+#include "media/Animation.h"
+#include "media/DistortionMesh.h"
+#include "media/ResourceManager.h"
 #include "scene/Object.h"
 #include "scene/Region.h"
 #include "scene/Tween.h"
@@ -241,6 +244,55 @@ TEST_F(RegionMethodsTest, TextsAndEffectsArgumentsOfTheRightKinds) {
     Run("r:TranslateOff() r:DoorClose(1)");
     EXPECT_FALSE(region->IsDragging());
     EXPECT_FALSE(region->IsDoorLocked()) << "a number is not a boolean: the default false";
+}
+
+// The object's animation: AnimationGo's four modes, a mode outside them, frames and stop; tape speeds with
+// their defaults; the distortion mesh and the step back by half the picture.
+TEST_F(RegionMethodsTest, AnimationTapeAndMeshOfTheObject) {
+    ResourceManager resources("scene/fixtures/objects.res");
+    auto object = std::make_unique<math::Object>(Vector2(50, 60), Vector2(50, 60), Vector2(2, 2),
+                                                 ColorRGB(1, 1, 1, 1), 0.0f, "anims/walk");
+    object->LoadGraphics(&resources);
+    math::Region walker({0, 0, 10, 0, 10, 10, 0, 10}, "walker", 1, 0, std::move(object));
+    walker.SetFullName("S.walker");
+    Animation* animation = walker.GetObject()->GetAnimation();
+    ASSERT_NE(animation, nullptr);
+    Event(&walker);
+
+    struct Case {
+        const char* call;
+        int mode;
+    };
+    for (const Case& c : {Case{"r:AnimationGo(12, 0)", 4}, Case{"r:AnimationGo(12, 1)", 0},
+                          Case{"r:AnimationGo(12, 2)", 5}, Case{"r:AnimationGo(12, 3)", 1}}) {
+        animation->SetMode(2);
+        animation->Stop();
+        Run(c.call);
+        EXPECT_EQ(animation->GetMode(), c.mode) << c.call;
+        EXPECT_FLOAT_EQ(animation->GetSpeed(), 12.0f) << c.call;
+        EXPECT_TRUE(animation->IsPlaying()) << c.call;
+    }
+    animation->SetMode(2);
+    animation->Stop();
+    Run("r:AnimationGo(30, 7) r:AnimationGo(30, -1) r:AnimationGo(30)");
+    EXPECT_EQ(animation->GetMode(), 2);
+    EXPECT_FALSE(animation->IsPlaying());
+
+    Run("r:SetFrameFromAnim(2)");
+    EXPECT_EQ(walker.GetObject()->GetFrame(), 2);
+    Run("r:AnimationGo(12, 0) r:AnimationStop()");
+    EXPECT_FALSE(animation->IsPlaying());
+
+    Run("r:SetTape(0.5)");
+    EXPECT_EQ(walker.GetObject()->Transform().tapeSpeed, Vector2(0.2f, 0.5f));
+    Run("r:SetTape()");
+    EXPECT_EQ(walker.GetObject()->Transform().tapeSpeed, Vector2(0.2f, 0.2f));
+
+    Run("r:SetDistort(4, 4, 1, 2, 3)");
+    ASSERT_NE(walker.GetObject()->GetMesh(), nullptr);
+    // One frame is 4 x 8 pixels, drawn at scale 2.
+    EXPECT_EQ(walker.GetObject()->Transform().position, Vector2(46, 52));
+    EXPECT_FLOAT_EQ(walker.GetObject()->Transform().waveLength, 3.0f);
 }
 
 } // namespace
