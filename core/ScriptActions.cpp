@@ -154,8 +154,6 @@ void AskTutorial() { Services().OpenMenu(11, 0.2f); }
 
 void RemoveKeyFromMouse() { Services().RemoveKeyFromMouse(); }
 void SetKeyOnMouse(const std::string& name) { Services().SetKeyOnMouse(name); }
-void RemoveKeyOfBag(const std::string& name) { Services().RemoveKeyOfBag(name); }
-bool FindKey(const std::string& name) { return Services().HasKey(name); }
 void EnablePulseKey() { Services().EnablePulseKey(); }
 std::string ObjectState(const std::string& name) { return Services().GetObjectState(name); }
 

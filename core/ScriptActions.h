@@ -1,6 +1,7 @@
 #pragma once
 // The game actions behind the global host functions and the region methods, apart from those of the game core
-// (core/Actions.h). Each one reaches the running game through the installed ScriptServices (and the current
+// (core/Actions.h: sounds, music, scene requests, cursor, the bag's AddObjectToBag, RemoveKeyOfBag and FindKey,
+// object states), which the host functions reach through the game's ScriptServices. Each one reaches the running game through the installed ScriptServices (and the current
 // scene they give) and does nothing, or returns its default, while a piece it needs is absent. Scene lookups
 // that find no region or layer change nothing.
 
@@ -67,9 +68,6 @@ void AskTutorial();
 // ---- the bag and the hint ----
 void RemoveKeyFromMouse();
 void SetKeyOnMouse(const std::string& name);
-void RemoveKeyOfBag(const std::string& name);
-// Whether the bag holds the named key item.
-bool FindKey(const std::string& name);
 void EnablePulseKey();
 std::string ObjectState(const std::string& name);
 void SetEyeSpyWndItem(const std::string& name, const std::string& scene, const std::vector<std::string>& objects,

@@ -317,7 +317,7 @@ int RemoveKey(lua_State* L) {
 
 int RemoveKeyOfBag(lua_State* L) {
     std::string name;
-    if (HostArgs(L).String(name).Ok()) actions::RemoveKeyOfBag(name);
+    if (HostArgs(L).String(name).Ok()) Services().RemoveKeyOfBag(name);
     return Done(L);
 }
 
@@ -365,7 +365,7 @@ int ObjectState(lua_State* L) {
 // FindKey, and AskGameType, which scripts call with a key name in the same way.
 int FindKey(lua_State* L) {
     std::string name;
-    const bool found = HostArgs(L).String(name).Ok() && actions::FindKey(name);
+    const bool found = HostArgs(L).String(name).Ok() && Services().HasKey(name);
     PopHostArgs(L);
     lua_pushboolean(L, found);
     return 1;
