@@ -59,6 +59,11 @@ TEST_F(ScriptGameTest, SceneScriptUsesTheInterfaceDuringAClick) {
     EXPECT_EQ(scene->GetActiveLayer(), 1);
     EXPECT_EQ(scene->GetLayer(1)->GetStopSounds(), std::vector<std::string>{"hum.ogg"});
     EXPECT_EQ(world->GetItemsMap().at("Hall.Main.box"), "opened");
+    std::string error;
+    EXPECT_TRUE(script->RunString("stateAfter = ObjectState('Hall.Main.box')", "=state", &error)) << error;
+    std::string stateAfter;
+    GetLuaField(script->GetState(), 0, "stateAfter", stateAfter);
+    EXPECT_EQ(stateAfter, "opened") << "ObjectState reads itemsMap after the answer was merged";
     // The looped sound plays until the next scene change; the other one was played once.
     EXPECT_TRUE(Looped("hum.ogg"));
     EXPECT_FALSE(Looped("click.ogg"));
@@ -67,13 +72,33 @@ TEST_F(ScriptGameTest, SceneScriptUsesTheInterfaceDuringAClick) {
     EXPECT_FALSE(Looped("hum.ogg"));
     // No region event has run in the new scene, so the current region is still the deleted box: the proxy kept
     // from the old scene reaches nothing, methods do nothing and getters give their defaults.
-    std::string error;
     EXPECT_TRUE(script->RunString("kept:SetVisible(false):SetPosition({1, 1}) keptName = kept:GetName()", "=kept",
                                   &error))
         << error;
     std::string keptName = "unset";
     GetLuaField(script->GetState(), 0, "keptName", keptName);
     EXPECT_EQ(keptName, "");
+}
+
+TEST_F(ScriptGameTest, SceneRequestsAndMessagesReachTheGame) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Script/Hall.scene", false));
+    LuaVM* script = world->GetSceneScript();
+    std::string error;
+
+    EXPECT_TRUE(script->RunString("GoToMainMenu()", "=go", &error)) << error;
+    EXPECT_EQ(game.GetRequestedScene(), "data/scenes/Menu/MainMenuBack.scene");
+    EXPECT_TRUE(script->RunString("ChangeScene('Script/Empty.scene') ShowMessage('hello')", "=partial", &error))
+        << error;
+    EXPECT_EQ(game.GetRequestedScene(), "data/scenes/Menu/MainMenuBack.scene") << "a kind is required";
+    EXPECT_NE(game.GetMessage(), nullptr);
+
+    EXPECT_TRUE(script->RunString("SetChangeSceneTime(0.1) ChangeScene('Script/Empty.scene', '0')", "=change", &error))
+        << error;
+    EXPECT_EQ(game.GetRequestedScene(), "data/scenes/Script/Empty.scene");
+    RunFrames(30);
+    EXPECT_EQ(world->GetScene()->GetHolderName(), "Empty");
 }
 
 } // namespace
