@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::size_t MAX_KEY_CHARS = 255;      // string-table keys, widened
+constexpr std::size_t MAX_KEY_CHARS = 256;      // string-table keys, widened
 constexpr std::size_t MAX_MESSAGE_CHARS = 1023; // on-screen messages
 const wchar_t* const MISSING_KEY_MESSAGE = L"Нет в таблице строк: ";
 const char* const MAIN_MENU_SCENE = "Menu/MainMenuBack.scene";
