@@ -174,10 +174,8 @@ bool RegionMethod(const Call& c, int id) {
         r.SetDoorSound(a.String(0), a.String(1));
         return true;
     }
-    case SET_VIDEO:
-    case PLAY_VIDEO:
-        // Regions show no video in this runtime: the call is read and changes nothing.
-        return true;
+    case SET_VIDEO: r.SetVideo(c.Args(1).String(0)); return true;
+    case PLAY_VIDEO: r.PlayVideo(); return true;
     default: return false;
     }
 }

@@ -241,6 +241,9 @@ TEST_F(RegionMethodsTest, TextsAndEffectsArgumentsOfTheRightKinds) {
     EXPECT_TRUE(region->IsDragging());
     EXPECT_EQ(region->GetType(), 7);
     EXPECT_NEAR(region->GetAngle(), 90.0f, 1e-3f);
+    Run("r:SetVideo('movies/none.ogv'):PlayVideo()");
+    EXPECT_NE(region->GetVideo(), nullptr);
+    EXPECT_TRUE(region->IsVideoPlaying());
     Run("r:TranslateOff() r:DoorClose(1)");
     EXPECT_FALSE(region->IsDragging());
     EXPECT_FALSE(region->IsDoorLocked()) << "a number is not a boolean: the default false";
