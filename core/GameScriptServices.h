@@ -2,6 +2,11 @@
 // The script services of the running game: every operation reaches g_game and its GameWorld at the moment of
 // the call, so one instance serves the whole run (InstallScriptInterface installs it). A piece that is absent
 // (no game, no world, no in-game panel, a GUI part this build does not have) makes the operation do nothing.
+//
+// Operations the game world does not offer yet keep ScriptServices' defaults: whether a dialog balloon runs,
+// the click counter's reset, the comics captions' show time and skip, the curtains, the hint path's points,
+// the fader's position, the EyeSpy list of the in-game panel (add, remove, complete), the bag's key on the
+// mouse, the key pulse, the diary button's light, the map hint, the item window, and the bag's AddObjectToBag.
 
 #include "core/ScriptServices.h"
 
