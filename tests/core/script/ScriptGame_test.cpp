@@ -101,4 +101,35 @@ TEST_F(ScriptGameTest, SceneRequestsAndMessagesReachTheGame) {
     EXPECT_EQ(world->GetScene()->GetHolderName(), "Empty");
 }
 
+// The player's progress set by scripts reaches the settings, and settings.dat is written where the game says.
+TEST_F(ScriptGameTest, ProgressFunctionsReachThePlayersSettings) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Script/Hall.scene", false));
+    std::string error;
+    EXPECT_TRUE(world->GetSceneScript()->RunString(R"(
+        SetGameplayMenuAge(2, 0.5)
+        SetGameComplete()
+        OpenDiaryPage(3)
+        EnableMap(true)
+        StartDialog('intro')
+        AddQuestTip('tip1')
+        SetMgTip('tip1')
+        AddComicsString('text')
+        EnableTutorial('Hall.Main.box', 18, 'tip1')
+        EventAfterDialog('Hall.Main.box', 'talked')
+        assert(IsActiveDialog() == 0)
+    )", "=progress", &error))
+        << error;
+    const std::wstring player = m_settings->GetCurrentPlayer();
+    ASSERT_FALSE(player.empty());
+    ASSERT_NE(m_settings->FindPlayer(player), nullptr);
+    EXPECT_EQ(m_settings->FindPlayer(player)->age, 2);
+    EXPECT_EQ(m_settings->GetGameComplete(player), 1);
+    EXPECT_EQ(m_settings->GetUnlockedPages(player), std::vector<int>{3});
+    EXPECT_EQ(world->GetEnableMap(), 1);
+    const std::string written = ReadFile(SaveFolder() + "settings.dat");
+    EXPECT_NE(written.find("age = 2"), std::string::npos) << written;
+}
+
 } // namespace
