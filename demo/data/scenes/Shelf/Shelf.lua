@@ -4,27 +4,27 @@
 
 local MAIN = "Shelf.Main."
 
-ShelfObjects = { "Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish" }
-
-local function IsHidden(name)
-    for _, n in ipairs(ShelfObjects) do
-        if n == name then
-            return true
-        end
-    end
-    return false
-end
+-- The objects to find, each with the string-table key of its line in the list.
+ShelfObjects = {
+    Shell = "Shelf.Find.Shell",
+    Feather = "Shelf.Find.Feather",
+    Compass = "Shelf.Find.Compass",
+    Coin = "Shelf.Find.Coin",
+    Bottle = "Shelf.Find.Bottle",
+    Starfish = "Shelf.Find.Starfish",
+}
+ShelfOrder = { "Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish" }
 
 function UpdateEvent(itemsMap, region)
     local name, event = region:GetName(), region:GetEvent()
     if name == "Back" then
         PlayMusic("workshop.ogg")
         SetEyeSpyWndItem("Gear", "Workshop/Workshop.scene", { "Workshop.Main.Shelf" }, { "done" })
-    elseif IsHidden(name) then
+    elseif ShelfObjects[name] ~= nil then
         if event == "found" then
             region:SetVisible(false)
         else
-            AddStringToEyeSpy("Shelf.Find." .. name, 1, 0)
+            AddStringToEyeSpy(ShelfObjects[name], 1, 0)
         end
     end
 end
@@ -34,9 +34,9 @@ function LeftMouseDown(itemsMap, item, region)
     if item ~= "none" then
         return nil
     end
-    if IsHidden(name) then
+    if ShelfObjects[name] ~= nil then
         AddSound("found.ogg", 0)
-        CompleteString("Shelf.Find." .. name, region:GetPosition())
+        CompleteString(ShelfObjects[name], region:GetPosition())
         region:AddEffect("foundIt", false, false, false)
         -- The fade's end event "found" hides the region and is kept in itemsMap.
         region:ApplyColor({1, 1, 1, 0}, 0.5, "found", true)
@@ -56,7 +56,7 @@ end
 
 -- Points the hint at an object that is still on the shelf.
 function Hint()
-    for _, name in ipairs(ShelfObjects) do
+    for _, name in ipairs(ShelfOrder) do
         if ObjectState(MAIN .. name) ~= "found" then
             SetHintPoints({ GetPosForObject(MAIN .. name) })
             return true
