@@ -347,8 +347,11 @@ void Font::PrintfBox(float x, float y, float w, float h, int align, const wchar_
 
 void Font::RenderBox(float x, float y, float w, float h, int align, const wchar_t* text) {
     if (!text) return;
-    std::fill(std::begin(g_formatBuffer), std::end(g_formatBuffer), L'\0');
-    std::wcsncpy(g_formatBuffer, text, FORMAT_BUFFER - 1);
+    // The text may already be the shared buffer (from an earlier Printf): copying it over itself is not allowed.
+    if (text != g_formatBuffer) {
+        std::fill(std::begin(g_formatBuffer), std::end(g_formatBuffer), L'\0');
+        std::wcsncpy(g_formatBuffer, text, FORMAT_BUFFER - 1);
+    }
     PlaceBox(x, y, w, h, align, g_formatBuffer);
 }
 

@@ -20,7 +20,7 @@ public:
     virtual void LoadFrame(const MAGIC_CHANGE_ATLAS& change) = 0;
     // Makes the change's rectangle transparent.
     virtual void ClearRect(const MAGIC_CHANGE_ATLAS& change) = 0;
-    // Hooks around the drawing of an emitter's particles and of one list of them.
+    // Hooks around the drawing of an emitter's particles (on the atlas of its first list) and of each list.
     virtual void BeginDrawParticles() {}
     virtual void EndDrawParticles() {}
     virtual void BeginDrawList() {}

@@ -3,8 +3,6 @@
 // Shared by an emitter and its duplicates and counted; the manager owns it. The warm-up is simulated again on
 // every restart, so no temporary file is written or shared.
 
-#include "MP_StringW.h"
-
 class MP_Emitter;
 
 class MP_Copy {
@@ -23,6 +21,5 @@ public:
 
 private:
     int m_reference = 1;
-    MP_StringW m_file; // stays empty: the warm-up needs no temporary file
     int m_emitter;
 };

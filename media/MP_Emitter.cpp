@@ -69,6 +69,8 @@ int MP_Emitter::Render() {
     Magic_CreateFirstRenderedParticlesList(m_emitter, &list);
     // Each list is drawn through its own atlas: an emitter whose images lie in several atlases draws every
     // particle with the right texture.
+    MP_Atlas* first = list.count > 0 ? m_manager->GetAtlas(list.texture_id) : nullptr;
+    if (first) first->BeginDrawParticles();
     while (list.count > 0) {
         MP_Atlas* atlas = m_manager->GetAtlas(list.texture_id);
         if (atlas) {
@@ -83,5 +85,6 @@ int MP_Emitter::Render() {
         }
         Magic_CreateNextRenderedParticlesList(&list);
     }
+    if (first) first->EndDrawParticles();
     return drawn;
 }

@@ -1,22 +1,14 @@
 #include "MP_Platform_POSIX.h"
 
+#include "platform/os/FolderWalk.h"
+#include "platform/os/TickCount.h"
 #include "platform/particles/TextCodec.h"
 
-#include <algorithm>
-#include <cctype>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 namespace {
-
-bool IsParticleFileName(const std::string& name) {
-    if (name.empty() || name[0] == '.' || name.size() < 5) return false;
-    std::string ext = name.substr(name.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".ptc";
-}
 
 std::wstring WithSlash(std::wstring folder) {
     if (folder.empty() || folder.back() != L'/') folder.push_back(L'/');
@@ -25,10 +17,7 @@ std::wstring WithSlash(std::wstring folder) {
 
 } // namespace
 
-std::uint32_t MP_Platform_POSIX::GetTick() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
+std::uint32_t MP_Platform_POSIX::GetTick() { return os::GetTickCount(); }
 
 const MP_StringW& MP_Platform_POSIX::GetDataFolder() {
     if (m_dataFolder.empty()) {
@@ -57,18 +46,10 @@ const MP_StringW& MP_Platform_POSIX::GetTempFolder() {
 const wchar_t* MP_Platform_POSIX::FindFirst() {
     m_found.clear();
     m_next = 0;
-    std::error_code ec;
-    const std::filesystem::path folder(particles::WideToUtf8(GetDataFolder().c_str()));
-    std::vector<std::string> names;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::error_code typeError;
-        if (IsParticleFileName(name) && it->is_regular_file(typeError)) names.push_back(name);
-    }
-    // Byte order of the UTF-8 names: the same on every machine, so emitters found by name do not depend on the
-    // order the file system lists them in.
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) m_found.push_back(particles::Utf8ToWide(name));
+    // Sorted the same on every machine (without regard to case, ties in byte order), so the emitter found
+    // first by a name does not depend on the order the file system keeps its entries in.
+    for (const std::string& name : os::ListFiles(particles::WideToUtf8(GetDataFolder().c_str()), "*.ptc"))
+        m_found.push_back(particles::Utf8ToWide(name));
     return FindNext();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The particle platform on POSIX systems: a monotonic millisecond tick, folders as UTF-8 paths, and a sorted
-// listing of the "*.ptc" files of the data folder (the extension in any case, names starting with '.' skipped).
+// listing of the "*.ptc" files of the data folder (the extension in any case, names starting with '.' skipped,
+// sorted without regard to case).
 
 #include "MP_Platform.h"
 

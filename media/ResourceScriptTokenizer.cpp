@@ -101,7 +101,9 @@ int ResourceScriptTokenizer::TokenAsInt() const { return std::atoi(m_token.c_str
 
 float ResourceScriptTokenizer::TokenAsFloat() const { return static_cast<float>(std::atof(m_token.c_str())); }
 
-bool ResourceScriptTokenizer::TokenAsBool() const { return !m_token.empty() && (m_token[0] == 't' || m_token[0] == 'T'); }
+bool ResourceScriptTokenizer::TokenAsBool() const {
+    return !m_token.empty() && (m_token[0] == 't' || m_token[0] == 'T');
+}
 
 std::uint32_t ResourceScriptTokenizer::TokenAsHex() const {
     std::uint32_t value = 0;

@@ -56,7 +56,9 @@ public:
     bool GetFlipX() const { return flipX; }
     bool GetFlipY() const { return flipY; }
     // The rectangle the sprite covers when drawn at (x, y) without rotation or scale.
-    Rect GetBoundingBox(float x, float y) const { return Rect(x - hotX, y - hotY, x - hotX + width, y - hotY + height); }
+    Rect GetBoundingBox(float x, float y) const {
+        return Rect(x - hotX, y - hotY, x - hotX + width, y - hotY + height);
+    }
 
     // Read and written directly by users: the quad (texture, blend mode, vertex colours), the texture rectangle
     // corner and size, the texture size and the hot spot.

@@ -1,6 +1,7 @@
 #include "minigames/SettingsText.h"
 
-#include <cstdio>
+#include "core/TextConvert.h"
+
 #include <locale>
 #include <sstream>
 
@@ -18,29 +19,7 @@ std::string FormatPoint(const Vector2& point) {
 }
 
 std::string QuoteString(const std::string& text, char quote) {
-    std::string out(1, quote);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\' || c == quote) {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            // Three digits always, so a digit that follows cannot join the escape.
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\%03u", static_cast<unsigned>(byte));
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    out += quote;
-    return out;
+    return quote + EscapeLuaString(text, quote) + quote;
 }
 
 std::string SettingsHeader(const std::string& kindName, char kindQuote, const std::string& resourcePath,

@@ -143,12 +143,33 @@ bool IsWav(const std::vector<std::uint8_t>& b) {
 // ---------------------------------------------------------------------------------------------------------------
 
 struct AudioMixer::Sound {
-    Bytes bytes;            // kept for streamed sounds
-    std::vector<float> pcm; // whole sounds: stereo frames
+    static constexpr int FILL_CHUNK = 8192;
+
+    Bytes bytes;                     // kept for streamed sounds
+    std::vector<float> pcm;          // whole sounds: the stereo frames decoded so far
+    std::unique_ptr<Decoder> filler; // whole sounds still being decoded
     bool whole = true;
     int rate = RATE;
     std::int64_t frames = 0;
     int ampl = NORMAL_AMPLIFICATION;
+
+    // Decodes a whole sound up to and including frame `index` (if it has one). Decoding runs ahead of the
+    // channels that play the sound, so loading a long piece of music costs no time and memory fills as it plays;
+    // every channel shares the one decoded copy. A file with fewer frames than its header said is cut to those.
+    void FillTo(std::int64_t index) {
+        while (filler && static_cast<std::int64_t>(pcm.size() / 2) <= index) {
+            const auto have = static_cast<std::int64_t>(pcm.size() / 2);
+            const int want = static_cast<int>(std::min<std::int64_t>(FILL_CHUNK, frames - have));
+            const std::size_t old = pcm.size();
+            pcm.resize(old + static_cast<std::size_t>(std::max(want, 0)) * 2);
+            const int got = want > 0 ? filler->Read(pcm.data() + old, want) : 0;
+            pcm.resize(old + static_cast<std::size_t>(got) * 2);
+            if (got < want || have + got >= frames) {
+                frames = static_cast<std::int64_t>(pcm.size() / 2);
+                filler.reset();
+            }
+        }
+    }
 };
 
 struct AudioMixer::Channel {
@@ -176,6 +197,8 @@ struct AudioMixer::Channel {
         l = r = 0.0f;
         if (index < 0 || index >= sound->frames) return false;
         if (sound->whole) {
+            sound->FillTo(index);
+            if (index >= sound->frames) return false;
             l = sound->pcm[static_cast<std::size_t>(index) * 2];
             r = sound->pcm[static_cast<std::size_t>(index) * 2 + 1];
             return true;
@@ -255,24 +278,28 @@ std::uint32_t AudioMixer::Load(std::vector<std::uint8_t> bytes, bool decodeWhole
         if (!DecodeWav(shared, sound->pcm, sound->rate)) return 0;
         sound->frames = static_cast<std::int64_t>(sound->pcm.size() / 2);
     } else {
-        VorbisDecoder decoder(shared);
-        if (!decoder.Open()) return 0;
-        sound->rate = decoder.rate;
-        sound->frames = decoder.totalFrames;
-        // A stream needs its length up front; a file that cannot tell it (cut short) is decoded whole instead.
-        if (decodeWhole || sound->frames <= 0) {
-            // Read to the end whatever the header promised, so a short or unmeasured file still plays whole.
+        auto decoder = std::make_unique<VorbisDecoder>(shared);
+        if (!decoder->Open()) return 0;
+        sound->rate = decoder->rate;
+        sound->frames = decoder->totalFrames;
+        if (sound->frames <= 0) {
+            // A file that cannot tell its length (cut short) is decoded whole now, so it has one.
             constexpr int CHUNK = 16384;
             std::size_t have = 0;
             for (;;) {
                 sound->pcm.resize((have + CHUNK) * 2);
-                const int got = decoder.Read(sound->pcm.data() + have * 2, CHUNK);
+                const int got = decoder->Read(sound->pcm.data() + have * 2, CHUNK);
                 if (got <= 0) break;
                 have += static_cast<std::size_t>(got);
             }
             sound->pcm.resize(have * 2);
             sound->pcm.shrink_to_fit();
             sound->frames = static_cast<std::int64_t>(have);
+        } else if (decodeWhole) {
+            // The memory is set aside now so that decoding while playing never moves it.
+            if (sound->frames > MAX_WHOLE_FRAMES) return 0; // a damaged header, or far too long to hold
+            sound->pcm.reserve(static_cast<std::size_t>(sound->frames) * 2);
+            sound->filler = std::move(decoder);
         } else {
             sound->whole = false;
             sound->bytes = shared;
@@ -347,7 +374,8 @@ void AudioMixer::SetPan(std::uint32_t channel, int pan) {
 
 void AudioMixer::SetPitch(std::uint32_t channel, float pitch) {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (Channel* c = FindLocked(channel); c && std::isfinite(pitch) && pitch > 0.0f) c->pitch = std::min(pitch, MAX_PITCH);
+    if (Channel* c = FindLocked(channel); c && std::isfinite(pitch) && pitch > 0.0f)
+        c->pitch = std::min(pitch, MAX_PITCH);
 }
 
 void AudioMixer::Pause(std::uint32_t channel) {

@@ -1,8 +1,9 @@
 #pragma once
-// Our software mixer. Sounds are Ogg Vorbis or WAV files given as bytes; a sound is either decoded whole when
-// loaded (effects, music) or decoded while it plays (streams). Channels play sounds with volume, pan, pitch and
-// loop, and can be paused. The output is interleaved stereo at RATE frames per second. Mix() may be called from
-// the audio device's thread; every operation takes the mixer's lock.
+// Our software mixer. Sounds are Ogg Vorbis or WAV files given as bytes; a sound is either decoded whole into
+// memory that all its channels share (effects, music; decoded ahead of the first channel that plays it, so that
+// loading never stalls a frame) or decoded by each channel while it plays (streams). Channels play sounds with
+// volume, pan, pitch and loop, and can be paused. The output is interleaved stereo at RATE frames per second.
+// Mix() may be called from the audio device's thread; every operation takes the mixer's lock.
 
 #include <cstdint>
 #include <map>
@@ -19,6 +20,8 @@ public:
     // The amplification at which a sound plays unchanged (the default of music resources); 100 doubles it.
     static constexpr int NORMAL_AMPLIFICATION = 50;
     static constexpr float MAX_PITCH = 16.0f;
+    // Longest sound decoded whole (about 50 minutes at 44100 Hz); longer ones can only be streams.
+    static constexpr std::int64_t MAX_WHOLE_FRAMES = std::int64_t{1} << 27;
 
     AudioMixer();
     ~AudioMixer();

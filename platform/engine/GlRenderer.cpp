@@ -29,8 +29,8 @@ layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec4 a_color; // bytes B, G, R, A of an ARGB word
 layout(location = 2) in vec2 a_uv;
 uniform vec4 u_proj; // scale x, scale y, offset x, offset y: target pixels to clip space
-out vec4 v_color;
-out vec2 v_uv;
+noperspective out vec4 v_color;
+noperspective out vec2 v_uv;
 void main() {
     gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
     v_color = a_color.zyxw;
@@ -39,8 +39,8 @@ void main() {
 )";
 
 constexpr const char* FRAGMENT_SHADER = R"(#version 330 core
-in vec4 v_color;
-in vec2 v_uv;
+noperspective in vec4 v_color;
+noperspective in vec2 v_uv;
 uniform sampler2D u_tex;
 uniform int u_colorAdd;
 out vec4 o_color;
@@ -505,8 +505,7 @@ void GlRenderer::Flush() {
     }
     // ---- vertices into a fresh buffer store, then one draw ----
     const auto bytes = static_cast<GLsizeiptr>(m_count * sizeof(GpuVertex));
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GpuVertex) * MAX_VERTICES), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_vertices.data());
+    glBufferData(GL_ARRAY_BUFFER, bytes, m_vertices.data(), GL_STREAM_DRAW);
     if (m_primitive == Primitive::TRIANGLES)
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_count / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     else
@@ -523,9 +522,12 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
     const int vx = view.x, vy = view.y, vw = view.width, vh = view.height;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screenFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawableWidth, drawableHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (vw != drawableWidth || vh != drawableHeight) {
+        // Black bars.
+        glViewport(0, 0, drawableWidth, drawableHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     // The screen's row 0 is its top row; the window's row 0 is its bottom row.
     glBlitFramebuffer(0, 0, sw, sh, vx, drawableHeight - vy, vx + vw, drawableHeight - vy - vh, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);

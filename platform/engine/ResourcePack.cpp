@@ -56,12 +56,18 @@ ResourcePack::~ResourcePack() {
     if (m_zip) zip_discard(m_zip);
 }
 
-// A wrong password shows only when a file is decrypted: read the smallest encrypted file whole, so that its
-// checksum is verified too (the one-byte header check alone lets 1 wrong password in 256 through).
+// A wrong password shows only when a file is decrypted: read the smallest encrypted file that has content whole,
+// so that its checksum is verified too (the one-byte header check alone lets 1 wrong password in 256 through, and
+// an empty file has nothing else to check).
 bool ResourcePack::CheckPassword() {
+    const auto better = [](const Entry& candidate, const Entry* best) {
+        if (!best) return true;
+        if ((candidate.size == 0) != (best->size == 0)) return best->size == 0;
+        return candidate.size < best->size;
+    };
     const Entry* probe = nullptr;
     for (const auto& [key, entry] : m_index)
-        if (entry.encrypted && (!probe || entry.size < probe->size)) probe = &entry;
+        if (entry.encrypted && better(entry, probe)) probe = &entry;
     if (!probe) return true;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(probe->size));
     return ReadEntry(*probe, bytes.data());

@@ -230,7 +230,7 @@ bool SdlEngine::System_Start() {
         }
         TickTimer();
         const bool done = CallFunc(HGE_FRAMEFUNC);
-        CallFunc(HGE_RENDERFUNC);
+        if (!done) CallFunc(HGE_RENDERFUNC);
         if (!m_sceneStack.empty()) {
             // A callback left a scene open: close it, so the next frame starts from the screen again.
             System_Log("A scene was left open at the end of the frame");

@@ -32,25 +32,33 @@ std::uint32_t Channel(float v) {
 } // namespace
 
 EmitterInstance::EmitterInstance(std::shared_ptr<const EmitterDef> def, std::uint32_t seed)
-    : loop(def->loop), interpolation(def->interpolation), positionMode(def->positionMode),
-      directionMode(def->directionMode), m_def(std::move(def)), m_random(seed ? seed : 1), m_x(m_def->x),
+    : m_def(std::move(def)), m_loop(m_def->loop), m_interpolation(m_def->interpolation),
+      m_positionMode(m_def->positionMode), m_directionMode(m_def->directionMode), m_random(seed), m_x(m_def->x),
       m_y(m_def->y), m_lastX(m_x), m_lastY(m_y), m_rateCarry(m_def->layers.size(), 0.0f),
       m_particles(m_def->layers.size()) {}
 
 EmitterInstance::EmitterInstance(const EmitterInstance& source, std::uint32_t seed) : EmitterInstance(source) {
-    m_random.seed(seed ? seed : 1);
+    m_random = seed;
 }
 
 void EmitterInstance::SetPosition(float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     m_x = x;
     m_y = y;
+    // Placed before its first step after a restart: it starts here rather than trailing from where it was.
+    if (m_freshStart) {
+        m_lastX = x;
+        m_lastY = y;
+    }
 }
 
 float EmitterInstance::Random(float lo, float hi) {
     if (hi <= lo) return lo;
-    const float k = static_cast<float>(m_random() - std::minstd_rand::min()) /
-                    static_cast<float>(std::minstd_rand::max() - std::minstd_rand::min());
+    std::uint64_t z = (m_random += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    const float k = static_cast<float>(z >> 40) / static_cast<float>(1u << 24); // 0 <= k < 1
     return lo + (hi - lo) * k;
 }
 
@@ -69,7 +77,7 @@ void EmitterInstance::Restart() { Reset(); }
 
 void EmitterInstance::Stop() {
     Reset();
-    interrupt = false;
+    m_interrupt = false;
 }
 
 void EmitterInstance::ToInterval1(float speedFactor) {
@@ -83,8 +91,8 @@ void EmitterInstance::ToInterval1(float speedFactor) {
         const float dt = std::min(step, warmup - done);
         Step(dt, 1, 1);
         done += dt;
-        m_elapsed += dt;
     }
+    m_elapsed = warmup;
 }
 
 bool EmitterInstance::HasStartBurst() const {
@@ -98,7 +106,7 @@ bool EmitterInstance::Ended() const {
     if (ParticleCount() > 0) return false;
     if (m_cycleDone) return true;
     // An interrupted emitter has ended unless it was just restarted and its start burst is still to play.
-    return interrupt && !(m_freshStart && HasStartBurst());
+    return m_interrupt && !(m_freshStart && HasStartBurst());
 }
 
 int EmitterInstance::ParticleCount() const {
@@ -116,8 +124,8 @@ bool EmitterInstance::Update(double ms) {
         const int steps = static_cast<int>(std::ceil(ms / MAX_STEP_MS));
         const float dt = static_cast<float>(ms / steps);
         for (int i = 0; i < steps; ++i) {
-            const float from = interpolation ? static_cast<float>(i) / steps : 1.0f;
-            const float to = interpolation ? static_cast<float>(i + 1) / steps : 1.0f;
+            const float from = m_interpolation ? static_cast<float>(i) / steps : 1.0f;
+            const float to = m_interpolation ? static_cast<float>(i + 1) / steps : 1.0f;
             Step(dt, from, to);
         }
         m_elapsed += ms;
@@ -158,28 +166,30 @@ void EmitterInstance::Step(float dt, float from, float to) {
             for (const Burst& b : layer.bursts) {
                 const bool inStep = b.timeMs >= start && (b.timeMs < end || (end >= m_def->durationMs && b.timeMs <= end));
                 if (!inStep) continue;
-                const bool allowed = !interrupt || (m_freshStart && b.timeMs == 0);
-                if (allowed) Emit(li, b.count, from, to);
+                const bool allowed = !m_interrupt || (m_freshStart && b.timeMs == 0);
+                if (!allowed) continue;
+                const float age = end - b.timeMs + remaining - part; // ms between the burst and the step's end
+                Emit(li, b.count, from, to, age, age);
             }
-            if (!interrupt && layer.rate > 0) {
+            if (!m_interrupt && layer.rate > 0) {
                 m_rateCarry[li] += layer.rate * part / 1000.0f;
                 const int n = static_cast<int>(m_rateCarry[li]);
                 m_rateCarry[li] -= static_cast<float>(n);
-                Emit(li, n, from, to);
+                Emit(li, n, from, to, remaining - part, remaining);
             }
         }
         m_freshStart = false;
         remaining -= part;
         m_time = end;
         if (m_time >= m_def->durationMs) {
-            if (loop && !interrupt) m_time = 0;
+            if (m_loop && !m_interrupt) m_time = 0;
             else m_cycleDone = true;
         }
         if (part <= 0 && remaining > 0) break;
     }
 }
 
-void EmitterInstance::Emit(std::size_t li, int count, float from, float to) {
+void EmitterInstance::Emit(std::size_t li, int count, float from, float to, float youngest, float oldest) {
     const LayerDef& layer = m_def->layers[li];
     auto& list = m_particles[li];
     const int total = ParticleCount();
@@ -210,7 +220,9 @@ void EmitterInstance::Emit(std::size_t li, int count, float from, float to) {
         case Shape::LINE: ox = Random(-0.5f, 0.5f) * layer.shapeA; break;
         }
         Particle p;
-        if (positionMode == 1) {
+        // Born within this step: already this old, and moved accordingly.
+        const float age = oldest + (youngest - oldest) * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+        if (m_positionMode == 1) {
             p.x = ox;
             p.y = oy;
         } else {
@@ -218,11 +230,14 @@ void EmitterInstance::Emit(std::size_t li, int count, float from, float to) {
             p.y = py + oy;
         }
         float dir = layer.direction * DEG + Random(-0.5f, 0.5f) * layer.spread * DEG;
-        if (directionMode == 1) dir += m_heading;
+        if (m_directionMode == 1) dir += m_heading;
         const float speed = Random(layer.speedMin, layer.speedMax);
         p.vx = std::cos(dir) * speed;
         p.vy = std::sin(dir) * speed;
         p.life = Random(layer.lifeMin, layer.lifeMax);
+        p.age = std::max(0.0f, std::min(age, p.life * 0.5f));
+        p.x += p.vx * p.age / 1000.0f;
+        p.y += p.vy * p.age / 1000.0f;
         p.sizeScale = 1 + Random(-layer.sizeVariation, layer.sizeVariation);
         p.angle = Random(layer.angleMin, layer.angleMax);
         p.spin = Random(layer.spinMin, layer.spinMax);
@@ -239,9 +254,11 @@ void EmitterInstance::Corners(std::size_t li, const Particle& p, const UvRect& u
     const std::uint32_t g = Channel(Curve(layer.colors, t, [](const ColorKey& k) { return k.g; }));
     const std::uint32_t b = Channel(Curve(layer.colors, t, [](const ColorKey& k) { return k.b; }));
     const std::uint32_t color = (a << 24) | (r << 16) | (g << 8) | b;
-    const float cx = positionMode == 1 ? m_x + p.x : p.x;
-    const float cy = positionMode == 1 ? m_y + p.y : p.y;
-    const float c = std::cos(p.angle * DEG), s = std::sin(p.angle * DEG);
+    const float cx = m_positionMode == 1 ? m_x + p.x : p.x;
+    const float cy = m_positionMode == 1 ? m_y + p.y : p.y;
+    float angle = p.angle * DEG;
+    if (layer.align && (p.vx != 0 || p.vy != 0)) angle += std::atan2(p.vy, p.vx);
+    const float c = std::cos(angle), s = std::sin(angle);
     const float corner[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
     const float uvs[4][2] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
     for (int i = 0; i < 4; ++i) {

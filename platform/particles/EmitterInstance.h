@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace particles {
@@ -36,11 +35,17 @@ public:
 
     const EmitterDef& Def() const { return *m_def; }
 
-    bool loop;
-    bool interpolation;
-    int positionMode;
-    int directionMode;
-    bool interrupt = false;
+    // Modes, first as the definition gives them.
+    bool Loop() const { return m_loop; }
+    void SetLoop(bool on) { m_loop = on; }
+    bool Interpolation() const { return m_interpolation; }
+    void SetInterpolation(bool on) { m_interpolation = on; }
+    int PositionMode() const { return m_positionMode; }
+    void SetPositionMode(int mode) { m_positionMode = mode != 0 ? 1 : 0; }
+    int DirectionMode() const { return m_directionMode; }
+    void SetDirectionMode(int mode) { m_directionMode = mode != 0 ? 1 : 0; }
+    bool Interrupt() const { return m_interrupt; }
+    void SetInterrupt(bool on) { m_interrupt = on; }
 
     void SetPosition(float x, float y);
     float X() const { return m_x; }
@@ -67,11 +72,17 @@ private:
     // One step of at most a few ms: particles move and age, then the cycle's emission from `from` to `to` of the
     // emitter's way since the last update (for smooth trails of a moving emitter).
     void Step(float dt, float from, float to);
-    void Emit(std::size_t layer, int count, float from, float to);
+    // Emits count particles of the layer, born between `oldest` and `youngest` ms before the end of the step.
+    void Emit(std::size_t layer, int count, float from, float to, float youngest, float oldest);
     float Random(float lo, float hi);
 
     std::shared_ptr<const EmitterDef> m_def;
-    std::minstd_rand m_random;
+    bool m_loop;
+    bool m_interpolation;
+    int m_positionMode;
+    int m_directionMode;
+    bool m_interrupt = false;
+    std::uint64_t m_random; // splitmix64 state: small, fast, and well spread from consecutive seeds
     float m_x, m_y;
     float m_lastX, m_lastY; // the position at the last update
     float m_heading = 0;    // radians, the direction of the last movement

@@ -21,6 +21,7 @@ using particles::EmitterInstance;
 namespace {
 
 struct OpenFile {
+    unsigned serial = 0; // unique for the whole run of the process, unlike handles
     std::unique_ptr<particles::PtcFile> file;
     const particles::FolderDef* current = nullptr;
 };
@@ -35,6 +36,7 @@ struct RenderList {
 struct Library {
     std::map<int, std::unique_ptr<OpenFile>> files;
     int nextFile = 1;
+    unsigned nextSerial = 1; // not reset by Magic_DestroyAll
     std::map<int, std::unique_ptr<EmitterInstance>> emitters;
     int nextEmitter = 1;
     int nextIdentity = 1;
@@ -99,6 +101,15 @@ bool ReadWholeFile(const char* path, std::string& out, std::string& error) {
     return true;
 }
 
+// True when `folder` is one of the file's folders: a record kept from a file since closed is refused.
+bool FolderOf(const particles::FolderDef& root, const void* folder, int depth = 0) {
+    if (&root == folder) return true;
+    if (depth > particles::PTC_MAX_DEPTH) return false;
+    for (const auto& entry : root.entries)
+        if (entry.isFolder && FolderOf(*entry.folder, folder, depth + 1)) return true;
+    return false;
+}
+
 const char* FillFind(MAGIC_FIND_DATA* data) {
     const auto* folder = static_cast<const particles::FolderDef*>(data->folder);
     while (folder && data->next >= 0 && static_cast<std::size_t>(data->next) < folder->entries.size()) {
@@ -141,6 +152,7 @@ HM_FILE Magic_OpenFile(const char* utf8Path) {
     lib.nextIdentity += file->emitterCount;
     auto open = std::make_unique<OpenFile>();
     open->current = &file->root;
+    open->serial = lib.nextSerial++;
     open->file = std::move(file);
     const int handle = lib.nextFile++;
     lib.files[handle] = std::move(open);
@@ -179,12 +191,18 @@ const char* Magic_FindFirst(HM_FILE file, MAGIC_FIND_DATA* data, int mode) {
     OpenFile* f = FindFile(file);
     data->mode = mode;
     data->folder = f ? f->current : nullptr;
+    data->serial = f ? f->serial : 0;
     data->next = 0;
     return FillFind(data);
 }
 
 const char* Magic_FindNext(HM_FILE file, MAGIC_FIND_DATA* data) {
-    if (!data || !FindFile(file)) return nullptr;
+    if (!data) return nullptr;
+    OpenFile* f = FindFile(file);
+    if (!f || f->serial != data->serial || !FolderOf(f->file->root, data->folder)) {
+        data->name = nullptr;
+        return nullptr;
+    }
     return FillFind(data);
 }
 
@@ -242,39 +260,39 @@ int Magic_GetEmitterID(HM_EMITTER emitter) {
 }
 
 void Magic_SetInterpolationMode(HM_EMITTER emitter, bool on) {
-    if (EmitterInstance* e = FindEmitter(emitter)) e->interpolation = on;
+    if (EmitterInstance* e = FindEmitter(emitter)) e->SetInterpolation(on);
 }
 
 bool Magic_IsInterpolationMode(HM_EMITTER emitter) {
     EmitterInstance* e = FindEmitter(emitter);
-    return e && e->interpolation;
+    return e && e->Interpolation();
 }
 
 void Magic_SetLoopMode(HM_EMITTER emitter, int mode) {
-    if (EmitterInstance* e = FindEmitter(emitter)) e->loop = mode != 0;
+    if (EmitterInstance* e = FindEmitter(emitter)) e->SetLoop(mode != 0);
 }
 
 int Magic_GetLoopMode(HM_EMITTER emitter) {
     EmitterInstance* e = FindEmitter(emitter);
-    return e && e->loop ? 1 : 0;
+    return e && e->Loop() ? 1 : 0;
 }
 
 void Magic_SetEmitterPositionMode(HM_EMITTER emitter, int mode) {
-    if (EmitterInstance* e = FindEmitter(emitter)) e->positionMode = mode != 0 ? 1 : 0;
+    if (EmitterInstance* e = FindEmitter(emitter)) e->SetPositionMode(mode);
 }
 
 int Magic_GetEmitterPositionMode(HM_EMITTER emitter) {
     EmitterInstance* e = FindEmitter(emitter);
-    return e ? e->positionMode : 0;
+    return e ? e->PositionMode() : 0;
 }
 
 void Magic_SetEmitterDirectionMode(HM_EMITTER emitter, int mode) {
-    if (EmitterInstance* e = FindEmitter(emitter)) e->directionMode = mode != 0 ? 1 : 0;
+    if (EmitterInstance* e = FindEmitter(emitter)) e->SetDirectionMode(mode);
 }
 
 int Magic_GetEmitterDirectionMode(HM_EMITTER emitter) {
     EmitterInstance* e = FindEmitter(emitter);
-    return e ? e->directionMode : 0;
+    return e ? e->DirectionMode() : 0;
 }
 
 void Magic_SetEmitterPosition(HM_EMITTER emitter, const MAGIC_POSITION* position) {
@@ -312,12 +330,12 @@ void Magic_Stop(HM_EMITTER emitter) {
 }
 
 void Magic_SetInterrupt(HM_EMITTER emitter, bool on) {
-    if (EmitterInstance* e = FindEmitter(emitter)) e->interrupt = on;
+    if (EmitterInstance* e = FindEmitter(emitter)) e->SetInterrupt(on);
 }
 
 bool Magic_IsInterrupt(HM_EMITTER emitter) {
     EmitterInstance* e = FindEmitter(emitter);
-    return e && e->interrupt;
+    return e && e->Interrupt();
 }
 
 bool Magic_InInterval(HM_EMITTER emitter) {

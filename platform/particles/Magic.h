@@ -32,7 +32,8 @@ struct MAGIC_FIND_DATA {
     int type = 0;                // MAGIC_FOLDER or MAGIC_EMITTER
     const char* name = nullptr;  // valid while the file is open
     int mode = 0;                // the mask given to Magic_FindFirst
-    const void* folder = nullptr; // iteration state: the folder listed and the next entry
+    const void* folder = nullptr; // iteration state: the file's serial, the folder listed and the next entry
+    unsigned serial = 0;
     int next = 0;
 };
 

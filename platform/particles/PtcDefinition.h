@@ -47,6 +47,7 @@ struct LayerDef {
     float sizeVariation = 0;                 // 0..1: each particle's sizes scaled by 1 +- up to this
     float angleMin = 0, angleMax = 0;        // starting rotation, degrees
     float spinMin = 0, spinMax = 0;          // degrees per second
+    bool align = false;                      // turned to face the way the particle moves
     std::vector<ColorKey> colors{{0, 1, 1, 1, 1}};
 };
 

@@ -290,6 +290,9 @@ private:
             Expect(3);
             l.spinMin = Number(1, -1e5f, 1e5f);
             l.spinMax = Number(2, l.spinMin, 1e5f);
+        } else if (key == "align") {
+            Expect(2);
+            l.align = Mode(1) != 0;
         } else if (key == "color") {
             Expect(6);
             if (!m_colorsSet) l.colors.clear();

@@ -59,6 +59,14 @@ TEST_F(StringTableTest, NamesKeepSixtyFourCharacters) {
     EXPECT_EQ(Get(t, kept.c_str()), L"long");
 }
 
+TEST_F(StringTableTest, OverlongValueIsCutAndReadingGoesOn) {
+    const std::wstring huge(9000, L'v');
+    StringTable t(Write(L"Big = \"" + huge + L"\"\r\nNext = \"n\"\r\n").c_str());
+    ASSERT_NE(t.GetString(L"Big"), nullptr);
+    EXPECT_EQ(std::wstring(t.GetString(L"Big")), huge.substr(0, StringTable::MAX_VALUE));
+    EXPECT_EQ(Get(t, L"Next"), L"n");
+}
+
 TEST_F(StringTableTest, MalformedEntryKeepsTheEntriesBeforeIt) {
     struct Case {
         std::wstring body;

@@ -36,7 +36,8 @@ TEST(SettingsTextTest, FloatsIgnoreTheProcessLocale) {
 TEST(SettingsTextTest, HeaderLinesAndQuoting) {
     EXPECT_EQ(SettingsHeader("Key", '"', "data/MG/key.res", '"', true),
               "MiniGameType = \"Key\"\n\nResourcePath = \"data/MG/key.res\"\n\n");
-    EXPECT_EQ(SettingsHeader("Leanse", '\'', "a.res", '\'', false), "MiniGameType = 'Leanse'\n\nResourcePath = 'a.res'\n");
+    EXPECT_EQ(SettingsHeader("Leanse", '\'', "a.res", '\'', false),
+              "MiniGameType = 'Leanse'\n\nResourcePath = 'a.res'\n");
     EXPECT_EQ(SettingsLine("Speed", FormatFloat(1.5f)), "Speed = 1.5\n");
     EXPECT_EQ(QuoteString("data/minigames/Pipes.res", '\''), "'data/minigames/Pipes.res'");
 }

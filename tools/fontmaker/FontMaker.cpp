@@ -101,7 +101,8 @@ bool WritePage(const std::string& path, const std::vector<Glyph>& glyphs, int pa
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: fontmaker <font.ttf> <pixel size> <output.font> [--page <pixels>] [--padding <pixels>]\n");
+    std::fprintf(stderr, "usage: fontmaker <font.ttf> <pixel size> <output.font> [--page <pixels>] "
+                         "[--padding <pixels>]\n");
     return 2;
 }
 

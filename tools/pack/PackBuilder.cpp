@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <system_error>
 
@@ -67,6 +68,7 @@ std::vector<std::string> PackBuilder::CaseClashes() const {
 
 bool PackBuilder::Write(const std::string& out, const std::string& password) {
     m_error.clear();
+    if (m_names.empty()) return WriteEmpty(out);
     int code = 0;
     zip_t* archive = zip_open(out.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
@@ -95,7 +97,8 @@ bool PackBuilder::Write(const std::string& out, const std::string& password) {
         const auto at = static_cast<zip_uint64_t>(index);
         const zip_int32_t method = IsCompressedFormat(name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
         bool ok = zip_set_file_compression(archive, at, method, 9) == 0;
-        if (ok && !password.empty()) ok = zip_file_set_encryption(archive, at, ZIP_EM_TRAD_PKWARE, password.c_str()) == 0;
+        if (ok && !password.empty())
+            ok = zip_file_set_encryption(archive, at, ZIP_EM_TRAD_PKWARE, password.c_str()) == 0;
         if (!ok) {
             m_error = name + ": " + zip_strerror(archive);
             zip_discard(archive);
@@ -106,6 +109,30 @@ bool PackBuilder::Write(const std::string& out, const std::string& password) {
     if (zip_close(archive) != 0) {
         m_error = "cannot write " + out + ": " + zip_strerror(archive);
         zip_discard(archive);
+        return false;
+    }
+    return true;
+}
+
+// libzip writes no file at all for an archive without entries; a pack of nothing is still a valid zip: just the
+// end-of-central-directory record. It goes through a temporary file like any other pack.
+bool PackBuilder::WriteEmpty(const std::string& out) {
+    static const char EMPTY_ZIP[22] = {'P', 'K', 5, 6};
+    const std::string temporary = out + ".partial";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file.write(EMPTY_ZIP, sizeof(EMPTY_ZIP)) || !file.flush()) {
+            m_error = "cannot write " + out;
+            std::error_code ec;
+            fs::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, out, ec);
+    if (ec) {
+        m_error = "cannot write " + out + ": " + ec.message();
+        fs::remove(temporary, ec);
         return false;
     }
     return true;

@@ -29,6 +29,8 @@ public:
     static bool IsCompressedFormat(const std::string& name);
 
 private:
+    bool WriteEmpty(const std::string& out);
+
     std::string m_folder;
     std::vector<std::string> m_names;
     std::string m_error;

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "packtool: %s\n", builder.Error().c_str());
         return 1;
     }
+    if (builder.Names().empty()) std::fprintf(stderr, "packtool: warning: no files below %s\n", folder.c_str());
     for (const auto& clash : builder.CaseClashes())
         std::fprintf(stderr, "packtool: warning: names differ only in case, the game reads one of them: %s\n",
                      clash.c_str());

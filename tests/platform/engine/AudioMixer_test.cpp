@@ -22,10 +22,12 @@ protected:
     double PullRms(int frames, int channel = 0) { return Rms(Pull(frames), channel); }
 
     HEFFECT LoadEffect(const std::vector<std::uint8_t>& bytes) {
-        return engine->Effect_Load(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
+        return engine->Effect_Load(reinterpret_cast<const char*>(bytes.data()),
+                                   static_cast<std::uint32_t>(bytes.size()));
     }
     HSTREAM LoadStream(const std::vector<std::uint8_t>& bytes) {
-        return engine->Stream_Load(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
+        return engine->Stream_Load(reinterpret_cast<const char*>(bytes.data()),
+                                   static_cast<std::uint32_t>(bytes.size()));
     }
 };
 
@@ -104,7 +106,28 @@ TEST_F(MixerTest, TwoStreamsMixAsTheSumOfEach) {
     EXPECT_NE(a, b);
     const auto both = Pull(RATE / 2);
     double worst = 0.0;
-    for (std::size_t i = 0; i < both.size(); ++i) worst = std::max(worst, double(std::fabs(both[i] - (lowAlone[i] + highAlone[i]))));
+    for (std::size_t i = 0; i < both.size(); ++i)
+        worst = std::max(worst, double(std::fabs(both[i] - (lowAlone[i] + highAlone[i]))));
+    EXPECT_LT(worst, 1e-5);
+}
+
+TEST_F(MixerTest, ChannelsOfOneEffectShareItsDecodedSoundAtTheirOwnPlaces) {
+    const auto bytes = SineOgg(0.4, 523.0, 3.0);
+    const HEFFECT reference = LoadEffect(bytes);
+    engine->Effect_PlayEx(reference);
+    const auto alone = Pull(RATE);
+    engine->Channel_StopAll();
+
+    const HEFFECT effect = LoadEffect(bytes);
+    engine->Effect_PlayEx(effect);
+    const int lead = RATE / 4;
+    const auto first = Pull(lead);
+    for (int i = 0; i < lead * 2; ++i) ASSERT_EQ(first[i], alone[i]) << i;
+    engine->Effect_PlayEx(effect);
+    const auto both = Pull(RATE / 2);
+    double worst = 0.0;
+    for (std::size_t i = 0; i < both.size(); ++i)
+        worst = std::max(worst, double(std::fabs(both[i] - (alone[i + 2 * lead] + alone[i]))));
     EXPECT_LT(worst, 1e-5);
 }
 
@@ -145,19 +168,21 @@ TEST_F(MixerTest, ChannelLengthIsTheLengthOfTheFileInSeconds) {
 }
 
 TEST_F(MixerTest, AFinishedSoundStopsAndALoopedOneKeepsPlaying) {
-    for (bool stream : {false, true}) {
-        SCOPED_TRACE(stream ? "ogg stream" : "wav effect");
-        const auto bytes = stream ? SineOgg(0.5, 441.0, 0.1) : SineWav(0.5, 441.0, 0.1);
+    for (const auto& [stream, ogg] : {std::pair{false, false}, {false, true}, {true, true}}) {
+        SCOPED_TRACE(std::string(ogg ? "ogg " : "wav ") + (stream ? "stream" : "effect"));
+        const auto bytes = ogg ? SineOgg(0.5, 441.0, 0.1) : SineWav(0.5, 441.0, 0.1);
         const std::uint32_t sound = stream ? LoadStream(bytes) : LoadEffect(bytes);
-        const HCHANNEL once = stream ? engine->Stream_Play(sound, false, 100) : engine->Effect_PlayEx(sound, 100, 0, 1.0f, false);
+        const HCHANNEL once =
+            stream ? engine->Stream_Play(sound, false, 100) : engine->Effect_PlayEx(sound, 100, 0, 1.0f, false);
         const auto out = Pull(RATE / 5);
         EXPECT_FALSE(engine->Channel_IsPlaying(once));
         EXPECT_GT(Rms(out, 0, 0, RATE / 10 - 100), 0.3);
         EXPECT_EQ(Rms(out, 0, RATE / 10 + 2), 0.0) << "silence after the end";
 
-        const HCHANNEL looped = stream ? engine->Stream_Play(sound, true, 100) : engine->Effect_PlayEx(sound, 100, 0, 1.0f, true);
+        const HCHANNEL looped =
+            stream ? engine->Stream_Play(sound, true, 100) : engine->Effect_PlayEx(sound, 100, 0, 1.0f, true);
         for (int round = 0; round < 10; ++round) {
-            EXPECT_NEAR(PullRms(RATE / 7), SineRms(0.5), stream ? OGG_TOLERANCE : TOLERANCE) << "round " << round;
+            EXPECT_NEAR(PullRms(RATE / 7), SineRms(0.5), ogg ? OGG_TOLERANCE : TOLERANCE) << "round " << round;
             EXPECT_TRUE(engine->Channel_IsPlaying(looped));
         }
         engine->Channel_Stop(looped);

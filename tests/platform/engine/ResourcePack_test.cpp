@@ -1,5 +1,7 @@
 #include "platform/engine/ResourcePack.h"
 
+#include "TestSounds.h"
+#include "platform/engine/AudioMixer.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -117,6 +119,19 @@ TEST_F(ResourcePackTest, WrongOrMissingPasswordIsRefusedWithALogLine) {
     EXPECT_EQ(Load("data/both.txt"), "pack copy") << "a failed second attach keeps the pack that works";
 }
 
+TEST_F(ResourcePackTest, NoWrongPasswordSlipsThroughTheOneByteHeaderCheck) {
+    // Traditional encryption checks one byte of a file's header, so 1 wrong password in 256 passes it; only the
+    // checksum of a decrypted file with content tells for sure. The empty file here has no such content.
+    tmp.Write("two/a/empty", "");
+    tmp.Write("two/b/some", "some content");
+    const std::string two = tmp.Str() + "/two.pak";
+    ASSERT_EQ(RunShell(PACKTOOL + " --password right " + tmp.Str() + "/two " + two), 0);
+    ASSERT_TRUE(ResourcePack(two, "right").IsOpen());
+    int accepted = 0;
+    for (int i = 0; i < 1000; ++i) accepted += ResourcePack(two, "wrong" + std::to_string(i)).IsOpen() ? 1 : 0;
+    EXPECT_EQ(accepted, 0);
+}
+
 TEST_F(ResourcePackTest, DamagedArchivesAreRefusedWithoutACrash) {
     const std::string whole = ReadFile(pak);
     ASSERT_GT(whole.size(), 100u);
@@ -184,6 +199,24 @@ TEST_F(ResourcePackTest, MakePathIsTheProgramFolderOrANameBelowIt) {
     EXPECT_EQ(engine->Resource_MakePath(""), folder);
     EXPECT_EQ(engine->Resource_MakePath("data\\particles\\"), folder + "data/particles/");
     EXPECT_EQ(engine->Resource_MakePath("/abs/file.ptc"), std::string("/abs/file.ptc"));
+}
+
+TEST_F(ResourcePackTest, SoundsLoadByNameThroughThePack) {
+    const auto ogg = testsounds::SineOgg(0.5, 441.0, 0.5);
+    const auto wav = testsounds::SineWav(0.5, 441.0, 0.25);
+    tmp.Write("snd/data/sounds/music/Theme.ogg", std::string(ogg.begin(), ogg.end()));
+    tmp.Write("snd/data/sounds/effects/click.wav", std::string(wav.begin(), wav.end()));
+    ASSERT_EQ(RunShell(PACKTOOL + " " + tmp.Str() + "/snd " + tmp.Str() + "/snd.pak"), 0);
+    ASSERT_TRUE(engine->Resource_AttachPack("snd.pak", "w5ezo2ap")) << "packtool's default password";
+    const HEFFECT music = engine->Effect_Load("data\\sounds\\music\\theme.OGG");
+    const HSTREAM click = engine->Stream_Load("Data/Sounds/Effects/Click.wav");
+    ASSERT_NE(music, 0u);
+    ASSERT_NE(click, 0u);
+    EXPECT_NEAR(engine->Channel_GetLength(engine->Effect_PlayEx(music, 100, 0, 1.0f, true)), 0.5f, 0.001f);
+    EXPECT_NEAR(engine->Channel_GetLength(engine->Stream_Play(click, false, 100)), 0.25f, 0.001f);
+    std::vector<float> out(2 * 4410);
+    engine->Mixer().Mix(out.data(), 4410);
+    EXPECT_NEAR(testsounds::Rms(out, 0), 2 * testsounds::SineRms(0.5), 0.03) << "two in-phase tones add up";
 }
 
 TEST(ResourcePackNames, NormalisedNamesUseSlashesAndLowerCase) {

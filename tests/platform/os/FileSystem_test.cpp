@@ -61,7 +61,8 @@ TEST(FileSystem, FindPathIgnoringCaseResolvesEachComponent) {
     const std::string base = tmp.Str();
     EXPECT_EQ(os::FindPathIgnoringCase(base + "/data/scenes/ROOM.png"), exact);
     EXPECT_EQ(os::FindPathIgnoringCase(base + "/Data/Scenes/room.PNG"), exact);
-    EXPECT_EQ(os::FindPathIgnoringCase(base + "//DATA/./scenes/room.png"), exact.substr(0, base.size()) + "/Data/./Scenes/room.PNG");
+    EXPECT_EQ(os::FindPathIgnoringCase(base + "//DATA/./scenes/room.png"),
+              exact.substr(0, base.size()) + "/Data/./Scenes/room.PNG");
     EXPECT_EQ(os::FindPathIgnoringCase(base + "/data/scenes"), base + "/Data/Scenes");
     EXPECT_EQ(os::FindPathIgnoringCase(base + "/data/missing.png"), "");
     EXPECT_EQ(os::FindPathIgnoringCase(""), "");

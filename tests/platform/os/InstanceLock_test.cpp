@@ -38,8 +38,8 @@ TEST(InstanceLock, ASecondLockOnTheSameTitleFailsWhileTheFirstIsHeld) {
     InstanceLock second("Adventure");
     EXPECT_EQ(second.TryAcquire(), InstanceLock::Result::AlreadyRunning);
     EXPECT_FALSE(second.IsHeld());
-    EXPECT_EQ(InChild([] { return InstanceLock("Adventure").TryAcquire() == InstanceLock::Result::AlreadyRunning ? 0 : 1; }),
-              0);
+    const auto busy = [] { return InstanceLock("Adventure").TryAcquire() == InstanceLock::Result::AlreadyRunning; };
+    EXPECT_EQ(InChild([&] { return busy() ? 0 : 1; }), 0) << "and so does another process";
 
     InstanceLock other("Another Game");
     EXPECT_EQ(other.TryAcquire(), InstanceLock::Result::Acquired) << "titles lock independently";

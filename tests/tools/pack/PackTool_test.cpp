@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -106,6 +107,16 @@ TEST_F(PackTool, AnOutputInsideTheFolderIsNotPackedIntoItself) {
     ASSERT_EQ(RunShell(PACKTOOL + " " + In() + " " + out), 0);
     ASSERT_EQ(RunShell(PACKTOOL + " " + In() + " " + out), 0) << "a second run replaces the first pack";
     EXPECT_EQ(ListZip(out).size(), 5u);
+}
+
+TEST_F(PackTool, AnEmptyFolderGivesAnEmptyPackThatOpens) {
+    std::filesystem::create_directories(tmp.Path() / "empty");
+    const std::string out = tmp.Str() + "/empty.pak";
+    ASSERT_EQ(RunShell(PACKTOOL + " " + tmp.Str() + "/empty " + out), 0);
+    ResourcePack pack(out, "w5ezo2ap");
+    EXPECT_TRUE(pack.IsOpen()) << pack.Error();
+    EXPECT_EQ(pack.FileCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(out + ".partial"));
 }
 
 TEST_F(PackTool, WrongUsageAndFailuresGiveDistinctExitCodes) {
