@@ -521,6 +521,17 @@ TEST_F(DemoDataTest, GuiDescriptionDefinesEveryTableTheGameReads) {
             EXPECT_NE(resources.FindDescriptor(ResKind::Sprite, name.c_str()), nullptr) << name;
         }
     EXPECT_TRUE(InPack("data/video/intro.ogv"));
+
+    // The particle effects that the panels and windows start.
+    const std::set<std::string> emitters = EmitterNames();
+    static const std::regex effect(R"re((?:effectName|effectNameSwitchOld|startEffect|goEffect|removeEffect|)re"
+                                   R"re(pointEffectName|goEffectName)\s*=\s*"([^"]+)")re");
+    int effects = 0;
+    for (auto it = std::sregex_iterator(gui.begin(), gui.end(), effect); it != std::sregex_iterator(); ++it) {
+        ++effects;
+        EXPECT_TRUE(emitters.count((*it)[1])) << (*it)[1];
+    }
+    EXPECT_EQ(effects, 7);
 }
 
 TEST_F(DemoDataTest, NavigationMapPointsAtTheFirstUnfinishedPlace) {
