@@ -56,8 +56,10 @@ bool CheckEntries(const std::u16string& text, int firstLine, Result& out, std::s
     std::set<std::u16string> seen;
     int line = firstLine;
     std::size_t i = 0;
+    int nameLine = firstLine;
+    // Faults are reported at the line where their entry begins.
     const auto fail = [&](const std::string& why) {
-        error = "line " + std::to_string(line) + ": " + why;
+        error = "line " + std::to_string(nameLine) + ": " + why;
         return false;
     };
     const auto skipSpace = [&] {
@@ -70,7 +72,7 @@ bool CheckEntries(const std::u16string& text, int firstLine, Result& out, std::s
             while (i < text.size() && text[i] != u'\n') ++i;
             continue;
         }
-        const int nameLine = line;
+        nameLine = line;
         std::u16string name;
         while (i < text.size() && text[i] != u'=' && !IsSpace(text[i])) name.push_back(text[i++]);
         if (name.size() > MAX_NAME) return fail("the name is longer than " + std::to_string(MAX_NAME) + " characters");
