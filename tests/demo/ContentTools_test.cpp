@@ -8,6 +8,7 @@
 #include "media/StringTable.h"
 
 #include <cstdlib>
+#include <sys/wait.h>
 #include <fstream>
 #include <sstream>
 
