@@ -11,7 +11,8 @@ config = {
     -- Five player slots; a slot with an empty name is free. The demo starts with one player, "Guest", so that
     -- progress is saved from the first run.
     Players = {
-        { name = "Guest", fileName = "player1.sav", step = 0, enableTutorial = 1, enableMap = 0, age = 0, gameType = 1 },
+        { name = "Guest", fileName = "player1.sav", step = 0, enableTutorial = 1, enableMap = 0, age = 0,
+          gameType = 1 },
         { name = "", fileName = "player2.sav", step = -1, enableTutorial = 0, enableMap = 0, age = 0, gameType = 0 },
         { name = "", fileName = "player3.sav", step = -1, enableTutorial = 0, enableMap = 0, age = 0, gameType = 0 },
         { name = "", fileName = "player4.sav", step = -1, enableTutorial = 0, enableMap = 0, age = 0, gameType = 0 },

@@ -246,7 +246,8 @@ TEST_F(DemoScriptsTest, WorkshopDoorDrawerCloseUpAndHints) {
         assert(result["Workshop.Main.Door"] == "open")
         assert(UpdateEvent(items, Region("Workshop.Main.Door", "open")) == nil)
         result = LeftMouseDown(items, "none", Region("Workshop.Main.Door"))
-        assert(Calls("ChangeScene")[1][2] == "Harbour/Harbour.scene" and result["Demo.Scene"] == "Harbour/Harbour.scene")
+        assert(Calls("ChangeScene")[1][2] == "Harbour/Harbour.scene")
+        assert(result["Demo.Scene"] == "Harbour/Harbour.scene")
 
         -- The drawer opens the close-up layer; its spring goes into the bag once; the cross closes it.
         Reset()
@@ -364,7 +365,8 @@ TEST_F(DemoScriptsTest, MapLeadsToItsPlacesAndBack) {
         UpdateEvent(items, mark)
         assert(MethodCalled(m, "SetBalloon", "Map.Harbour"))
         local result = LeftMouseDown(items, "none", mark)
-        assert(Calls("ChangeScene")[1][2] == "Harbour/Harbour.scene" and result["Demo.Scene"] == "Harbour/Harbour.scene")
+        assert(Calls("ChangeScene")[1][2] == "Harbour/Harbour.scene")
+        assert(result["Demo.Scene"] == "Harbour/Harbour.scene")
         Reset()
         LeftMouseDown(items, "none", Region("Map.Main.Return"))
         assert(Calls("BackToPrevLoc")[1][2] == 0 and #Calls("ChangeScene") == 0)

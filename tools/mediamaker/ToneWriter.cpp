@@ -123,9 +123,9 @@ bool WriteTone(const std::string& path, const ToneDesc& desc) {
         const int frames = static_cast<int>(std::min<long>(BLOCK_FRAMES, total - written));
         float** buffer = vorbis_analysis_buffer(&enc.dsp, frames);
         for (int i = 0; i < frames; ++i) {
-            const float value =
-                desc.notes.empty() ? static_cast<float>(desc.amplitude * std::sin(step * static_cast<double>(written + i)))
-                                   : melody[static_cast<std::size_t>(written + i)];
+            const double t = static_cast<double>(written + i);
+            const float value = desc.notes.empty() ? static_cast<float>(desc.amplitude * std::sin(step * t))
+                                                   : melody[static_cast<std::size_t>(written + i)];
             for (int c = 0; c < desc.channels; ++c) buffer[c][i] = value;
         }
         vorbis_analysis_wrote(&enc.dsp, frames);
