@@ -13,7 +13,7 @@
 #include <string>
 
 namespace {
-const std::string GAME_FOLDER = TEST_BINARY_DIR "/../game/";
+const std::string GAME_FOLDER = TEST_BINARY_DIR "/../testgame/";
 } // namespace
 
 TEST(GameFolderDisplay, TheBuiltGameShowsItsFirstSceneAndQuitsInOrder) {

@@ -58,6 +58,24 @@ bool Drain(VorbisEncoder& enc, std::FILE* file) {
     return true;
 }
 
+// The melody's samples: each note a sine with its octave, shaped by a short attack and a longer release.
+std::vector<float> MelodySamples(const ToneDesc& desc) {
+    std::vector<float> samples;
+    for (const auto& [frequency, seconds] : desc.notes) {
+        const long count = std::lround(std::max(seconds, 0.0) * desc.rate);
+        const double attack = 0.01 * desc.rate, release = std::min(0.6 * count, 0.25 * desc.rate);
+        for (long i = 0; i < count; ++i) {
+            double envelope = 1.0;
+            if (i < attack) envelope = i / attack;
+            if (count - i < release) envelope = std::min(envelope, (count - i) / release);
+            const double t = static_cast<double>(i) / desc.rate;
+            const double wave = std::sin(2.0 * PI * frequency * t) + 0.3 * std::sin(4.0 * PI * frequency * t);
+            samples.push_back(frequency > 0 ? static_cast<float>(desc.amplitude * envelope * wave / 1.3) : 0.0f);
+        }
+    }
+    return samples;
+}
+
 } // namespace
 
 bool WriteTone(const std::string& path, const ToneDesc& desc) {
@@ -97,14 +115,17 @@ bool WriteTone(const std::string& path, const ToneDesc& desc) {
         if (!WritePage(file.get(), page)) return false;
 
     // The samples, block by block.
-    const long total = std::lround(desc.seconds * desc.rate);
+    const std::vector<float> melody = MelodySamples(desc);
+    const long total = desc.notes.empty() ? std::lround(desc.seconds * desc.rate) : static_cast<long>(melody.size());
     const double step = 2.0 * PI * desc.frequency / desc.rate;
     long written = 0;
     while (written < total) {
         const int frames = static_cast<int>(std::min<long>(BLOCK_FRAMES, total - written));
         float** buffer = vorbis_analysis_buffer(&enc.dsp, frames);
         for (int i = 0; i < frames; ++i) {
-            const float value = static_cast<float>(desc.amplitude * std::sin(step * static_cast<double>(written + i)));
+            const double t = static_cast<double>(written + i);
+            const float value = desc.notes.empty() ? static_cast<float>(desc.amplitude * std::sin(step * t))
+                                                   : melody[static_cast<std::size_t>(written + i)];
             for (int c = 0; c < desc.channels; ++c) buffer[c][i] = value;
         }
         vorbis_analysis_wrote(&enc.dsp, frames);

@@ -2,6 +2,7 @@
 // Writes an Ogg Vorbis file holding a sine tone, for test fixtures and placeholder game sounds.
 
 #include <string>
+#include <vector>
 
 struct ToneDesc {
     double seconds = 1.0;
@@ -9,6 +10,9 @@ struct ToneDesc {
     double amplitude = 0.5;   // peak, 0..1 of full scale
     int rate = 44100;         // samples per second
     int channels = 1;
+    // When not empty, a melody instead of the one tone: each note is (frequency in Hz, seconds), frequency 0 a
+    // rest; notes get a soft attack and release and a little of their octave, and `seconds` is ignored.
+    std::vector<std::pair<double, double>> notes;
 };
 
 // Returns false (with a message on stderr) when the encoder refuses the settings or the file cannot be written.

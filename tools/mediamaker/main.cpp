@@ -1,5 +1,6 @@
 // mediamaker: writes the Ogg media that tests and the demo need, so that no binary media is kept in the sources.
 //   mediamaker tone <out.ogg> [--seconds S] [--frequency HZ] [--amplitude A] [--rate HZ] [--channels N]
+//                  [--notes HZ:S,HZ:S,...]   (a melody of notes instead of one tone; HZ 0 is a rest)
 //   mediamaker clip <out.ogv> [--size WxH] [--fps N/D] [--colors RRGGBB,RRGGBB,...] [--repeat N]
 //                  [--chroma 420|422|444]
 
@@ -17,7 +18,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage:\n"
                  "  mediamaker tone <out.ogg> [--seconds S] [--frequency HZ] [--amplitude 0..1] [--rate HZ]"
-                 " [--channels N]\n"
+                 " [--channels N] [--notes HZ:S,...]\n"
                  "  mediamaker clip <out.ogv> [--size WxH] [--fps N/D] [--colors RRGGBB,...] [--repeat N]"
                  " [--chroma 420|422|444]\n");
 }
@@ -43,6 +44,27 @@ bool ParsePair(const char* text, char separator, unsigned long& a, unsigned long
     const char* second = end + 1;
     b = std::strtoul(second, &end, 10);
     return end != second && *end == '\0';
+}
+
+// "HZ:S,HZ:S,..." into (frequency, seconds) pairs.
+bool ParseNotes(const char* text, std::vector<std::pair<double, double>>& out) {
+    out.clear();
+    const std::string list(text);
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t comma = list.find(',', start);
+        if (comma == std::string::npos) comma = list.size();
+        const std::string item = list.substr(start, comma - start);
+        const std::size_t colon = item.find(':');
+        double hz = 0, seconds = 0;
+        if (colon == std::string::npos || !ParseDouble(item.substr(0, colon).c_str(), hz) ||
+            !ParseDouble(item.substr(colon + 1).c_str(), seconds) || hz < 0 || hz > 20000 || seconds < 0 ||
+            seconds > 60)
+            return false;
+        out.emplace_back(hz, seconds);
+        start = comma + 1;
+    }
+    return !out.empty();
 }
 
 bool ParseColors(const char* text, std::vector<std::uint32_t>& out) {
@@ -74,6 +96,7 @@ int Tone(int argc, char** argv) {
         else if (!std::strcmp(key, "--amplitude")) ok = ParseDouble(value, desc.amplitude);
         else if (!std::strcmp(key, "--rate")) ok = ParseInt(value, desc.rate);
         else if (!std::strcmp(key, "--channels")) ok = ParseInt(value, desc.channels);
+        else if (!std::strcmp(key, "--notes")) ok = ParseNotes(value, desc.notes);
         if (!ok) {
             std::fprintf(stderr, "tone: bad option %s %s\n", key, value);
             return 2;

@@ -1,0 +1,87 @@
+-- The opening comic. The invisible "Timer" region paces the story: each step shows a caption, fades a picture in
+-- and waits for as long as the caption wants before the next step. "Next" skips to the workshop.
+
+local HOLDER = "Comics1.Main."
+local FIRST_SCENE = "Workshop/Workshop.scene"
+
+-- Each step: the caption key, the picture that fades in, and the step after it.
+ComicsSteps = {
+    start = { caption = "Comics1.Caption1", picture = "Panel1", next = "caption2" },
+    caption2 = { caption = "Comics1.Caption2", picture = "Panel2", next = "caption3" },
+    caption3 = { caption = "Comics1.Caption3", picture = "Panel3", next = "finish" },
+}
+
+-- The timer raises `event` on itself after `seconds`, once.
+local function Wait(region, seconds, event)
+    region:SetEvent(event)
+    region:IgnoreEvent(true)
+    region:SetTime(seconds)
+end
+
+-- Shows a hidden region by fading it in; it raises `event` when it is fully shown. It starts from a trace of alpha
+-- rather than none, because a colour change that passes through nothing hides its region.
+function FadeIn(region, seconds, event)
+    region:SetTrueAlpha(0.02)
+    region:SetVisible(true)
+    region:ApplyColor({1, 1, 1, 1}, seconds, event, true)
+end
+
+-- Leaves the comic; the pictures and the timer are reset for the next time it is played.
+local function Finish()
+    AddComicsString("none")
+    ChangeScene(FIRST_SCENE, 0)
+    return {
+        [HOLDER .. "Timer"] = "start",
+        [HOLDER .. "Panel1"] = "hidden",
+        [HOLDER .. "Panel2"] = "hidden",
+        [HOLDER .. "Panel3"] = "hidden",
+        ["Demo.Scene"] = FIRST_SCENE,
+    }
+end
+
+function UpdateEvent(itemsMap, region)
+    local name, event = region:GetName(), region:GetEvent()
+    if name == "Timer" then
+        if event == "none" then
+            event = "start"
+        end
+        if event == "start" then
+            PlayMusic("comics.ogg")
+        end
+        local step = ComicsSteps[event]
+        if step ~= nil then
+            AddComicsString(step.caption)
+            Wait(region, GetComicsStrTime(), step.next)
+            return { [HOLDER .. step.picture] = "show" }
+        elseif event == "finish" then
+            return Finish()
+        end
+    elseif name == "Panel1" or name == "Panel2" or name == "Panel3" then
+        if event == "show" then
+            FadeIn(region, 1.2, "shown")
+        elseif event == "shown" then
+            region:SetTrueAlpha(1)
+            region:SetVisible(true)
+        else
+            region:SetVisible(false)
+        end
+    end
+end
+
+function UpdateCursor(region)
+    if region:GetName() == "Next" then
+        SetCursor("right")
+    end
+end
+
+function LeftMouseDown(itemsMap, item, region)
+    if region:GetName() == "Next" then
+        AddSound("ButtonClick.ogg", 0)
+        SkipComics()
+        return Finish()
+    end
+end
+
+function Hint()
+    return false
+end

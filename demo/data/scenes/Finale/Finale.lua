@@ -1,0 +1,49 @@
+-- The finale. The "Video" region plays the lantern lighting up over the whole screen; when it has run its course
+-- the fireworks start, the end text shows, and "Continue" marks the game complete and returns to the title.
+
+local MAIN = "Finale.Main."
+local VIDEO_SECONDS = 3.0
+
+function UpdateEvent(itemsMap, region)
+    local name, event = region:GetName(), region:GetEvent()
+    if name == "Video" then
+        if event == "played" then
+            region:SetVisible(false)
+            return { [MAIN .. "Fireworks"] = "start", [MAIN .. "TheEnd"] = "start" }
+        end
+        PlayMusic("finale.ogg")
+        region:SetVideo("data/video/beam.ogv")
+        region:PlayVideo()
+        region:SetEvent("played")
+        region:IgnoreEvent(true)
+        region:SetTime(VIDEO_SECONDS)
+    elseif name == "Fireworks" and event == "start" then
+        region:AddEffect("fireworks", false, false, true)
+    elseif name == "TheEnd" and event == "start" then
+        region:SetText("Finale.TheEnd", 40)
+        AddComicsString("Finale.Caption")
+    end
+end
+
+function LeftMouseDown(itemsMap, item, region)
+    if region:GetName() == "Continue" then
+        AddSound("ButtonClick.ogg", 0)
+        AddComicsString("none")
+        SetGameComplete()
+        OpenDiaryPage(1)
+        GoToMainMenu()
+        return { ["Demo.Finished"] = "yes", ["Demo.Scene"] = "Harbour/Harbour.scene",
+                 [MAIN .. "Video"] = "none" }
+    end
+    return nil
+end
+
+function UpdateCursor(region)
+    if region:GetName() == "Continue" then
+        SetCursor("hand")
+    end
+end
+
+function Hint()
+    return false
+end
