@@ -133,8 +133,10 @@ bool Region::CallEvent(const char* name, const scene::EventArgs& args, lua_State
 bool Region::OnLeftMouseDown(const Vector2& mouse, const scene::StringMap& itemsMap, scene::StringMap& result,
                              lua_State* L, scene::RegionScriptHost* host, const std::string& cursorItem) {
     if (!TakesClicks() || !HitTest(mouse)) return false;
+    // A running mover swallows the press. A region without an object never runs its mover, so a mover a script
+    // set up there must not make the region deaf for good: it is dropped like one that lets clicks through.
     if (m_mover) {
-        if (m_mover->IgnoresClicks()) return true; // a running mover swallows the press
+        if (m_object && m_mover->IgnoresClicks()) return true;
         m_mover.reset();
     }
     if (m_type == TYPE_DOOR && m_object && m_object->IsAnimationPlaying()) return true;

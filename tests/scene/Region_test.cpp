@@ -98,6 +98,16 @@ TEST_F(RegionEventTest, MoverSwallowsPressesUntilItEndsUnlessClicksAreNotIgnored
     EXPECT_EQ(region->GetMover(), nullptr) << "the press deletes a mover that does not ignore clicks";
 }
 
+TEST_F(RegionEventTest, AMoverOnARegionWithoutAnObjectDoesNotSwallowPresses) {
+    SceneLua lua("function LeftMouseDown() note('down') end");
+    auto region = MakeRegion("H.L.r", 0, 0, 10, 10); // no object: its mover can never run to its end
+    region->SetEvent("moved");
+    for (int i = 0; i < 3; ++i) region->OnUpdate({50, 50}, itemsMap, result, lua.L, &host);
+    EXPECT_TRUE(region->OnLeftMouseDown({5, 5}, itemsMap, result, lua.L, &host, "none"));
+    EXPECT_EQ(lua.TakeLog(), std::vector<std::string>{"down"});
+    EXPECT_EQ(region->GetMover(), nullptr);
+}
+
 TEST_F(RegionEventTest, StartEventRestoresTheStoredEventName) {
     SceneLua lua("function UpdateEvent(items, region) note('event', region.name) end");
     auto region = MakeRegion("H.L.r", 0, 0, 10, 10);
