@@ -3,6 +3,7 @@
 #include "core/ConfigDesc.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
+#include "core/ScriptInterface.h"
 #include "core/Settings.h"
 #include "media/SoundManager.h"
 #include "menu/MenuManager.h"
@@ -54,6 +55,8 @@ std::string PackPassword(const ConfigDesc& config) {
 void RunEngine(Engine* engine, const ConfigDesc& config, const std::string& folder, bool settingsNew,
                const std::string& commandLine, const StartupOptions& options) {
     const bool packAttached = engine->Resource_AttachPack(PACK_NAME, PackPassword(config).c_str());
+    // Scene scripts drive the game through the host functions and region methods: in place before any script runs.
+    InstallScriptInterface();
     std::unique_ptr<Game> game = Game::Create(folder, packAttached, settingsNew);
     if (!game) {
         engine->System_Log("%s", Game::FATAL_MESSAGE);
