@@ -206,6 +206,33 @@ TEST_F(GameTest, ASceneFileWithoutACompleteLayerHolderIsRefusedAndTheOldSceneSta
     EXPECT_FALSE(world->ChangeScene("", false));
 }
 
+TEST_F(GameTest, ARefusedSceneLeavesTheSceneNamesAndTheSaveFileOnTheSceneThatStays) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    const std::string saveFile = SaveFolder() + "player1.sav";
+    struct Case {
+        const char* from;
+        const char* expectedName;
+        const char* expectedReturn;
+    };
+    // From an ordinary scene, and from the map (whose save names the scene the player came from).
+    for (const Case& c : {Case{"Test/Room.scene", "Test/Room.scene", ""},
+                          Case{"Map/Map.scene", "Map/Map.scene", "Test/Room.scene"}}) {
+        game.RequestSceneChange(c.from, 1);
+        RunFrames(1);
+        ASSERT_EQ(world->GetSceneName(), c.from);
+        LayerHolder* shown = world->GetScene();
+        game.RequestSceneChange("Test/Broken.scene", 1);
+        RunFrames(1);
+        EXPECT_EQ(world->GetScene(), shown);
+        EXPECT_EQ(world->GetSceneName(), c.expectedName);
+        EXPECT_EQ(world->GetReturnSceneName(), c.expectedReturn);
+        world->SaveProfile();
+        EXPECT_NE(ReadFile(saveFile).find("currentScene = 'Test/Room.scene'\n"), std::string::npos) << c.from;
+        while (game.GetTransition()) RunFrames(1);
+    }
+}
+
 TEST_F(GameTest, CursorsByKey) {
     Game& game = StartGame();
     GameWorld* world = game.GetWorld();
