@@ -199,3 +199,44 @@ TEST_F(GameWorldPanelsTest, TheBagIsSavedAndReadBackThroughThePanel) {
     EXPECT_EQ(panel->age, 1);
     EXPECT_EQ(world->GetAge(), 1);
 }
+
+namespace {
+class FakeMainMenu : public gui::IMainMenuPanel {
+public:
+    void Init(ResourceManager*, Font*, StringTable*, MenuManager*) override {}
+    void Update(const Vector2&, float) override {}
+    void Render() override {}
+    void OnMouseDown() override {}
+    void OnMouseUp() override {}
+    void SetEnabled(bool on) override { enabled = on; }
+    bool IsEnabled() const override { return enabled; }
+    void SetPlayerName(const std::wstring&) override {}
+    bool enabled = true;
+};
+} // namespace
+
+TEST_F(GameWorldPanelsTest, PlayFromTheMainMenuSwitchesItsPanelOffOnlyWhenTheSceneChanges) {
+    std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app) << "MenuMain = {}\n";
+    gui::GuiPartReaders readers = gui::GetGuiPartReaders();
+    FakeMainMenu* mainMenu = nullptr;
+    readers.mainMenu = [&mainMenu](lua_State*) {
+        auto made = std::make_unique<FakeMainMenu>();
+        mainMenu = made.get();
+        return made;
+    };
+    gui::SetGuiPartReaders(readers);
+    Game& game = StartGame();
+    ASSERT_NE(mainMenu, nullptr);
+    struct Case {
+        const char* scene;
+        bool enabledAfter;
+    };
+    for (const Case& c : {Case{"Test/Broken.scene", true}, Case{"Test/Room.scene", false}}) {
+        mainMenu->enabled = true;
+        game.SetDisableMainMenuAtSwitch();
+        game.RequestSceneChange(c.scene, 0);
+        for (int frame = 0; frame < 60 && (frame == 0 || game.GetTransition()); ++frame) RunFrames(1);
+        EXPECT_FALSE(game.GetTransition());
+        EXPECT_EQ(mainMenu->enabled, c.enabledAfter) << c.scene;
+    }
+}
