@@ -138,6 +138,17 @@ TEST_F(GameTest, ZoomTransitionTakesTheFaderSettingsTime) {
     RunFrames(1);
     ASSERT_NE(game.GetTransition(), nullptr);
     EXPECT_FLOAT_EQ(game.GetTransition()->GetDuration(), 0.5f); // allTime of the test gui.lua
+    while (game.GetTransition()) RunFrames(1);
+
+    // A time set for the next request replaces allTime, and only for that request.
+    game.SetChangeSceneTime(2.0f);
+    for (const float expected : {2.0f, 0.5f}) {
+        game.RequestSceneChange("Test/Room.scene", 2);
+        RunFrames(1);
+        ASSERT_NE(game.GetTransition(), nullptr);
+        EXPECT_FLOAT_EQ(game.GetTransition()->GetDuration(), expected);
+        while (game.GetTransition()) RunFrames(1);
+    }
 }
 
 TEST_F(GameTest, ReturnSceneBookkeepingForTheMap) {
