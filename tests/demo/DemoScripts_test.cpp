@@ -190,6 +190,12 @@ TEST_F(DemoScriptsTest, ComicStepsThroughItsCaptionsAndLeavesForTheWorkshop) {
         local result = LeftMouseDown(items, "none", Region("Comics1.Main.Next"))
         assert(Called("SkipComics") and Calls("ChangeScene")[1][2] == "Workshop/Workshop.scene")
         assert(result["Comics1.Main.Panel1"] == "hidden")
+        -- The diary's first page opens once.
+        assert(Calls("OpenDiaryPage")[1][2] == 0 and result["Demo.Diary"] == "1")
+        items = { ["Demo.Diary"] = "1" }
+        Reset()
+        LeftMouseDown(items, "none", Region("Comics1.Main.Next"))
+        assert(#Calls("OpenDiaryPage") == 0)
     )lua", "comics");
 }
 
@@ -390,5 +396,6 @@ TEST_F(DemoScriptsTest, FinalePlaysTheVideoThenEndsTheGame) {
         result = LeftMouseDown(items, "none", Region("Finale.Main.Continue"))
         assert(Called("SetGameComplete") and Called("GoToMainMenu"))
         assert(result["Demo.Finished"] == "yes")
+        assert(Calls("OpenDiaryPage")[1][2] == 1 and result["Demo.Diary"] == "2")
     )lua", "finale");
 }

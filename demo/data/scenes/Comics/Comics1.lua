@@ -26,9 +26,13 @@ function FadeIn(region, seconds, event)
     region:ApplyColor({1, 1, 1, 1}, seconds, event, true)
 end
 
--- Leaves the comic; the pictures and the timer are reset for the next time it is played.
+-- Leaves the comic; the pictures and the timer are reset for the next time it is played. The diary's first page
+-- (the apprentice's arrival) opens once the story has been told.
 local function Finish()
     AddComicsString("none")
+    if ObjectState("Demo.Diary") == "none" then
+        OpenDiaryPage(0)
+    end
     ChangeScene(FIRST_SCENE, 0)
     return {
         [HOLDER .. "Timer"] = "start",
@@ -36,6 +40,7 @@ local function Finish()
         [HOLDER .. "Panel2"] = "hidden",
         [HOLDER .. "Panel3"] = "hidden",
         ["Demo.Scene"] = FIRST_SCENE,
+        ["Demo.Diary"] = "1",
     }
 end
 

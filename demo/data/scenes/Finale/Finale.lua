@@ -30,9 +30,11 @@ function LeftMouseDown(itemsMap, item, region)
         AddSound("ButtonClick.ogg", 0)
         AddComicsString("none")
         SetGameComplete()
-        OpenDiaryPage(1)
+        if ObjectState("Demo.Diary") ~= "2" then
+            OpenDiaryPage(1)
+        end
         GoToMainMenu()
-        return { ["Demo.Finished"] = "yes", ["Demo.Scene"] = "Harbour/Harbour.scene",
+        return { ["Demo.Finished"] = "yes", ["Demo.Scene"] = "Harbour/Harbour.scene", ["Demo.Diary"] = "2",
                  [MAIN .. "Video"] = "none" }
     end
     return nil
