@@ -12,13 +12,15 @@ struct lua_State;
 
 struct ConfigDesc {
     std::string title;
-    std::vector<int> windowSize;        // width, height
+    std::vector<int> windowSize;        // the numbers of WindowSize: width, height
     int soundVolume = 100;              // defaults for a config.lua that lacks the key (or one read before it)
     int fxVolume = 100;
     bool windowed = true;
     bool hideCursor = true;
     std::vector<PlayerRecord> players;  // the player slots, each with its save file name
     std::string currentPlayer;
+    // The resource pack's password: the optional key PackPassword, else the game's own.
+    std::string packPassword = "w5ezo2ap";
 
     // The first two WindowSize numbers; 1024 x 768 when there are fewer than two.
     int ScreenWidth() const { return windowSize.size() >= 2 ? windowSize[0] : 1024; }

@@ -36,8 +36,18 @@ VideoDecoder::~VideoDecoder() {
 // Feeding
 // ---------------------------------------------------------------------------------------------------------------
 
+// A page out of what the sync layer holds. A result of -1 only says that bytes which are no page were skipped: a
+// page may follow them in the same data, so ask again before more is fed (or the data counts as used up).
+bool VideoDecoder::PageOut() {
+    int result = 0;
+    do {
+        result = ogg_sync_pageout(&m_sync, &m_page);
+    } while (result < 0);
+    return result == 1;
+}
+
 bool VideoDecoder::ReadPage() {
-    if (ogg_sync_pageout(&m_sync, &m_page) == 1) return true;
+    if (PageOut()) return true;
     while (m_readOffset < m_bytes.size()) {
         const std::size_t n = std::min(FEED_BYTES, m_bytes.size() - m_readOffset);
         char* buffer = ogg_sync_buffer(&m_sync, static_cast<long>(n));
@@ -45,7 +55,7 @@ bool VideoDecoder::ReadPage() {
         std::memcpy(buffer, m_bytes.data() + m_readOffset, n);
         ogg_sync_wrote(&m_sync, static_cast<long>(n));
         m_readOffset += n;
-        if (ogg_sync_pageout(&m_sync, &m_page) == 1) return true;
+        if (PageOut()) return true;
     }
     return false;
 }

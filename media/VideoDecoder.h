@@ -44,6 +44,7 @@ public:
     static std::uint32_t YCbCrToPixel(int y, int cb, int cr);
 
 private:
+    bool PageOut();
     bool ReadPage();
     bool NextPacket();
     bool Fail(std::string* error, const char* why);

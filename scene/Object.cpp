@@ -58,7 +58,11 @@ void Object::LoadGraphics(ResourceManager* sceneResources) {
         resources = m_resources.get();
     }
 
-    if (Sprite* sprite = resources->GetSprite(name.c_str())) {
+    // The sprite is tried first. An object that shows an animation asks for no sprite, so the log gets no
+    // "Can't find resource" line for it; a name that is neither still logs that line once.
+    const bool isAnimation = !resources->FindDescriptor(ResKind::Sprite, name.c_str()) &&
+                             resources->FindDescriptor(ResKind::Animation, name.c_str());
+    if (Sprite* sprite = isAnimation ? nullptr : resources->GetSprite(name.c_str())) {
         if (m_resources) {
             m_sprite = sprite; // the own manager's sprite: it stays the manager's
         } else {

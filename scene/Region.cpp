@@ -7,6 +7,7 @@
 #include "core/MathUtil.h"
 #include "media/Animation.h"
 #include "media/Font.h"
+#include "media/VideoPlayer.h"
 #include "platform/engine/Engine.h"
 #include "scene/NineSpriteFrame.h"
 #include "scene/Object.h"
@@ -237,6 +238,8 @@ void Region::Update(float dt, const Vector2& mouse, const scene::StringMap& item
     if (m_object && !(m_type == TYPE_WOBBLE && moverRan)) m_object->Update(dt);
 
     if (m_dragging) Translate(mouseDelta);
+
+    if (m_videoPlaying && m_video) m_video->Update(dt);
 }
 
 void Region::RunMover(float dt, const scene::StringMap& itemsMap, scene::StringMap& result, lua_State* L,
@@ -309,6 +312,7 @@ void Region::Render(const ColorRGB& color, float /*value*/) {
     if (m_object && m_visible) m_object->Render();
     if (m_object && !m_effectsUnder) m_object->RenderEmitter();
     if (m_outline) RenderOutline(color);
+    if (m_visible && m_video) m_video->Render(m_basePosition);
     if (!m_namePlate) RenderCaption();
 }
 
@@ -377,6 +381,11 @@ void Region::Translate(const Vector2& delta) {
 void Region::ClearPolygon() {
     m_polygon.clear();
     m_bounds = Rect(0, 0, 0, 0);
+}
+
+void Region::SetVideo(const std::string& fileName) {
+    m_video = std::make_unique<VideoPlayer>();
+    m_video->Open(fileName, Vector2(1024.0f, 768.0f));
 }
 
 Vector2 Region::GetPosition() const {

@@ -12,6 +12,7 @@
 
 class Font;
 class Sprite;
+class VideoPlayer;
 class Tween;
 class NineSpriteFrame;
 
@@ -83,6 +84,11 @@ public:
     // Moves base position, object and polygon by `delta`.
     void Translate(const Vector2& delta);
     void ClearPolygon();
+    // A new video player on `fileName`, drawn full screen (1024 x 768) at the base position once played.
+    void SetVideo(const std::string& fileName);
+    void PlayVideo() { m_videoPlaying = true; }
+    VideoPlayer* GetVideo() const { return m_video.get(); }
+    bool IsVideoPlaying() const { return m_videoPlaying; }
     // Seconds to reach `point` from the object's position at `speed` pixels per second (0 for speed 0).
     float GetTime(const Vector2& point, float speed) const;
     Vector2 GetPosition() const; // the object's position, (1, 1) without one
@@ -186,6 +192,7 @@ private:
 
     Rect m_bounds;
     std::unique_ptr<Object> m_object;
+    std::unique_ptr<VideoPlayer> m_video;
     Font* m_captionFont = nullptr;
     std::unique_ptr<NineSpriteFrame> m_namePlate;
     std::unique_ptr<Tween> m_mover;
@@ -197,6 +204,7 @@ private:
     bool m_visible = true;
     bool m_top = false;
     bool m_doorLocked = false;
+    bool m_videoPlaying = false;
     std::string m_fullName;
     std::string m_openSound = "doorAOpen.ogg";
     std::string m_closeSound = "doorAClose.ogg";

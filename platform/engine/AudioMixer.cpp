@@ -238,11 +238,13 @@ struct AudioMixer::Channel {
     // Mixes up to `frames` frames into out with the given left and right gains; false once the channel ended.
     bool MixInto(float* out, int frames, float left, float right) {
         const double step = static_cast<double>(pitch) * sound->rate / RATE;
-        const auto length = static_cast<double>(sound->frames);
         for (int i = 0; i < frames; ++i) {
             if (AtEnd()) {
-                // A loop that made no sound in a whole round (nothing decodable) ends instead of spinning.
-                if (!loop || mixedSinceStart == 0) return false;
+                // The length is read here, not once per call: decoding may just have found the sound shorter than
+                // its file said. A loop that made no sound in a whole round (nothing decodable) ends instead of
+                // spinning, and so does one that turned out empty.
+                const auto length = static_cast<double>(sound->frames);
+                if (!loop || mixedSinceStart == 0 || length <= 0.0) return false;
                 Restart(exhausted ? 0.0 : std::fmod(pos - length, length));
             }
             const auto index = static_cast<std::int64_t>(pos);

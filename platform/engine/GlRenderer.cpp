@@ -5,9 +5,14 @@
 // their own primitive kind. A change of texture, blend mode, primitive kind or target, a full buffer, or the end
 // of a scene sends the batch with Flush(), the only function that issues a draw and sets drawing state.
 //
-// The fragment shader does the two colour modes of the blend bits (vertex colour multiplied with or added to
+// Small sprites cost the software rasterizers more per triangle than per pixel, so a batch made only of small
+// single-coloured parallelograms (particles, small rotated sprites) is drawn as points instead, one per quad:
+// the point covers the quad's bounding square and its fragment shader keeps the pixels inside the quad. Any
+// other quad in the batch sends it the ordinary way; either way the batch is one draw call.
+//
+// Two variants of each fragment shader do the two colour modes of the blend bits (vertex colour multiplied with or added to
 // the texel); the blend function does the two alpha modes (alpha blending or additive). Untextured primitives
-// sample a 1 x 1 white texture, so they share the shader and the batch.
+// sample a 1 x 1 white texture, so they share the shaders and the batch.
 #include "GlRenderer.h"
 
 #include "EngineBase.h"
@@ -17,14 +22,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstddef>
 
 namespace {
 
-constexpr int MAX_QUADS = 16384;              // 4 vertices each: the largest batch that 16-bit indices reach
+constexpr int MAX_QUADS = 16384; // 4 vertices each: the largest batch that 16-bit indices reach
 constexpr int MAX_VERTICES = MAX_QUADS * 4;
+// Quads drawn as points: at most this many pixels across, and covering at least a quarter of their square.
+constexpr float POINT_MAX_SIDE = 16.0f;
+constexpr float POINT_MAX_WASTE = 4.0f;
 
-constexpr const char* VERTEX_SHADER = R"(#version 330 core
+constexpr const char* QUAD_VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec4 a_color; // bytes B, G, R, A of an ARGB word
 layout(location = 2) in vec2 a_uv;
@@ -38,59 +46,66 @@ void main() {
 }
 )";
 
-constexpr const char* FRAGMENT_SHADER = R"(#version 330 core
+constexpr const char* QUAD_FRAGMENT_SHADER = R"(
 noperspective in vec4 v_color;
 noperspective in vec2 v_uv;
 uniform sampler2D u_tex;
-uniform int u_colorAdd;
 out vec4 o_color;
 void main() {
     vec4 t = texture(u_tex, v_uv);
-    o_color = u_colorAdd != 0 ? vec4(min(t.rgb + v_color.rgb, vec3(1.0)), t.a * v_color.a) : t * v_color;
+#ifdef COLOR_ADD
+    o_color = vec4(min(t.rgb + v_color.rgb, vec3(1.0)), t.a * v_color.a);
+#else
+    o_color = t * v_color;
+#endif
 }
 )";
 
-GLuint CompileShader(GLenum kind, const char* source, std::string* error) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        if (error) *error = std::string("shader: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+constexpr const char* POINT_VERTEX_SHADER = R"(#version 330 core
+layout(location = 0) in vec3 a_centerSize;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec4 a_map;      // rows of the linear part of pixel -> (s, t)
+layout(location = 3) in vec4 a_offsetUv; // its constant part, then the texture coordinates at s = t = 0
+layout(location = 4) in vec2 a_uvScale;  // texture coordinates change per unit of s and of t
+uniform vec4 u_proj;
+flat out vec4 v_color;
+flat out vec4 v_map;
+flat out vec4 v_offsetUv;
+flat out vec2 v_uvScale;
+void main() {
+    gl_Position = vec4(a_centerSize.xy * u_proj.xy + u_proj.zw, 0.0, 1.0);
+    gl_PointSize = a_centerSize.z;
+    v_color = a_color.zyxw;
+    v_map = a_map;
+    v_offsetUv = a_offsetUv;
+    v_uvScale = a_uvScale;
 }
+)";
 
-GLuint LinkProgram(std::string* error) {
-    const GLuint vs = CompileShader(GL_VERTEX_SHADER, VERTEX_SHADER, error);
-    if (!vs) return 0;
-    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-        if (error) *error = std::string("shader program: ") + log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
+// Fragment shaders are built twice: with COLOR_ADD for the additive colour mode, without for multiplying.
+constexpr const char* FRAGMENT_PREFIX[2] = {"#version 330 core\n", "#version 330 core\n#define COLOR_ADD\n"};
+
+// The pixel centre in target pixels comes from gl_FragCoord, turned over when the target is the window.
+constexpr const char* POINT_FRAGMENT_SHADER = R"(
+flat in vec4 v_color;
+flat in vec4 v_map;
+flat in vec4 v_offsetUv;
+flat in vec2 v_uvScale;
+uniform sampler2D u_tex;
+uniform vec2 u_fragY; // gl_FragCoord.y * x + y is the pixel's row from the top
+out vec4 o_color;
+void main() {
+    vec2 p = vec2(gl_FragCoord.x, gl_FragCoord.y * u_fragY.x + u_fragY.y);
+    vec2 st = vec2(dot(v_map.xy, p), dot(v_map.zw, p)) + v_offsetUv.xy;
+    if (st.x < 0.0 || st.y < 0.0 || st.x >= 1.0 || st.y >= 1.0) discard;
+    vec4 t = textureLod(u_tex, v_offsetUv.zw + st * v_uvScale, 0.0);
+#ifdef COLOR_ADD
+    o_color = vec4(min(t.rgb + v_color.rgb, vec3(1.0)), t.a * v_color.a);
+#else
+    o_color = t * v_color;
+#endif
 }
+)";
 
 // A texture with repeat wrapping and the given filter; the caller fills it.
 GLuint NewGlTexture(GLint filter) {
@@ -117,6 +132,16 @@ GLuint NewFramebuffer(GLuint texture) {
     return fbo;
 }
 
+void FloatAttribute(GLuint location, GLint size, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+
+void ColorAttribute(GLuint location, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offset));
+}
+
 } // namespace
 
 GlRenderer::~GlRenderer() { Shutdown(); }
@@ -127,19 +152,23 @@ GlRenderer::~GlRenderer() { Shutdown(); }
 
 bool GlRenderer::Init(int screenWidth, int screenHeight, std::string* error) {
     Shutdown();
-    m_program = LinkProgram(error);
-    if (!m_program) return false;
-    glUseProgram(m_program);
-    glUniform1i(glGetUniformLocation(m_program, "u_tex"), 0);
-    m_projLoc = glGetUniformLocation(m_program, "u_proj");
-    m_colorAddLoc = glGetUniformLocation(m_program, "u_colorAdd");
+    for (int add = 0; add < 2; ++add) {
+        const std::string quadFragment = std::string(FRAGMENT_PREFIX[add]) + QUAD_FRAGMENT_SHADER;
+        const std::string pointFragment = std::string(FRAGMENT_PREFIX[add]) + POINT_FRAGMENT_SHADER;
+        if (!m_quadPrograms[add].Build(QUAD_VERTEX_SHADER, quadFragment.c_str(), error) ||
+            !m_pointPrograms[add].Build(POINT_VERTEX_SHADER, pointFragment.c_str(), error)) {
+            for (GlProgram& program : m_quadPrograms) program.Destroy();
+            for (GlProgram& program : m_pointPrograms) program.Destroy();
+            return false;
+        }
+    }
+    m_usedProgram = 0;
 
-    // One vertex buffer for every batch; the index buffer describes every possible quad once.
+    // Quads: one vertex buffer for every batch; the index buffer describes every possible quad once.
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
     glGenBuffers(1, &m_vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(GpuVertex) * MAX_VERTICES, nullptr, GL_STREAM_DRAW);
     std::vector<GLushort> indices(static_cast<std::size_t>(MAX_QUADS) * 6);
     for (int q = 0; q < MAX_QUADS; ++q) {
         const auto base = static_cast<GLushort>(q * 4);
@@ -156,13 +185,27 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, std::string* error) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, u)));
+    FloatAttribute(0, 2, stride, offsetof(GpuVertex, x));
+    ColorAttribute(1, stride, offsetof(GpuVertex, color));
+    FloatAttribute(2, 2, stride, offsetof(GpuVertex, u));
     m_vertices.resize(MAX_VERTICES);
+
+    // Points: one record per quad.
+    glGenVertexArrays(1, &m_pointVao);
+    glBindVertexArray(m_pointVao);
+    glGenBuffers(1, &m_pointVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
+    const auto pointStride = static_cast<GLsizei>(sizeof(GpuPoint));
+    FloatAttribute(0, 3, pointStride, offsetof(GpuPoint, cx));
+    ColorAttribute(1, pointStride, offsetof(GpuPoint, color));
+    FloatAttribute(2, 4, pointStride, offsetof(GpuPoint, map));
+    FloatAttribute(3, 4, pointStride, offsetof(GpuPoint, offset));
+    FloatAttribute(4, 2, pointStride, offsetof(GpuPoint, uvScale));
+    m_points.resize(MAX_QUADS);
+    GLfloat pointRange[2] = {0, 0};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointRange);
+    m_maxPointSize = pointRange[1];
+    glEnable(GL_PROGRAM_POINT_SIZE);
 
     const std::uint32_t white = 0xFFFFFFFF;
     m_white = NewGlTexture(GL_NEAREST);
@@ -175,7 +218,6 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, std::string* error) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     m_appliedBlend = -1;
-    m_appliedColorAdd = -1;
     m_ready = true;
     if (!MakeScreen(screenWidth, screenHeight)) {
         if (error) *error = "the screen framebuffer is incomplete";
@@ -195,11 +237,13 @@ void GlRenderer::Shutdown() {
     m_textures.clear();
     DeleteScreen();
     glDeleteTextures(1, &m_white);
-    glDeleteBuffers(1, &m_vbo);
-    glDeleteBuffers(1, &m_ibo);
-    glDeleteVertexArrays(1, &m_vao);
-    glDeleteProgram(m_program);
-    m_white = m_vbo = m_ibo = m_vao = m_program = 0;
+    const GLuint buffers[3] = {m_vbo, m_ibo, m_pointVbo};
+    glDeleteBuffers(3, buffers);
+    const GLuint arrays[2] = {m_vao, m_pointVao};
+    glDeleteVertexArrays(2, arrays);
+    for (GlProgram& program : m_quadPrograms) program.Destroy();
+    for (GlProgram& program : m_pointPrograms) program.Destroy();
+    m_white = m_vbo = m_ibo = m_vao = m_pointVbo = m_pointVao = 0;
     m_lastHandle = 0;
     m_lastTexture = nullptr;
     m_batchTexture = nullptr;
@@ -216,6 +260,10 @@ bool GlRenderer::MakeScreen(int width, int height) {
     if (!m_screenFbo) return false;
     m_screenWidth = width;
     m_screenHeight = height;
+    if (m_target == 0) {
+        m_targetWidth = width;
+        m_targetHeight = height;
+    }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     return true;
@@ -329,9 +377,22 @@ void GlRenderer::ReadTarget(HTEXTURE tex, TextureData& data) {
 bool GlRenderer::ReadScreen(std::vector<std::uint32_t>& pixels, int* width, int* height) {
     if (!m_ready) return false;
     Flush();
-    pixels.resize(static_cast<std::size_t>(m_screenWidth) * static_cast<std::size_t>(m_screenHeight));
-    glBindFramebuffer(GL_FRAMEBUFFER, m_screenFbo);
-    glReadPixels(0, 0, m_screenWidth, m_screenHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    const auto w = static_cast<std::size_t>(m_screenWidth), h = static_cast<std::size_t>(m_screenHeight);
+    pixels.resize(w * h);
+    if (m_direct && !m_lastFrameKept) {
+        // The window's back buffer still holds the frame just shown with Mesa's and other copying swaps; from
+        // now on each frame is also kept in the screen framebuffer, so later snapshots do not depend on that.
+        m_keepLastFrame = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, m_screenWidth, m_screenHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        for (std::size_t y = 0; y < h / 2; ++y)
+            std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * w),
+                             pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * w),
+                             pixels.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * w));
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_screenFbo);
+        glReadPixels(0, 0, m_screenWidth, m_screenHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    }
     m_boundTarget = NO_TARGET;
     for (std::uint32_t& p : pixels) p |= 0xFF000000u;
     *width = m_screenWidth;
@@ -349,42 +410,33 @@ GlRenderer::GlTexture* GlRenderer::ResolveTexture(HTEXTURE tex) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Drawing
+// Building the batch
 // ---------------------------------------------------------------------------------------------------------------
 
 void GlRenderer::SetTarget(HTARGET target) {
     if (!m_ready) return;
     Flush();
     m_target = target;
-}
-
-// Binds the framebuffer of the current target if another one is bound; false when the target is gone.
-bool GlRenderer::EnsureTarget() {
-    if (m_target == m_boundTarget) return true;
-    int width = m_screenWidth, height = m_screenHeight;
-    GLuint fbo = m_screenFbo;
-    if (m_target) {
-        auto it = m_targets.find(m_target);
-        if (it == m_targets.end()) return false;
-        fbo = it->second.framebuffer;
-        width = it->second.width;
-        height = it->second.height;
+    m_targetWidth = m_screenWidth;
+    m_targetHeight = m_screenHeight;
+    m_targetFlipped = target == 0 && m_direct;
+    if (target) {
+        auto it = m_targets.find(target);
+        m_targetWidth = it == m_targets.end() ? 0 : it->second.width;
+        m_targetHeight = it == m_targets.end() ? 0 : it->second.height;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, width, height);
-    // Pixel (0, 0) is the top-left corner and lands in the framebuffer's row 0.
-    glUniform4f(m_projLoc, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height), -1.0f, -1.0f);
-    m_boundTarget = m_target;
-    return true;
 }
 
-void GlRenderer::Clear(std::uint32_t argb) {
-    if (!m_ready) return;
+void GlRenderer::SetWindowSize(int drawableWidth, int drawableHeight) {
+    const bool direct = drawableWidth == m_screenWidth && drawableHeight == m_screenHeight;
+    if (direct == m_direct) return;
     Flush();
-    if (!EnsureTarget()) return;
-    glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                 static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    m_direct = direct;
+    m_lastFrameKept = false;
+    if (m_target == 0) {
+        m_targetFlipped = direct;
+        m_boundTarget = NO_TARGET;
+    }
 }
 
 void GlRenderer::SetLinearFilter(bool linear) {
@@ -435,13 +487,53 @@ inline void GlRenderer::Put(const Vertex& v) {
     out.v = v.ty;
 }
 
+// The point that draws a quad, when the quad is a small parallelogram of one colour whose texture coordinates
+// run along its sides (any sprite, turned, scaled or mirrored), lying wholly inside the target (a point whose
+// centre leaves the target is dropped).
+bool GlRenderer::MakePoint(const GpuVertex* q, GpuPoint& out) const {
+    if (q[1].color != q[0].color || q[2].color != q[0].color || q[3].color != q[0].color) return false;
+    const float ex = q[1].x - q[0].x, ey = q[1].y - q[0].y; // side along s
+    const float fx = q[3].x - q[0].x, fy = q[3].y - q[0].y; // side along t
+    if (std::fabs(q[0].x + ex + fx - q[2].x) > 0.01f || std::fabs(q[0].y + ey + fy - q[2].y) > 0.01f) return false;
+    const float su = q[1].u - q[0].u, sv = q[3].v - q[0].v;
+    if (q[1].v != q[0].v || q[3].u != q[0].u || q[2].u != q[1].u || q[2].v != q[3].v) return false;
+    const float det = ex * fy - ey * fx;
+    const float minX = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), maxX = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
+    const float minY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), maxY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+    const float side = std::max(maxX - minX, maxY - minY);
+    if (!(std::fabs(det) >= 0.25f) || side > POINT_MAX_SIDE || side * side > POINT_MAX_WASTE * std::fabs(det))
+        return false;
+    if (minX < 0.0f || minY < 0.0f || maxX > static_cast<float>(m_targetWidth) ||
+        maxY > static_cast<float>(m_targetHeight))
+        return false;
+    out.cx = (minX + maxX) * 0.5f;
+    out.cy = (minY + maxY) * 0.5f;
+    out.size = side + 0.125f; // a margin for the rasterizer's rounding; the shader trims exactly
+    if (out.size > m_maxPointSize) return false;
+    out.color = q[0].color;
+    // (s, t) = inverse of the sides applied to (pixel - corner 0)
+    out.map[0] = fy / det;
+    out.map[1] = -fx / det;
+    out.map[2] = -ey / det;
+    out.map[3] = ex / det;
+    out.offset[0] = -(out.map[0] * q[0].x + out.map[1] * q[0].y);
+    out.offset[1] = -(out.map[2] * q[0].x + out.map[3] * q[0].y);
+    out.offset[2] = q[0].u;
+    out.offset[3] = q[0].v;
+    out.uvScale[0] = su;
+    out.uvScale[1] = sv;
+    return true;
+}
+
 void GlRenderer::AddQuad(const Quad& quad) {
     if (!m_ready) return;
     Prepare(Primitive::TRIANGLES, ResolveTexture(quad.tex), quad.blend, 4);
+    const std::size_t first = m_count;
     Put(quad.v[0]);
     Put(quad.v[1]);
     Put(quad.v[2]);
     Put(quad.v[3]);
+    if (m_allPoints) m_allPoints = MakePoint(&m_vertices[first], m_points[first / 4]);
 }
 
 void GlRenderer::AddTriple(const Triple& triple) {
@@ -452,20 +544,51 @@ void GlRenderer::AddTriple(const Triple& triple) {
     Put(triple.v[1]);
     Put(triple.v[2]);
     Put(triple.v[2]);
+    m_allPoints = false;
 }
 
 void GlRenderer::AddLine(float x1, float y1, float x2, float y2, std::uint32_t color) {
     if (!m_ready) return;
     Prepare(Primitive::LINES, nullptr, BLEND_DEFAULT, 2);
+    // Through pixel centres, so a line at a whole coordinate fills that row or column of pixels.
     Vertex a;
-    a.x = x1;
-    a.y = y1;
+    a.x = x1 + 0.5f;
+    a.y = y1 + 0.5f;
     a.col = color;
     Vertex b = a;
-    b.x = x2;
-    b.y = y2;
+    b.x = x2 + 0.5f;
+    b.y = y2 + 0.5f;
     Put(a);
     Put(b);
+    m_allPoints = false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Sending the batch: the only place that sets drawing state and draws
+// ---------------------------------------------------------------------------------------------------------------
+
+// Binds the framebuffer of the current target if another one is bound; false when the target is gone.
+bool GlRenderer::EnsureTarget() {
+    if (m_target == m_boundTarget) return true;
+    GLuint fbo = m_direct ? 0 : m_screenFbo;
+    if (m_target) {
+        auto it = m_targets.find(m_target);
+        if (it == m_targets.end()) return false;
+        fbo = it->second.framebuffer;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, m_targetWidth, m_targetHeight);
+    m_boundTarget = m_target;
+    return true;
+}
+
+void GlRenderer::Clear(std::uint32_t argb) {
+    if (!m_ready) return;
+    Flush();
+    if (!EnsureTarget()) return;
+    glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlRenderer::ApplyBlend(int blend) {
@@ -479,13 +602,22 @@ void GlRenderer::ApplyBlend(int blend) {
     m_appliedBlend = blend;
 }
 
+void GlRenderer::UseProgram(GlProgram& program) {
+    if (m_usedProgram != program.Id()) {
+        glUseProgram(program.Id());
+        m_usedProgram = program.Id();
+    }
+    program.SetProjection(m_targetWidth, m_targetHeight, m_targetFlipped);
+}
+
 void GlRenderer::Flush() {
     if (m_count == 0) return;
-    if (!EnsureTarget()) {
-        m_count = 0;
-        return;
-    }
-    // ---- state: texture and its filter, blend function, colour mode ----
+    const std::size_t count = m_count;
+    const bool points = m_primitive == Primitive::TRIANGLES && m_allPoints;
+    m_count = 0;
+    m_allPoints = true;
+    if (!EnsureTarget()) return;
+    // ---- state: texture and its filter, blend function, program and its uniforms ----
     const unsigned texture = m_batchTexture ? m_batchTexture->id : m_white;
     if (m_boundTexture != texture) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -499,37 +631,55 @@ void GlRenderer::Flush() {
     }
     ApplyBlend(m_batchBlend);
     const int colorAdd = (m_batchBlend & BLEND_COLORADD) ? 1 : 0;
-    if (colorAdd != m_appliedColorAdd) {
-        glUniform1i(m_colorAddLoc, colorAdd);
-        m_appliedColorAdd = colorAdd;
+    UseProgram(points ? m_pointPrograms[colorAdd] : m_quadPrograms[colorAdd]);
+    // ---- the primitives into a fresh buffer store, then one draw ----
+    if (points) {
+        glBindVertexArray(m_pointVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count / 4 * sizeof(GpuPoint)), m_points.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(count / 4));
+    } else {
+        glBindVertexArray(m_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GpuVertex)), m_vertices.data(),
+                     GL_STREAM_DRAW);
+        if (m_primitive == Primitive::TRIANGLES)
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+        else
+            glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
     }
-    // ---- vertices into a fresh buffer store, then one draw ----
-    const auto bytes = static_cast<GLsizeiptr>(m_count * sizeof(GpuVertex));
-    glBufferData(GL_ARRAY_BUFFER, bytes, m_vertices.data(), GL_STREAM_DRAW);
-    if (m_primitive == Primitive::TRIANGLES)
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_count / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    else
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_count));
     ++m_drawCalls;
-    m_count = 0;
 }
 
 void GlRenderer::Present(int drawableWidth, int drawableHeight) {
     if (!m_ready) return;
     Flush();
+    if (m_direct && drawableWidth == m_screenWidth && drawableHeight == m_screenHeight) {
+        // Drawn in place; a copy for snapshots only once one was asked for.
+        if (m_keepLastFrame) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_screenFbo);
+            glBlitFramebuffer(0, 0, m_screenWidth, m_screenHeight, 0, m_screenHeight, m_screenWidth, 0,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            m_lastFrameKept = true;
+            m_boundTarget = NO_TARGET;
+        }
+        return;
+    }
+    m_lastFrameKept = false;
     const int sw = m_screenWidth, sh = m_screenHeight;
     const LetterboxRect view = Letterbox(sw, sh, drawableWidth, drawableHeight).Viewport();
-    const int vx = view.x, vy = view.y, vw = view.width, vh = view.height;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screenFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    if (vw != drawableWidth || vh != drawableHeight) {
+    if (view.width != drawableWidth || view.height != drawableHeight) {
         // Black bars.
         glViewport(0, 0, drawableWidth, drawableHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     // The screen's row 0 is its top row; the window's row 0 is its bottom row.
-    glBlitFramebuffer(0, 0, sw, sh, vx, drawableHeight - vy, vx + vw, drawableHeight - vy - vh, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    glBlitFramebuffer(0, 0, sw, sh, view.x, drawableHeight - view.y, view.x + view.width,
+                      drawableHeight - view.y - view.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     m_boundTarget = NO_TARGET;
 }

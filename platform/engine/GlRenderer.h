@@ -1,12 +1,14 @@
 #pragma once
-// The OpenGL side of the SDL engine: textures, render targets, the offscreen screen, and the one quad batch
-// through which every primitive is drawn. Needs a current OpenGL 3.3 core context for its whole life.
+// The OpenGL side of the SDL engine: textures, render targets, the offscreen screen, and the one batch through
+// which every primitive is drawn. Needs a current OpenGL 3.3 core context for its whole life.
 //
-// Every target (the screen included) is a framebuffer whose row 0 is the picture's top row, like the CPU copies
-// of textures, so textures and targets are sampled alike and read back without flipping. Only the final blit
-// into the window turns the picture over.
+// Every target is a framebuffer whose row 0 is the picture's top row, like the CPU copies of textures, so
+// textures and targets are sampled alike and read back without flipping. The screen is drawn straight into the
+// window when the window has the screen's size; otherwise into an offscreen framebuffer that is blitted,
+// letterboxed and turned over, into the window.
 
 #include "Engine.h"
+#include "GlProgram.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +24,7 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Builds the shader, the batch buffers and the screen framebuffer; false with a reason on failure.
+    // Builds the shaders, the batch buffers and the screen framebuffer; false with a reason on failure.
     bool Init(int screenWidth, int screenHeight, std::string* error);
     // Deletes every GL object (the context must still be current).
     void Shutdown();
@@ -45,6 +47,9 @@ public:
     // Sends the pending batch, then directs drawing to a target (0: the screen). Drawing aimed at a target that
     // is freed later is dropped.
     void SetTarget(HTARGET target);
+    // The window's drawable size, told before a frame's screen scene begins: it decides whether the screen is
+    // drawn straight into the window.
+    void SetWindowSize(int drawableWidth, int drawableHeight);
     void Clear(std::uint32_t argb);
     void AddQuad(const Quad& quad);
     void AddTriple(const Triple& triple);
@@ -69,6 +74,15 @@ private:
         std::uint32_t color;
         float u, v;
     };
+    // A small parallelogram quad of one colour drawn as one point: the point covers its bounding square and
+    // the fragment shader keeps the pixels inside, mapping them to texture coordinates.
+    struct GpuPoint {
+        float cx, cy, size; // centre and side of the square, in target pixels
+        std::uint32_t color;
+        float map[4];       // rows of the linear map from a pixel to the quad's (s, t), 0..1 inside
+        float offset[4];    // the map's constant part; texture coordinates at s = t = 0
+        float uvScale[2];   // texture coordinates change per unit of s and of t
+    };
     struct GlTexture {
         unsigned id = 0;
         int width = 0, height = 0;
@@ -80,28 +94,37 @@ private:
         HTEXTURE tex = 0;
         int width = 0, height = 0;
     };
+    static constexpr HTARGET NO_TARGET = ~HTARGET{0}; // GL binding unknown
 
     GlTexture* ResolveTexture(HTEXTURE tex);
     bool EnsureTarget();
     void Prepare(Primitive primitive, GlTexture* texture, int blend, int vertices);
     void Put(const Vertex& v);
+    bool MakePoint(const GpuVertex* corners, GpuPoint& out) const;
     bool MakeScreen(int width, int height);
     void DeleteScreen();
     void ApplyBlend(int blend);
+    void UseProgram(GlProgram& program);
 
     // GL objects
-    unsigned m_program = 0;
+    GlProgram m_quadPrograms[2];  // colour multiplied, colour added
+    GlProgram m_pointPrograms[2];
+    unsigned m_usedProgram = 0;
     unsigned m_vao = 0, m_vbo = 0, m_ibo = 0;
+    unsigned m_pointVao = 0, m_pointVbo = 0;
     unsigned m_white = 0;
-    int m_projLoc = -1, m_colorAddLoc = -1;
     unsigned m_screenFbo = 0, m_screenTex = 0;
     int m_screenWidth = 0, m_screenHeight = 0;
+    float m_maxPointSize = 0.0f;
     std::unordered_map<HTEXTURE, GlTexture> m_textures;
     std::unordered_map<HTARGET, GlTarget> m_targets;
 
-    // The batch: vertices of one primitive kind, texture and blend mode.
+    // The batch: one primitive kind, texture and blend mode. Quads are kept as vertices and, while every quad
+    // of the batch can be one, as points as well; the flush draws whichever is cheaper.
     std::vector<GpuVertex> m_vertices;
-    std::size_t m_count = 0;
+    std::vector<GpuPoint> m_points;
+    std::size_t m_count = 0; // vertices
+    bool m_allPoints = true;
     Primitive m_primitive = Primitive::TRIANGLES;
     GlTexture* m_batchTexture = nullptr; // null: the white texture (map nodes stay put until erased)
     int m_batchBlend = BLEND_DEFAULT;
@@ -111,10 +134,13 @@ private:
     // GL state as last set, so a flush changes only what differs.
     unsigned m_boundTexture = 0;
     int m_appliedBlend = -1;
-    int m_appliedColorAdd = -1;
-    HTARGET m_target = 0;                        // where drawing goes
-    HTARGET m_boundTarget = NO_TARGET;           // the framebuffer bound in GL
-    static constexpr HTARGET NO_TARGET = ~HTARGET{0}; // GL binding unknown
+    HTARGET m_target = 0;              // where drawing goes
+    int m_targetWidth = 0, m_targetHeight = 0;
+    bool m_targetFlipped = false;      // the window: row 0 at the bottom
+    HTARGET m_boundTarget = NO_TARGET; // the framebuffer bound in GL
+    bool m_direct = false;             // the screen is the window itself
+    bool m_keepLastFrame = false;      // copy each frame drawn in place into the screen framebuffer
+    bool m_lastFrameKept = false;      // the screen framebuffer holds the last frame shown
     bool m_linear = true;
 
     // The transform as a 2 x 3 matrix.

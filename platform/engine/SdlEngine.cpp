@@ -135,6 +135,7 @@ bool SdlEngine::System_Initiate() {
     int mx = 0, my = 0;
     SDL_GetMouseState(&mx, &my);
     MapMouse(mx, my);
+    m_mouseOver = SDL_GetMouseFocus() == m_window;
     m_start = m_lastFrame = m_fpsStamp = Clock::now();
     return true;
 }
@@ -196,7 +197,11 @@ void SdlEngine::System_Shutdown() {
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
     }
-    if (m_initiated) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (m_initiated) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        // Nothing else uses SDL: let it release what it holds (its D-Bus connection among others).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
     m_initiated = false;
 }
 
@@ -485,6 +490,11 @@ bool SdlEngine::Input_GetKeyState(int key) { return key > 0 && key < KEY_COUNT &
 bool SdlEngine::Gfx_BeginScene(HTARGET target) {
     if (!m_renderer) return false;
     if (target && !m_targets.count(target)) return false;
+    if (target == 0 && m_sceneStack.empty()) {
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(m_window, &width, &height);
+        m_renderer->SetWindowSize(width, height);
+    }
     m_sceneStack.push_back(target);
     m_renderer->SetTarget(target);
     return true;
@@ -535,10 +545,12 @@ void SdlEngine::Gfx_RenderQuad(const Quad* quad) {
 void SdlEngine::Gfx_RenderRect(float cx, float cy, float w, float h, std::uint32_t color) {
     if (m_sceneStack.empty()) return;
     const float x1 = cx - w / 2, y1 = cy - h / 2, x2 = cx + w / 2, y2 = cy + h / 2;
-    m_renderer->AddLine(x1, y1, x2, y1, color);
-    m_renderer->AddLine(x2, y1, x2, y2, color);
-    m_renderer->AddLine(x2, y2, x1, y2, color);
-    m_renderer->AddLine(x1, y2, x1, y1, color);
+    // Every side runs right or down and ends one pixel on, as a line leaves out its last pixel: the four
+    // sides meet at the corners without gaps or pixels drawn twice.
+    m_renderer->AddLine(x1, y1, x2 + 1, y1, color);
+    m_renderer->AddLine(x1, y2, x2 + 1, y2, color);
+    m_renderer->AddLine(x1, y1 + 1, x1, y2, color);
+    m_renderer->AddLine(x2, y1 + 1, x2, y2, color);
 }
 
 void SdlEngine::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale) {

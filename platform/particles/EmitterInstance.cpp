@@ -260,7 +260,16 @@ void EmitterInstance::Corners(std::size_t li, const Particle& p, const UvRect& u
     if (layer.align && (p.vx != 0 || p.vy != 0)) angle += std::atan2(p.vy, p.vx);
     const float c = std::cos(angle), s = std::sin(angle);
     const float corner[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
-    const float uvs[4][2] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
+    // A strip of frames: the current frame's slice of the image.
+    float u0 = uv.u0, u1 = uv.u1;
+    if (layer.frames > 1) {
+        const float played = layer.frameRate > 0 ? p.age / 1000.0f * layer.frameRate : t * layer.frames;
+        const int frame = std::min(layer.frames - 1, static_cast<int>(played) % layer.frames);
+        const float w = (uv.u1 - uv.u0) / static_cast<float>(layer.frames);
+        u0 = uv.u0 + w * static_cast<float>(frame);
+        u1 = u0 + w;
+    }
+    const float uvs[4][2] = {{u0, uv.v0}, {u1, uv.v0}, {u1, uv.v1}, {u0, uv.v1}};
     for (int i = 0; i < 4; ++i) {
         MAGIC_VERTEX& v = out.vertex[i];
         v.x = cx + corner[i][0] * c - corner[i][1] * s;

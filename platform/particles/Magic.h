@@ -142,6 +142,7 @@ void Magic_SetCleverModeForAtlas(bool on);
 void Magic_SetStartingScaleForAtlas(float scale);
 // Places the images of the given emitters into atlases of the given size; the resulting changes are read with
 // Magic_GetNextAtlasChange. Images that do not fit at the starting scale are shrunk by scaleStep until they do.
+// frameStep is accepted and not used: a strip of frames is stored whole.
 void Magic_CreateAtlasesForEmitters(int width, int height, int count, const HM_EMITTER* emitters, int frameStep,
                                     float scaleStep);
 // Forgets the pending changes and reports every atlas again as if new: a create change for each, then a load

@@ -48,6 +48,8 @@ struct LayerDef {
     float angleMin = 0, angleMax = 0;        // starting rotation, degrees
     float spinMin = 0, spinMax = 0;          // degrees per second
     bool align = false;                      // turned to face the way the particle moves
+    int frames = 1;                          // the image is a strip of this many frames side by side
+    float frameRate = 0;                     // frames per second; 0 plays the strip once over the life
     std::vector<ColorKey> colors{{0, 1, 1, 1, 1}};
 };
 

@@ -51,10 +51,12 @@ std::vector<std::string> SplitLine(std::string_view line, int lineNo) {
             }
             if (!closed) throw ParseError{"line " + std::to_string(lineNo) + ": unterminated quote"};
             words.push_back(std::move(word));
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            throw ParseError{"line " + std::to_string(lineNo) + ": control character"};
         } else {
             const std::size_t start = i;
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '"' &&
-                   line[i] != '#')
+                   line[i] != '#' && static_cast<unsigned char>(line[i]) >= 0x20)
                 ++i;
             words.emplace_back(line.substr(start, i - start));
         }
@@ -290,6 +292,14 @@ private:
             Expect(3);
             l.spinMin = Number(1, -1e5f, 1e5f);
             l.spinMax = Number(2, l.spinMin, 1e5f);
+        } else if (key == "frames") {
+            Expect(2);
+            const float n = Number(1, 1, 256);
+            if (n != std::floor(n)) Fail("\"frames\" takes a whole number");
+            l.frames = static_cast<int>(n);
+        } else if (key == "frame_rate") {
+            Expect(2);
+            l.frameRate = Number(1, 0, 1000);
         } else if (key == "align") {
             Expect(2);
             l.align = Mode(1) != 0;

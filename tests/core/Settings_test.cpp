@@ -171,4 +171,21 @@ TEST_F(ConfigTest, MissingKeysStopReadingAndLeaveTheDefaults) {
     EXPECT_FALSE(LoadConfig(dir.Str() + "/missing.lua", unused));
 }
 
+// The screen size is the first two numbers of WindowSize; with fewer than two numbers it is 1024 x 768.
+TEST_F(ConfigTest, WindowSizeTakesItsFirstTwoNumbers) {
+    const struct {
+        const char* windowSize;
+        int width, height;
+    } cases[] = {
+        {"{800, 600}", 800, 600},         {"{'800', ' 600 '}", 800, 600}, {"{1280, 720, 32}", 1280, 720},
+        {"{'wide', 600}", 1024, 768},     {"{800, {}}", 1024, 768},       {"{}", 1024, 768},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.windowSize);
+        const ConfigDesc config = Read(std::string("config = { Title = 'T', WindowSize = ") + c.windowSize + " }");
+        EXPECT_EQ(config.ScreenWidth(), c.width);
+        EXPECT_EQ(config.ScreenHeight(), c.height);
+    }
+}
+
 } // namespace

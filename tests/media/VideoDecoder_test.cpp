@@ -156,6 +156,29 @@ TEST_F(VideoDecoderTest, SoundTrackBesideTheVideoIsSkipped) {
     EXPECT_EQ(decoder.GetDecodedFrames(), 4);
 }
 
+// Bytes that are no Ogg page (a damaged stretch, a tag written in front) are skipped wherever they sit, also when
+// they lie in the last piece of data fed to the sync layer (the whole of this small clip is one piece).
+TEST_F(VideoDecoderTest, BytesBetweenPagesAreSkipped) {
+    const auto pages = Pages(ReadBytes(MediaFixture("four_colours.ogv")));
+    ASSERT_GE(pages.size(), 3u);
+    const std::vector<std::uint8_t> junk(37, 0x5A);
+    for (std::size_t before : {std::size_t{0}, pages.size() - 1}) {
+        SCOPED_TRACE(before);
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            if (i == before) bytes.insert(bytes.end(), junk.begin(), junk.end());
+            bytes.insert(bytes.end(), pages[i].begin(), pages[i].end());
+        }
+        VideoDecoder decoder(bytes);
+        std::string error;
+        ASSERT_TRUE(decoder.ReadHeaders(&error)) << error;
+        const HTEXTURE tex = engine->Texture_Create(CLIP_W, CLIP_H);
+        for (float clock = 0.05f; clock < 1.0f && decoder.IsActive(); clock += 0.1f) decoder.Decode(clock, tex);
+        EXPECT_EQ(decoder.GetDecodedFrames(), 4);
+        EXPECT_TRUE(PictureIs(tex, CLIP_COLOURS[3]));
+    }
+}
+
 TEST_F(VideoDecoderTest, TextureStaysUntilTheClockReachesTheShownFrame) {
     VideoDecoder decoder(ReadBytes(MediaFixture("four_colours.ogv")));
     ASSERT_TRUE(decoder.ReadHeaders());

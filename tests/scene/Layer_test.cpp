@@ -2,6 +2,8 @@
 
 #include "SceneTestSupport.h"
 #include "minigames/MiniGame.h"
+#include "minigames/MiniGameFactory.h"
+#include "media/ResourceManager.h"
 #include "media/Sprite.h"
 #include "scene/LayerButton.h"
 #include "scene/LayerLink.h"
@@ -213,4 +215,64 @@ TEST_F(LayerTest, LinkIsAStripFromObjectToObjectWithARepeatingTexture) {
         gone.LinkObjects("a", "b", std::make_unique<Sprite>(own, 0, 0, 16, 8), own, {1, 1, 1, 1}, 1.0f);
     }
     EXPECT_EQ(engine->GetTextureData(own), nullptr) << "the link's texture goes with the link";
+}
+
+TEST_F(LayerTest, DrawingOrderPutsTopRegionsOverTheMiniGame) {
+    ResourceManager resources("scene/fixtures/objects.res");
+    auto pictured = [&](const std::string& name, float x) {
+        auto object = std::make_unique<math::Object>(Vector2(x, 10), Vector2(x, 10), Vector2(1, 1),
+                                                     ColorRGB(1, 1, 1, 1), 0.0f, "p/box");
+        object->LoadGraphics(&resources);
+        auto region = std::make_unique<math::Region>(std::vector<float>{x - 5, 0, x + 5, 0, x + 5, 20, x - 5, 20},
+                                                     name, 1, name == "shown" ? 7 : 0, std::move(object));
+        region->SetFullName("H.L." + name);
+        return region;
+    };
+    Regions regions;
+    regions.push_back(pictured("first", 100));
+    regions.push_back(pictured("top", 200));
+    regions.push_back(pictured("shown", 300));
+    regions[1]->SetTop(true);
+    regions[0]->SetHighlight(true);
+    Layer layer("L", "none", 3, 0, std::move(regions));
+
+    // The mini-game draws one marker quad at x = 1000.
+    class MarkerGame : public ScriptedGame {
+    public:
+        void Render() override {
+            Sprite marker(0, 0, 0, 2, 2);
+            marker.Render(1000, 0);
+        }
+    };
+    layer.SetMiniGame(std::make_unique<MarkerGame>());
+    engine->ClearDrawn();
+    layer.Render();
+    std::vector<float> order;
+    for (const auto& drawn : engine->Quads()) order.push_back(drawn.quad.v[0].x);
+    EXPECT_EQ(order, (std::vector<float>{92, 292, 1000, 192})) << "first, the rest not on top, game, top";
+    EXPECT_FALSE(engine->Lines().empty()) << "the outline shows until the start event";
+
+    engine->ClearDrawn();
+    layer.RenderShowType(7);
+    ASSERT_EQ(engine->Quads().size(), 1u);
+    EXPECT_EQ(engine->Quads()[0].quad.v[0].x, 292.0f);
+}
+
+TEST_F(LayerTest, BuildMiniGameGoesThroughTheFactoryUnlessThePathIsNone) {
+    int built = 0;
+    auto saved = minigames::RegisterMiniGameKind(7, [&built](LuaVM&, Font*, StringTable*) {
+        ++built;
+        return std::make_unique<ScriptedGame>();
+    });
+    Layer none("N", "none", 3, 0, {});
+    none.BuildMiniGame(nullptr, nullptr, false);
+    EXPECT_EQ(none.GetMiniGame(), nullptr);
+    Layer missing("M", "minigames/fixtures/absent.lua", 3, 0, {});
+    missing.BuildMiniGame(nullptr, nullptr, false);
+    EXPECT_EQ(missing.GetMiniGame(), nullptr);
+    Layer pipes("P", "minigames/fixtures/test_kind.lua", 3, 0, {});
+    pipes.BuildMiniGame(nullptr, nullptr, false);
+    EXPECT_NE(pipes.GetMiniGame(), nullptr);
+    EXPECT_EQ(built, 1);
+    minigames::RegisterMiniGameKind(7, std::move(saved));
 }

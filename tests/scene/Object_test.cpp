@@ -6,6 +6,7 @@
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
 #include "scene/FadeBlink.h"
+#include "scene/FrameParticles.h"
 #include "scene/PolygonParticles.h"
 #include "scene/RandomEffect.h"
 #include "scene/SceneEffects.h"
@@ -113,6 +114,11 @@ TEST_F(ObjectTest, AnimationIsCopiedAndPlaysAndDoorTypeStopsIt) {
     EXPECT_EQ(object->GetSprite(), nullptr);
     EXPECT_TRUE(object->Transform().isAnimation);
     EXPECT_TRUE(object->IsAnimationPlaying());
+    EXPECT_TRUE(engine->LogLines().empty()) << "no missing-sprite line for an animation";
+    auto missing = Make("anims/absent");
+    missing->LoadGraphics(&resources);
+    EXPECT_FALSE(missing->HasGraphics());
+    EXPECT_TRUE(Logged("Can't find resource: absent"));
     object->SetType(math::Object::TYPE_WOBBLE, SQUARE);
     EXPECT_EQ(object->GetWobble(), nullptr) << "no wobble without a sprite";
     object->SetType(math::Object::TYPE_DOOR, SQUARE);
@@ -286,4 +292,35 @@ TEST_F(ObjectTest, ShuttleTravelsAndTurnsAndAZeroPeriodTurnsEveryUpdate) {
         EXPECT_EQ(fast.GetDirection(), (i + 1) % 2);
         EXPECT_TRUE(std::isfinite(fast.GetPosition().x));
     }
+}
+
+TEST_F(ObjectTest, FrameParticlesSpawnUpToTheirCountAndDieOutsideTheScreenArea) {
+    ResourceManager resources(RESOURCES);
+    auto object = Make("anims/walk");
+    object->LoadGraphics(&resources);
+    object->SetType(math::Object::TYPE_FRAME_PARTICLES, SQUARE);
+    ASSERT_NE(object->GetFrameParticles(), nullptr);
+    // Pushes of 5 s with a steady downward acceleration, an angle sine, a spawn every 0.1 s, at most 3 leaves.
+    const std::vector<std::vector<float>> lists = {
+        {5, 5}, {0, 0, 400, 400}, {0.5f, 0, 1, 0, 0, 0}, {1, 1, 0.1f}, {}};
+    object->SetFrameParticleLists(lists, 3);
+    for (int i = 0; i < 8; ++i) object->Update(0.11f);
+    EXPECT_EQ(object->GetFrameParticles()->GetCount(), 3);
+    engine->ClearDrawn();
+    object->Render();
+    EXPECT_EQ(engine->Quads().size(), 3u) << "the leaves replace the animation";
+    // Falling at 400 px/s^2 from y <= 40 they pass y = 800 within about two seconds.
+    object->SetFrameParticleLists(lists, 0);
+    for (int i = 0; i < 60; ++i) object->Update(0.05f);
+    EXPECT_EQ(object->GetFrameParticles()->GetCount(), 0);
+}
+
+TEST_F(ObjectTest, FrameParticlesGiveUpInAShapeWithNoInside) {
+    ResourceManager resources(RESOURCES);
+    auto object = Make("anims/walk");
+    object->LoadGraphics(&resources);
+    object->SetType(math::Object::TYPE_FRAME_PARTICLES, {{0, 0}, {10, 10}, {20, 20}});
+    object->SetFrameParticleLists({{1, 2}, {0, 0, 0, 0}, {}, {1, 1, 0.01f}, {}}, 10);
+    for (int i = 0; i < 20; ++i) object->Update(0.05f);
+    EXPECT_EQ(object->GetFrameParticles()->GetCount(), 0);
 }

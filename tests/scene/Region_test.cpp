@@ -5,6 +5,7 @@
 #include "media/Font.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
+#include "media/VideoPlayer.h"
 #include "scene/SceneServices.h"
 #include "scene/Tween.h"
 #include "support/EngineFixture.h"
@@ -301,4 +302,25 @@ TEST_F(RegionEventTest, BalloonPlateIsSizedToTheTextAndDrawnAtTheCursorWhileHove
     EXPECT_EQ(font.GetScale(), 1.0f);
     EXPECT_FALSE(region->OnUpdateCursor({500, 500}, lua.L, &host));
     EXPECT_FALSE(region->IsHover());
+}
+
+TEST_F(RegionEventTest, VideoAdvancesOnlyOncePlayedAndDrawsFullScreenAtTheBasePosition) {
+    auto region = MakeRegion("H.L.r", 0, 0, 100, 100, 1, true); // base position (50, 50)
+    region->SetVideo(TOOLS_BINARY_DIR "/../fixtures/media/four_colours.ogv");
+    ASSERT_NE(region->GetVideo(), nullptr);
+    region->Update(0.5f, {}, itemsMap, result, nullptr, &host, 0);
+    EXPECT_EQ(region->GetVideo()->GetPlayTime(), 0.0f) << "not played yet";
+    region->PlayVideo();
+    region->Update(0.5f, {}, itemsMap, result, nullptr, &host, 0);
+    EXPECT_GT(region->GetVideo()->GetPlayTime(), 0.0f);
+    engine->ClearDrawn();
+    region->Render({1, 1, 1, 1}, 0.0f);
+    ASSERT_EQ(engine->Quads().size(), 1u);
+    const Quad& q = engine->Quads()[0].quad;
+    EXPECT_FLOAT_EQ(q.v[2].x - q.v[0].x, 1024.0f);
+    EXPECT_FLOAT_EQ((q.v[2].x + q.v[0].x) / 2, 50.0f);
+    region->SetVisible(false);
+    engine->ClearDrawn();
+    region->Render({1, 1, 1, 1}, 0.0f);
+    EXPECT_TRUE(engine->Quads().empty());
 }

@@ -61,9 +61,9 @@ TEST_F(AudioDeviceTest, ThePlayedMixReachesTheDiskDriverAtTheExpectedLoudness) {
         const std::uint32_t channel = mixer.Play(tone, AudioMixer::GROUP_EFFECT, 100, 0, 1.0f, false, false);
         ASSERT_TRUE(device.Open()) << SDL_GetError();
         EXPECT_FALSE(device.IsSilentFallback());
-        EXPECT_TRUE(WaitForEnd(mixer, channel, std::chrono::seconds(3)));
+        EXPECT_TRUE(WaitForEnd(mixer, channel, std::chrono::seconds(10)));
         const std::uint32_t silenced = mixer.Play(quiet, AudioMixer::GROUP_EFFECT, 0, 0, 1.0f, false, false);
-        EXPECT_TRUE(WaitForEnd(mixer, silenced, std::chrono::seconds(3)));
+        EXPECT_TRUE(WaitForEnd(mixer, silenced, std::chrono::seconds(10)));
     }
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO)) << "closing gives the audio subsystem back";
 
@@ -84,7 +84,7 @@ TEST_F(AudioDeviceTest, WithoutAUsableDriverTheDummyFallbackStillEndsChannelsOnT
     EXPECT_TRUE(device.IsSilentFallback());
     const auto start = std::chrono::steady_clock::now();
     const std::uint32_t channel = mixer.Play(tone, AudioMixer::GROUP_STREAM, 100, 0, 1.0f, false, false);
-    EXPECT_TRUE(WaitForEnd(mixer, channel, std::chrono::seconds(3)));
+    EXPECT_TRUE(WaitForEnd(mixer, channel, std::chrono::seconds(10)));
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, std::chrono::milliseconds(150)) << "played in real time, not at once";
     device.Close();

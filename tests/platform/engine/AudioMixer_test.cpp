@@ -11,6 +11,42 @@ constexpr int RATE = AudioMixer::RATE;
 constexpr double TOLERANCE = 0.01; // of an RMS level, for PCM sources
 constexpr double OGG_TOLERANCE = 0.03;
 
+// The Ogg file with every audio packet after the first audio page marked as no audio: the pages (and the length
+// that the last one tells) stay, but only the first audio page decodes.
+std::vector<std::uint8_t> MostlyUndecodableOgg(const std::vector<std::uint8_t>& ogg) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(ogg.size()));
+    std::copy(ogg.begin(), ogg.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(ogg.size()));
+    std::vector<std::uint8_t> result;
+    ogg_page page;
+    int pageNumber = 0;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        // Pages 0 and 1 hold the headers, page 2 the first audio; the packets of later pages lose their audio mark.
+        std::vector<unsigned char> header(page.header, page.header + page.header_len);
+        std::vector<unsigned char> body(page.body, page.body + page.body_len);
+        if (pageNumber++ > 2) {
+            std::size_t at = 0;
+            const int segments = header[26];
+            bool packetStart = !(header[5] & 1); // a continued packet keeps the mark of its first part
+            for (int i = 0; i < segments; ++i) {
+                if (packetStart && at < body.size()) body[at] |= 1;
+                at += header[27 + i];
+                packetStart = header[27 + i] < 255;
+            }
+        }
+        ogg_page changed = page;
+        changed.header = header.data();
+        changed.body = body.data();
+        ogg_page_checksum_set(&changed);
+        result.insert(result.end(), header.begin(), header.end());
+        result.insert(result.end(), body.begin(), body.end());
+    }
+    ogg_sync_clear(&sync);
+    return result;
+}
+
 class MixerTest : public RecordingEngineTest {
 protected:
     // Output frames pulled from the mixer as the audio device would.
@@ -250,6 +286,23 @@ TEST_F(MixerTest, BadSoundsAreRefusedAndDamagedStreamsEnd) {
     EXPECT_LT(length, 8.0f);
     Pull(static_cast<int>(length * RATE) + 1000);
     EXPECT_FALSE(engine->Channel_IsPlaying(channel));
+}
+
+// A looped sound whose file holds fewer samples than its pages promise goes round again at its real end, also when
+// the device asks for a long stretch at once (which finds the real end and the loop's end in one go).
+TEST_F(MixerTest, ALoopedSoundShorterThanItsFileSaidRestartsAtItsRealEnd) {
+    const HEFFECT damaged = LoadEffect(MostlyUndecodableOgg(SineOgg(0.5, 441.0, 8.0)));
+    ASSERT_NE(damaged, 0u);
+    const HCHANNEL loop = engine->Effect_PlayEx(damaged, 100, 0, 1.0f, true);
+    ASSERT_NEAR(engine->Channel_GetLength(loop), 8.0f, 0.01f);
+    for (int second = 0; second < 10; ++second) {
+        SCOPED_TRACE(second);
+        EXPECT_GT(PullRms(RATE), 0.3) << "no silence where the promised samples were missing";
+    }
+    const float realLength = engine->Channel_GetLength(loop);
+    EXPECT_GT(realLength, 0.5f);
+    EXPECT_LT(realLength, 7.5f) << "the fixture must really be shorter than its pages say";
+    EXPECT_TRUE(engine->Channel_IsPlaying(loop));
 }
 
 TEST_F(MixerTest, FreeingASoundStopsItsChannels) {

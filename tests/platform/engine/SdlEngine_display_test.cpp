@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -35,6 +36,39 @@ Quad MakeQuad(float x1, float y1, float x2, float y2, HTEXTURE tex, int blend = 
         q.v[i].tx = us[i];
         q.v[i].ty = vs[i];
         q.v[i].col = color;
+    }
+    return q;
+}
+
+Quad MakeQuadAt(HTEXTURE tex, std::uint32_t color) { return MakeQuad(0, 0, 1, 1, tex, BLEND_DEFAULT, color); }
+
+// The pixels of a PNG as 0xAARRGGBB, empty when it does not load.
+std::vector<std::uint32_t> LoadPng(const std::string& path, int* width, int* height) {
+    std::vector<std::uint32_t> out;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return out;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return out;
+    *width = argb->w;
+    *height = argb->h;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        out.insert(out.end(), row, row + argb->w);
+    }
+    SDL_FreeSurface(argb);
+    return out;
+}
+
+// A w x h quad centred on (cx, cy), turned by angle radians, over the whole texture.
+Quad RotatedQuad(float cx, float cy, float w, float h, float angle, HTEXTURE tex, std::uint32_t color) {
+    Quad q = MakeQuadAt(tex, color);
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float xs[4] = {-w / 2, w / 2, w / 2, -w / 2}, ys[4] = {-h / 2, -h / 2, h / 2, h / 2};
+    for (int i = 0; i < 4; ++i) {
+        q.v[i].x = cx + xs[i] * c - ys[i] * s;
+        q.v[i].y = cy + xs[i] * s + ys[i] * c;
     }
     return q;
 }
@@ -178,6 +212,22 @@ TEST_F(SdlEngineTest, TransformRotatesClockwiseAboutItsOriginAndResets) {
         }
 }
 
+TEST_F(SdlEngineTest, RectOutlineCoversItsBorderPixels) {
+    const HTARGET target = engine->Target_Create(16, 16, false);
+    ASSERT_TRUE(engine->Gfx_BeginScene(target));
+    engine->Gfx_Clear(0);
+    engine->Gfx_RenderRect(8, 8, 6, 4, 0xFFFFFFFF); // corners (5, 6) and (11, 10)
+    engine->Gfx_EndScene();
+    const auto p = ReadBack(target);
+    ASSERT_EQ(p.size(), 256u);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool inside = x >= 5 && x <= 11 && y >= 6 && y <= 10;
+            const bool border = inside && (x == 5 || x == 11 || y == 6 || y == 10);
+            EXPECT_EQ(p[y * 16 + x], border ? 0xFFFFFFFFu : 0u) << "pixel " << x << "," << y;
+        }
+}
+
 TEST_F(SdlEngineTest, LockUnlockRoundTripAndTexturesMadeBeforeTheContext) {
     engine->System_Shutdown();
     // Made with no GL context: uploaded when the engine starts.
@@ -284,21 +334,107 @@ TEST_F(SdlEngineTest, TargetsDrawnInTheFrameCallbackAndNestedInTheScreenScene) {
     TempDir dir;
     const std::string png = dir.Str() + "/shot.png";
     ASSERT_TRUE(engine->System_Snapshot(png.c_str()));
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    ASSERT_NE(loaded, nullptr);
-    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(shot, nullptr);
-    ASSERT_EQ(shot->w, 1024);
-    ASSERT_EQ(shot->h, 768);
-    auto at = [&](int x, int y) {
-        return static_cast<const std::uint32_t*>(shot->pixels)[y * (shot->pitch / 4) + x] | 0xFF000000u;
-    };
-    EXPECT_EQ(at(150, 150), 0xFF00FF00u); // the frame callback's target drawn on the screen
-    EXPECT_EQ(at(50, 50), 0xFF000000u);
-    EXPECT_EQ(at(305, 305), 0xFFFF0000u); // drawn after the nested target
-    SDL_FreeSurface(shot);
+    int w = 0, h = 0;
+    const auto shot = LoadPng(png, &w, &h);
+    ASSERT_EQ(w, 1024);
+    ASSERT_EQ(h, 768);
+    EXPECT_EQ(shot[150 * 1024 + 150], 0xFF00FF00u); // the frame callback's target drawn on the screen
+    EXPECT_EQ(shot[50 * 1024 + 50], 0xFF000000u);
+    EXPECT_EQ(shot[305 * 1024 + 305], 0xFFFF0000u); // drawn after the nested target
     EXPECT_EQ(ReadBack(nested)[0], 0xFFFFFF00u);
+}
+
+TEST_F(SdlEngineTest, SnapshotsShowTheLastFrameInAWindowOfAnySize) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    TempDir dir;
+    // The window's own size first, then a letterboxed half-size window.
+    const int sizes[2][2] = {{1024, 768}, {512, 384}};
+    for (const auto& size : sizes) {
+        SDL_SetWindowSize(window, size[0], size[1]);
+        int ww = 0, wh = 0;
+        for (int i = 0; i < 200 && (ww != size[0] || wh != size[1]); ++i) {
+            engine->PollEvents();
+            SDL_GetWindowSize(window, &ww, &wh);
+            if (ww != size[0] || wh != size[1]) SDL_Delay(10);
+        }
+        ASSERT_EQ(ww, size[0]);
+        for (std::uint32_t color : {0xFF2040C0u, 0xFFC08020u}) {
+            ASSERT_TRUE(engine->Gfx_BeginScene());
+            engine->Gfx_Clear(0xFF000000);
+            const Quad q = MakeQuad(10, 700, 30, 720, 0, BLEND_DEFAULT, color);
+            engine->Gfx_RenderQuad(&q);
+            engine->Gfx_EndScene();
+            const std::string png = dir.Str() + "/shot.png";
+            ASSERT_TRUE(engine->System_Snapshot(png.c_str()));
+            int w = 0, h = 0;
+            const auto shot = LoadPng(png, &w, &h);
+            ASSERT_EQ(w, 1024);
+            ASSERT_EQ(h, 768);
+            EXPECT_EQ(shot[710 * 1024 + 20], color) << "window " << size[0] << "x" << size[1];
+            EXPECT_EQ(shot[20 * 1024 + 20], 0xFF000000u);
+        }
+    }
+}
+
+TEST_F(SdlEngineTest, SmallSpritesLookTheSameWhateverRoadTheyTake) {
+    // Small one-coloured sprites may be drawn as points; split into two triples they are always triangles.
+    const std::uint32_t red = Argb(255, 255, 0, 0), green = Argb(255, 0, 255, 0), blue = Argb(255, 0, 0, 255);
+    const HTEXTURE tex = MakeTexture(2, 2, {red, green, blue, 0xFFFFFFFF});
+    struct Case {
+        float cx, cy, w, h, angle;
+    };
+    const Case cases[] = {
+        {8.0f, 8.0f, 10.0f, 10.0f, 0.5f},  {8.3f, 7.6f, 12.0f, 5.0f, 2.0f}, {0.0f, 0.0f, 8.0f, 8.0f, 0.8f},
+        {15.5f, 9.0f, 6.0f, 6.0f, -0.3f}, {8.0f, 8.0f, 4.0f, 4.0f, 0.0f},  {5.3f, 5.7f, 3.0f, 9.0f, 1.2f},
+    };
+    const HTARGET asQuad = engine->Target_Create(16, 16, false);
+    const HTARGET asTriples = engine->Target_Create(16, 16, false);
+    for (const Case& c : cases) {
+        const Quad q = RotatedQuad(c.cx, c.cy, c.w, c.h, c.angle, tex, 0xC0FFFFFF);
+        engine->Gfx_BeginScene(asQuad);
+        engine->Gfx_Clear(0);
+        engine->Gfx_RenderQuad(&q);
+        engine->Gfx_EndScene();
+        engine->Gfx_BeginScene(asTriples);
+        engine->Gfx_Clear(0);
+        Triple a, b;
+        a.tex = b.tex = tex;
+        a.v[0] = q.v[0], a.v[1] = q.v[1], a.v[2] = q.v[2];
+        b.v[0] = q.v[0], b.v[1] = q.v[2], b.v[2] = q.v[3];
+        engine->Gfx_RenderTriple(&a);
+        engine->Gfx_RenderTriple(&b);
+        engine->Gfx_EndScene();
+
+        const auto p1 = ReadBack(asQuad), p2 = ReadBack(asTriples);
+        ASSERT_EQ(p1.size(), p2.size());
+        int drawn = 0;
+        for (std::size_t i = 0; i < p1.size(); ++i) {
+            drawn += p1[i] != 0;
+            EXPECT_EQ(p1[i], p2[i]) << "pixel " << i % 16 << "," << i / 16 << " of sprite at " << c.cx << "," << c.cy;
+        }
+        EXPECT_GT(drawn, 0);
+    }
+}
+
+TEST_F(SdlEngineTest, AStopSignalEndsTheLoopAfterTheCurrentFrame) {
+    int frames = 0, renders = 0, exits = 0;
+    engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
+        if (++frames == 2) std::raise(SIGTERM);
+        return frames >= 100;
+    });
+    engine->System_SetStateFunc(HGE_RENDERFUNC, [&] {
+        ++renders;
+        return false;
+    });
+    engine->System_SetStateFunc(HGE_EXITFUNC, [&] {
+        ++exits;
+        return false;
+    });
+    ASSERT_TRUE(engine->System_Start());
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(renders, 2); // the frame that saw the signal is finished
+    EXPECT_EQ(exits, 1);
 }
 
 TEST_F(SdlEngineTest, WindowModeSwitchAsksForARedraw) {

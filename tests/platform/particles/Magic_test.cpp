@@ -429,6 +429,51 @@ emitter "ring" {
     EXPECT_LT(spark.vertex[0].y, spark.vertex[2].y);
 }
 
+TEST_F(MagicTest, FrameStripsPlayOverTheLifeOrAtTheirRate) {
+    const HM_FILE file = Magic_OpenFile(m_dir.Write("frames.ptc", R"(ptc 1
+emitter "strip" {
+    layer {
+        image "@dot"
+        burst 1
+        life 1000 1000
+        frames 4
+    }
+    layer {
+        image "@dot"
+        blend alpha
+        burst 1
+        life 1000 1000
+        frames 4
+        frame_rate 10
+    }
+}
+)").c_str());
+    ASSERT_GT(file, 0) << Magic_GetLastError();
+    const HM_EMITTER id = Magic_LoadEmitter(file, "strip");
+    Magic_CreateAtlasesForEmitters(64, 64, 1, &id, 1, 0.1f);
+    float imageU0 = 0, imageW = 0;
+    for (const auto& ch : Changes()) {
+        if (ch.type != MAGIC_CHANGE_ATLAS_LOAD) continue;
+        imageU0 = ch.x / 64.0f;
+        imageW = ch.width / 64.0f;
+    }
+    ASSERT_GT(imageW, 0);
+    // The frame shown: which quarter of the image the particle's texture coordinates take.
+    auto frameOf = [&](const MAGIC_PARTICLE_VERTEXES& v) {
+        EXPECT_NEAR(v.vertex[1].u - v.vertex[0].u, imageW / 4, 1e-5);
+        return static_cast<int>(std::lround((v.vertex[0].u - imageU0) / (imageW / 4)));
+    };
+    Magic_Update(id, 100);
+    auto lists = Draw(id);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(frameOf(lists[0].particles[0]), 0); // 10% of its life
+    EXPECT_EQ(frameOf(lists[1].particles[0]), 1); // 100 ms at 10 frames per second
+    Magic_Update(id, 500);
+    lists = Draw(id);
+    EXPECT_EQ(frameOf(lists[0].particles[0]), 2); // 60% of its life
+    EXPECT_EQ(frameOf(lists[1].particles[0]), 2); // frame 6 of a strip of 4
+}
+
 TEST(MagicText, ConvertsBetweenUtf8AndUtf16) {
     const char* utf8 = "Caf\xC3\xA9 \xF0\x9F\x94\xA5";
     const char16_t* utf16 = Magic_UTF8to16(utf8);

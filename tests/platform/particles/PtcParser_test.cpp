@@ -78,11 +78,13 @@ TEST(PtcParser, RefusesMalformedFilesWithTheLine) {
         {"ptc 1\nemitter \"a\" {\n layer {\n image \"@nope\"\n }\n}\n", "built-in"},
         {"ptc 1\nemitter \"a\" {\n layer {\n size 0.5 1\n size 0.2 1\n }\n}\n", "in order"},
         {"ptc 1\nemitter \"a\" {\n layer {\n shape hexagon\n }\n}\n", "unknown shape"},
+        {"ptc 1\nemitter \"a\" {\n layer {\n frames 2.5\n }\n}\n", "whole number"},
         {"ptc 1\nemitter \"a\" {\n warmup 500\n duration 400\n}\n", "warm-up"},
         {"ptc 1\nemitter \"unterminated {\n}\n", "unterminated"},
         {"ptc 1\nemitter \"\" {\n}\n", "1 to 255"},
         {"ptc 1\nemitter \"a\"\n}\n", "must end with"},
         {"ptc 1\nptc 1\n", "outside an emitter"},
+        {"ptc 1\nemitter a\x01" "b {\n}\n", "control character"},
     };
     for (const Case& c : cases) {
         PtcParser parser;

@@ -1,0 +1,30 @@
+#pragma once
+// One linked GLSL program of the renderer with the uniforms every drawing program has: the projection from
+// target pixels to clip space and the texture unit. Remembers what it last set, so a draw
+// changes only what differs. Needs a current OpenGL context.
+
+#include <string>
+
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    // Compiles and links; false with the compiler's words in `error`.
+    bool Build(const char* vertexSource, const char* fragmentSource, std::string* error);
+    void Destroy();
+    unsigned Id() const { return m_id; }
+
+    // Needs the program in use (glUseProgram). A flipped target has its row 0 at the bottom (the window);
+    // others keep the picture's top row in row 0.
+    void SetProjection(int targetWidth, int targetHeight, bool flipped);
+
+private:
+    unsigned m_id = 0;
+    int m_projLoc = -1;
+    int m_fragYLoc = -1;
+    int m_projWidth = -1, m_projHeight = -1;
+    bool m_projFlipped = false;
+};
