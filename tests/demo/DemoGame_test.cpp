@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "scene/LayerHolder.h"
+#include "scene/Object.h"
 #include "scene/Region.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedEnv.h"
@@ -115,7 +116,13 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     ASSERT_EQ(Holder(), "Comics1");
     Frames(90);
     EXPECT_TRUE(Find("Comics1.Main.Panel1")->IsVisible()) << "the first picture fades in with the first caption";
+    EXPECT_FALSE(Find("Comics1.Main.Panel2")->IsVisible());
+    // Each caption stays as long as the game says (10 s while there are no captions to time), then the next
+    // picture fades in.
+    Frames(620);
+    EXPECT_TRUE(Find("Comics1.Main.Panel2")->IsVisible());
     EXPECT_FALSE(Find("Comics1.Main.Panel3")->IsVisible());
+    EXPECT_EQ(Item("Comics1.Main.Panel2"), "shown");
 
     // The arrow skips the comic to the workshop; the save file follows the scene change.
     ClickAt(960, 580, TRANSITION_FRAMES);
@@ -189,4 +196,48 @@ TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
     // The way back to the workshop.
     ClickAt(35, 450, TRANSITION_FRAMES);
     EXPECT_EQ(Holder(), "Workshop");
+}
+
+TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
+    Frames(5);
+    ClickAt(512, 620, TRANSITION_FRAMES);
+    ClickAt(960, 580, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Workshop");
+    // The clockwork's repair needs the bag; its result is set the way the reward windows set states.
+    std::string error;
+    ASSERT_TRUE(world->GetSceneScript()->RunString("SetObjState({'Workshop.Main.Clock'}, {'fixed'})", "=fix",
+                                                   &error))
+        << error;
+    ASSERT_EQ(Item("Workshop.Main.Clock"), "fixed");
+    ClickAt(930, 440, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Harbour");
+    EXPECT_TRUE(Find("Harbour.Main.LampGlow")->IsVisible()) << "the lantern glows once the clockwork runs";
+    ClickAt(800, 300, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Finale");
+
+    math::Region* video = Find("Finale.Main.Video");
+    ASSERT_NE(video->GetVideo(), nullptr);
+    EXPECT_TRUE(video->IsVideoPlaying());
+    Frames(200); // the clip lasts 3 s
+    EXPECT_FALSE(video->IsVisible());
+    ASSERT_NE(Find("Finale.Main.Fireworks")->GetObject(), nullptr);
+    EXPECT_GE(Find("Finale.Main.Fireworks")->GetObject()->GetEmitterId(), 0);
+    EXPECT_FALSE(Find("Finale.Main.TheEnd")->GetText().empty());
+
+    ClickAt(900, 700, TRANSITION_FRAMES);
+    EXPECT_EQ(Holder(), "MainMenu");
+    EXPECT_EQ(Item("Demo.Finished"), "yes");
+    EXPECT_EQ(g_settings->GetGameComplete(L"Guest"), 1);
+}
+
+TEST_F(DemoGameTest, ComicRunsToItsEndAndLeavesOnce) {
+    Frames(5);
+    ClickAt(512, 620, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Comics1");
+    // Three captions of 10 s each, then the workshop.
+    Frames(3 * 600 + TRANSITION_FRAMES + 30);
+    ASSERT_EQ(Holder(), "Workshop");
+    EXPECT_EQ(Item("Comics1.Main.Timer"), "start") << "a later visit starts the comic from its beginning";
+    EXPECT_EQ(Item("Comics1.Main.Panel3"), "hidden");
+    EXPECT_EQ(g_settings->GetUnlockedPages(L"Guest"), std::vector<int>{0}) << "the diary page opens once";
 }

@@ -165,7 +165,13 @@ TEST_F(DemoScriptsTest, ComicStepsThroughItsCaptionsAndLeavesForTheWorkshop) {
             for k, v in pairs(result) do if v == "show" then shown[#shown + 1] = k end end
             if step < 4 then
                 assert(MethodCalled(t, "SetTime", 5), "the timer waits as long as the caption asks")
-                event = t.event
+                assert(MethodCalled(t, "IgnoreEvent", false), "the timer raises its event itself")
+                -- The same event passed back by the scene does nothing.
+                local following = t.event
+                t.event = event
+                Reset()
+                assert(UpdateEvent(items, timer) == nil and #Calls("AddComicsString") == 0, event)
+                event = following
             else
                 assert(Calls("ChangeScene")[1][2] == "Workshop/Workshop.scene")
                 assert(result["Comics1.Main.Timer"] == "start", "a later visit starts from the beginning")
@@ -389,6 +395,7 @@ TEST_F(DemoScriptsTest, FinalePlaysTheVideoThenEndsTheGame) {
         local result = UpdateEvent(items, video)
         assert(MethodCalled(v, "SetVisible", false))
         assert(result["Finale.Main.Fireworks"] == "start" and result["Finale.Main.TheEnd"] == "start")
+        assert(UpdateEvent(items, video) == nil, "the event passed back once more is ignored")
         local fireworks, f = Region("Finale.Main.Fireworks", "start")
         UpdateEvent(items, fireworks)
         assert(MethodCalled(f, "AddEffect", "fireworks"))

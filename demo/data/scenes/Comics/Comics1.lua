@@ -11,10 +11,15 @@ ComicsSteps = {
     caption3 = { caption = "Comics1.Caption3", picture = "Panel3", next = "finish" },
 }
 
--- The timer raises `event` on itself after `seconds`, once.
+-- The steps taken since the scene was loaded (this chunk runs at every load of the scene).
+ComicsTaken = {}
+
+-- The timer raises `event` on itself after `seconds`, once. It raises the event itself (rather than leaving it to
+-- the scene), so that what the step answers (the picture to show) reaches the other regions; the scene then
+-- passes the timer's own entry back to it a second time, which the step list ignores as already taken.
 local function Wait(region, seconds, event)
     region:SetEvent(event)
-    region:IgnoreEvent(true)
+    region:IgnoreEvent(false)
     region:SetTime(seconds)
 end
 
@@ -50,6 +55,10 @@ function UpdateEvent(itemsMap, region)
         if event == "none" then
             event = "start"
         end
+        if ComicsTaken[event] then
+            return nil
+        end
+        ComicsTaken[event] = true
         if event == "start" then
             PlayMusic("comics.ogg")
         end
