@@ -149,6 +149,17 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     EXPECT_NEAR(can->GetPosition().x, home.x, 1.0f);
     EXPECT_NEAR(can->GetPosition().y, home.y, 1.0f);
     EXPECT_EQ(Item("Workshop.Main.Clock"), "none") << "the clockwork needs its parts before the oil";
+    // With both parts in (the bag puts them there; here set as the reward windows set states), the oil mends it.
+    std::string error;
+    ASSERT_TRUE(world->GetSceneScript()->RunString("SetObjState({'Workshop.Main.Clock'}, {'ready'})", "=ready",
+                                                   &error))
+        << error;
+    Drag({740, 475}, {590, 440});
+    Frames(10);
+    EXPECT_EQ(Item("Workshop.Main.Clock"), "fixed");
+    EXPECT_FALSE(can->IsVisible());
+    ASSERT_NE(Find("Workshop.Main.Clock")->GetObject(), nullptr);
+    EXPECT_EQ(Find("Workshop.Main.Clock")->GetObject()->GetFrame(), 3) << "the running clockwork's picture";
 
     // The mover: the cat walks to the other side of the room.
     math::Region* cat = Find("Workshop.Main.Cat");
