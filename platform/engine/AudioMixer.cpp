@@ -109,7 +109,8 @@ bool DecodeWav(const Bytes& bytes, std::vector<float>& pcm, int& rate) {
     Uint32 len = 0;
     if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buf, &len)) return false;
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 2, wavFormat.freq);
+    const int built =
+        SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 2, wavFormat.freq);
     if (built < 0) {
         SDL_FreeWAV(buf);
         return false;
