@@ -10,6 +10,7 @@ PACKAGES=(
   liblua5.1-0-dev libbox2d-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0
+  zip unzip
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -10,9 +10,11 @@ AudioDevice::AudioDevice(AudioMixer& mixer) : m_mixer(mixer) {}
 
 AudioDevice::~AudioDevice() { Close(); }
 
-bool AudioDevice::Open() {
-    if (m_device) return true;
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+bool AudioDevice::OpenWithCurrentDriver() {
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        m_ownsSubsystem = true;
+    }
     SDL_AudioSpec want{};
     want.freq = AudioMixer::RATE;
     want.format = AUDIO_S16SYS;
@@ -21,16 +23,43 @@ bool AudioDevice::Open() {
     want.callback = &AudioDevice::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
+    // No changes allowed: SDL converts whatever the hardware wants from exactly this format.
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!m_device) return false;
+    return m_device != 0;
+}
+
+bool AudioDevice::Open() {
+    if (m_device) return true;
+    if (!OpenWithCurrentDriver()) {
+        // No usable sound output: restart the audio subsystem on the dummy driver.
+        if (m_ownsSubsystem) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            m_ownsSubsystem = false;
+        }
+        if (SDL_WasInit(SDL_INIT_AUDIO)) return false; // someone else runs it: leave their driver alone
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        const bool opened = OpenWithCurrentDriver();
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (!opened) {
+            Close();
+            return false;
+        }
+        m_fallback = true;
+    }
     SDL_PauseAudioDevice(m_device, 0);
     return true;
 }
 
 void AudioDevice::Close() {
-    if (!m_device) return;
-    SDL_CloseAudioDevice(m_device);
-    m_device = 0;
+    if (m_device) {
+        SDL_CloseAudioDevice(m_device);
+        m_device = 0;
+    }
+    if (m_ownsSubsystem) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_ownsSubsystem = false;
+    }
+    m_fallback = false;
 }
 
 void AudioDevice::Callback(void* userdata, unsigned char* stream, int len) {

@@ -1,6 +1,8 @@
 #pragma once
-// The SDL audio device that plays what an AudioMixer mixes (44100 Hz stereo, 16-bit). Needs SDL's audio
-// subsystem; SDL_AUDIODRIVER chooses the driver (dummy and disk work without sound hardware).
+// The SDL audio device that plays what an AudioMixer mixes (44100 Hz stereo, 16-bit). SDL_AUDIODRIVER chooses the
+// driver (dummy and disk work without sound hardware). When no real device can be opened, the device falls back
+// to SDL's dummy driver, which consumes the mix in real time: channels then still end on time, so a game that
+// waits for a sound to finish carries on without sound hardware.
 
 class AudioMixer;
 
@@ -12,14 +14,20 @@ public:
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    // Opens and starts the device; false (and no sound) when there is none.
+    // Opens and starts the device; false when not even the dummy driver works.
     bool Open();
+    // Stops the device; the mixer is not called any more once this returns.
     void Close();
     bool IsOpen() const { return m_device != 0; }
+    // True when the fallback driver plays (nothing is heard).
+    bool IsSilentFallback() const { return m_fallback; }
 
 private:
     static void Callback(void* userdata, unsigned char* stream, int len);
+    bool OpenWithCurrentDriver();
 
     AudioMixer& m_mixer;
     unsigned m_device = 0;
+    bool m_ownsSubsystem = false; // this object initialised SDL's audio subsystem and quits it on Close
+    bool m_fallback = false;
 };

@@ -101,17 +101,25 @@ private:
 
 // WAV through SDL, converted to stereo float at the file's rate.
 bool DecodeWav(const Bytes& bytes, std::vector<float>& pcm, int& rate) {
+    if (bytes->size() > 0x7FFFFFFF) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     if (!rw) return false;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return false;
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buf, &len)) return false;
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec.freq);
+    const int built =
+        SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 2, wavFormat.freq);
     if (built < 0) {
         SDL_FreeWAV(buf);
         return false;
+    }
+    rate = wavFormat.freq;
+    if (len == 0) { // a valid file without samples
+        SDL_FreeWAV(buf);
+        pcm.clear();
+        return true;
     }
     std::vector<std::uint8_t> work(static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
     std::memcpy(work.data(), buf, len);
@@ -121,9 +129,8 @@ bool DecodeWav(const Bytes& bytes, std::vector<float>& pcm, int& rate) {
     if (built > 0 && SDL_ConvertAudio(&cvt) != 0) return false;
     const std::size_t outBytes = built > 0 ? static_cast<std::size_t>(cvt.len_cvt) : len;
     pcm.resize(outBytes / sizeof(float) / 2 * 2);
-    std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(float));
-    rate = spec.freq;
-    return true;
+    if (!pcm.empty()) std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(float));
+    return rate > 0;
 }
 
 bool IsWav(const std::vector<std::uint8_t>& b) {
@@ -137,20 +144,45 @@ bool IsWav(const std::vector<std::uint8_t>& b) {
 // ---------------------------------------------------------------------------------------------------------------
 
 struct AudioMixer::Sound {
-    Bytes bytes;               // kept for streamed sounds
-    std::vector<float> pcm;    // whole sounds: stereo frames
+    static constexpr int FILL_CHUNK = 8192;
+
+    Bytes bytes;                     // kept for streamed sounds
+    std::vector<float> pcm;          // whole sounds: the stereo frames decoded so far
+    std::unique_ptr<Decoder> filler; // whole sounds still being decoded
     bool whole = true;
     int rate = RATE;
     std::int64_t frames = 0;
-    int ampl = 100;
+    int ampl = NORMAL_AMPLIFICATION;
+
+    // Decodes a whole sound up to and including frame `index` (if it has one). Decoding runs ahead of the
+    // channels that play the sound, so loading a long piece of music costs no time and memory fills as it plays;
+    // every channel shares the one decoded copy. A file with fewer frames than its header said is cut to those.
+    void FillTo(std::int64_t index) {
+        while (filler && static_cast<std::int64_t>(pcm.size() / 2) <= index) {
+            const auto have = static_cast<std::int64_t>(pcm.size() / 2);
+            const int want = static_cast<int>(std::min<std::int64_t>(FILL_CHUNK, frames - have));
+            const std::size_t old = pcm.size();
+            pcm.resize(old + static_cast<std::size_t>(std::max(want, 0)) * 2);
+            const int got = want > 0 ? filler->Read(pcm.data() + old, want) : 0;
+            pcm.resize(old + static_cast<std::size_t>(got) * 2);
+            if (got < want || have + got >= frames) {
+                frames = static_cast<std::int64_t>(pcm.size() / 2);
+                filler.reset();
+            }
+        }
+    }
 };
 
 struct AudioMixer::Channel {
+    static constexpr int DECODE_CHUNK = 4096;
+
     std::shared_ptr<Sound> sound;
     std::unique_ptr<Decoder> decoder; // streamed sounds
     std::vector<float> buffer;        // streamed sounds: decoded frames from bufferStart on
     std::int64_t bufferStart = 0;
-    double pos = 0;                    // frame of the sound
+    bool exhausted = false;           // streamed sounds: the decoder has nothing more
+    double pos = 0;                   // frame of the sound
+    std::int64_t mixedSinceStart = 0; // output frames since the (re)start
     int group = GROUP_EFFECT;
     int volume = 100;
     int pan = 0;
@@ -159,64 +191,118 @@ struct AudioMixer::Channel {
     bool paused = false;
     bool ended = false;
 
-    // One frame of the sound; silence past the end.
-    void FrameAt(std::int64_t index, float& l, float& r) {
+    bool AtEnd() const { return pos >= static_cast<double>(sound->frames) || exhausted; }
+
+    // One frame of the sound; false (and silence) past the end of its data.
+    bool FrameAt(std::int64_t index, float& l, float& r) {
         l = r = 0.0f;
-        if (index < 0 || index >= sound->frames) return;
+        if (index < 0 || index >= sound->frames) return false;
         if (sound->whole) {
+            sound->FillTo(index);
+            if (index >= sound->frames) return false;
             l = sound->pcm[static_cast<std::size_t>(index) * 2];
             r = sound->pcm[static_cast<std::size_t>(index) * 2 + 1];
-            return;
+            return true;
         }
-        const std::int64_t bufferFrames = static_cast<std::int64_t>(buffer.size() / 2);
-        if (index < bufferStart) return; // already consumed (only after a loop wrap)
+        if (index < bufferStart) return false; // already dropped; only asked for just after a restart
         while (index >= bufferStart + static_cast<std::int64_t>(buffer.size() / 2)) {
-            // Keep one frame before the wanted one for interpolation, drop the rest.
+            if (exhausted) return false;
+            // Keep the frame before the wanted one for interpolation, drop the rest.
             const std::int64_t keepFrom = std::max(bufferStart, index - 1);
-            const std::size_t drop = static_cast<std::size_t>(keepFrom - bufferStart) * 2;
-            buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(std::min(drop, buffer.size())));
+            const auto drop = std::min(static_cast<std::size_t>(keepFrom - bufferStart) * 2, buffer.size());
+            buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(drop));
             bufferStart = keepFrom;
             const std::size_t old = buffer.size();
-            buffer.resize(old + 4096 * 2);
-            const int got = decoder->Read(buffer.data() + old, 4096);
+            buffer.resize(old + DECODE_CHUNK * 2);
+            const int got = decoder->Read(buffer.data() + old, DECODE_CHUNK);
             buffer.resize(old + static_cast<std::size_t>(got) * 2);
-            if (got == 0) return;
+            if (got == 0) exhausted = true; // a stream shorter than its header said, or damaged
         }
-        (void)bufferFrames;
         const std::size_t at = static_cast<std::size_t>(index - bufferStart) * 2;
         l = buffer[at];
         r = buffer[at + 1];
+        return true;
     }
 
-    void Restart() {
-        pos = 0;
+    // Back to the start for another round of a loop; `pos` carries what the last step went past the end.
+    void Restart(double pos0) {
+        pos = pos0;
+        mixedSinceStart = 0;
         if (decoder) {
             decoder->Rewind();
             buffer.clear();
             bufferStart = 0;
+            exhausted = false;
         }
+    }
+
+    // Mixes up to `frames` frames into out with the given left and right gains; false once the channel ended.
+    bool MixInto(float* out, int frames, float left, float right) {
+        const double step = static_cast<double>(pitch) * sound->rate / RATE;
+        for (int i = 0; i < frames; ++i) {
+            if (AtEnd()) {
+                // The length is read here, not once per call: decoding may just have found the sound shorter than
+                // its file said. A loop that made no sound in a whole round (nothing decodable) ends instead of
+                // spinning, and so does one that turned out empty.
+                const auto length = static_cast<double>(sound->frames);
+                if (!loop || mixedSinceStart == 0 || length <= 0.0) return false;
+                Restart(exhausted ? 0.0 : std::fmod(pos - length, length));
+            }
+            const auto index = static_cast<std::int64_t>(pos);
+            const float frac = static_cast<float>(pos - static_cast<double>(index));
+            float l0, r0, l1, r1;
+            FrameAt(index, l0, r0);
+            if (!FrameAt(index + 1, l1, r1)) {
+                // Past the last frame: a whole loop continues from its first frame, anything else holds.
+                if (loop && sound->whole && sound->frames > 0) FrameAt(0, l1, r1);
+                else l1 = l0, r1 = r0;
+            }
+            out[i * 2] += (l0 + (l1 - l0) * frac) * left;
+            out[i * 2 + 1] += (r0 + (r1 - r0) * frac) * right;
+            pos += step;
+            ++mixedSinceStart;
+        }
+        return true;
     }
 };
 
 AudioMixer::AudioMixer() = default;
 AudioMixer::~AudioMixer() = default;
 
+// ---------------------------------------------------------------------------------------------------------------
+// Loading
+// ---------------------------------------------------------------------------------------------------------------
+
 std::uint32_t AudioMixer::Load(std::vector<std::uint8_t> bytes, bool decodeWhole) {
     auto sound = std::make_shared<Sound>();
     auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     if (IsWav(*shared)) {
+        // WAV files are small and cheap to decode: always whole.
         if (!DecodeWav(shared, sound->pcm, sound->rate)) return 0;
         sound->frames = static_cast<std::int64_t>(sound->pcm.size() / 2);
     } else {
-        VorbisDecoder decoder(shared);
-        if (!decoder.Open()) return 0;
-        sound->rate = decoder.rate;
-        sound->frames = decoder.totalFrames;
-        if (decodeWhole) {
-            sound->pcm.resize(static_cast<std::size_t>(sound->frames) * 2);
-            const int got = decoder.Read(sound->pcm.data(), static_cast<int>(sound->frames));
-            sound->frames = got;
-            sound->pcm.resize(static_cast<std::size_t>(got) * 2);
+        auto decoder = std::make_unique<VorbisDecoder>(shared);
+        if (!decoder->Open()) return 0;
+        sound->rate = decoder->rate;
+        sound->frames = decoder->totalFrames;
+        if (sound->frames <= 0) {
+            // A file that cannot tell its length (cut short) is decoded whole now, so it has one.
+            constexpr int CHUNK = 16384;
+            std::size_t have = 0;
+            for (;;) {
+                sound->pcm.resize((have + CHUNK) * 2);
+                const int got = decoder->Read(sound->pcm.data() + have * 2, CHUNK);
+                if (got <= 0) break;
+                have += static_cast<std::size_t>(got);
+            }
+            sound->pcm.resize(have * 2);
+            sound->pcm.shrink_to_fit();
+            sound->frames = static_cast<std::int64_t>(have);
+        } else if (decodeWhole) {
+            // The memory is set aside now so that decoding while playing never moves it.
+            if (sound->frames > MAX_WHOLE_FRAMES) return 0; // a damaged header, or far too long to hold
+            sound->pcm.reserve(static_cast<std::size_t>(sound->frames) * 2);
+            sound->filler = std::move(decoder);
         } else {
             sound->whole = false;
             sound->bytes = shared;
@@ -232,10 +318,7 @@ void AudioMixer::Free(std::uint32_t sound) {
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_sounds.find(sound);
     if (it == m_sounds.end()) return;
-    for (auto c = m_channels.begin(); c != m_channels.end();) {
-        if (c->second->sound == it->second) c = m_channels.erase(c);
-        else ++c;
-    }
+    std::erase_if(m_channels, [&](const auto& entry) { return entry.second->sound == it->second; });
     m_sounds.erase(it);
 }
 
@@ -245,17 +328,16 @@ void AudioMixer::SetAmplification(std::uint32_t sound, int ampl) {
     if (it != m_sounds.end()) it->second->ampl = std::clamp(ampl, 0, 100);
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// Channels
+// ---------------------------------------------------------------------------------------------------------------
+
 std::uint32_t AudioMixer::Play(std::uint32_t sound, int group, int volume, int pan, float pitch, bool loop,
                                bool exclusive) {
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_sounds.find(sound);
     if (it == m_sounds.end()) return 0;
-    if (exclusive) {
-        for (auto c = m_channels.begin(); c != m_channels.end();) {
-            if (c->second->sound == it->second) c = m_channels.erase(c);
-            else ++c;
-        }
-    }
+    if (exclusive) std::erase_if(m_channels, [&](const auto& entry) { return entry.second->sound == it->second; });
     auto channel = std::make_unique<Channel>();
     channel->sound = it->second;
     if (!it->second->whole) {
@@ -266,7 +348,7 @@ std::uint32_t AudioMixer::Play(std::uint32_t sound, int group, int volume, int p
     channel->group = group == GROUP_STREAM ? GROUP_STREAM : GROUP_EFFECT;
     channel->volume = std::clamp(volume, 0, 100);
     channel->pan = std::clamp(pan, -100, 100);
-    channel->pitch = std::isfinite(pitch) && pitch > 0.0f ? pitch : 1.0f;
+    channel->pitch = std::isfinite(pitch) && pitch > 0.0f ? std::min(pitch, MAX_PITCH) : 1.0f;
     channel->loop = loop;
     const std::uint32_t id = m_nextChannel++;
     m_channels[id] = std::move(channel);
@@ -278,31 +360,35 @@ void AudioMixer::SetGroupVolume(int group, int volume) {
     m_groupVolume[group == GROUP_STREAM ? 1 : 0] = std::clamp(volume, 0, 100);
 }
 
+AudioMixer::Channel* AudioMixer::FindLocked(std::uint32_t channel) {
+    auto it = m_channels.find(channel);
+    return it == m_channels.end() || it->second->ended ? nullptr : it->second.get();
+}
 
 void AudioMixer::SetVolume(std::uint32_t channel, int volume) {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (auto it = m_channels.find(channel); it != m_channels.end()) it->second->volume = std::clamp(volume, 0, 100);
+    if (Channel* c = FindLocked(channel)) c->volume = std::clamp(volume, 0, 100);
 }
 
 void AudioMixer::SetPan(std::uint32_t channel, int pan) {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (auto it = m_channels.find(channel); it != m_channels.end()) it->second->pan = std::clamp(pan, -100, 100);
+    if (Channel* c = FindLocked(channel)) c->pan = std::clamp(pan, -100, 100);
 }
 
 void AudioMixer::SetPitch(std::uint32_t channel, float pitch) {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (auto it = m_channels.find(channel); it != m_channels.end() && std::isfinite(pitch) && pitch > 0.0f)
-        it->second->pitch = pitch;
+    if (Channel* c = FindLocked(channel); c && std::isfinite(pitch) && pitch > 0.0f)
+        c->pitch = std::min(pitch, MAX_PITCH);
 }
 
 void AudioMixer::Pause(std::uint32_t channel) {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (auto it = m_channels.find(channel); it != m_channels.end()) it->second->paused = true;
+    if (Channel* c = FindLocked(channel)) c->paused = true;
 }
 
 void AudioMixer::Resume(std::uint32_t channel) {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (auto it = m_channels.find(channel); it != m_channels.end()) it->second->paused = false;
+    if (Channel* c = FindLocked(channel)) c->paused = false;
 }
 
 void AudioMixer::Stop(std::uint32_t channel) {
@@ -312,12 +398,12 @@ void AudioMixer::Stop(std::uint32_t channel) {
 
 void AudioMixer::PauseAll() {
     std::lock_guard<std::mutex> guard(m_lock);
-    for (auto& [id, c] : m_channels) c->paused = true;
+    m_allPaused = true;
 }
 
 void AudioMixer::ResumeAll() {
     std::lock_guard<std::mutex> guard(m_lock);
-    for (auto& [id, c] : m_channels) c->paused = false;
+    m_allPaused = false;
 }
 
 void AudioMixer::StopAll() {
@@ -327,8 +413,7 @@ void AudioMixer::StopAll() {
 
 bool AudioMixer::IsPlaying(std::uint32_t channel) {
     std::lock_guard<std::mutex> guard(m_lock);
-    auto it = m_channels.find(channel);
-    return it != m_channels.end() && !it->second->ended;
+    return FindLocked(channel) != nullptr;
 }
 
 float AudioMixer::GetLength(std::uint32_t channel) {
@@ -353,6 +438,10 @@ int AudioMixer::ChannelCount() {
     return n;
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// Mixing
+// ---------------------------------------------------------------------------------------------------------------
+
 void AudioMixer::Mix(float* out, int frames) {
     std::lock_guard<std::mutex> guard(m_lock);
     MixLocked(out, frames);
@@ -370,41 +459,17 @@ void AudioMixer::MixS16(std::int16_t* out, int frames) {
 
 void AudioMixer::MixLocked(float* out, int frames) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
-    for (auto it = m_channels.begin(); it != m_channels.end();) {
-        Channel& c = *it->second;
-        if (c.ended) {
-            it = m_channels.erase(it);
-            continue;
-        }
-        if (c.paused || c.sound->frames <= 0) {
-            if (c.sound->frames <= 0) c.ended = true;
-            ++it;
-            continue;
-        }
-        const float gain = static_cast<float>(c.volume) / 100.0f * static_cast<float>(m_groupVolume[c.group]) / 100.0f *
-                           static_cast<float>(c.sound->ampl) / 100.0f;
+    // Ended channels stay one round so that their length can still be asked for right after they end.
+    std::erase_if(m_channels, [](const auto& entry) { return entry.second->ended; });
+    if (m_allPaused || frames <= 0) return;
+    for (auto& [id, channel] : m_channels) {
+        Channel& c = *channel;
+        if (c.paused) continue;
+        const float gain = static_cast<float>(c.volume) / 100.0f *
+                           static_cast<float>(m_groupVolume[c.group]) / 100.0f *
+                           static_cast<float>(c.sound->ampl) / static_cast<float>(NORMAL_AMPLIFICATION);
         const float left = gain * (c.pan <= 0 ? 1.0f : 1.0f - static_cast<float>(c.pan) / 100.0f);
         const float right = gain * (c.pan >= 0 ? 1.0f : 1.0f + static_cast<float>(c.pan) / 100.0f);
-        const double step = static_cast<double>(c.pitch) * c.sound->rate / RATE;
-        for (int i = 0; i < frames; ++i) {
-            if (c.pos >= static_cast<double>(c.sound->frames)) {
-                if (!c.loop) {
-                    c.ended = true;
-                    break;
-                }
-                const double over = c.pos - static_cast<double>(c.sound->frames);
-                c.Restart();
-                c.pos = std::fmod(over, static_cast<double>(c.sound->frames));
-            }
-            const auto index = static_cast<std::int64_t>(c.pos);
-            const float frac = static_cast<float>(c.pos - static_cast<double>(index));
-            float l0, r0, l1, r1;
-            c.FrameAt(index, l0, r0);
-            c.FrameAt(index + 1, l1, r1);
-            out[i * 2] += (l0 + (l1 - l0) * frac) * left;
-            out[i * 2 + 1] += (r0 + (r1 - r0) * frac) * right;
-            c.pos += step;
-        }
-        ++it;
+        if (!c.MixInto(out, frames, left, right)) c.ended = true;
     }
 }

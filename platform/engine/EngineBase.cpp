@@ -4,6 +4,7 @@
 
 #include "AudioMixer.h"
 #include "ResourcePack.h"
+#include "platform/os/FileSystem.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -129,24 +130,33 @@ bool EngineBase::CallFunc(EngineFuncState state) {
 void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
     if (size) *size = 0;
     if (!filename || !*filename) return nullptr;
-    std::vector<std::uint8_t> bytes;
     for (auto& pack : m_packs) {
-        if (pack->Read(filename, bytes)) {
-            void* out = std::malloc(bytes.empty() ? 1 : bytes.size());
-            if (!out) return nullptr;
-            if (!bytes.empty()) std::memcpy(out, bytes.data(), bytes.size());
-            if (size) *size = static_cast<std::uint32_t>(bytes.size());
+        const std::int64_t length = pack->FileSize(filename);
+        if (length < 0) continue;
+        if (length > 0xFFFFFFFFll) {
+            System_Log("Resource %s in pack %s is too large", filename, pack->Path().c_str());
+            continue;
+        }
+        void* out = std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1);
+        if (!out) return nullptr;
+        if (pack->ReadInto(filename, out, static_cast<std::size_t>(length))) {
+            if (size) *size = static_cast<std::uint32_t>(length);
             return out;
         }
+        std::free(out);
+        System_Log("Can't read resource %s from pack %s: %s", filename, pack->Path().c_str(), pack->Error().c_str());
     }
     std::string path = filename;
     for (char& c : path)
         if (c == '\\') c = '/';
     if (path.front() != '/') path = m_programFolder + path;
-    return LoadFromDisk(path, size);
+    // Data made on case-blind systems often spells names in another case than the files on disk.
+    if (!os::IsFile(path)) path = os::FindPathIgnoringCase(path);
+    return path.empty() ? nullptr : LoadFromDisk(path, size);
 }
 
 void* EngineBase::LoadFromDisk(const std::string& path, std::uint32_t* size) {
+    if (!os::IsFile(path)) return nullptr;
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     in.seekg(0, std::ios::end);
@@ -169,12 +179,14 @@ bool EngineBase::Resource_AttachPack(const char* filename, const char* password)
     if (!filename || !*filename) return false;
     std::string path = filename;
     if (path.front() != '/') path = m_programFolder + path;
-    Resource_RemovePack(filename);
     auto pack = std::make_unique<ResourcePack>(path, password ? password : "");
     if (!pack->IsOpen()) {
+        // The message names the pack and libzip's reason, never the password.
         System_Log("Can't attach resource pack %s: %s", path.c_str(), pack->Error().c_str());
         return false;
     }
+    // Attaching a pack again replaces the earlier copy; a failed attempt above leaves it in place.
+    Resource_RemovePack(filename);
     m_packs.push_back(std::move(pack));
     return true;
 }

@@ -2,42 +2,53 @@
 
 #include <zip.h>
 
-#include <cctype>
+#include <vector>
+
+namespace {
+
+std::string ZipErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+} // namespace
 
 ResourcePack::ResourcePack(const std::string& path, const std::string& password) : m_path(path) {
-    int err = 0;
-    zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    int code = 0;
+    zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!archive) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, err);
-        m_error = zip_error_strerror(&ze);
-        zip_error_fini(&ze);
+        m_error = ZipErrorText(code);
         return;
     }
-    if (!password.empty()) zip_set_default_password(archive, password.c_str());
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
-        if (!name) continue;
-        std::string key = NormaliseName(name);
-        if (key.empty() || key.back() == '/') continue; // folder entries
-        m_index.emplace(std::move(key), i);
+    if (!password.empty() && zip_set_default_password(archive, password.c_str()) != 0) {
+        m_error = zip_strerror(archive);
+        zip_discard(archive);
+        return;
     }
     m_zip = archive;
 
-    // A wrong password shows on the first encrypted file: read one to check it.
-    for (const auto& [key, index] : m_index) {
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &st) != 0) continue;
-        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method == ZIP_EM_NONE) continue;
-        std::vector<std::uint8_t> probe;
-        if (!ReadIndex(index, probe)) {
-            zip_discard(archive);
-            m_zip = nullptr;
-            m_index.clear();
-            if (m_error.empty()) m_error = "cannot read " + key;
-        }
-        break;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE))
+            continue;
+        std::string key = NormaliseName(st.name);
+        if (key.empty() || key.back() == '/') continue; // folder entries
+        Entry entry;
+        entry.index = static_cast<std::uint64_t>(i);
+        entry.size = st.size;
+        entry.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        m_index.emplace(std::move(key), entry); // with names equal but for case, the first one stays
+    }
+
+    if (!CheckPassword()) {
+        zip_discard(m_zip);
+        m_zip = nullptr;
+        m_index.clear();
     }
 }
 
@@ -45,52 +56,99 @@ ResourcePack::~ResourcePack() {
     if (m_zip) zip_discard(m_zip);
 }
 
+// A wrong password shows only when a file is decrypted: read the smallest encrypted file that has content whole,
+// so that its checksum is verified too (the one-byte header check alone lets 1 wrong password in 256 through, and
+// an empty file has nothing else to check).
+bool ResourcePack::CheckPassword() {
+    const auto better = [](const Entry& candidate, const Entry* best) {
+        if (!best) return true;
+        if ((candidate.size == 0) != (best->size == 0)) return best->size == 0;
+        return candidate.size < best->size;
+    };
+    const Entry* probe = nullptr;
+    for (const auto& [key, entry] : m_index)
+        if (entry.encrypted && better(entry, probe)) probe = &entry;
+    if (!probe) return true;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(probe->size));
+    return ReadEntry(*probe, bytes.data());
+}
+
 std::string ResourcePack::NormaliseName(const std::string& name) {
     std::string out;
     out.reserve(name.size());
     for (char c : name) {
         if (c == '\\') c = '/';
-        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        out += c;
     }
-    // "./data/x" and "/data/x" name the same entry as "data/x".
     while (out.rfind("./", 0) == 0) out.erase(0, 2);
-    while (!out.empty() && out.front() == '/') out.erase(0, 1);
     return out;
 }
 
-bool ResourcePack::Contains(const std::string& name) const { return m_index.count(NormaliseName(name)) != 0; }
-
-bool ResourcePack::Read(const std::string& name, std::vector<std::uint8_t>& out) {
-    if (!m_zip) return false;
+const ResourcePack::Entry* ResourcePack::Find(const std::string& name) const {
+    if (!m_zip || name.empty()) return nullptr;
     auto it = m_index.find(NormaliseName(name));
-    if (it == m_index.end()) return false;
-    return ReadIndex(it->second, out);
+    return it == m_index.end() ? nullptr : &it->second;
 }
 
-bool ResourcePack::ReadIndex(std::int64_t index, std::vector<std::uint8_t>& out) {
-    zip_stat_t st;
-    if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-        m_error = zip_strerror(m_zip);
+bool ResourcePack::Contains(const std::string& name) const { return Find(name) != nullptr; }
+
+std::int64_t ResourcePack::FileSize(const std::string& name) const {
+    const Entry* entry = Find(name);
+    return entry ? static_cast<std::int64_t>(entry->size) : -1;
+}
+
+bool ResourcePack::ReadInto(const std::string& name, void* dst, std::size_t size) {
+    const Entry* entry = Find(name);
+    if (!entry) return false;
+    if (entry->size != size) {
+        m_error = "size mismatch for " + name;
         return false;
     }
-    zip_file_t* file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0);
+    return ReadEntry(*entry, dst);
+}
+
+bool ResourcePack::Read(const std::string& name, std::vector<std::uint8_t>& out) {
+    const Entry* entry = Find(name);
+    if (!entry) return false;
+    out.resize(static_cast<std::size_t>(entry->size));
+    if (!ReadEntry(*entry, out.data())) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ResourcePack::ReadEntry(const Entry& entry, void* dst) {
+    zip_file_t* file = zip_fopen_index(m_zip, entry.index, 0);
     if (!file) {
         m_error = zip_strerror(m_zip);
         return false;
     }
-    out.resize(static_cast<std::size_t>(st.size));
-    zip_int64_t total = 0;
-    while (total < static_cast<zip_int64_t>(st.size)) {
-        const zip_int64_t n = zip_fread(file, out.data() + total, st.size - static_cast<zip_uint64_t>(total));
-        if (n <= 0) break;
-        total += n;
+    auto* out = static_cast<std::uint8_t*>(dst);
+    std::uint64_t total = 0;
+    bool failed = false;
+    while (total < entry.size) {
+        const zip_int64_t n = zip_fread(file, out + total, entry.size - total);
+        if (n <= 0) {
+            failed = n < 0;
+            break;
+        }
+        total += static_cast<std::uint64_t>(n);
     }
-    // Closing checks the CRC, which is what catches a wrong password or a damaged file.
-    const bool complete = total == static_cast<zip_int64_t>(st.size);
-    const int closeErr = zip_fclose(file);
-    if (!complete || closeErr != 0) {
-        m_error = zip_error_strerror(zip_get_error(m_zip));
-        out.clear();
+    // Reading past the end makes libzip compare the checksum, which is what catches a wrong password or damage.
+    if (!failed && total == entry.size) {
+        std::uint8_t extra = 0;
+        failed = zip_fread(file, &extra, 1) != 0;
+    }
+    if (failed || total != entry.size) {
+        const zip_error_t* error = zip_file_get_error(file);
+        m_error = error ? zip_error_strerror(const_cast<zip_error_t*>(error)) : "short read";
+        zip_fclose(file);
+        return false;
+    }
+    if (zip_fclose(file) != 0) {
+        m_error = zip_strerror(m_zip);
         return false;
     }
     return true;

@@ -1,0 +1,115 @@
+#include "core/Actions.h"
+
+#include "core/Game.h"
+#include "core/GameWorld.h"
+#include "core/Settings.h"
+#include "media/SoundManager.h"
+
+namespace {
+const std::string EFFECTS_FOLDER = "data/sounds/effects/";
+const std::string MUSIC_FOLDER = "data/sounds/music/";
+
+GameWorld* World() {
+    return g_game ? g_game->GetWorld() : nullptr;
+}
+} // namespace
+
+namespace actions {
+
+void PlayEffectSound(const std::string& name, bool loop) {
+    if (!g_game) return;
+    if (GameWorld* world = World()) world->NoteEffectSound(name, loop);
+    g_game->GetSound()->PlaySound(EFFECTS_FOLDER + name, loop);
+}
+
+void StopEffectSound(const std::string& name) {
+    if (g_game) g_game->GetSound()->StopSound(EFFECTS_FOLDER + name);
+}
+
+void StopAllSounds() {
+    if (g_game) g_game->GetSound()->StopAll();
+}
+
+void PlayMusic(const std::string& name) {
+    if (!g_game) return;
+    if (name == "none")
+        g_game->GetSound()->StopMusic();
+    else
+        g_game->GetSound()->PlayMusic(MUSIC_FOLDER + name);
+}
+
+void RequestSceneChange(const std::string& name, int kind) {
+    if (g_game) g_game->RequestSceneChange(name, kind);
+}
+
+void ChangeScene(const std::string& name, int kind) {
+    RequestSceneChange(name, kind);
+}
+
+void SetChangeSceneTime(float seconds) {
+    if (g_game) g_game->SetChangeSceneTime(seconds);
+}
+
+void OpenMap() {
+    GameWorld* world = World();
+    if (world && world->GetSceneName() != GameWorld::MAP_SCENE) RequestSceneChange(GameWorld::MAP_SCENE, 0);
+}
+
+void ReturnToMainMenu() {
+    if (!g_game) return;
+    PlayMusic("menuLoop.ogg");
+    g_game->SetCloseCurtainsAtSwitch();
+    RequestSceneChange(GameWorld::MAIN_MENU_SCENE, 0);
+}
+
+void JumpToPlayableLocation() {
+    if (GameWorld* world = World()) world->JumpToPlayableLocation();
+}
+
+void QuitGame() {
+    if (g_game) g_game->Quit();
+}
+
+void PlayGame() {
+    if (GameWorld* world = World()) world->PlayGame();
+}
+
+void SetGameType(int type) {
+    if (GameWorld* world = World()) world->SetGameType(type);
+}
+
+void SetTutorial(int answer) {
+    if (GameWorld* world = World()) world->SetTutorial(answer);
+}
+
+void SaveSettings() {
+    if (g_game) g_game->SaveSettings();
+}
+
+void StartNewGame() {
+    if (GameWorld* world = World()) world->StartNewGame();
+}
+
+void ReloadProfile() {
+    if (GameWorld* world = World()) world->LoadProfile();
+}
+
+void RemoveKeyOfBag(const std::string& name) {
+    GameWorld* world = World();
+    if (world && world->GetGamePlayMenu()) world->GetGamePlayMenu()->RemoveKey(name);
+}
+
+bool FindKey(const std::string& name) {
+    GameWorld* world = World();
+    return world && world->GetGamePlayMenu() && world->GetGamePlayMenu()->HasItem(name);
+}
+
+void SetCursor(const std::string& key) {
+    if (GameWorld* world = World()) world->SetCursor(key);
+}
+
+void ShowTextMessage(const Vector2& position, const std::wstring& text, float seconds) {
+    if (g_game) g_game->ShowTextMessage(position, text, seconds);
+}
+
+} // namespace actions

@@ -1,0 +1,54 @@
+#pragma once
+// Program-wide actions through which the script interface, the menus and the panels reach the game. Each one
+// acts on the running Game (g_game) and does nothing while there is none.
+
+#include "core/ValueTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace actions {
+
+// ---- sounds ----
+// Plays "data/sounds/effects/" + name; a looped one is remembered so that the next scene change stops it.
+void PlayEffectSound(const std::string& name, bool loop);
+void StopEffectSound(const std::string& name);
+void StopAllSounds();
+// Music by name relative to "data/sounds/music/"; "none" stops it.
+void PlayMusic(const std::string& name);
+
+// ---- scenes ----
+// Asks for a change to "data/scenes/" + name with a transition kind (1 snapshot fade, 2 layered zoom, anything
+// else the fade through black); served on a later frame. A second request before then replaces it.
+void RequestSceneChange(const std::string& name, int kind);
+void ChangeScene(const std::string& name, int kind);
+// The time in seconds of the next transition only (0 or less: no change).
+void SetChangeSceneTime(float seconds);
+void OpenMap();
+void ReturnToMainMenu();
+void JumpToPlayableLocation();
+
+// ---- game flow ----
+void QuitGame();
+void PlayGame();
+void SetGameType(int type);
+void SetTutorial(int answer);
+void SaveSettings();
+void StartNewGame();
+// Reads the current player's save file again (after another player became current).
+void ReloadProfile();
+
+// ---- bag ----
+// Takes the key item of that name out of the in-game panel's bag.
+void RemoveKeyOfBag(const std::string& name);
+// True when the in-game panel's bag holds an item of that name.
+bool FindKey(const std::string& name);
+
+// ---- world ----
+void SetCursor(const std::string& key);
+void ShowTextMessage(const Vector2& position, const std::wstring& text, float seconds);
+
+// An empty action to which script globals without behaviour are bound.
+inline void DoNothing() {}
+
+} // namespace actions

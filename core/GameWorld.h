@@ -1,0 +1,226 @@
+#pragma once
+// The game-world controller: everything a player sees and touches while the game runs. It owns the current
+// scene (a LayerHolder replaced at every scene change), the persistent scene and map script states with the
+// region binding, the GUI resources, the menus and panels, the intro splash, captions, dialog balloon, help
+// pop-up and tutorial cursors, the fifteen mouse cursors, itemsMap and the player's progress values. It runs
+// the per-frame update and drawing in a fixed order, offers presses down a fixed chain, changes scenes and
+// reads and writes the player's save file.
+
+#include "core/ProfileFile.h"
+#include "core/ValueTypes.h"
+#include "gui/GameParts.h"
+#include "scene/SceneTransition.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Animation;
+class Font;
+class LayerHolder;
+class LuaVM;
+class MenuManager;
+class MP_Device_WRAP;
+class ResourceManager;
+class Settings;
+class StringTable;
+class TutorialCursorList;
+namespace gui {
+class IGuiItem;
+}
+namespace scene {
+class RegionScriptHost;
+}
+class WorldSceneLinks;
+
+class GameWorld {
+public:
+    static constexpr int CURSOR_COUNT = 15;
+    static constexpr int CURSOR_NORMAL = 14;
+    static constexpr int CURSOR_HAND_FOR_ITEM = 13;
+    static constexpr const char* START_SCENE_PATH = "data/scenes/Menu/MainMenuBack.scene";
+    static constexpr const char* MAIN_MENU_SCENE = "Menu/MainMenuBack.scene";
+    static constexpr const char* MAP_SCENE = "Map/Map.scene";
+    static constexpr const char* FIRST_SCENE = "Comics/Comics1.scene";
+
+    // Reads "data/gui/resources.res", "data/gui/gui.lua" and "data/scenes/NaviMap.lua" and starts the cursors
+    // and the particle system. `fromPack`: data.pak is attached; `settingsNew`: the settings were made fresh.
+    GameWorld(bool fromPack, bool settingsNew);
+    // Writes the player's save file, then tears down in an order in which everything that owns emitters or
+    // uses resources goes before the particle manager and the resources.
+    ~GameWorld();
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
+    // The second construction step, with the game's fonts and menu strings (not owned; they outlive the world)
+    // and the settings (not owned).
+    void LoadParts(Font* systemFont, Font* eyeSpyFont, Settings* settings, StringTable* menuStrings);
+    // The intro, the captions, the current player's save file and the start scene.
+    void Start();
+
+    // ---- frame ----
+    void Update(const Vector2& mouse, float dt);
+    void Render();
+    void OnMouseDown();
+    void OnMouseUp();
+    // Chooses this frame's cursor by key; "normal" for an unknown key or while the cursor must stay plain.
+    void SetCursor(const std::string& key);
+
+    // ---- scenes ----
+    // The world's side of a scene request: the return-scene bookkeeping for the map.
+    void SetSceneName(const std::string& name);
+    // Performs a change to a full scene path ("data/scenes/" + name). A scene file without a usable
+    // "LayerHolder" table is refused with a log line and the old scene stays.
+    bool ChangeScene(const std::string& path, bool fromPack);
+    const std::string& GetSceneName() const { return m_sceneName; }
+    const std::string& GetReturnSceneName() const { return m_returnSceneName; }
+    int GetSceneType() const;
+    LayerHolder* GetScene() const { return m_scene.get(); }
+    // Draws the scene as on screen / one layer-show type of its main layer (the transition's snapshots).
+    void RenderScene();
+    void RenderSceneShowType(int showType);
+
+    // ---- save file ----
+    void SaveProfile();
+    void LoadProfile();
+    void StartNewGame();
+    ProfileData CollectProfile() const;
+
+    // ---- operations for the script interface, menus and panels ----
+    void ShowTip(const std::string& key);
+    void StartDialog(const std::string& name, const std::string& second);
+    void PlayGame();
+    void SetMgTip(const std::string& key);
+    void AddTutorialStep(const std::string& regionName, float angle, const std::string& key);
+    static void DumpVariables(const std::map<std::string, std::string>& map);
+    std::string GetVariable(const std::string& key) const;
+    void SetObjectStates(const std::vector<std::string>& names, const std::vector<std::string>& states);
+    void JumpToPlayableLocation();
+    void EnableMap(bool enabled);
+    void SetTutorial(int answer);
+    void SetGameType(int type);
+    void AddComicsString(const std::string& text);
+    void SetAfterDialogEvent(const std::string& key, const std::string& value);
+    void LinkObjects(int layer, const std::string& first, const std::string& second, const std::string& textureName,
+                     const ColorRGB& color, float value);
+    // Links the EyeSpy-complete window to the current scene, which then updates it and lets it take input.
+    void LinkEyeSpyWindow();
+    // Remembers effect names for the next scene change (looped ones are stopped there).
+    void NoteEffectSound(const std::string& name, bool loop);
+
+    // ---- state ----
+    void SetInputBlocked(bool blocked) { m_inputBlocked = blocked; }
+    bool IsInputBlocked() const { return m_inputBlocked; }
+    void SetIgnoreClicks(bool ignore) { m_ignoreClicks = ignore; }
+    void SetItemClickHandled() { m_itemClickHandled = true; }
+    void SetCursorItem(const std::string& name) { m_cursorItem = name; }
+    const std::string& GetCursorItem() const { return m_cursorItem; }
+    std::map<std::string, std::string>& GetItemsMap() { return m_itemsMap; }
+    const std::map<std::string, std::string>& GetItemsMap() const { return m_itemsMap; }
+    LuaVM* GetSceneScript() const { return m_sceneScript.get(); }
+    LuaVM* GetMapScript() const { return m_mapScript.get(); }
+    scene::RegionScriptHost* GetBinding() const { return m_binding.get(); }
+    ResourceManager* GetGuiResources() const { return m_guiResources.get(); }
+    ResourceManager* GetSceneResources() const { return m_sceneResources.get(); }
+    MenuManager* GetMenuManager() const { return m_menuManager.get(); }
+    gui::IGamePlayPanel* GetGamePlayMenu() const { return m_gamePlayMenu.get(); }
+    gui::IMainMenuPanel* GetMainMenu() const { return m_mainMenu.get(); }
+    gui::ITipPopup* GetTipPopup() const { return m_tipPopup.get(); }
+    void DeleteTipPopup() { m_tipPopup.reset(); }
+    gui::IEyeSpyCompleteWnd* GetEyeSpyCompleteWnd() const { return m_eyeSpyWnd.get(); }
+    const FaderSettingsDesc* GetFaderSettings() const { return m_faderSettings.get(); }
+    // Both curtains off (the return to the main menu at a fade's switch).
+    void SwitchCurtainsOff();
+    // Redraws the render targets of captions, panel slide and help pop-up, and marks the particle device lost.
+    void RestoreGraphics();
+    const gui::ISpyRemoveDesc& GetISpyRemove() const { return m_iSpyRemove; }
+    Animation* GetCurrentCursor() const { return m_currentCursor; }
+    int GetCursorIndex() const { return m_cursorIndex; }
+    Animation* GetCursorAnimation(int index) const;
+    float GetClock() const { return m_clock; }
+    int GetGameType() const { return m_gameType; }
+    int GetEnableTutorial() const { return m_enableTutorial; }
+    int GetEnableMap() const { return m_enableMap; }
+    int GetAge() const { return m_age; }
+    bool HasIntro() const { return m_intro != nullptr; }
+    const std::vector<std::string>& GetLoopedSounds() const { return m_loopedSounds; }
+    const std::vector<std::string>& GetPlayedSounds() const { return m_playedSounds; }
+    TutorialCursorList* GetTutorialCursors() const { return m_tutorialCursors.get(); }
+
+private:
+    // The menus, the main-menu panel and the windows, captions and curtains of the GUI description.
+    void ReadGuiDescriptions(lua_State* gui);
+    void BuildCursors();
+    void StartParticles();
+    void LoadSceneResources();
+    void ArrangePanels(int oldType, int newType);
+    void RenderCursor();
+    // Each entry: the region of that full name takes the value as its event and gets "UpdateEvent" (not merged).
+    void SendToRegions(const std::map<std::string, std::string>& table);
+    std::string ScriptPath(const std::string& name) const;
+    Settings* GetSettings() const;
+
+    // ---- owned parts (destroyed in the order set out in the destructor) ----
+    std::unique_ptr<LayerHolder> m_scene;
+    std::unique_ptr<ResourceManager> m_sceneResources;
+    std::unique_ptr<ResourceManager> m_guiResources;
+    std::unique_ptr<gui::IDialogBalloon> m_dialog;
+    std::unique_ptr<gui::ITipPopup> m_tipPopup;
+    std::unique_ptr<scene::RegionScriptHost> m_binding;
+    std::unique_ptr<LuaVM> m_sceneScript;
+    std::unique_ptr<LuaVM> m_mapScript;
+    std::unique_ptr<gui::IClickCounter> m_clickCounter;
+    std::unique_ptr<gui::IEyeSpyCompleteWnd> m_eyeSpyWnd;
+    std::unique_ptr<gui::IItemWindow> m_itemWindow;
+    std::unique_ptr<gui::IMainMenuPanel> m_mainMenu;
+    std::unique_ptr<gui::IIntro> m_intro;
+    std::unique_ptr<TutorialCursorList> m_tutorialCursors;
+    std::unique_ptr<MP_Device_WRAP> m_particleDevice;
+    std::unique_ptr<gui::IHintProc> m_hintProc;
+    std::unique_ptr<gui::IComicsStrings> m_captions;
+    std::unique_ptr<gui::IPanelSlide> m_panelSlide;
+    std::unique_ptr<gui::ISpriteSequence> m_inGameCurtain;
+    std::unique_ptr<gui::ISpriteSequence> m_finalCurtain;
+    std::unique_ptr<MenuManager> m_menuManager;
+    std::unique_ptr<gui::IGamePlayPanel> m_gamePlayMenu;
+    std::unique_ptr<gui::IMiniViewButton> m_miniViewButton;
+    std::unique_ptr<FaderSettingsDesc> m_faderSettings;
+    std::unique_ptr<WorldSceneLinks> m_links;
+
+    // ---- not owned ----
+    Animation* m_currentCursor = nullptr;
+    std::array<Animation*, CURSOR_COUNT> m_cursors{};
+    std::array<std::string, CURSOR_COUNT> m_cursorKeys;
+    Font* m_systemFont = nullptr;
+
+    // ---- flags and values ----
+    bool m_ignoreClicks = false;
+    bool m_clickBurst = false;
+    bool m_fromPack = false;
+    bool m_itemClickHandled = false;
+    bool m_inputBlocked = false;
+    float m_clock = 0.0f;
+    std::string m_programFolder;
+    std::string m_cursorItem = "none";
+    std::string m_sceneName;
+    std::string m_returnSceneName;
+    // The two names as they stood when the scene that is shown was loaded (or the profile was read); a refused
+    // scene file puts them back, so the save file never names a scene the player is not in.
+    std::string m_keptSceneName;
+    std::string m_keptReturnSceneName;
+    Vector2 m_mouse;
+    std::map<std::string, std::string> m_itemsMap;
+    std::map<std::string, std::string> m_afterDialogEvents;
+    gui::ISpyRemoveDesc m_iSpyRemove;
+    int m_gameType = 0;
+    int m_enableTutorial = 0;
+    int m_cursorIndex = CURSOR_NORMAL;
+    int m_enableMap = 0;
+    int m_age = 0;
+    std::vector<std::string> m_loopedSounds;
+    std::vector<std::string> m_playedSounds;
+    // The bag's items as the save file gave them, kept while there is no bag to hold them.
+    std::vector<SavedItem> m_keptItems;
+};

@@ -1,0 +1,268 @@
+// The game world's scene changes (the return-scene bookkeeping for the map, loading a scene file into a new
+// layer holder, running its script, building its mini-games and arranging the panels for the new scene type)
+// and the player's save file.
+
+#include "core/GameWorld.h"
+
+#include "core/Actions.h"
+#include "core/Game.h"
+#include "core/SceneFile.h"
+#include "core/Settings.h"
+#include "core/WorldSceneLinks.h"
+#include "luaVM/LuaVM.h"
+#include "media/ResourceManager.h"
+#include "media/SoundManager.h"
+#include "menu/MenuManager.h"
+#include "platform/os/FileSystem.h"
+#include "scene/LayerHolder.h"
+#include "scene/SceneScript.h"
+
+namespace {
+const std::string EFFECTS_FOLDER = "data/sounds/effects/";
+
+void StopEffect(const std::string& name) {
+    if (g_game && g_game->GetSound()) g_game->GetSound()->StopSound(EFFECTS_FOLDER + name);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Scene change
+// ---------------------------------------------------------------------------------------------------------------
+
+void GameWorld::SetSceneName(const std::string& name) {
+    if (name == MAIN_MENU_SCENE) return;
+    m_returnSceneName.clear();
+    if (name == MAP_SCENE) m_returnSceneName = m_sceneName;
+    m_sceneName = name;
+}
+
+bool GameWorld::ChangeScene(const std::string& path, bool fromPack) {
+    if (path.empty()) return false;
+    // The scene file runs in a state without the standard libraries; its table must describe a whole scene
+    // before anything of the old one is touched.
+    LuaVM file(false);
+    file.RunScript(ScriptPath(path).c_str(), fromPack);
+    std::unique_ptr<LayerHolder> holder = ReadSceneFile(file.GetState());
+    if (!holder) {
+        EngineRef engine;
+        engine->System_Log("Scene %s has no complete LayerHolder table; the current scene stays", path.c_str());
+        m_sceneName = m_keptSceneName;
+        m_returnSceneName = m_keptReturnSceneName;
+        return false;
+    }
+
+    if (path == START_SCENE_PATH && m_mainMenu) m_mainMenu->SetEnabled(true);
+    if (m_gamePlayMenu) m_gamePlayMenu->ClearEyeSpy();
+
+    const int oldType = GetSceneType();
+    // The current region belongs to the holder that goes now.
+    m_binding->SetCurrentRegion(nullptr);
+    m_scene.reset();
+    for (const std::string& name : m_loopedSounds) StopEffect(name);
+    m_loopedSounds.clear();
+    m_scene = std::move(holder);
+    const int newType = GetSceneType();
+
+    if (m_gamePlayMenu) {
+        m_gamePlayMenu->SetHintSceneKind(newType, oldType == 3);
+        if (newType == 0 || newType == 1) {
+            if (oldType == 2) m_gamePlayMenu->ResetHintLock();
+            m_gamePlayMenu->SetHintButtonMode(0);
+        } else if (newType == 2) {
+            m_gamePlayMenu->ResetHintLock();
+            m_gamePlayMenu->SetHintButtonMode(1);
+        }
+    }
+    LoadSceneResources();
+
+    m_sceneScript->RunScript(ScriptPath(m_scene->GetScriptName()).c_str(), fromPack);
+    if (m_scene->GetHolderName() == "Map")
+        for (const std::string& name : m_playedSounds) StopEffect(name);
+    m_playedSounds.clear();
+
+    lua_State* state = m_sceneScript->GetState();
+    m_scene->Init(m_itemsMap, state, m_binding.get());
+    if (g_game) m_scene->BuildMiniGames(g_game->GetSystemFont(), g_game->GetStrings(), fromPack);
+    ArrangePanels(oldType, newType);
+    m_keptSceneName = m_sceneName;
+    m_keptReturnSceneName = m_returnSceneName;
+    SaveProfile();
+    return true;
+}
+
+void GameWorld::LoadSceneResources() {
+    m_sceneResources.reset();
+    const std::string& resourceName = m_scene->GetResourceName();
+    if (resourceName != "none") m_sceneResources = std::make_unique<ResourceManager>(resourceName.c_str());
+    BindSceneRegions(*m_scene, m_clock, m_gameType, m_sceneResources.get());
+    m_links->LinkTo(*m_scene);
+}
+
+void GameWorld::ArrangePanels(int oldType, int newType) {
+    gui::IGamePlayPanel* panel = m_gamePlayMenu.get();
+    auto bag = [panel](int state, float seconds) {
+        if (panel) panel->SetBagState(state, seconds);
+    };
+    auto list = [panel](int state, float seconds) {
+        if (panel) panel->SetListState(state, seconds);
+    };
+    if (oldType == 3) {
+        if (newType == 0) {
+            bag(1, 0.5f);
+            list(3, 0.0f);
+        } else if (newType == 1 || newType == 2) {
+            list(1, 0.5f);
+            bag(3, 0.0f);
+        } else if (newType == 4) {
+            bag(1, 0.0f);
+            list(3, 0.0f);
+        }
+    } else if (newType == 4 || newType == 5) {
+        if (oldType != 4) {
+            const auto& maker = gui::GetGuiPartReaders().panelSlide;
+            if (maker && panel) m_panelSlide = maker(panel, 1.0f, oldType);
+            if (m_panelSlide) m_panelSlide->Start(1);
+        }
+        if (newType == 4) {
+            actions::PlayEffectSound("comics/curtain.ogg", false);
+            if (m_inGameCurtain) m_inGameCurtain->Start();
+        }
+    } else if (oldType == 4) {
+        if (m_captions) m_captions->Skip();
+        if (m_panelSlide) m_panelSlide->Start(0);
+    } else if (oldType == 0) {
+        if (newType == 1) {
+            list(0, 0.0f);
+            list(1, 0.5f);
+            bag(3, 0.5f);
+            actions::PlayEffectSound("UserPanel.ogg", false);
+        } else if (newType == 0) {
+            bag(1, 0.0f);
+        }
+    } else if (newType == 0) {
+        bag(1, 0.0f);
+    }
+    if (newType == 0) {
+        if (m_clickCounter) m_clickCounter->Reset();
+        m_clickBurst = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Save file
+// ---------------------------------------------------------------------------------------------------------------
+
+ProfileData GameWorld::CollectProfile() const {
+    ProfileData data;
+    data.guiAge = m_gamePlayMenu ? m_gamePlayMenu->GetAge() : m_age;
+    data.enableTutorial = m_enableTutorial;
+    data.enableMap = m_enableMap;
+    data.gameType = m_gameType;
+    data.age = m_age;
+    if (Settings* settings = GetSettings()) {
+        data.gameComplete = std::max(0, settings->GetGameComplete(settings->GetCurrentPlayer()));
+        data.unlockPages = settings->GetUnlockedPages(settings->GetCurrentPlayer());
+    }
+    data.currentScene = m_returnSceneName.empty() ? m_sceneName : m_returnSceneName;
+    // Without a bag the items read from the file are written back as they came.
+    data.items = (m_gamePlayMenu && m_gamePlayMenu->HasBag()) ? m_gamePlayMenu->GetItems() : m_keptItems;
+    data.itemsMap = m_itemsMap;
+    return data;
+}
+
+void GameWorld::SaveProfile() {
+    Settings* settings = GetSettings();
+    if (!settings) return;
+    const std::string fileName = settings->GetCurrentPlayerFileName();
+    if (fileName.empty()) return;
+    const std::string path = settings->SaveFilePath(fileName);
+    if (path.empty()) return;
+    if (!WriteProfile(path, CollectProfile())) {
+        EngineRef engine;
+        engine->System_Log("Can't write save file %s", path.c_str());
+    }
+}
+
+void GameWorld::LoadProfile() {
+    Settings* settings = GetSettings();
+    m_gameType = m_enableMap = m_age = m_enableTutorial = 0;
+    // Another player's map return must never leak into this player's save.
+    m_returnSceneName.clear();
+    m_keptReturnSceneName.clear();
+    if (!settings) return;
+
+    // Every player's record takes the values of that player's file.
+    for (const PlayerRecord& record : settings->GetPlayers()) {
+        if (!record.IsPlayer() || !Settings::IsPlainFileName(record.fileName)) continue;
+        LoadedProfile other;
+        const std::string otherPath = settings->GetSaveFolder() + record.fileName;
+        if (!os::IsFile(otherPath)) continue;
+        ReadProfile(otherPath, other);
+        settings->SetEnableTutorial(record.name, other.enableTutorial.value_or(0));
+        settings->SetAge(record.name, other.guiAge);
+        settings->SetGameType(record.name, other.gameType.value_or(0));
+        settings->SetEnableMap(record.name, other.enableMap);
+        settings->SetGameComplete(record.name, other.gameComplete);
+    }
+
+    const std::wstring current = settings->GetCurrentPlayer();
+    const std::string fileName = settings->GetCurrentPlayerFileName();
+    if (m_gamePlayMenu) m_gamePlayMenu->SetAge(0);
+    m_menuManager->ClearDiaryPages();
+    m_itemsMap.clear();
+    m_keptItems.clear();
+
+    LoadedProfile loaded;
+    const std::string path = fileName.empty() ? std::string() : settings->SaveFilePath(fileName);
+    if (!fileName.empty() && !os::IsFile(path)) {
+        m_sceneName = FIRST_SCENE;
+        if (m_gamePlayMenu) m_gamePlayMenu->SetMapEnabled(false);
+    } else if (!fileName.empty()) {
+        if (m_gamePlayMenu) m_gamePlayMenu->ResetHintLock();
+        std::string error;
+        if (!ReadProfile(path, loaded, &error)) {
+            EngineRef engine;
+            engine->System_Log("Can`t read script %s", path.c_str());
+        }
+        m_enableTutorial = loaded.enableTutorial.value_or(m_enableTutorial);
+        m_gameType = loaded.gameType.value_or(m_gameType);
+        m_itemsMap = loaded.itemsMap;
+        if (loaded.currentScene) m_sceneName = *loaded.currentScene;
+        if (m_sceneName.empty()) SetSceneName(FIRST_SCENE);
+        settings->ClearUnlockedPages(current);
+        settings->SetGameComplete(current, loaded.gameComplete);
+        for (int page : loaded.unlockPages) {
+            settings->UnlockPage(current, page);
+            m_menuManager->UnlockDiaryPage(page);
+        }
+        if (m_gamePlayMenu) {
+            m_gamePlayMenu->SetAge(loaded.guiAge);
+            m_gamePlayMenu->SetMapEnabled(loaded.enableMap == 1);
+            m_gamePlayMenu->SetHintGameType(m_gameType);
+        }
+        m_enableMap = loaded.enableMap;
+        m_age = loaded.guiAge;
+    }
+
+    if (m_gamePlayMenu && m_gamePlayMenu->HasBag()) {
+        m_gamePlayMenu->ClearItems();
+        for (const SavedItem& item : loaded.items) {
+            if (item.parts.empty())
+                m_gamePlayMenu->AddObject(item.name, 0, 0);
+            else
+                for (const std::string& part : item.parts) m_gamePlayMenu->AddObject(part, 0, 0);
+        }
+    } else {
+        m_keptItems = loaded.items;
+    }
+    if (m_mainMenu) m_mainMenu->SetPlayerName(current);
+    m_keptSceneName = m_sceneName;
+    m_keptReturnSceneName = m_returnSceneName;
+}
+
+void GameWorld::StartNewGame() {
+    if (Settings* settings = GetSettings()) settings->WriteFreshProfile(settings->GetCurrentPlayerFileName());
+    LoadProfile();
+    m_menuManager->Close(12, 0.2f);
+    m_menuManager->Open(10, 0.2f);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Angle conversions, random numbers through the engine and the segment-near-point test shared by the scene
+// model and the mini-games.
+
+#include "core/ValueTypes.h"
+
+// The conversion factors are the single-precision values the scene data was authored against.
+constexpr float DEG_TO_RAD = 0.0174532923847f;
+constexpr float RAD_TO_DEG = 57.2957763671875f;
+
+constexpr float DegToRad(float degrees) { return degrees * DEG_TO_RAD; }
+constexpr float RadToDeg(float radians) { return radians * RAD_TO_DEG; }
+
+// 1 / sqrt(x) in single precision.
+float InvSqrt(float x);
+
+// A whole number from min to max, both included (the engine swaps reversed bounds).
+int RandomInt(int min, int max);
+// A number in min..max from the engine's generator.
+float RandomFloat(float min, float max);
+
+// True when the segment a-b comes strictly closer than `radius` to `centre`.
+bool SegmentNearPoint(const Vector2& centre, float radius, const Vector2& a, const Vector2& b);
+// The same test under the name the mini-games use.
+bool CircleIntersectsSegment(const Vector2& centre, float radius, const Vector2& a, const Vector2& b);

@@ -1,0 +1,63 @@
+#pragma once
+// The player save file: Lua text in the save folder that holds one player's progress (the panel's age, the
+// tutorial, map and game-type choices, the scene to resume, the bag, the diary pages and the scene scripts'
+// variables). This is the file's layout and its reading; the game world decides what goes in and where what
+// comes out goes.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct lua_State;
+
+// One entry of the bag as the save file keeps it.
+struct SavedItem {
+    std::string name;
+    std::vector<std::string> parts;
+    int state = 0; // 2: a key item on the cursor, not written
+};
+
+// What the game world writes.
+struct ProfileData {
+    int guiAge = 0;
+    int enableTutorial = 0;
+    int enableMap = 0;
+    int gameType = 0;
+    int age = 0;
+    int gameComplete = 0;
+    std::string currentScene;
+    std::vector<SavedItem> items;
+    std::vector<int> unlockPages;
+    std::map<std::string, std::string> itemsMap;
+};
+
+// What a save file gave back. Keys that are missing read as 0, except those marked optional, whose absence
+// leaves the game world's value as it was.
+struct LoadedProfile {
+    int guiAge = 0;
+    std::optional<int> enableTutorial;
+    int enableMap = 0;
+    std::optional<int> gameType;
+    std::vector<SavedItem> items;
+    std::map<std::string, std::string> itemsMap;
+    std::optional<std::string> currentScene;
+    std::vector<int> unlockPages;
+    int gameComplete = 0;
+};
+
+// The text of a save file. Line feeds only; texts between single quotes are escaped so that any name reads
+// back, and plain names come out exactly as they are.
+std::string FormatProfile(const ProfileData& data);
+// The items block alone ("Items =" to the closing brace, without the empty line after it).
+std::string FormatItemsBlock(const std::vector<SavedItem>& items);
+// Writes the file through a temporary file renamed over the old one; false when that fails.
+bool WriteProfile(const std::string& path, const ProfileData& data);
+// Runs the file in a data-reader state (no file or system access) and reads its globals. False when the file
+// is missing or does not run; `error` then gets the reason and `out` holds what globals existed (nothing for a
+// missing file).
+bool ReadProfile(const std::string& path, LoadedProfile& out, std::string* error = nullptr);
+// Reads the globals of a state in which a save file has run.
+void ReadProfileGlobals(lua_State* state, LoadedProfile& out);
+// An item table of the "Items" list: name (string) and parts (array of strings); false when either is missing.
+bool LuaToSavedItem(lua_State* state, SavedItem& out);

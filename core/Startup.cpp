@@ -1,0 +1,193 @@
+#include "core/Startup.h"
+
+#include "core/ConfigDesc.h"
+#include "core/Game.h"
+#include "core/GameWorld.h"
+#include "core/ScriptInterface.h"
+#include "core/Settings.h"
+#include "media/SoundManager.h"
+#include "menu/MenuManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/os/DataFolders.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/InstanceLock.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+constexpr const char* SAVE_ROOT = "Brindlewick";
+constexpr const char* PACK_NAME = "data.pak";
+// The same variable the pack tool reads, so a game packed with another password runs with it.
+constexpr const char* PACK_PASSWORD_VARIABLE = "PACK_PASSWORD";
+constexpr const char* ICON_NAME = "icon.png";
+constexpr const char* LOG_NAME = "game.log";
+
+Engine* g_engine = nullptr;
+
+// Gives the engine the states of the start-up in their fixed order.
+void ConfigureEngine(Engine* engine, const ConfigDesc& config, const Settings& settings, const std::string& folder) {
+    engine->System_SetStateFunc(HGE_FRAMEFUNC, FrameCallback);
+    engine->System_SetStateFunc(HGE_RENDERFUNC, RenderCallback);
+    engine->System_SetStateFunc(HGE_FOCUSLOSTFUNC, FocusLostCallback);
+    engine->System_SetStateFunc(HGE_FOCUSGAINFUNC, FocusGainCallback);
+    engine->System_SetStateFunc(HGE_GFXRESTOREFUNC, GfxRestoreCallback);
+    engine->System_SetStateBool(HGE_WINDOWED, settings.IsWindowed());
+    engine->System_SetStateInt(HGE_SCREENWIDTH, config.ScreenWidth());
+    engine->System_SetStateInt(HGE_SCREENHEIGHT, config.ScreenHeight());
+    engine->System_SetStateInt(HGE_MUSVOLUME, settings.GetSoundVolume());
+    engine->System_SetStateInt(HGE_FXVOLUME, settings.GetFxVolume());
+    engine->System_SetStateInt(HGE_SCREENBPP, 32);
+    engine->System_SetStateBool(HGE_HIDEMOUSE, settings.HidesCursor());
+    engine->System_SetStateString(HGE_TITLE, config.title.c_str());
+    engine->System_SetStateBool(HGE_TEXTUREFILTER, true);
+    engine->System_SetStateBool(HGE_ZBUFFER, false);
+    if (os::IsFile(engine->Resource_MakePath(ICON_NAME))) engine->System_SetStateString(HGE_ICON, ICON_NAME);
+    engine->System_SetStateString(HGE_LOGFILE, (folder + LOG_NAME).c_str());
+}
+
+std::string PackPassword(const ConfigDesc& config) {
+    if (const char* fromEnvironment = std::getenv(PACK_PASSWORD_VARIABLE)) return fromEnvironment;
+    return config.packPassword;
+}
+
+// The part of the run after the engine is up: the game, its start, the loop and the game's end.
+void RunEngine(Engine* engine, const ConfigDesc& config, const std::string& folder, bool settingsNew,
+               const std::string& commandLine, const StartupOptions& options) {
+    const bool packAttached = engine->Resource_AttachPack(PACK_NAME, PackPassword(config).c_str());
+    // Scene scripts drive the game through the host functions and region methods: in place before any script runs.
+    InstallScriptInterface();
+    std::unique_ptr<Game> game = Game::Create(folder, packAttached, settingsNew);
+    if (!game) {
+        engine->System_Log("%s", Game::FATAL_MESSAGE);
+        return;
+    }
+    g_game = game.get();
+    game->GetWorld()->Start();
+    if (IsListenKeyCommand(commandLine)) game->SetKeyListening(true);
+    if (options.onStarted) options.onStarted(*game);
+    engine->System_Start();
+    // Writes the player's save file through the world, then settings.dat.
+    game.reset();
+    g_game = nullptr;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Start-up and shut-down
+// ---------------------------------------------------------------------------------------------------------------
+
+std::string JoinArguments(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += argv[i] ? argv[i] : "";
+    }
+    return line;
+}
+
+bool IsListenKeyCommand(const std::string& commandLine) {
+    return commandLine == "listenkey";
+}
+
+bool BuildSaveFolder(const std::string& title, std::string& folder, bool& folderNew) {
+    folderNew = false;
+    const std::string data = os::ApplicationDataFolder();
+    if (data.empty() || !Settings::IsPlainFileName(title)) return false;
+    const std::string root = os::JoinPath(data, SAVE_ROOT);
+    if (!os::IsFolder(root) && !os::CreateFolders(root)) return false;
+    const std::string titleFolder = os::JoinPath(root, title);
+    if (!os::IsFolder(titleFolder)) {
+        folderNew = true;
+        if (!os::CreateFolders(titleFolder)) return false;
+    }
+    folder = os::WithTrailingSlash(titleFolder);
+    return true;
+}
+
+int RunGame(const std::string& commandLine, const StartupOptions& options) {
+    ConfigDesc config;
+    if (!LoadConfig(options.configPath, config)) return 0;
+
+    os::InstanceLock lock(config.title);
+    if (lock.TryAcquire() == os::InstanceLock::Result::AlreadyRunning) return 0;
+
+    std::string folder;
+    bool folderNew = false;
+    if (!BuildSaveFolder(config.title, folder, folderNew)) {
+        std::fprintf(stderr, "Can't make the save folder for the title '%s'\n", config.title.c_str());
+        return 0;
+    }
+
+    std::unique_ptr<Settings> settings;
+    if (!folderNew) settings = Settings::Load(folder + "settings.dat");
+    const bool settingsNew = !settings;
+    if (!settings) settings = BuildSettings(config);
+    g_settings = settings.get();
+
+    g_engine = hgeCreate(ENGINE_VERSION);
+    if (g_engine) {
+        ConfigureEngine(g_engine, config, *settings, folder);
+        if (g_engine->System_Initiate()) RunEngine(g_engine, config, folder, settingsNew, commandLine, options);
+    }
+    g_settings = nullptr;
+    settings.reset();
+    if (g_engine) {
+        g_engine->System_Shutdown();
+        g_engine->Release();
+        g_engine = nullptr;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Engine callbacks
+// ---------------------------------------------------------------------------------------------------------------
+
+bool FrameCallback() {
+    if (!g_game) return true;
+    EngineRef engine;
+    g_game->Update();
+    GameWorld* world = g_game->GetWorld();
+    if (engine->Input_KeyDown(vk::LBUTTON)) {
+        // The press reaches an open menu once: through the world's press chain, or straight to the menus
+        // while a transition keeps the world from taking presses.
+        if (!g_game->GetTransition()) {
+            if (world) world->OnMouseDown();
+        } else if (world && world->GetMenuManager()) {
+            world->GetMenuManager()->OnMouseDown();
+        }
+    } else if (engine->Input_KeyUp(vk::LBUTTON)) {
+        if (world) world->OnMouseUp();
+    } else if (!engine->Input_KeyDown(vk::RBUTTON) && !engine->Input_KeyUp(vk::RBUTTON)) {
+        if (const int key = engine->Input_GetKey()) g_game->OnKey(key);
+    }
+    if (const int wheel = engine->Input_GetMouseWheel()) {
+        if (world && world->GetGamePlayMenu()) world->GetGamePlayMenu()->OnMouseWheel(wheel);
+    }
+    return g_game->IsQuitting();
+}
+
+bool RenderCallback() {
+    EngineRef engine;
+    if (!engine->Gfx_BeginScene(0)) return false;
+    engine->Gfx_Clear(0);
+    if (g_game) g_game->Render();
+    engine->Gfx_EndScene();
+    return false;
+}
+
+bool FocusLostCallback() {
+    if (g_game) g_game->GetSound()->PauseAll();
+    return false;
+}
+
+bool FocusGainCallback() {
+    if (g_game) g_game->GetSound()->ResumeAll();
+    return false;
+}
+
+bool GfxRestoreCallback() {
+    if (g_game) g_game->RestoreGraphics();
+    return false;
+}

@@ -1,0 +1,400 @@
+-- The look of the panels, windows and menus of "The Saltmere Lantern". Only assignments of global tables: the game
+-- reads each one by name. Positions are screen pixels (1024 x 768, origin top left) unless a menu's widgets are
+-- given relative to the menu's "pos". Pictures are names of "data/gui/resources.res"; texts are keys of the
+-- string tables; effects are emitters of "data/particles/".
+
+local INK = {0.30, 0.18, 0.08, 1.0}
+local GOLD = {1.0, 0.85, 0.45, 1.0}
+
+local function button(name, x, y, w, h, pulsed)
+    return {
+        inActiveName = "data/gui/Menu/" .. name,
+        activeName = "data/gui/Menu/" .. name .. "On",
+        pos = {x, y},
+        size = {w or 64, h or 60},
+        pulsed = pulsed or false,
+    }
+end
+
+local function picture(name, x, y)
+    return { pictureName = name, pos = {x, y} }
+end
+
+local function confirm()
+    return {
+        back = picture("data/gui/Menu/PanelSmall", 0, 0),
+        okB = button("Ok", -70, 70),
+        cancelB = button("Cancel", 70, 70),
+        pos = {512, 384},
+        textPos = {0, -40},
+        color = INK,
+        width = 380,
+        textSize = 26,
+    }
+end
+
+---------------------------------------------------------------------------------------------------------------------
+-- The in-game panel along the bottom of the screen.
+---------------------------------------------------------------------------------------------------------------------
+
+GamePlayMenu = {
+    left = { normal = "data/gui/Gameplay/DekorLeft", broken = "data/gui/Gameplay/DekorLeftOld", pos = {75, 703} },
+    right = { normal = "data/gui/Gameplay/DekorRight", broken = "data/gui/Gameplay/DekorRightOld", pos = {949, 703} },
+    sg = {
+        inActiveName = "data/gui/Gameplay/GuideButton", activeName = "data/gui/Gameplay/GuideButtonOn",
+        pos = {912, 672}, size = {64, 48}, pulsed = false,
+    },
+    exit = {
+        inActiveName = "data/gui/Gameplay/OptionsButton", activeName = "data/gui/Gameplay/OptionsButtonOn",
+        pos = {912, 732}, size = {56, 56}, pulsed = false,
+    },
+    diary = {
+        animation = "data/gui/Gameplay/Diary",
+        size = {72, 64},
+        areaPos = {984, 670},
+        pos = {984, 670},
+        texLight = "data/gui/Gameplay/DiaryLight",
+        numTex = 3,
+        lightPos = {984, 670},
+    },
+    mapB = {
+        inActiveName = "data/gui/Gameplay/MapButton", activeName = "data/gui/Gameplay/MapButtonOn",
+        pos = {984, 734}, size = {72, 56}, pulsed = false,
+    },
+    hint = {
+        textures = {
+            "data/gui/Gameplay/HintLabel", "data/gui/Gameplay/HintLabelOn",
+            "data/gui/Gameplay/HintLabel2", "data/gui/Gameplay/HintLabel2On",
+            "data/gui/Gameplay/HintPot", "data/gui/Gameplay/HintPotOld",
+            "data/gui/Gameplay/HintLid", "data/gui/Gameplay/HintLine",
+            "data/gui/Gameplay/HintSpark", "data/gui/Gameplay/HintArc",
+        },
+        lockPos = {80, 706},
+        linePos = {80, 744},
+        topPos = {80, 672},
+        textPos = {80, 752},
+        glowPos = {80, 690},
+        potPos = {80, 706},
+        topAllTime = 0.4,
+        topWaitTime = 0.6,
+        lis = {18, 6, 1.5, 2.5, 0.5, 1.0},
+        size = {90, 80},
+        casualTimeComplete = 30,
+        expertTimeComplete = 90,
+        casualTimeISComplete = 20,
+        expertTimeISComplete = 60,
+    },
+    effectName = "glowHintEffect",
+    effectNameSwitchOld = "puff",
+}
+
+-- The inventory bag (read by the in-game panel).
+ItemPanel = {
+    PositionOnScreen = {512, 708},
+    ClientPosition = {512, 708},
+    DownPosition = {512, 860},
+    ClientSize = {600, 84},
+    ButtonNextKeyPosition = {834, 708},
+    ButtonPrevKeyPosition = {190, 708},
+    NumKeysInPage = 7,
+    TextureBackName = "data/gui/Gameplay/PanelBack",
+    TextureBackNameDamage = "data/gui/Gameplay/PanelBackOld",
+    TextureButtonName = "data/gui/Gameplay/PageButton",
+    TextureButtonNamePress = "data/gui/Gameplay/PageButtonOn",
+    TextureFrameName = "data/gui/Gameplay/BagFrame",
+    TexturePanelName = "data/gui/Gameplay/BagPanel",
+    DeltaName = 48,
+    partsKey = {},
+    ManagerItem = "none",
+}
+
+-- The list of things to find on a hidden-object scene (read by the in-game panel).
+EyeSpyPanel = {
+    Position = {512, 708},
+    DownPosition = {512, 860},
+    ClientFieldSize = {640, 80},
+    ClientFieldPos = {512, 708},
+    StartColorString = INK,
+    FinalColorString = {0.55, 0.50, 0.45, 0.6},
+    ConstructColorString = {0.55, 0.20, 0.05, 1.0},
+    MgPanelColorText = {1.0, 0.95, 0.8, 1.0},
+    TextSize = 24,
+    NumberColumns = 3,
+    NumberRows = 2,
+    TextureName = "data/gui/Gameplay/EyeSpyBack",
+    TextureDamageName = "data/gui/Gameplay/EyeSpyBackOld",
+    CompleteWait = 1.0,
+}
+
+-- The layered zoom between scenes.
+FaderSettings = {
+    scaleEnd1 = {1.12, 1.12},
+    scaleEnd2 = {1.25, 1.25},
+    scaleEnd3 = {1.45, 1.45},
+    len = 12,
+    faze = 3.14,
+    allTime = 0.8,
+    delayColor = 0.2,
+    delay = 0.1,
+}
+
+-- The splashes at start-up: the last entry is shown first.
+Intro = {
+    resource = "data/gui/Intro/intro.res",
+    processTime = 0.8,
+    finalTime = 1.0,
+    waitTime = 2.5,
+    AllIntros = {
+        { SplashName = "Logo", SplashType = 0, Sound = "intro/title.ogg", WaitTime = 3.0 },
+        { SplashName = "data/video/intro.ogv", SplashType = 1, Sound = "intro/sweep.ogg", WaitTime = -1 },
+        { SplashName = "Studio", SplashType = 0, Sound = "intro/chime.ogg", WaitTime = 2.0 },
+    },
+}
+
+---------------------------------------------------------------------------------------------------------------------
+-- The thirteen menus. Their widgets are placed relative to the menu's "pos".
+---------------------------------------------------------------------------------------------------------------------
+
+StrategyGuide = {
+    pages = {
+        {
+            texts = {
+                { id = "Guide.Title1", color = INK, pos = {-200, -220}, sizeText = 30, align = 2 },
+                { id = "Guide.Page1", color = INK, pos = {-370, -160}, sizeText = 22, align = 0 },
+            },
+            hyperTexts = {
+                { id = "Guide.Link1", color = {0.55, 0.2, 0.05, 1}, activeColor = {0.85, 0.4, 0.1, 1},
+                  pos = {200, -160}, sizeText = 24, align = 2, jumpToPage = 1 },
+            },
+            pictures = {
+                { pictureName = "data/gui/Menu/Ornament", bPos = {200, 40}, ePos = {200, 0},
+                  bScale = {0.6, 0.6}, eScale = {1.0, 1.0}, allTime = 0.4 },
+            },
+        },
+        {
+            texts = {
+                { id = "Guide.Title2", color = INK, pos = {-200, -220}, sizeText = 30, align = 2 },
+                { id = "Guide.Page2", color = INK, pos = {-370, -160}, sizeText = 22, align = 0 },
+            },
+            hyperTexts = {
+                { id = "Guide.Link2", color = {0.55, 0.2, 0.05, 1}, activeColor = {0.85, 0.4, 0.1, 1},
+                  pos = {200, -160}, sizeText = 24, align = 2, jumpToPage = 0 },
+            },
+            pictures = {},
+        },
+    },
+    back = picture("data/gui/Menu/Book", 0, 0),
+    leftArrow = button("Left", -330, 230),
+    rightArrow = button("Right", 330, 230),
+    home = button("Home", -60, 230),
+    cancel = button("Cancel", 60, 230),
+    text = { id = "none", color = INK, pos = {0, 190}, sizeText = 22, align = 2 },
+    pos = {512, 384},
+}
+
+MenuCredits = {
+    stringSettings = {
+        { id = "Credits.Line1", size = 36, bPos = {0, 120}, ePos = {0, -110}, color = INK, delay = 0.0, allTime = 3.0 },
+        { id = "Credits.Line2", size = 26, bPos = {0, 120}, ePos = {0, -50}, color = INK, delay = 1.0, allTime = 3.0 },
+        { id = "Credits.Line3", size = 22, bPos = {0, 120}, ePos = {0, 10}, color = INK, delay = 2.0, allTime = 3.0 },
+        { id = "Credits.Line4", size = 26, bPos = {0, 120}, ePos = {0, 70}, color = INK, delay = 3.0, allTime = 3.0 },
+    },
+    backPicture = picture("data/gui/Menu/Panel", 0, 0),
+    menuName = picture("data/gui/Menu/Ornament", 0, -170),
+    pos = {512, 384},
+    buttonOk = button("Ok", 0, 160),
+}
+
+MenuGlobalOptions = {
+    picture = picture("data/gui/Menu/Panel", 0, 0),
+    buttonOk = button("Ok", 0, 160),
+    fullscreen = { emptyName = "data/gui/Menu/CheckEmpty", pressedName = "data/gui/Menu/CheckSet", pos = {-120, -120} },
+    cursor = { emptyName = "data/gui/Menu/CheckEmpty", pressedName = "data/gui/Menu/CheckSet", pos = {-120, -60} },
+    music = { fillName = "data/gui/Menu/SliderFill", sliderName = "data/gui/Menu/SliderKnob", pos = {0, 10},
+              size = {240, 36} },
+    effect = { fillName = "data/gui/Menu/SliderFill", sliderName = "data/gui/Menu/SliderKnob", pos = {0, 70},
+               size = {240, 36} },
+    pos = {512, 384},
+}
+
+MenuProfiles = {
+    back = picture("data/gui/Menu/Panel", 0, 0),
+    backLB = picture("data/gui/Menu/ListBack", 0, -20),
+    createB = button("Create", -150, 150),
+    deleteB = button("Delete", -50, 150),
+    renameB = button("Rename", 50, 150),
+    continueB = button("Play", 150, 150),
+    menuName = picture("data/gui/Menu/Ornament", 0, -170),
+    col1Name = picture("data/gui/Menu/Ornament", -100, -140),
+    col2Name = picture("data/gui/Menu/Ornament", 120, -140),
+    position = {512, 384},
+    lbPos = {-180, -120},
+    mark = picture("data/gui/Menu/Mark", 0, -110),
+    step = 40,
+    textSize = 26,
+    color = INK,
+}
+
+MenuEditName = {
+    back = picture("data/gui/Menu/PanelSmall", 0, 0),
+    name = picture("data/gui/Menu/NameField", 0, 0),
+    okB = button("Ok", -70, 80),
+    exitB = button("Cancel", 70, 80),
+    text = { id = "Menu.EditName", color = INK, pos = {0, -80}, sizeText = 28, align = 2 },
+    pos = {512, 384},
+    editLen = 16,
+}
+
+MenuMessageBox = {
+    back = picture("data/gui/Menu/PanelSmall", 0, 0),
+    okB = button("Ok", 0, 70),
+    pos = {512, 384},
+    textPos = {0, -40},
+    color = INK,
+    width = 380,
+    textSize = 26,
+}
+
+MenuDeletePlayer = confirm()
+
+MenuInGameOptions = {
+    back = picture("data/gui/Menu/PanelSmall", 0, 0),
+    continueB = button("Play", -100, 20),
+    optionsB = button("Options", 0, 20),
+    exitB = button("Exit", 100, 20),
+    pos = {512, 384},
+}
+
+MenuExitGame = confirm()
+
+DiaryMenu = {
+    pages = {
+        {
+            texts = {
+                { id = "Diary.Page1", color = INK, pos = {-200, -40}, sizeRect = {320, 400}, sizeText = 24 },
+            },
+            pictures = {},
+        },
+        {
+            texts = {
+                { id = "Diary.Page2", color = INK, pos = {200, -40}, sizeRect = {320, 400}, sizeText = 24 },
+            },
+            pictures = { picture("data/gui/Menu/Ornament", 200, 200) },
+        },
+    },
+    back = picture("data/gui/Menu/Book", 0, 0),
+    leftArrow = button("Left", -330, 230),
+    rightArrow = button("Right", 330, 230),
+    okB = button("Ok", 0, 230),
+    pos = {512, 384},
+}
+
+ChangeGameType = {
+    casual = { inActiveName = "data/gui/Menu/Casual", activeName = "data/gui/Menu/CasualOn", pos = {362, 330},
+               size = {160, 160}, pulsed = false },
+    expert = { inActiveName = "data/gui/Menu/Expert", activeName = "data/gui/Menu/ExpertOn", pos = {662, 330},
+               size = {160, 160}, pulsed = false },
+    posCasual = {362, 470},
+    posExpert = {662, 470},
+    casualId = "GameType.Casual",
+    expertId = "GameType.Expert",
+    color = GOLD,
+    rectSize = {260, 100},
+    rectPos = {0, 0},
+    timeShowLight = 0.5,
+    textSize = 22,
+}
+
+MenuEnableTutorial = confirm()
+
+MenuCompleteGame = confirm()
+
+-- The title screen's buttons, down the right-hand side, and the current player's name.
+MenuMain = {
+    buttons = {
+        button("Play", 900, 250, 64, 60, true),
+        button("Profiles", 900, 330),
+        button("Options", 900, 410),
+        button("Credits", 900, 490),
+        button("Exit", 900, 570),
+    },
+    name = { id = "none", color = GOLD, pos = {900, 190}, sizeText = 26, align = 2 },
+}
+
+---------------------------------------------------------------------------------------------------------------------
+-- Windows, effects, captions and curtains.
+---------------------------------------------------------------------------------------------------------------------
+
+-- The back button of a close-up.
+MiniViewButton = {
+    inActiveName = "data/gui/Gameplay/MiniView", activeName = "data/gui/Gameplay/MiniViewOn",
+    pos = {70, 90}, size = {64, 64}, pulsed = false,
+}
+
+EyeSpyCompleteWnd = {
+    button = button("Ok", 512, 500, 64, 60, true),
+    backPos = {512, 370},
+    itemPos = {512, 370},
+    textPos = {512, 250},
+    textField = {380, 60},
+    backName = "data/gui/Gameplay/ItemWindow",
+    allTime = 0.5,
+    flyTime = 0.8,
+    textSize = 26,
+    textColor = INK,
+}
+
+ItemWindow = {
+    button = button("Ok", 512, 500, 64, 60, true),
+    backPos = {512, 370},
+    itemPos = {512, 370},
+    textPos = {512, 250},
+    textField = {380, 60},
+    backName = "data/gui/Gameplay/ItemWindow",
+    allTime = 0.5,
+    flyTime = 0.8,
+    textSize = 26,
+    textColor = INK,
+}
+
+-- How a found object leaves the scene for the list.
+ISpyRemove = {
+    startEffect = "puff",
+    goEffect = "sparkTrail",
+    removeEffect = "puff",
+    startTime = 0.3,
+    goTime = 0.6,
+    removeTime = 0.4,
+}
+
+-- The hint's path to its target.
+HintProc = {
+    pointEffectName = "HintGlow",
+    goEffectName = "glowHintEffect",
+    timeWait = 1.0,
+    speedCoof = 1.0,
+}
+
+-- Captions of the comics, in a band above the panel.
+ComicsStrings = {
+    showTime = 0.6,
+    hideTime = 0.8,
+    textSize = 30,
+    minTime = 5.0,
+    coofTime = 0.07,
+    pos = {512, 690},
+    size = {900, 110},
+    color = {1.0, 0.94, 0.8, 1.0},
+}
+
+InGameCurtian = {
+    names = { "data/gui/Curtain/Curtain1", "data/gui/Curtain/Curtain2", "data/gui/Curtain/Curtain3",
+              "data/gui/Curtain/Curtain4" },
+    fps = 8,
+}
+
+FinalCurtian = {
+    names = { "data/gui/Curtain/Curtain1", "data/gui/Curtain/Curtain2", "data/gui/Curtain/Curtain3",
+              "data/gui/Curtain/Curtain4" },
+    fps = 8,
+}

@@ -1,0 +1,101 @@
+-- The opening comic. The invisible "Timer" region paces the story: each step shows a caption, fades a picture in
+-- and waits for as long as the caption wants before the next step. "Next" skips to the workshop.
+
+local HOLDER = "Comics1.Main."
+local FIRST_SCENE = "Workshop/Workshop.scene"
+
+-- Each step: the caption key, the picture that fades in, and the step after it.
+ComicsSteps = {
+    start = { caption = "Comics1.Caption1", picture = "Panel1", next = "caption2" },
+    caption2 = { caption = "Comics1.Caption2", picture = "Panel2", next = "caption3" },
+    caption3 = { caption = "Comics1.Caption3", picture = "Panel3", next = "finish" },
+}
+
+-- The steps taken since the scene was loaded (this chunk runs at every load of the scene).
+ComicsTaken = {}
+
+-- The timer raises `event` on itself after `seconds`, once. It raises the event itself (rather than leaving it to
+-- the scene), so that what the step answers (the picture to show) reaches the other regions; the scene then
+-- passes the timer's own entry back to it a second time, which the step list ignores as already taken.
+local function Wait(region, seconds, event)
+    region:SetEvent(event)
+    region:IgnoreEvent(false)
+    region:SetTime(seconds)
+end
+
+-- Shows a hidden region by fading it in; it raises `event` when it is fully shown. It starts from a trace of alpha
+-- rather than none, because a colour change that passes through nothing hides its region.
+function FadeIn(region, seconds, event)
+    region:SetTrueAlpha(0.02)
+    region:SetVisible(true)
+    region:ApplyColor({1, 1, 1, 1}, seconds, event, true)
+end
+
+-- Leaves the comic; the pictures and the timer are reset for the next time it is played. The diary's first page
+-- (the apprentice's arrival) opens once the story has been told.
+local function Finish()
+    AddComicsString("none")
+    if ObjectState("Demo.Diary") == "none" then
+        OpenDiaryPage(0)
+    end
+    ChangeScene(FIRST_SCENE, 0)
+    return {
+        [HOLDER .. "Timer"] = "start",
+        [HOLDER .. "Panel1"] = "hidden",
+        [HOLDER .. "Panel2"] = "hidden",
+        [HOLDER .. "Panel3"] = "hidden",
+        ["Demo.Scene"] = FIRST_SCENE,
+        ["Demo.Diary"] = "1",
+    }
+end
+
+function UpdateEvent(itemsMap, region)
+    local name, event = region:GetName(), region:GetEvent()
+    if name == "Timer" then
+        if event == "none" then
+            event = "start"
+        end
+        if ComicsTaken[event] then
+            return nil
+        end
+        ComicsTaken[event] = true
+        if event == "start" then
+            PlayMusic("comics.ogg")
+        end
+        local step = ComicsSteps[event]
+        if step ~= nil then
+            AddComicsString(step.caption)
+            Wait(region, GetComicsStrTime(), step.next)
+            return { [HOLDER .. step.picture] = "show" }
+        elseif event == "finish" then
+            return Finish()
+        end
+    elseif name == "Panel1" or name == "Panel2" or name == "Panel3" then
+        if event == "show" then
+            FadeIn(region, 1.2, "shown")
+        elseif event == "shown" then
+            region:SetTrueAlpha(1)
+            region:SetVisible(true)
+        else
+            region:SetVisible(false)
+        end
+    end
+end
+
+function UpdateCursor(region)
+    if region:GetName() == "Next" then
+        SetCursor("right")
+    end
+end
+
+function LeftMouseDown(itemsMap, item, region)
+    if region:GetName() == "Next" then
+        AddSound("ButtonClick.ogg", 0)
+        SkipComics()
+        return Finish()
+    end
+end
+
+function Hint()
+    return false
+end

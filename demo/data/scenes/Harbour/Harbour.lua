@@ -1,0 +1,81 @@
+-- Saltmere harbour. Tobias tells what is wrong; the lighthouse can only be lit once the clockwork in the workshop
+-- runs again ("Workshop.Main.Clock" is "fixed"), and then it leads to the finale.
+
+local MAIN = "Harbour.Main."
+local GULL_WEST, GULL_EAST = {120, 150}, {640, 110}
+
+local function Go(scene)
+    ChangeScene(scene, 0)
+    return { ["Demo.Scene"] = scene }
+end
+
+local function ClockFixed()
+    return ObjectState("Workshop.Main.Clock") == "fixed"
+end
+
+function UpdateEvent(itemsMap, region)
+    local name, event = region:GetName(), region:GetEvent()
+    if name == "Back" then
+        PlayMusic("harbour.ogg")
+        AddRandomSounds({ "gull.ogg", "wave.ogg" }, 4, 9)
+    elseif name == "Waves" then
+        region:SetTape(24, 0)
+    elseif name == "Boat" then
+        region:PermanentRotate({ 3, 1.5, 1.1, 2.3, 0, 0.5 })
+    elseif name == "LampGlow" then
+        -- The lantern pulses once the clockwork runs; until then it is dark.
+        region:SetVisible(ClockFixed())
+        region:SetBlickCoof({ 0.12, 0.05, 2.0, 3.1, 0, 0 }, { 0.06, 0.03, 1.5, 2.5, 0, 1 }, {})
+    elseif name == "Gull" then
+        -- The gull glides back and forth over the harbour.
+        if event == "east" then
+            region:Flip(1, 0)
+            region:ApplyPos(GULL_WEST, 9, "west", true)
+        else
+            region:Flip(0, 0)
+            region:ApplyPos(GULL_EAST, 9, "east", true)
+        end
+    elseif name == "Tobias" and event == "talked" then
+        AddQuestTip("Harbour.Tip.Boat")
+    end
+end
+
+function LeftMouseDown(itemsMap, item, region)
+    if item ~= "none" then
+        return nil
+    end
+    local name = region:GetName()
+    if name == "Tobias" then
+        StartDialog("Tobias", "none")
+        EventAfterDialog(MAIN .. "Tobias", "talked")
+    elseif name == "Boat" then
+        AddQuestTip("Harbour.Tip.Boat")
+    elseif name == "Lighthouse" then
+        if ClockFixed() then
+            AddSound("lanternOn.ogg", 0)
+            return Go("Finale/Finale.scene")
+        end
+        AddQuestTip("Harbour.Tip.Locked")
+    elseif name == "ToWorkshop" then
+        return Go("Workshop/Workshop.scene")
+    end
+    return nil
+end
+
+HarbourCursors = { Tobias = "lips", Boat = "eye", Lighthouse = "up", ToWorkshop = "left" }
+
+function UpdateCursor(region)
+    local cursor = HarbourCursors[region:GetName()]
+    if cursor ~= nil then
+        SetCursor(cursor)
+    end
+end
+
+function Hint()
+    local target = MAIN .. "Tobias"
+    if ClockFixed() then
+        target = MAIN .. "Lighthouse"
+    end
+    SetHintPoints({ GetPosForObject(target) })
+    return true
+end

@@ -1,0 +1,66 @@
+-- The curiosity shelf: find the six objects of the list. A found object fades out and its line of the list is
+-- struck. When the list is complete the game shows the reward window with the gear; its button sends the gear
+-- to the bag, returns to the workshop and marks the shelf done there.
+
+local MAIN = "Shelf.Main."
+
+-- The objects to find, each with the string-table key of its line in the list.
+ShelfObjects = {
+    Shell = "Shelf.Find.Shell",
+    Feather = "Shelf.Find.Feather",
+    Compass = "Shelf.Find.Compass",
+    Coin = "Shelf.Find.Coin",
+    Bottle = "Shelf.Find.Bottle",
+    Starfish = "Shelf.Find.Starfish",
+}
+ShelfOrder = { "Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish" }
+
+function UpdateEvent(itemsMap, region)
+    local name, event = region:GetName(), region:GetEvent()
+    if name == "Back" then
+        PlayMusic("workshop.ogg")
+        SetEyeSpyWndItem("Gear", "Workshop/Workshop.scene", { "Workshop.Main.Shelf" }, { "done" })
+    elseif ShelfObjects[name] ~= nil then
+        if event == "found" then
+            region:SetVisible(false)
+        else
+            AddStringToEyeSpy(ShelfObjects[name], 1, 0)
+        end
+    end
+end
+
+function LeftMouseDown(itemsMap, item, region)
+    local name = region:GetName()
+    if item ~= "none" then
+        return nil
+    end
+    if ShelfObjects[name] ~= nil then
+        AddSound("found.ogg", 0)
+        CompleteString(ShelfObjects[name], region:GetPosition())
+        region:AddEffect("foundIt", false, false, false)
+        -- The fade's end event "found" hides the region and is kept in itemsMap.
+        region:ApplyColor({1, 1, 1, 0}, 0.5, "found", true)
+        return nil
+    elseif name == "Exit" then
+        ChangeScene("Workshop/Workshop.scene", 0)
+        return { ["Demo.Scene"] = "Workshop/Workshop.scene" }
+    end
+    return nil
+end
+
+function UpdateCursor(region)
+    if region:GetName() == "Exit" then
+        SetCursor("down")
+    end
+end
+
+-- Points the hint at an object that is still on the shelf.
+function Hint()
+    for _, name in ipairs(ShelfOrder) do
+        if ObjectState(MAIN .. name) ~= "found" then
+            SetHintPoints({ GetPosForObject(MAIN .. name) })
+            return true
+        end
+    end
+    return false
+end

@@ -1,0 +1,207 @@
+-- The clockmaker's workshop. The lantern's clockwork needs a gear (from the curiosity shelf), a spring (from the
+-- drawer) and oil (drag the oil can onto it). Its state is the clockwork region's event, kept in itemsMap under
+-- "Workshop.Main.Clock": broken, gear, spring, ready, fixed.
+
+local MAIN = "Workshop.Main."
+local DRAWER = "Workshop.Drawer."
+local HERE = "Workshop/Workshop.scene"
+
+-- Which picture of the clockwork shows each state, and what the player is told about it.
+WorkshopClock = {
+    broken = { frame = 0, tip = "Workshop.Tip.Clock" },
+    gear = { frame = 1, tip = "Workshop.Tip.ClockGear" },
+    spring = { frame = 4, tip = "Workshop.Tip.ClockSpring" },
+    ready = { frame = 2, tip = "Workshop.Tip.ClockDry" },
+    fixed = { frame = 3, tip = "Workshop.Tip.ClockFixed" },
+}
+
+-- What a part does to each state of the clockwork; a state that is not listed does not take the part.
+WorkshopParts = {
+    Gear = { broken = "gear", spring = "ready" },
+    Spring = { broken = "spring", gear = "ready" },
+}
+
+local OILCAN_HOME = {740, 475}
+local CAT_LEFT, CAT_RIGHT = {300, 680}, {720, 680}
+
+local function ClockState(itemsMap)
+    local state = itemsMap[MAIN .. "Clock"]
+    if WorkshopClock[state] == nil then
+        return "broken"
+    end
+    return state
+end
+
+-- Leaves for another scene; the title screen's "Begin" comes back to it.
+local function Go(scene)
+    ChangeScene(scene, 0)
+    return { ["Demo.Scene"] = scene }
+end
+
+---------------------------------------------------------------------------------------------------------------------
+-- Scene start and changes of state
+---------------------------------------------------------------------------------------------------------------------
+
+function UpdateEvent(itemsMap, region)
+    local name, event = region:GetName(), region:GetEvent()
+    if name == "Back" then
+        PlayMusic("workshop.ogg")
+        EnableTutorial(MAIN .. "Drawer", 30, "Tutorial.Drawer")
+    elseif name == "Door" then
+        -- A door opens on hover only while it has an event; give it one at the start.
+        if event == "none" then
+            return { [MAIN .. "Door"] = "open" }
+        end
+    elseif name == "Clock" then
+        local state = WorkshopClock[event] or WorkshopClock.broken
+        region:AnimationStop()
+        region:SetFrameFromAnim(state.frame)
+        if event == "fixed" then
+            region:AddEffect("sparkle", false, false, true)
+        end
+    elseif name == "OilCan" then
+        if event == "used" then
+            region:SetVisible(false)
+        elseif event == "home" then
+            region:ApplyPos(OILCAN_HOME, 0.4, "rest", true)
+        end
+    elseif name == "Candle" then
+        region:AddEffect("candleFlame", false, false, true)
+    elseif name == "Spring" then
+        if event == "taken" then
+            region:SetVisible(false)
+        end
+    end
+end
+
+---------------------------------------------------------------------------------------------------------------------
+-- Clicks
+---------------------------------------------------------------------------------------------------------------------
+
+local function UseOnClock(itemsMap, item)
+    local state = ClockState(itemsMap)
+    local changes = WorkshopParts[item]
+    if changes == nil or changes[state] == nil then
+        return nil -- the game shows its wrong-item tip
+    end
+    RemoveKey()
+    RemoveKeyOfBag(item)
+    IgnoreItemClick()
+    AddSound("clockTick.ogg", 0)
+    local nextState = changes[state]
+    AddQuestTip(WorkshopClock[nextState].tip)
+    return { [MAIN .. "Clock"] = nextState }
+end
+
+local function MoveCat(region)
+    local pos = region:GetPosition()
+    local target = CAT_RIGHT
+    if pos[1] > 500 then
+        target = CAT_LEFT
+        region:Flip(1, 0)
+    else
+        region:Flip(0, 0)
+    end
+    AddSound("meow.ogg", 0)
+    AddQuestTip("Workshop.Tip.Cat")
+    region:ApplyPos(target, 2.0, "sat", true)
+end
+
+function LeftMouseDown(itemsMap, item, region)
+    local name = region:GetName()
+    if name == "Clock" then
+        if item ~= "none" then
+            return UseOnClock(itemsMap, item)
+        end
+        AddQuestTip(WorkshopClock[ClockState(itemsMap)].tip)
+        return nil
+    end
+    if item ~= "none" then
+        return nil -- nothing else here takes an item
+    end
+    if name == "Door" then
+        return Go("Harbour/Harbour.scene")
+    elseif name == "MapOnWall" then
+        EnableMap(true)
+        AddSound("openMap.ogg", 0)
+        ChangeScene("Map/Map.scene", 0)
+    elseif name == "Shelf" then
+        if itemsMap[MAIN .. "Shelf"] == "done" then
+            AddQuestTip("Workshop.Tip.ShelfDone")
+        else
+            return Go("Shelf/Shelf.scene")
+        end
+    elseif name == "Drawer" then
+        AddSound("drawer.ogg", 0)
+        EnableLayer(1, "drawer.ogg")
+    elseif name == "OilCan" then
+        AddSound("takeObject.ogg", 0)
+        region:Translate()
+    elseif name == "Cat" then
+        MoveCat(region)
+    elseif name == "Spring" then
+        AddObjectToBag("", "Spring")
+        AddSound("takeIt.ogg", 0)
+        AddQuestTip("Tutorial.Bag")
+        region:SetVisible(false)
+        return { [DRAWER .. "Spring"] = "taken" }
+    elseif name == "Note" then
+        StartDialog("Note", "none")
+    elseif name == "Close" then
+        ReturnToMainLayer()
+    end
+    return nil
+end
+
+-- The oil can is dragged and let go over a region: over the clockwork it oils it when the parts are in, anywhere
+-- else it goes back to its place.
+function LeftMouseUp(itemsMap, dropped, region)
+    if dropped ~= MAIN .. "OilCan" then
+        return nil
+    end
+    if region:GetName() == "Clock" and ClockState(itemsMap) == "ready" then
+        AddSound("oil.ogg", 0)
+        AddQuestTip(WorkshopClock.fixed.tip)
+        return { [MAIN .. "Clock"] = "fixed", [MAIN .. "OilCan"] = "used", ["Demo.Scene"] = HERE }
+    end
+    if region:GetName() == "Clock" then
+        AddQuestTip(WorkshopClock[ClockState(itemsMap)].tip)
+    end
+    return { [MAIN .. "OilCan"] = "home" }
+end
+
+---------------------------------------------------------------------------------------------------------------------
+-- Cursor and hint
+---------------------------------------------------------------------------------------------------------------------
+
+WorkshopCursors = {
+    Door = "right", MapOnWall = "eye", Shelf = "eye", Drawer = "eye", Clock = "gears", OilCan = "hand",
+    Cat = "hand", Spring = "hand", Note = "eye", Close = "hand",
+}
+
+function UpdateCursor(region)
+    local cursor = WorkshopCursors[region:GetName()]
+    if cursor ~= nil then
+        SetCursor(cursor)
+    end
+end
+
+-- Points the hint at what the clockwork needs next: the drawer for the spring, the shelf for the gear, the
+-- clockwork for a part in the bag or the oil, the door once it runs.
+function Hint()
+    local state = ObjectState(MAIN .. "Clock")
+    local target
+    if state == "fixed" then
+        target = MAIN .. "Door"
+    elseif FindKey("Gear") or FindKey("Spring") or state == "ready" then
+        target = MAIN .. "Clock"
+    elseif ObjectState(DRAWER .. "Spring") ~= "taken" then
+        target = MAIN .. "Drawer"
+    elseif ObjectState(MAIN .. "Shelf") ~= "done" then
+        target = MAIN .. "Shelf"
+    else
+        return false
+    end
+    SetHintPoints({ GetPosForObject(target) })
+    return true
+end

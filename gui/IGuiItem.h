@@ -1,0 +1,54 @@
+#pragma once
+// The widget interface: buttons, pictures, texts, sliders and check boxes of the menus and panels. Owners hold
+// widgets in drawing order, update them every frame, pass presses and releases to them and ask their
+// rectangles for hit tests.
+
+#include "core/ValueTypes.h"
+
+#include <string>
+
+class Font;
+class ResourceManager;
+class StringTable;
+
+namespace gui {
+
+class IGuiItem {
+public:
+    virtual ~IGuiItem() = default;
+    virtual void Render() = 0;
+    // Hover test, sounds and animation for this frame.
+    virtual bool Update(const Vector2* mouse, float dt) = 0;
+    // A hovered widget may become pressed.
+    virtual void OnMouseDown(const Vector2* mouse) = 0;
+    // True when the release completes a click; clears the pressed flag.
+    virtual bool OnMouseUp(const Vector2* mouse) = 0;
+    // Shifts the centre and every point and rectangle of the widget.
+    virtual void Move(const Vector2* delta) = 0;
+    // Fetches pictures and texts. With a resource manager the pictures stay its own; with null the widget
+    // loads "<name>.png" itself and owns what it made.
+    virtual void Load(ResourceManager* resources, Font* font, StringTable* strings) = 0;
+    // Widgets without states ignore it.
+    virtual void SetState(int state) { (void)state; }
+    virtual int GetState() const { return state; }
+    virtual void SetId(int newId) { id = newId; }
+    virtual int GetId() const { return id; }
+    virtual void Hide() { visible = false; }
+    virtual void Show() { visible = true; }
+    // The hit rectangle; a clean rectangle contains nothing.
+    virtual void GetRect(Rect* out) const = 0;
+    // The widget's centre.
+    Vector2 GetPosition() const { return Vector2(x, y); }
+
+    float x = 0.0f, y = 0.0f; // centre in screen pixels
+    int id = -1;
+    int state = 0;
+    bool hover = false;
+    bool pressed = false;
+    bool ownsSprites = false;
+    bool visible = true;
+    std::string enterSound;
+    std::string leaveSound;
+};
+
+} // namespace gui

@@ -1,0 +1,82 @@
+#pragma once
+// The script host: one Lua 5.1 state. Every piece of the game that reads Lua text makes one; this header also
+// brings the stack guard, the function-call helper and the typed readers.
+
+#include "luaVM/LuaFunctionCall.h"
+#include "luaVM/LuaReaders.h"
+#include "luaVM/LuaStackGuard.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct lua_State;
+
+using LuaHostCFunction = int (*)(lua_State*);
+
+// One global host function: registered under `name` in the global table, without upvalues.
+struct LuaHostFunction {
+    const char* name;
+    LuaHostCFunction function;
+};
+
+class LuaVM {
+public:
+    // A new state; the standard libraries are opened only when openLibs is true. The host functions (preload,
+    // bitor, then the table set with SetHostFunctions) are registered in every case.
+    explicit LuaVM(bool openLibs);
+    ~LuaVM();
+    LuaVM(const LuaVM&) = delete;
+    LuaVM& operator=(const LuaVM&) = delete;
+
+    // A state with the standard libraries and no host functions (the start-up configuration file).
+    static std::unique_ptr<LuaVM> CreateBare();
+    // A state for data files that the game writes and reads back (settings.dat, save files): the base, string,
+    // table and math libraries without anything that reaches files, the system or other code (no os, io,
+    // package, debug, dofile, loadfile, load, loadstring, require, module), no host functions, binary chunks
+    // refused, and a limit on the instructions and memory that one run may use (pcall, xpcall, coroutines and
+    // newproxy are left out too, so nothing can catch that limit's error or run code at collection time).
+    static std::unique_ptr<LuaVM> CreateDataReader();
+
+    // Closes the state when it is open; GetState is null afterwards.
+    void Close();
+    lua_State* GetState() const { return m_state; }
+    // The number of values on the stack (the debug overlay's figure).
+    int GetStackDepth() const;
+
+    // Runs one script. A path that starts with '/' is read from disk ("Can`t read script %s" when it does not
+    // load or run); any other path through the engine's resource loading, the pack then the disk ("Can`t find
+    // script" when there are no bytes, "Can`t read script" when it does not load; a run-time error is not
+    // logged). A full garbage collection runs first; the stack is left as it was found. fromPack is kept for
+    // the callers' sake: on this platform the path alone decides the road.
+    void RunScript(const char* path, bool fromPack);
+    // Loads and runs a file from disk; false with the error text when it does not load or run. Logs nothing.
+    bool RunFile(const std::string& path, std::string* error = nullptr);
+    // Loads and runs a text as a chunk of that name; false with the error text on failure. Logs nothing.
+    bool RunString(const std::string& text, const std::string& chunkName, std::string* error = nullptr);
+
+    // Registers preload and bitor, then the host functions, in table order (a later name replaces an earlier
+    // one of the same name).
+    void RegisterFunctions();
+
+    // The process-wide table of host functions that every new LuaVM(bool) registers after preload and bitor.
+    // The script interface sets it once at start-up; `functions` must stay valid (string literals).
+    static void SetHostFunctions(std::vector<LuaHostFunction> functions);
+    static const std::vector<LuaHostFunction>& GetHostFunctions();
+
+    struct Sandbox; // the limits of a data reader (LuaVM.cpp)
+
+private:
+    enum class Kind { HOST, BARE, DATA };
+    LuaVM(Kind kind, bool openLibs);
+    bool Run(int loadStatus, std::string* error);
+
+    lua_State* m_state = nullptr;
+    std::unique_ptr<Sandbox> m_sandbox;
+};
+
+// Pushes a std::string as a script string (embedded zero bytes included).
+void pushString(lua_State* state, const std::string& text);
+// Pushes a 32-bit integer as a script number.
+void pushIntAsNumber(lua_State* state, int value);

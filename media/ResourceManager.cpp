@@ -1,0 +1,73 @@
+#include "media/ResourceManager.h"
+
+#include "media/Animation.h"
+#include "media/Font.h"
+#include "media/Sprite.h"
+
+#include <cstring>
+
+ResourceManager::ResourceManager(const char* scriptName) { ChangeScript(scriptName); }
+
+ResourceManager::~ResourceManager() { RemoveAll(); }
+
+void ResourceManager::ChangeScript(const char* scriptName) {
+    if (!scriptName) return;
+    RScript::Parse(this, nullptr, scriptName);
+    // Forget which scripts were parsed, so that the same script can be read again later.
+    m_lists[static_cast<int>(ResKind::Script)].clear();
+}
+
+void ResourceManager::RemoveAll() {
+    // Kind by kind in list order, newest first: textures go before the sprites that only hold their handles.
+    for (auto& list : m_lists) {
+        for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)->Free();
+        while (!list.empty()) list.pop_back();
+    }
+}
+
+void ResourceManager::AddDescriptor(ResKind kind, std::unique_ptr<ResDesc> desc) {
+    if (desc) m_lists[static_cast<int>(kind)].push_back(std::move(desc));
+}
+
+ResDesc* ResourceManager::FindDescriptor(ResKind kind, const char* name) const {
+    if (!name) return nullptr;
+    const auto& list = m_lists[static_cast<int>(kind)];
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if ((*it)->name == name) return it->get();
+    return nullptr;
+}
+
+Sprite* ResourceManager::GetSprite(const char* name) {
+    if (auto* desc = static_cast<RSprite*>(FindDescriptor(ResKind::Sprite, name))) return desc->Get(this);
+    if (m_engine.get()) m_engine->System_Log("Can't find resource: %s", name ? name : "");
+    return nullptr;
+}
+
+Animation* ResourceManager::GetAnimation(const char* name) {
+    if (auto* desc = static_cast<RAnimation*>(FindDescriptor(ResKind::Animation, name))) return desc->Get(this);
+    return nullptr;
+}
+
+Font* ResourceManager::GetFont(const char* name) {
+    if (auto* desc = static_cast<RFont*>(FindDescriptor(ResKind::Font, name))) return desc->Get(this);
+    if (m_engine.get()) m_engine->System_Log("Can't find resource: %s", name ? name : "");
+    return nullptr;
+}
+
+HTEXTURE ResourceManager::GetTexture(const char* name, int resgroup) {
+    if (auto* desc = static_cast<RTexture*>(FindDescriptor(ResKind::Texture, name))) return desc->Get(this);
+    Engine* engine = m_engine.get();
+    if (!engine || !name) return 0;
+    const HTEXTURE texture = engine->Texture_Load(name, 0, false);
+    if (!texture) {
+        engine->System_Log("Can't find resource: %s", name);
+        return 0;
+    }
+    auto desc = std::make_unique<RTexture>();
+    desc->name = desc->filename = name;
+    desc->resgroup = resgroup;
+    desc->mipmap = false;
+    desc->Adopt(texture);
+    AddDescriptor(ResKind::Texture, std::move(desc));
+    return texture;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Resources by kind and name from resource scripts. Objects are made on the first request and shared by every
+// caller; they stay the manager's: callers never delete them, and they go with the manager.
+
+#include "media/ResDesc.h"
+#include "platform/engine/Engine.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class Animation;
+class Font;
+class Sprite;
+
+class ResourceManager {
+public:
+    // Reads `scriptName` (a null name reads nothing).
+    explicit ResourceManager(const char* scriptName);
+    ~ResourceManager();
+    ResourceManager(const ResourceManager&) = delete;
+    ResourceManager& operator=(const ResourceManager&) = delete;
+
+    // Adds the resources of another script beside those already held.
+    void ChangeScript(const char* scriptName);
+    // Frees and forgets every resource; pointers handed out before become invalid.
+    void RemoveAll();
+
+    // Logs "Can't find resource: %s" and returns null when the name is not declared.
+    Sprite* GetSprite(const char* name);
+    // Returns null, silently, when the name is not declared.
+    Animation* GetAnimation(const char* name);
+    // Logs "Can't find resource: %s" and returns null when the name is not declared.
+    Font* GetFont(const char* name);
+    // A declared texture, else a picture file of that name, which is then declared; 0 with the log line
+    // "Can't find resource: %s" when neither exists.
+    HTEXTURE GetTexture(const char* name, int resgroup = 0);
+
+    // Takes ownership; a later descriptor of the same kind and name is found first.
+    void AddDescriptor(ResKind kind, std::unique_ptr<ResDesc> desc);
+    // The latest descriptor of that kind whose name equals `name` exactly, or null.
+    ResDesc* FindDescriptor(ResKind kind, const char* name) const;
+
+private:
+    std::array<std::vector<std::unique_ptr<ResDesc>>, RES_KIND_COUNT> m_lists; // each in the order added
+    EngineRef m_engine;
+};

@@ -1,0 +1,15 @@
+#include "TickCount.h"
+
+#include <ctime>
+
+namespace os {
+
+std::uint64_t GetTickCount64() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(GetTickCount64()); }
+
+} // namespace os

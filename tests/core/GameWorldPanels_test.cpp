@@ -1,0 +1,305 @@
+// The game world with an in-game panel and a click counter plugged in through the GUI part readers: the press
+// chain around the panel, the wrong-item feedback, and the panels' arrangement by old and new scene type.
+#include "GameTestSupport.h"
+
+#include "core/ScriptInterface.h"
+#include "gui/GameParts.h"
+#include "luaVM/LuaVM.h"
+#include "scene/LayerHolder.h"
+
+#include <algorithm>
+
+extern "C" {
+#include <lua.h>
+}
+
+namespace {
+
+// Records what the world asks of the panel; takes presses when told to.
+class FakePanel : public gui::IGamePlayPanel {
+public:
+    void Load(ResourceManager*, Font*, Font*, StringTable*, MenuManager*) override { calls.push_back("Load"); }
+    void Update(const Vector2&, float, int) override {}
+    void Render(int) override {}
+    bool OnMouseDown(int, const std::string&, int) override { return takesPresses; }
+    void OnMouseUp() override {}
+    void OnMouseWheel(int steps) override { calls.push_back("Wheel " + std::to_string(steps)); }
+    void SetHintProc(gui::IHintProc*) override {}
+    int GetAge() const override { return age; }
+    void SetAge(int value) override { age = value; }
+    void ChangeAge(int value, float, int) override { calls.push_back("ChangeAge " + std::to_string(value)); }
+    void SetMapEnabled(bool) override {}
+    void SetHintGameType(int) override {}
+    void ResetHintLock() override { calls.push_back("ResetHintLock"); }
+    void SkipHintWait() override { calls.push_back("SkipHintWait"); }
+    void SetHintSceneKind(int, bool) override {}
+    void SetHintButtonMode(int mode) override { calls.push_back("HintMode " + std::to_string(mode)); }
+    void ResetHint(const Vector2&, const Vector2&, bool) override {}
+    void ClearEyeSpy() override {}
+    void SetMgTip(const std::wstring&) override {}
+    void OnWrongItem(const std::string& item, const Vector2&, const std::string& effect) override {
+        calls.push_back("Wrong " + item + " " + effect);
+    }
+    void RemoveKey(const std::string&) override {}
+    bool HasBag() const override { return true; }
+    bool HasItem(const std::string&) const override { return false; }
+    bool HasTakenItem() const override { return false; }
+    void ClearItems() override { items.clear(); }
+    void AddObject(const std::string& name, int, int) override { items.push_back({name, {}, 0}); }
+    std::vector<SavedItem> GetItems() const override { return items; }
+    void SetBagState(int state, float seconds) override { calls.push_back(Slide("bag", state, seconds)); }
+    void SetListState(int state, float seconds) override { calls.push_back(Slide("list", state, seconds)); }
+
+    static std::string Slide(const char* what, int state, float seconds) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s %d %.1f", what, state, seconds);
+        return text;
+    }
+    bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+
+    std::vector<std::string> calls;
+    std::vector<SavedItem> items;
+    bool takesPresses = false;
+    int age = 0;
+};
+
+class FakeCounter : public gui::IClickCounter {
+public:
+    bool Click() override { return ++clicks > 5; }
+    void Update(float) override {}
+    bool IsLocked() const override { return false; }
+    void Reset() override { ++resets; }
+    int clicks = 0;
+    int resets = 0;
+};
+
+class GameWorldPanelsTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app) << "GamePlayMenu = {}\n";
+        // A hidden-object copy of the test room.
+        std::string room = ReadFile(ProgramFolder() + "data/scenes/Test/Room.scene");
+        room.replace(room.find("SceneType = 0"), 13, "SceneType = 1");
+        std::ofstream(ProgramFolder() + "data/scenes/Test/Spy.scene") << room;
+        gui::GuiPartReaders readers;
+        readers.gamePlayMenu = [this](lua_State*) {
+            auto panel = std::make_unique<FakePanel>();
+            this->panel = panel.get();
+            return panel;
+        };
+        readers.clickCounter = [this](float, int, float) {
+            auto made = std::make_unique<FakeCounter>();
+            counter = made.get();
+            return made;
+        };
+        gui::SetGuiPartReaders(readers);
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        gui::SetGuiPartReaders({});
+    }
+    int Clicks() {
+        int value = -1;
+        GetLuaField(m_game->GetWorld()->GetSceneScript()->GetState(), 0, "clicks", value);
+        return value;
+    }
+
+    FakePanel* panel = nullptr;
+    FakeCounter* counter = nullptr;
+};
+
+} // namespace
+
+TEST_F(GameWorldPanelsTest, APressThePanelTakesNeverReachesTheSceneNorShowsTheWrongItemFeedback) {
+    Game& game = StartGame();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->Called("Load"));
+    GameWorld* world = game.GetWorld();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Room.scene", false));
+    panel->takesPresses = true;
+    world->SetCursorItem("key");
+    engine->Click(150, 150);
+    RunFrames(2);
+    EXPECT_EQ(Clicks(), 0);
+    EXPECT_FALSE(panel->Called("Wrong key puff"));
+
+    panel->takesPresses = false;
+    engine->Click(150, 150);
+    RunFrames(2);
+    EXPECT_EQ(Clicks(), 1);
+    EXPECT_EQ(std::count(panel->calls.begin(), panel->calls.end(), "Wrong key puff"), 1);
+
+    // A press whose item click was handled shows no feedback, and the flag lasts one press only.
+    world->SetItemClickHandled();
+    engine->Click(150, 150);
+    RunFrames(2);
+    EXPECT_EQ(std::count(panel->calls.begin(), panel->calls.end(), "Wrong key puff"), 1);
+    engine->Click(150, 150);
+    RunFrames(2);
+    EXPECT_EQ(std::count(panel->calls.begin(), panel->calls.end(), "Wrong key puff"), 2);
+}
+
+TEST_F(GameWorldPanelsTest, PanelsFollowTheOldAndNewSceneType) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    // From the main menu's panel-less scene (type 3) to an ordinary one (type 0): the bag slides in.
+    panel->calls.clear();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Room.scene", false));
+    EXPECT_TRUE(panel->Called("bag 1 0.5"));
+    EXPECT_TRUE(panel->Called("list 3 0.0"));
+    EXPECT_TRUE(panel->Called("HintMode 0"));
+    const int resets = counter->resets;
+
+    // Ordinary to hidden-object: the list slides in over the bag, with the panel sound.
+    panel->calls.clear();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Spy.scene", false));
+    EXPECT_EQ(panel->calls, (std::vector<std::string>{"HintMode 0", "list 0 0.0", "list 1 0.5", "bag 3 0.5"}));
+    const auto& played = world->GetPlayedSounds();
+    EXPECT_NE(std::find(played.begin(), played.end(), "UserPanel.ogg"), played.end());
+
+    // Presses on the main layer of a hidden-object scene are counted, those the panel takes too.
+    panel->takesPresses = true;
+    engine->Click(150, 150);
+    RunFrames(2);
+    EXPECT_EQ(counter->clicks, 1);
+
+    // Hidden-object back to ordinary: the bag shows at once and the counter is reset.
+    panel->calls.clear();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Room.scene", false));
+    EXPECT_TRUE(panel->Called("bag 1 0.0"));
+    EXPECT_EQ(counter->resets, resets + 1);
+}
+
+TEST_F(GameWorldPanelsTest, DebugKeysReachThePanelAndTheWheelGoesToIt) {
+    Game& game = StartGame();
+    game.SetKeyListening(true);
+    engine->TypeKey('H');
+    RunFrames(1);
+    engine->TypeKey(vk::F1 + 8);
+    RunFrames(1);
+    engine->Wheel(2);
+    RunFrames(1);
+    EXPECT_TRUE(panel->Called("SkipHintWait"));
+    EXPECT_TRUE(panel->Called("ChangeAge 1"));
+    EXPECT_TRUE(panel->Called("Wheel 2"));
+}
+
+TEST_F(GameWorldPanelsTest, TheBagIsSavedAndReadBackThroughThePanel) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    panel->items = {{"key", {}, 0}, {"held", {}, 2}, {"vase", {"p1", "p2"}, 0}};
+    panel->age = 1;
+    world->SaveProfile();
+    const std::string saved = ReadFile(SaveFolder() + "player1.sav");
+    EXPECT_NE(saved.find("guiAge = 1\n"), std::string::npos);
+    EXPECT_NE(saved.find("\t--key3\n"), std::string::npos);
+    EXPECT_EQ(saved.find("'held'"), std::string::npos);
+
+    world->LoadProfile();
+    // Parts come back as separate bag entries.
+    std::vector<std::string> names;
+    for (const SavedItem& item : panel->items) names.push_back(item.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"key", "p1", "p2"}));
+    EXPECT_EQ(panel->age, 1);
+    EXPECT_EQ(world->GetAge(), 1);
+}
+
+namespace {
+class FakeMainMenu : public gui::IMainMenuPanel {
+public:
+    void Init(ResourceManager*, Font*, StringTable*, MenuManager*) override {}
+    void Update(const Vector2&, float) override {}
+    void Render() override {}
+    void OnMouseDown() override {}
+    void OnMouseUp() override {}
+    void SetEnabled(bool on) override { enabled = on; }
+    bool IsEnabled() const override { return enabled; }
+    void SetPlayerName(const std::wstring&) override {}
+    bool enabled = true;
+};
+} // namespace
+
+TEST_F(GameWorldPanelsTest, PlayFromTheMainMenuSwitchesItsPanelOffOnlyWhenTheSceneChanges) {
+    std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app) << "MenuMain = {}\n";
+    gui::GuiPartReaders readers = gui::GetGuiPartReaders();
+    FakeMainMenu* mainMenu = nullptr;
+    readers.mainMenu = [&mainMenu](lua_State*) {
+        auto made = std::make_unique<FakeMainMenu>();
+        mainMenu = made.get();
+        return made;
+    };
+    gui::SetGuiPartReaders(readers);
+    Game& game = StartGame();
+    ASSERT_NE(mainMenu, nullptr);
+    struct Case {
+        const char* scene;
+        bool enabledAfter;
+    };
+    for (const Case& c : {Case{"Test/Broken.scene", true}, Case{"Test/Room.scene", false}}) {
+        mainMenu->enabled = true;
+        game.SetDisableMainMenuAtSwitch();
+        game.RequestSceneChange(c.scene, 0);
+        for (int frame = 0; frame < 60 && (frame == 0 || game.GetTransition()); ++frame) RunFrames(1);
+        EXPECT_FALSE(game.GetTransition());
+        EXPECT_EQ(mainMenu->enabled, c.enabledAfter) << c.scene;
+    }
+}
+
+namespace {
+// A dialog that ends on its second update.
+class FakeDialog : public gui::IDialogBalloon {
+public:
+    bool Update(float, const Vector2&) override { return ++updates >= 2; }
+    void Render() override {}
+    void OnMouseDown() override {}
+    int updates = 0;
+};
+
+// The script interface for one test.
+struct ScopedScriptInterface {
+    ScopedScriptInterface() { InstallScriptInterface(); }
+    ~ScopedScriptInterface() { RemoveScriptInterface(); }
+};
+} // namespace
+
+TEST_F(GameWorldPanelsTest, AHandlerThatChainsADialogKeepsTheAfterDialogEventsOfTheNextOne) {
+    ScopedScriptInterface scriptInterface;
+    gui::GuiPartReaders readers = gui::GetGuiPartReaders();
+    std::vector<std::string> dialogs;
+    readers.dialogBalloon = [&dialogs](const std::string& name, const std::string&, Font*, SoundManager*) {
+        dialogs.push_back(name);
+        return std::make_unique<FakeDialog>();
+    };
+    gui::SetGuiPartReaders(readers);
+    // The box's event after the first dialog starts a second one with an event of its own.
+    std::string room = ReadFile(ProgramFolder() + "data/scenes/Test/Room.scene");
+    room.replace(room.find("Test/Room.lua"), 13, "Test/Chain.lua");
+    std::ofstream(ProgramFolder() + "data/scenes/Test/Chain.scene") << room;
+    std::ofstream(ProgramFolder() + "data/scenes/Test/Chain.lua") << R"(
+stage = 0
+function UpdateEvent(items, region)
+	if stage == 1 then
+		stage = 2
+		StartDialog("second", "")
+		EventAfterDialog("Room.Main.box", "again")
+	elseif stage == 2 then
+		stage = 3
+	end
+end
+)";
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Chain.scene", false));
+    lua_State* state = world->GetSceneScript()->GetState();
+    lua_pushinteger(state, 1);
+    lua_setglobal(state, "stage");
+
+    world->StartDialog("first", "");
+    world->SetAfterDialogEvent("Room.Main.box", "chain");
+    RunFrames(6);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"first", "second"}));
+    int stage = 0;
+    GetLuaField(state, 0, "stage", stage);
+    EXPECT_EQ(stage, 3);
+}

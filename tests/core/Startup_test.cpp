@@ -1,0 +1,203 @@
+#include "GameTestSupport.h"
+
+#include "core/Startup.h"
+#include "platform/os/InstanceLock.h"
+
+#include <cstdlib>
+
+namespace {
+
+class StartupTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        engine->SetMaxFrames(5);
+    }
+    StartupOptions Options() {
+        StartupOptions options;
+        options.configPath = ProgramFolder() + "config.lua";
+        return options;
+    }
+};
+
+const char* const FIRST_SETTINGS = "settings =\n"
+                                   "{\n"
+                                   "\tSoundVolume = 80,\n"
+                                   "\tFXVolume = 70,\n"
+                                   "\tWindow = 1,\n"
+                                   "\tCursor = 1,\n"
+                                   "\tCurrentPlayer = 'Ann',\n"
+                                   "\tPlayers = \n"
+                                   "\t{\n"
+                                   "\t\t--Player0\n"
+                                   "\t\t{\n"
+                                   "\t\t\tname = 'Ann',\n"
+                                   "\t\t\tfileName = 'player1.sav',\n"
+                                   "\t\t\tstep = 0,\n"
+                                   "\t\t\tenableTutorial = 0,\n"
+                                   "\t\t\tenableMap = 0,\n"
+                                   "\t\t\tage = 0,\n"
+                                   "\t\t\tgameType = 1\n"
+                                   "\t\t},\n"
+                                   "\t\t--Player1\n"
+                                   "\t\t{\n"
+                                   "\t\t\tname = '',\n"
+                                   "\t\t\tfileName = 'player2.sav',\n"
+                                   "\t\t\tstep = -1,\n"
+                                   "\t\t\tenableTutorial = 0,\n"
+                                   "\t\t\tenableMap = 0,\n"
+                                   "\t\t\tage = 0,\n"
+                                   "\t\t\tgameType = 0\n"
+                                   "\t\t}\n"
+                                   "\t}\n"
+                                   "}\n";
+
+const char* const FIRST_SAVE = "guiAge = 0\n\n"
+                               "enableTutorial = 0\n\n"
+                               "enableMap = 0\n\n"
+                               "gameType = 0\n\n"
+                               "age = 0\n\n"
+                               "gameComplete = 0\n\n"
+                               "currentScene = 'Comics/Comics1.scene'\n\n"
+                               "Items =\n{\n}\n\n"
+                               "unlockPages = {}\n\n"
+                               "itemsMap = \n{\n\t['unknow'] = 'unknow'\n}\n\n";
+
+} // namespace
+
+TEST_F(StartupTest, FirstStartCreatesTheSaveFolderAndWritesSettingsAndTheSaveFileAtExit) {
+    bool settingsNewSeen = false;
+    StartupOptions options = Options();
+    options.onStarted = [&](Game& game) {
+        settingsNewSeen = true;
+        EXPECT_EQ(engine->System_GetStateInt(HGE_MUSVOLUME), 80);
+        EXPECT_EQ(engine->System_GetStateInt(HGE_FXVOLUME), 70);
+        EXPECT_TRUE(engine->System_GetStateBool(HGE_WINDOWED));
+        EXPECT_TRUE(engine->System_GetStateBool(HGE_HIDEMOUSE));
+        EXPECT_STREQ(engine->System_GetStateString(HGE_TITLE), "TestGame");
+        EXPECT_EQ(game.GetSaveFolder(), SaveFolder());
+        EXPECT_FALSE(game.IsKeyListening());
+    };
+    EXPECT_EQ(RunGame("", options), 0);
+    EXPECT_TRUE(settingsNewSeen);
+    EXPECT_EQ(engine->FrameCount(), 5);
+    EXPECT_EQ(ReadFile(SaveFolder() + "settings.dat"), FIRST_SETTINGS);
+    EXPECT_EQ(ReadFile(SaveFolder() + "player1.sav"), FIRST_SAVE);
+    EXPECT_EQ(g_game, nullptr);
+    EXPECT_EQ(g_settings, nullptr);
+}
+
+TEST_F(StartupTest, ASecondStartReadsSettingsDatAndTheSaveFile) {
+    ASSERT_EQ(RunGame("", Options()), 0);
+    // Change what the files hold: the next start must take its values from them, not from config.lua.
+    std::string settings = ReadFile(SaveFolder() + "settings.dat");
+    settings.replace(settings.find("SoundVolume = 80"), 16, "SoundVolume = 33");
+    settings.replace(settings.find("Window = 1"), 10, "Window = 0");
+    std::ofstream(SaveFolder() + "settings.dat") << settings;
+    std::ofstream(SaveFolder() + "player1.sav", std::ios::app) << "currentScene = 'Test/Room.scene'\n";
+
+    StartupOptions options = Options();
+    bool started = false;
+    options.onStarted = [&](Game& game) {
+        started = true;
+        EXPECT_EQ(engine->System_GetStateInt(HGE_MUSVOLUME), 33);
+        EXPECT_FALSE(engine->System_GetStateBool(HGE_WINDOWED));
+        EXPECT_EQ(game.GetWorld()->GetSceneName(), "Test/Room.scene");
+        // The save file's game type went into the player's record.
+        EXPECT_EQ(g_settings->FindPlayer(L"Ann")->gameType, 0);
+    };
+    ASSERT_EQ(RunGame("", options), 0);
+    EXPECT_TRUE(started);
+    EXPECT_NE(ReadFile(SaveFolder() + "settings.dat").find("SoundVolume = 33,"), std::string::npos);
+}
+
+TEST_F(StartupTest, ASecondInstanceEndsBeforeAnyWindow) {
+    os::InstanceLock first("TestGame");
+    ASSERT_EQ(first.TryAcquire(), os::InstanceLock::Result::Acquired);
+    bool started = false;
+    StartupOptions options = Options();
+    options.onStarted = [&](Game&) { started = true; };
+    EXPECT_EQ(RunGame("", options), 0);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(engine->FrameCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(SaveFolder()));
+}
+
+TEST_F(StartupTest, ListenKeyMustBeTheWholeCommandLine) {
+    struct Case {
+        const char* line;
+        bool listening;
+    };
+    for (const Case& c : {Case{"listenkey", true}, Case{"listenkey ", false}, Case{"-listenkey", false},
+                          Case{"LISTENKEY", false}, Case{"listenkey x", false}, Case{"", false}}) {
+        bool seen = false;
+        StartupOptions options = Options();
+        options.onStarted = [&](Game& game) { seen = game.IsKeyListening(); };
+        RunGame(c.line, options);
+        EXPECT_EQ(seen, c.listening) << '"' << c.line << '"';
+    }
+    char program[] = "adventure", word[] = "listenkey", blank[] = "";
+    char* one[] = {program, word};
+    char* two[] = {program, word, blank};
+    EXPECT_EQ(JoinArguments(2, one), "listenkey");
+    EXPECT_EQ(JoinArguments(3, two), "listenkey ");
+}
+
+TEST_F(StartupTest, FailuresBeforeTheGameEndQuietlyAndAMissingFontIsFatal) {
+    StartupOptions missing = Options();
+    missing.configPath = ProgramFolder() + "absent.lua";
+    EXPECT_EQ(RunGame("", missing), 0);
+    EXPECT_EQ(engine->FrameCount(), 0);
+
+    std::ofstream(ProgramFolder() + "bad.lua") << "config = { Title = 'a/b' }\n";
+    StartupOptions badTitle = Options();
+    badTitle.configPath = ProgramFolder() + "bad.lua";
+    EXPECT_EQ(RunGame("", badTitle), 0);
+    EXPECT_EQ(engine->FrameCount(), 0);
+
+    std::filesystem::remove(ProgramFolder() + "data/fonts/EyeSpyFont.font");
+    bool started = false;
+    StartupOptions options = Options();
+    options.onStarted = [&](Game&) { started = true; };
+    EXPECT_EQ(RunGame("", options), 0);
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(Logged(Game::FATAL_MESSAGE));
+}
+
+TEST_F(StartupTest, TheSaveFolderIsBuiltBelowTheDataFolder) {
+    std::string folder;
+    bool folderNew = false;
+    ASSERT_TRUE(BuildSaveFolder("My Game", folder, folderNew));
+    EXPECT_EQ(folder, m_data.Str() + "/Brindlewick/My Game/");
+    EXPECT_TRUE(folderNew);
+    ASSERT_TRUE(BuildSaveFolder("My Game", folder, folderNew));
+    EXPECT_FALSE(folderNew);
+    for (const char* title : {"", "..", "a/b"}) EXPECT_FALSE(BuildSaveFolder(title, folder, folderNew)) << title;
+}
+
+TEST_F(StartupTest, ThePackPasswordComesFromTheConfigurationOrTheEnvironment) {
+    // A pack of the game's data under another password than the game's own.
+    const std::string pack = ProgramFolder() + "data.pak";
+    const std::string command = std::string(TOOLS_BINARY_DIR) + "/pack/packtool --quiet --password other '" +
+                                ProgramFolder() + "data' '" + pack + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto attached = [this](const std::string& configPath) {
+        bool result = false;
+        StartupOptions options = Options();
+        options.configPath = configPath;
+        options.onStarted = [&](Game& game) { result = game.IsPackAttached(); };
+        RunGame("", options);
+        return result;
+    };
+    ScopedEnv noPassword("PACK_PASSWORD", nullptr);
+    EXPECT_FALSE(attached(ProgramFolder() + "config.lua"));
+
+    std::string config = ReadFile(ProgramFolder() + "config.lua");
+    config.insert(config.find("\tTitle"), "\tPackPassword = \"other\",\n");
+    std::ofstream(ProgramFolder() + "other.lua") << config;
+    EXPECT_TRUE(attached(ProgramFolder() + "other.lua"));
+
+    ScopedEnv password("PACK_PASSWORD", "other");
+    EXPECT_TRUE(attached(ProgramFolder() + "config.lua"));
+    for (const std::string& line : engine->LogLines()) EXPECT_EQ(line.find("other"), std::string::npos) << line;
+}

@@ -1,0 +1,2 @@
+function LeftMouseDown(items, cursorItem, region)
+end

@@ -1,0 +1,177 @@
+// The demo's content tools, run as the build runs them: strtable's files are read back with the game's string
+// table reader, imagemaker's pictures are loaded by the engine and probed, and faulty sources are refused with the
+// line of the fault.
+
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+#include "media/StringTable.h"
+
+#include <cstdlib>
+#include <sys/wait.h>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string errors;
+};
+
+// Runs a tool with its arguments and collects its exit status and what it wrote to stderr.
+ToolRun RunTool(const std::string& tool, const std::string& arguments, const TempDir& dir) {
+    const std::string log = (dir.Path() / "stderr.txt").string();
+    const std::string command = std::string(TOOLS_BINARY_DIR) + "/" + tool + "/" + tool + " " + arguments + " 2>" + log;
+    ToolRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(log);
+    std::ostringstream text;
+    text << in.rdbuf();
+    run.errors = text.str();
+    return run;
+}
+
+class ContentToolsTest : public RecordingEngineTest {
+protected:
+    void SetUp() override {
+        RecordingEngineTest::SetUp();
+        engine->SetProgramFolder(dir.Str() + "/");
+    }
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(ContentToolsTest, StringTableToolWritesWhatTheGameReads) {
+    // Written without its header and with LF line ends, as an editor keeps it.
+    const std::string source = "; greetings\n"
+                               "Hello = \"Hello, world\"\n"
+                               "Accents = \"Caf\xC3\xA9 \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\"\n"
+                               "Lines = \"one\\ntwo \\\"quoted\\\"\"\n"
+                               "Wrapped = \"first part\n   second part\"\n"
+                               "Astral = \"\xF0\x9F\x94\xA6\"\n";
+    dir.Write("src.txt", source);
+    const ToolRun run = RunTool("strtable", dir.Str() + "/src.txt " + dir.Str() + "/out.txt", dir);
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    StringTable table("out.txt");
+    EXPECT_TRUE(engine->LogLines().empty());
+    EXPECT_EQ(table.Size(), 5u);
+    const auto value = [&](const wchar_t* key) {
+        const wchar_t* v = table.GetString(key);
+        return v ? std::wstring(v) : std::wstring(L"<missing>");
+    };
+    EXPECT_EQ(value(L"Hello"), L"Hello, world");
+    EXPECT_EQ(value(L"Accents"), L"Caf\u00E9 \u041F\u0440\u0438\u0432\u0435\u0442");
+    EXPECT_EQ(value(L"Lines"), L"one\ntwo \"quoted\"");
+    EXPECT_EQ(value(L"Wrapped"), L"first part second part");
+    // A character beyond the 16-bit range becomes its two UTF-16 code units.
+    EXPECT_EQ(value(L"Astral"), (std::wstring{wchar_t(0xD83D), wchar_t(0xDD26)}));
+
+    // The file begins with the byte-order mark and the header line ending in CR LF.
+    std::ifstream in(dir.Path() / "out.txt", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 38u);
+    EXPECT_EQ(bytes.substr(0, 2), std::string("\xFF\xFE"));
+    std::string header;
+    for (std::size_t i = 2; i < 38; i += 2) header.push_back(bytes[i]);
+    EXPECT_EQ(header, "[HGESTRINGTABLE]\r\n");
+}
+
+TEST_F(ContentToolsTest, StringTableToolRefusesFaultySourcesWithTheirLine) {
+    struct Case {
+        const char* source;
+        const char* message; // expected in the error output
+    };
+    const Case cases[] = {
+        {"[HGESTRINGTABLE]\nA = \"a\"\nB \"b\"\n", "line 3: '=' expected"},
+        {"A = \"a\"\nB = b\n", "line 2: a quoted value expected"},
+        {"A = \"open\nB = \"b\"\n", "line 2: '=' expected after b"}, // the value ends at B's first quote
+        {"A = \"a\"\nB = \"never closed\n", "line 2: the value of B is not closed"},
+        {"A = \"caf\xE9\"\n", "line 1: not UTF-8"},
+        {"A = \"a\"\n\n\xC0\xAF = \"overlong\"\n", "line 3: not UTF-8"},
+        {"ThisNameIsFarLongerThanTheSixtyFourCharactersThatTheGameKeepsOfAName = \"x\"\n", "longer than 64"},
+        {"[HGESTRINGTABLE] A = \"a\"\n", "line 1: the header must stand alone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        dir.Write("bad.txt", c.source);
+        std::filesystem::remove(dir.Path() / "bad.out");
+        const ToolRun run = RunTool("strtable", dir.Str() + "/bad.txt " + dir.Str() + "/bad.out", dir);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "bad.out"));
+    }
+    // A name defined twice is a warning only; the game takes the later value.
+    dir.Write("twice.txt", "A = \"first\"\nA = \"second\"\n");
+    const ToolRun run = RunTool("strtable", dir.Str() + "/twice.txt " + dir.Str() + "/twice.out", dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.errors.find("line 2: A is defined again"), std::string::npos) << run.errors;
+    StringTable table("twice.out");
+    ASSERT_NE(table.GetString(L"A"), nullptr);
+    EXPECT_EQ(std::wstring(table.GetString(L"A")), L"second");
+}
+
+TEST_F(ContentToolsTest, ImageMakerPaintsShapesGradientsAndFrames) {
+    const std::string description = "# a test card\n"
+                                    "image card.png 40 20\n"
+                                    "rect 0 0 20 20 ff0000\n"
+                                    "rect 20 0 20 20 0000ff80\n"
+                                    "image sub/fade 10 10\n"
+                                    "fill 000000/ffffff\n"
+                                    "image frames.png 16 16 4\n"
+                                    "animate shift 12\n"
+                                    "rect 0 0 4 16 00ff00\n";
+    dir.Write("art.txt", description);
+    const ToolRun run = RunTool("imagemaker", dir.Str() + "/art.txt " + dir.Str(), dir);
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    const auto pixel = [&](const char* file, int x, int y) {
+        HTEXTURE tex = engine->Texture_Load(file, 0, false);
+        EXPECT_NE(tex, 0u) << file;
+        if (!tex) return 0u;
+        std::uint32_t* pixels = engine->Texture_Lock(tex, true);
+        const std::uint32_t value = pixels[y * engine->Texture_GetWidth(tex) + x];
+        engine->Texture_Unlock(tex);
+        engine->Texture_Free(tex);
+        return value;
+    };
+    // Solid and half-transparent halves (ARGB).
+    EXPECT_EQ(pixel("card.png", 5, 10), 0xFFFF0000u);
+    EXPECT_EQ(pixel("card.png", 30, 10), 0x800000FFu);
+    // A picture written without an extension (as the bag's item pictures are) loads all the same; the vertical
+    // gradient runs from black at the top to white at the bottom.
+    const std::uint32_t top = pixel("sub/fade", 5, 0), bottom = pixel("sub/fade", 5, 9);
+    EXPECT_LT(top & 0xFF, 0x20u);
+    EXPECT_GT(bottom & 0xFF, 0xE0u);
+    // Four frames side by side, the bar moving right by 12 pixels over them: 4 pixels per frame.
+    EXPECT_EQ(engine->Texture_GetWidth(engine->Texture_Load("frames.png", 0, false)), 64);
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const int bar = frame * 16 + frame * 4; // the bar's left edge in the file
+        EXPECT_EQ(pixel("frames.png", bar + 1, 8), 0xFF00FF00u);
+        EXPECT_EQ(pixel("frames.png", frame == 0 ? bar + 6 : bar - 2, 8) >> 24, 0u);
+    }
+}
+
+TEST_F(ContentToolsTest, ImageMakerRefusesFaultyDescriptionsWithTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"rect 0 0 1 1 ffffff\n", "line 1: a statement before the first image"},
+        {"image a.png 8 8\ncircle 1 1 ffffff\n", "line 2: circle takes 3 numbers"},
+        {"image a.png 8 8\n\nrect 0 0 2 2 fffffg\n", "line 3: bad paint"},
+        {"image a.png 8 8\nsparkle 1\n", "line 2: unknown statement"},
+        {"image a.png 0 8\n", "line 1: picture size out of range"},
+        {"image ../a.png 8 8\n", "line 1: the path must stay below the output folder"},
+        {"image a.png 8 8\nanimate wobble 2\n", "line 2: unknown animation"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text);
+        dir.Write("bad.txt", text);
+        const ToolRun run = RunTool("imagemaker", dir.Str() + "/bad.txt " + dir.Str() + "/out", dir);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out" / "a.png"));
+    }
+}

@@ -1,0 +1,408 @@
+// The demo's scene scripts, run against stand-ins of the game: every host function and region method of the
+// script interface records its calls (and answers what the game would), and any other global or method a script
+// reaches for is an error, so a misspelt call cannot hide behind the game's silent protected calls. The tests
+// walk the demo's puzzles event by event and check what the scripts ask of the game and what they return.
+
+#include "support/EngineFixture.h"
+
+#include "luaVM/LuaVM.h"
+
+#include <lua.hpp>
+
+namespace {
+
+constexpr const char* PACK_PASSWORD = "w5ezo2ap";
+
+// The stand-ins. `calls` lists every host call as {name, args...}; `items` and `bag` are what ObjectState and
+// FindKey answer from; Region(fullName, event) makes a region object whose method calls go to its `calls` list.
+constexpr const char* HARNESS = R"lua(
+local HOST = {
+    "preload", "bitor", "AddSound", "ChangeScene", "SetCursor", "AddStringToEyeSpy", "RemoveStringToEyeSpy",
+    "AddQuestTip", "AddObjectToBag", "EnableLayer", "RemoveKey", "IgnoreClicks", "ShowLight", "ShowMessage",
+    "PlayMusic", "DisableIgnoreClick", "ReturnToMainLayer", "StartDialog", "AddMessageToDiary", "GetActiveLayer",
+    "AddEffect", "LinkObjects", "ShowBasicMenu", "SetHintTime", "AddTask", "RemoveTask", "AddRandomSounds",
+    "IsActiveDialog", "ResetStoper", "EventAfterDialog", "TheEnd", "StopSound", "SetMgTip", "SetChangeSceneTime",
+    "RemoveKeyOfBag", "StopAllSounds", "SetEyeSpyLayer", "EnableTutorial", "EnablePulseKey", "IgnoreItemClick",
+    "SetGameplayMenuAge", "AddFirework", "CorrectLayerButtonPos", "CorrectFaderPos", "GetMousePos",
+    "SetKeyOnMouse", "SetEyeSpyWndItem", "ShowItemWindow", "ObjectState", "FindKey", "CompleteString",
+    "AskTutorial", "AskGameType", "ShowTip", "SetDoorSound", "EnableMap", "GoToMainMenu", "SetHintPoints",
+    "AddComicsString", "OpenDiaryPage", "CurtianUp", "SetObjState", "GetComicsStrTime", "SetGameComplete",
+    "BackToPrevLoc", "GetPosForObject", "SetStopSoundForLayer", "SkipComics", "ResetLockHint", "MapHint",
+    "SetTipTimeWait", "SetVisibleObject", "ShowSurvComplete",
+}
+local METHODS = {
+    "GetPosition", "GetTruePos", "GetScale", "GetColor", "GetEvent", "IsVisible", "GetAngle", "GetName",
+    "GetType", "GoToPosition", "SetFlyParam", "ChangeColor", "ChangeScale", "Puls", "PulsAndHide", "SetTime",
+    "IgnoreEvent", "IgnoreClick", "Rotate", "SetEvent", "SetVisible", "PermanentRotate", "SetTape", "TopAll",
+    "AddEffect", "RemoveEffect", "SetTrueAlpha", "SetAngle", "SetPosition", "SetScale", "SetTextureRect",
+    "Translate", "SetDistort", "GetTime", "SetColor", "AddEffectToPos", "AddEffectToRotate", "SetObjectType",
+    "SetBlickCoof", "SetDustCoof", "SetLeafCoof", "SetTouchCoof", "SetFrameFromAnim", "AnimationGo",
+    "AnimationStop", "ApplyColor", "ApplyPos", "GetRotPos", "TranslateOff", "Flip", "ISpyDoor", "GameLight",
+    "KillGL", "DoorClose", "SetDoorSound", "SetVideo", "PlayVideo", "GetRegionPoints", "SetText", "SetBalloon",
+}
+
+calls, items, bag = {}, {}, {}
+for _, name in ipairs(HOST) do
+    _G[name] = function(...)
+        calls[#calls + 1] = { name, ... }
+    end
+end
+function ObjectState(key) calls[#calls + 1] = { "ObjectState", key } return items[key] or "none" end
+function FindKey(key) return bag[key] == true end
+AskGameType = FindKey
+function GetComicsStrTime() return 5 end
+function GetActiveLayer() return 0 end
+function IsActiveDialog() return 0 end
+function GetPosForObject(name) calls[#calls + 1] = { "GetPosForObject", name } return { 10, 20 } end
+function GetMousePos() return { 0, 0 } end
+
+local known = {}
+for _, name in ipairs(METHODS) do known[name] = true end
+
+function Region(fullName, event, position)
+    local r = { fullName = fullName, name = fullName:match("([^.]+)$"), event = event or "none",
+                position = position or { 100, 100 }, calls = {} }
+    local getters = {
+        GetName = function() return r.name end,
+        GetEvent = function() return r.event end,
+        GetPosition = function() return { r.position[1], r.position[2] } end,
+    }
+    return setmetatable({}, { __index = function(_, method)
+        if not known[method] then error("no region method " .. tostring(method), 2) end
+        return function(self, ...)
+            r.calls[#r.calls + 1] = { method, ... }
+            if method == "SetEvent" then r.event = ... end
+            if method == "ApplyColor" or method == "ApplyPos" then r.event = select(3, ...) end
+            if getters[method] then return getters[method]() end
+            return self
+        end
+    end, __newindex = function() error("region objects take no fields", 2) end }), r
+end
+
+-- Calls of one name, in order.
+function Calls(name)
+    local out = {}
+    for _, c in ipairs(calls) do if c[1] == name then out[#out + 1] = c end end
+    return out
+end
+function Called(name, first)
+    for _, c in ipairs(calls) do
+        if c[1] == name and (first == nil or c[2] == first) then return true end
+    end
+    return false
+end
+function MethodCalled(r, method, first)
+    for _, c in ipairs(r.calls) do
+        if c[1] == method and (first == nil or c[2] == first) then return true end
+    end
+    return false
+end
+function Reset() calls = {} end
+)lua";
+
+// Once the scripts are loaded, reaching for a global that nobody defined is an error.
+constexpr const char* STRICT = R"lua(
+setmetatable(_G, { __index = function(_, name) error("no global " .. tostring(name), 2) end })
+)lua";
+
+class DemoScriptsTest : public RecordingEngineTest {
+protected:
+    void SetUp() override {
+        RecordingEngineTest::SetUp();
+        engine->SetProgramFolder(DEMO_GAME_DIR "/");
+        ASSERT_TRUE(engine->Resource_AttachPack(DEMO_GAME_DIR "/data.pak", PACK_PASSWORD));
+        Run(HARNESS, "harness");
+    }
+
+    void Load(const char* script) {
+        engine->ClearLog();
+        vm.RunScript(script, true);
+        EXPECT_TRUE(engine->LogLines().empty()) << script;
+        Run(STRICT, "strict");
+    }
+
+    void Run(const std::string& code, const char* name) {
+        std::string error;
+        EXPECT_TRUE(vm.RunString(code, name, &error)) << error;
+    }
+
+    LuaVM vm{true};
+};
+
+} // namespace
+
+TEST_F(DemoScriptsTest, TitleScreenBeginsTheStoryOrResumesIt) {
+    Load("data/scenes/Menu/MainMenu.lua");
+    Run(R"lua(
+        local back = Region("MainMenu.Main.Back")
+        UpdateEvent(items, back)
+        assert(Called("PlayMusic", "menuLoop.ogg"))
+        local title, t = Region("MainMenu.Main.Title")
+        UpdateEvent(items, title)
+        assert(MethodCalled(t, "SetText", "Menu.Title"))
+        local begin = Region("MainMenu.Main.Begin")
+        LeftMouseDown({}, "none", begin)
+        assert(Calls("ChangeScene")[1][2] == "Comics/Comics1.scene")
+        Reset()
+        LeftMouseDown({ ["Demo.Scene"] = "Harbour/Harbour.scene" }, "none", begin)
+        assert(Calls("ChangeScene")[1][2] == "Harbour/Harbour.scene")
+        assert(Hint() == false)
+    )lua", "title");
+}
+
+TEST_F(DemoScriptsTest, ComicStepsThroughItsCaptionsAndLeavesForTheWorkshop) {
+    Load("data/scenes/Comics/Comics1.lua");
+    Run(R"lua(
+        local timer, t = Region("Comics1.Main.Timer")
+        local shown = {}
+        local captions = {}
+        local event = "none"
+        for step = 1, 4 do
+            t.event = event
+            Reset()
+            local result = UpdateEvent(items, timer) or {}
+            for _, c in ipairs(Calls("AddComicsString")) do captions[#captions + 1] = c[2] end
+            for k, v in pairs(result) do if v == "show" then shown[#shown + 1] = k end end
+            if step < 4 then
+                assert(MethodCalled(t, "SetTime", 5), "the timer waits as long as the caption asks")
+                assert(MethodCalled(t, "IgnoreEvent", false), "the timer raises its event itself")
+                -- The same event passed back by the scene does nothing.
+                local following = t.event
+                t.event = event
+                Reset()
+                assert(UpdateEvent(items, timer) == nil and #Calls("AddComicsString") == 0, event)
+                event = following
+            else
+                assert(Calls("ChangeScene")[1][2] == "Workshop/Workshop.scene")
+                assert(result["Comics1.Main.Timer"] == "start", "a later visit starts from the beginning")
+                assert(result["Demo.Scene"] == "Workshop/Workshop.scene")
+            end
+        end
+        assert(table.concat(captions, ",") ==
+               "Comics1.Caption1,Comics1.Caption2,Comics1.Caption3,none")
+        table.sort(shown)
+        assert(table.concat(shown, ",") == "Comics1.Main.Panel1,Comics1.Main.Panel2,Comics1.Main.Panel3")
+
+        -- A picture told to show fades in from a trace of alpha; "hidden" or a fresh start hides it.
+        local panel, p = Region("Comics1.Main.Panel2", "show")
+        UpdateEvent(items, panel)
+        assert(MethodCalled(p, "SetTrueAlpha", 0.02) and MethodCalled(p, "ApplyColor"))
+        local hidden, h = Region("Comics1.Main.Panel3", "none")
+        UpdateEvent(items, hidden)
+        assert(MethodCalled(h, "SetVisible", false))
+
+        -- The arrow skips the rest.
+        Reset()
+        local result = LeftMouseDown(items, "none", Region("Comics1.Main.Next"))
+        assert(Called("SkipComics") and Calls("ChangeScene")[1][2] == "Workshop/Workshop.scene")
+        assert(result["Comics1.Main.Panel1"] == "hidden")
+        -- The diary's first page opens once.
+        assert(Calls("OpenDiaryPage")[1][2] == 0 and result["Demo.Diary"] == "1")
+        items = { ["Demo.Diary"] = "1" }
+        Reset()
+        LeftMouseDown(items, "none", Region("Comics1.Main.Next"))
+        assert(#Calls("OpenDiaryPage") == 0)
+    )lua", "comics");
+}
+
+TEST_F(DemoScriptsTest, WorkshopClockworkTakesItsPartsInEitherOrderThenOil) {
+    Load("data/scenes/Workshop/Workshop.lua");
+    Run(R"lua(
+        local CLOCK, OIL = "Workshop.Main.Clock", "Workshop.Main.OilCan"
+        local clock = Region(CLOCK)
+        -- Each order of the two parts ends in "ready"; a part the clockwork already has is not taken.
+        for _, order in ipairs({ { "Gear", "Spring" }, { "Spring", "Gear" } }) do
+            items = {}
+            for _, part in ipairs(order) do
+                Reset()
+                local result = LeftMouseDown(items, part, clock)
+                assert(result ~= nil, part .. " is taken")
+                assert(Called("RemoveKeyOfBag", part) and Called("RemoveKey") and Called("IgnoreItemClick"))
+                items[CLOCK] = result[CLOCK]
+            end
+            assert(items[CLOCK] == "ready", order[1])
+            Reset()
+            assert(LeftMouseDown(items, order[1], clock) == nil)
+            assert(not Called("RemoveKeyOfBag"), "a refused part stays in the bag")
+        end
+        assert(LeftMouseDown({}, "OilCan", clock) == nil, "items that do nothing are left to the game")
+
+        -- The oil can dropped on the ready clockwork mends it; dropped anywhere else it goes home.
+        local result = LeftMouseUp({ [CLOCK] = "ready" }, OIL, clock)
+        assert(result[CLOCK] == "fixed" and result[OIL] == "used")
+        result = LeftMouseUp({ [CLOCK] = "gear" }, OIL, clock)
+        assert(result[CLOCK] == nil and result[OIL] == "home")
+        result = LeftMouseUp({}, OIL, Region("Workshop.Main.Back"))
+        assert(result[OIL] == "home")
+        assert(LeftMouseUp({}, "Workshop.Main.Cat", clock) == nil, "only the oil can is dragged")
+
+        -- The clockwork shows the picture of its state; once fixed it sparkles.
+        for state, frame in pairs({ none = 0, broken = 0, gear = 1, spring = 4, ready = 2, fixed = 3 }) do
+            local r, data = Region(CLOCK, state)
+            UpdateEvent(items, r)
+            assert(MethodCalled(data, "AnimationStop") and MethodCalled(data, "SetFrameFromAnim", frame), state)
+            assert(MethodCalled(data, "AddEffect", "sparkle") == (state == "fixed"), state)
+        end
+        -- A clicked oil can is dragged.
+        local can, c = Region(OIL)
+        LeftMouseDown({}, "none", can)
+        assert(MethodCalled(c, "Translate"))
+    )lua", "clockwork");
+}
+
+TEST_F(DemoScriptsTest, WorkshopDoorDrawerCloseUpAndHints) {
+    Load("data/scenes/Workshop/Workshop.lua");
+    Run(R"lua(
+        -- The door gets an event at the start so that it opens on hover, and leads to the harbour.
+        local result = UpdateEvent(items, Region("Workshop.Main.Door", "none"))
+        assert(result["Workshop.Main.Door"] == "open")
+        assert(UpdateEvent(items, Region("Workshop.Main.Door", "open")) == nil)
+        result = LeftMouseDown(items, "none", Region("Workshop.Main.Door"))
+        assert(Calls("ChangeScene")[1][2] == "Harbour/Harbour.scene")
+        assert(result["Demo.Scene"] == "Harbour/Harbour.scene")
+
+        -- The drawer opens the close-up layer; its spring goes into the bag once; the cross closes it.
+        Reset()
+        LeftMouseDown(items, "none", Region("Workshop.Main.Drawer"))
+        assert(Calls("EnableLayer")[1][2] == 1)
+        local spring, s = Region("Workshop.Drawer.Spring")
+        result = LeftMouseDown(items, "none", spring)
+        assert(Calls("AddObjectToBag")[1][3] == "Spring" and result["Workshop.Drawer.Spring"] == "taken")
+        local again, a = Region("Workshop.Drawer.Spring", "taken")
+        UpdateEvent(items, again)
+        assert(MethodCalled(a, "SetVisible", false))
+        LeftMouseDown(items, "none", Region("Workshop.Drawer.Note"))
+        assert(Calls("StartDialog")[1][2] == "Note")
+        LeftMouseDown(items, "none", Region("Workshop.Drawer.Close"))
+        assert(Called("ReturnToMainLayer"))
+
+        -- The map on the wall switches the map on and opens it.
+        Reset()
+        LeftMouseDown(items, "none", Region("Workshop.Main.MapOnWall"))
+        assert(Calls("EnableMap")[1][2] == true and Calls("ChangeScene")[1][2] == "Map/Map.scene")
+
+        -- The hint follows the story: drawer, shelf, clockwork, door.
+        local function hinted(state, inBag)
+            items, bag = state, inBag or {}
+            Reset()
+            assert(Hint() == true)
+            return Calls("GetPosForObject")[1][2]
+        end
+        assert(hinted({}) == "Workshop.Main.Drawer")
+        assert(hinted({ ["Workshop.Drawer.Spring"] = "taken" }, { Spring = true }) == "Workshop.Main.Clock")
+        assert(hinted({ ["Workshop.Drawer.Spring"] = "taken", ["Workshop.Main.Clock"] = "spring" }) ==
+               "Workshop.Main.Shelf")
+        assert(hinted({ ["Workshop.Main.Clock"] = "ready" }) == "Workshop.Main.Clock")
+        assert(hinted({ ["Workshop.Main.Clock"] = "fixed" }) == "Workshop.Main.Door")
+        items, bag = { ["Workshop.Drawer.Spring"] = "taken", ["Workshop.Main.Shelf"] = "done",
+                       ["Workshop.Main.Clock"] = "spring" }, {}
+        assert(Hint() == false)
+    )lua", "workshop");
+}
+
+TEST_F(DemoScriptsTest, ShelfListsItsObjectsAndStrikesThemWhenFound) {
+    Load("data/scenes/Shelf/Shelf.lua");
+    Run(R"lua(
+        UpdateEvent(items, Region("Shelf.Main.Back"))
+        local reward = Calls("SetEyeSpyWndItem")[1]
+        assert(reward[2] == "Gear" and reward[3] == "Workshop/Workshop.scene")
+        assert(reward[4][1] == "Workshop.Main.Shelf" and reward[5][1] == "done")
+        Reset()
+        for _, name in ipairs(ShelfOrder) do UpdateEvent(items, Region("Shelf.Main." .. name)) end
+        assert(#Calls("AddStringToEyeSpy") == 6)
+        -- A found object is not listed again on a later visit.
+        Reset()
+        local found, f = Region("Shelf.Main.Coin", "found")
+        UpdateEvent(items, found)
+        assert(#Calls("AddStringToEyeSpy") == 0 and MethodCalled(f, "SetVisible", false))
+        -- A click strikes the line and fades the object out; the fade's end event keeps it found.
+        Reset()
+        local coin, c = Region("Shelf.Main.Coin", "none", { 470, 556 })
+        assert(LeftMouseDown(items, "none", coin) == nil)
+        assert(Calls("CompleteString")[1][2] == "Shelf.Find.Coin" and Calls("CompleteString")[1][3][1] == 470)
+        assert(MethodCalled(c, "ApplyColor") and c.event == "found")
+        -- The hint points at the first object still on the shelf.
+        items = { ["Shelf.Main.Shell"] = "found" }
+        Reset()
+        assert(Hint() == true and Calls("GetPosForObject")[1][2] == "Shelf.Main.Feather")
+        Reset()
+        LeftMouseDown(items, "none", Region("Shelf.Main.Exit"))
+        assert(Calls("ChangeScene")[1][2] == "Workshop/Workshop.scene")
+    )lua", "shelf");
+}
+
+TEST_F(DemoScriptsTest, HarbourLighthouseOpensOnlyOnceTheClockworkRuns) {
+    Load("data/scenes/Harbour/Harbour.lua");
+    Run(R"lua(
+        local house = Region("Harbour.Main.Lighthouse")
+        items = {}
+        assert(LeftMouseDown(items, "none", house) == nil)
+        assert(Calls("AddQuestTip")[1][2] == "Harbour.Tip.Locked" and #Calls("ChangeScene") == 0)
+        items = { ["Workshop.Main.Clock"] = "fixed" }
+        Reset()
+        local result = LeftMouseDown(items, "none", house)
+        assert(Calls("ChangeScene")[1][2] == "Finale/Finale.scene" and result["Demo.Scene"] == "Finale/Finale.scene")
+        -- The lantern glows only when the clockwork runs.
+        local glow, g = Region("Harbour.Main.LampGlow")
+        UpdateEvent(items, glow)
+        assert(MethodCalled(g, "SetVisible", true))
+        items = {}
+        glow, g = Region("Harbour.Main.LampGlow")
+        UpdateEvent(items, glow)
+        assert(MethodCalled(g, "SetVisible", false))
+        -- Tobias talks, and the event after his dialog names him.
+        Reset()
+        LeftMouseDown(items, "none", Region("Harbour.Main.Tobias"))
+        assert(Calls("StartDialog")[1][2] == "Tobias")
+        assert(Calls("EventAfterDialog")[1][2] == "Harbour.Main.Tobias")
+        -- The gull glides back and forth.
+        local gull, data = Region("Harbour.Main.Gull", "none")
+        UpdateEvent(items, gull)
+        assert(data.event == "east")
+        UpdateEvent(items, gull)
+        assert(data.event == "west")
+        -- The scene's ambient sounds and its way back.
+        Reset()
+        UpdateEvent(items, Region("Harbour.Main.Back"))
+        assert(Calls("AddRandomSounds")[1][2][1] == "gull.ogg")
+        LeftMouseDown(items, "none", Region("Harbour.Main.ToWorkshop"))
+        assert(Calls("ChangeScene")[1][2] == "Workshop/Workshop.scene")
+    )lua", "harbour");
+}
+
+TEST_F(DemoScriptsTest, MapLeadsToItsPlacesAndBack) {
+    Load("data/scenes/Map/Map.lua");
+    Run(R"lua(
+        local mark, m = Region("Map.Main.Harbour")
+        UpdateEvent(items, mark)
+        assert(MethodCalled(m, "SetBalloon", "Map.Harbour"))
+        local result = LeftMouseDown(items, "none", mark)
+        assert(Calls("ChangeScene")[1][2] == "Harbour/Harbour.scene")
+        assert(result["Demo.Scene"] == "Harbour/Harbour.scene")
+        Reset()
+        LeftMouseDown(items, "none", Region("Map.Main.Return"))
+        assert(Calls("BackToPrevLoc")[1][2] == 0 and #Calls("ChangeScene") == 0)
+    )lua", "map");
+}
+
+TEST_F(DemoScriptsTest, FinalePlaysTheVideoThenEndsTheGame) {
+    Load("data/scenes/Finale/Finale.lua");
+    Run(R"lua(
+        local video, v = Region("Finale.Main.Video", "none")
+        UpdateEvent(items, video)
+        assert(MethodCalled(v, "SetVideo", "data/video/beam.ogv") and MethodCalled(v, "PlayVideo"))
+        assert(v.event == "played", "the video's timer ends in the event \"played\"")
+        local result = UpdateEvent(items, video)
+        assert(MethodCalled(v, "SetVisible", false))
+        assert(result["Finale.Main.Fireworks"] == "start" and result["Finale.Main.TheEnd"] == "start")
+        assert(UpdateEvent(items, video) == nil, "the event passed back once more is ignored")
+        local fireworks, f = Region("Finale.Main.Fireworks", "start")
+        UpdateEvent(items, fireworks)
+        assert(MethodCalled(f, "AddEffect", "fireworks"))
+        Reset()
+        result = LeftMouseDown(items, "none", Region("Finale.Main.Continue"))
+        assert(Called("SetGameComplete") and Called("GoToMainMenu"))
+        assert(result["Demo.Finished"] == "yes")
+        assert(Calls("OpenDiaryPage")[1][2] == 1 and result["Demo.Diary"] == "2")
+    )lua", "finale");
+}

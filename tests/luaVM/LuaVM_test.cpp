@@ -1,0 +1,187 @@
+#include "luaVM/LuaVM.h"
+
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+#include <lua.hpp>
+
+#include <filesystem>
+
+namespace {
+
+class LuaVMTest : public RecordingEngineTest {
+protected:
+    // Runs a chunk that must succeed.
+    void Run(LuaVM& vm, const std::string& text) {
+        std::string error;
+        ASSERT_TRUE(vm.RunString(text, "test", &error)) << error;
+    }
+    double Number(LuaVM& vm, const char* global) {
+        double value = -12345;
+        EXPECT_TRUE(GetLuaField(vm.GetState(), 0, global, value)) << global;
+        return value;
+    }
+    bool IsNil(LuaVM& vm, const char* global) {
+        lua_getglobal(vm.GetState(), global);
+        const bool nil = lua_isnil(vm.GetState(), -1);
+        lua_pop(vm.GetState(), 1);
+        return nil;
+    }
+};
+
+// ---- running scripts ----
+
+TEST_F(LuaVMTest, EngineRoadRunsAndKeepsGlobalsAcrossRuns) {
+    LuaVM vm(true);
+    vm.RunScript("luaVM/fixtures/ok.lua", true);
+    vm.RunScript("luaVM/fixtures/ok.lua", false);
+    EXPECT_EQ(Number(vm, "ranFromPack"), 2);
+    EXPECT_EQ(vm.GetStackDepth(), 0);
+    EXPECT_TRUE(engine->LogLines().empty());
+}
+
+TEST_F(LuaVMTest, EngineRoadFailuresLogTheirExactTexts) {
+    LuaVM vm(true);
+    vm.RunScript("luaVM/fixtures/missing.lua", true);
+    EXPECT_TRUE(Logged("Can`t find script"));
+    vm.RunScript("luaVM/fixtures/syntax_error.lua", true);
+    EXPECT_TRUE(Logged("Can`t read script"));
+    engine->ClearLog();
+    // A run-time error in a script from the engine road is not logged; what ran before it stays.
+    vm.RunScript("luaVM/fixtures/runtime_error.lua", true);
+    EXPECT_TRUE(engine->LogLines().empty());
+    bool reached = false;
+    EXPECT_TRUE(GetLuaField(vm.GetState(), 0, "reachedBeforeError", reached) && reached);
+    EXPECT_EQ(vm.GetStackDepth(), 0);
+}
+
+TEST_F(LuaVMTest, AbsolutePathTakesTheDiskRoad) {
+    TempDir dir;
+    const std::string good = dir.Write("good.lua", "diskValue = 7");
+    const std::string bad = dir.Write("bad.lua", "error('x')");
+    LuaVM vm(false);
+    vm.RunScript(good.c_str(), true);
+    EXPECT_EQ(Number(vm, "diskValue"), 7);
+    vm.RunScript(bad.c_str(), false);
+    EXPECT_TRUE(Logged("Can`t read script " + bad));
+    const std::string missing = dir.Str() + "/nope.lua";
+    vm.RunScript(missing.c_str(), false);
+    EXPECT_TRUE(Logged("Can`t read script " + missing));
+    EXPECT_FALSE(Logged("Can`t find script"));
+    EXPECT_EQ(vm.GetStackDepth(), 0);
+}
+
+TEST_F(LuaVMTest, FullGarbageCollectionRunsBeforeEachScript) {
+    LuaVM vm(true);
+    Run(vm, "local p = newproxy(true); getmetatable(p).__gc = function() collected = true end; p = nil");
+    vm.RunScript("luaVM/fixtures/ok.lua", true);
+    bool seen = false;
+    EXPECT_TRUE(GetLuaField(vm.GetState(), 0, "seenCollected", seen) && seen);
+}
+
+TEST_F(LuaVMTest, StandardLibrariesOnlyWhenAsked) {
+    LuaVM withLibs(true);
+    LuaVM without(false);
+    EXPECT_FALSE(IsNil(withLibs, "string"));
+    EXPECT_TRUE(IsNil(without, "string"));
+    EXPECT_TRUE(IsNil(without, "print"));
+    // The host functions are there in both.
+    EXPECT_FALSE(IsNil(without, "bitor"));
+    EXPECT_FALSE(IsNil(without, "preload"));
+    without.Close();
+    EXPECT_EQ(without.GetState(), nullptr);
+    without.RunScript("luaVM/fixtures/ok.lua", true); // a closed state runs nothing
+}
+
+// ---- host functions ----
+
+TEST_F(LuaVMTest, BitorOrsTheTruncatedNumberArguments) {
+    LuaVM vm(false);
+    Run(vm, "a = bitor(1, 2, 4); b = bitor(5.9); c = bitor('x', 8); d = bitor(); e = bitor(-1, 2);"
+            "f = bitor(0/0, 1e300)"
+            "; g = bitor('3', {}, true)");
+    EXPECT_EQ(Number(vm, "a"), 7);
+    EXPECT_EQ(Number(vm, "b"), 5);
+    EXPECT_EQ(Number(vm, "c"), 8);
+    EXPECT_EQ(Number(vm, "d"), 0);
+    EXPECT_EQ(Number(vm, "e"), -1);
+    EXPECT_EQ(Number(vm, "f"), 2147483647);
+    EXPECT_EQ(Number(vm, "g"), 0);
+}
+
+TEST_F(LuaVMTest, PreloadRunsAFileOrEndsTheCallingChunk) {
+    TempDir dir;
+    dir.Write("module.lua", "moduleValue = 11");
+    dir.Write("broken.lua", "error('inner')");
+    LuaVM vm(true);
+    Run(vm, "preload('" + dir.Str() + "/module'); after = 1");
+    EXPECT_EQ(Number(vm, "moduleValue"), 11);
+    EXPECT_EQ(Number(vm, "after"), 1);
+
+    for (const std::string name : {"/missing", "/broken"}) {
+        std::string error;
+        EXPECT_FALSE(vm.RunString("preload('" + dir.Str() + name + "'); after2 = 1", "test", &error)) << name;
+        EXPECT_NE(error.find("preload"), std::string::npos) << error;
+        EXPECT_TRUE(IsNil(vm, "after2"));
+    }
+    // A relative name is found below the program folder, whatever the working folder.
+    Run(vm, "preload('luaVM/fixtures/ok')");
+    EXPECT_EQ(Number(vm, "ranFromPack"), 1);
+    std::string error;
+    EXPECT_FALSE(vm.RunString("preload({})", "test", &error));
+    EXPECT_EQ(vm.GetStackDepth(), 0);
+}
+
+int HostAnswer(lua_State* state) {
+    lua_pushnumber(state, 42);
+    return 1;
+}
+
+TEST_F(LuaVMTest, RegisteredHostFunctionsReachEveryNewState) {
+    const auto saved = LuaVM::GetHostFunctions();
+    LuaVM::SetHostFunctions({{"Answer", HostAnswer}, {"bitor", HostAnswer}});
+    LuaVM vm(false);
+    LuaVM::SetHostFunctions(saved);
+    Run(vm, "a = Answer(); b = bitor(1)");
+    EXPECT_EQ(Number(vm, "a"), 42);
+    EXPECT_EQ(Number(vm, "b"), 42); // a later registration of a name replaces the earlier one
+    EXPECT_TRUE(LuaVM::CreateDataReader() != nullptr);
+}
+
+// ---- the data reader ----
+
+TEST_F(LuaVMTest, DataReaderReachesNoFilesSystemOrOtherCode) {
+    auto vm = LuaVM::CreateDataReader();
+    for (const char* name : {"os", "io", "package", "debug", "dofile", "loadfile", "load", "loadstring", "require",
+                             "module", "preload", "bitor", "pcall", "coroutine", "newproxy"})
+        EXPECT_TRUE(IsNil(*vm, name)) << name;
+    EXPECT_FALSE(IsNil(*vm, "string"));
+    EXPECT_FALSE(IsNil(*vm, "math"));
+    Run(*vm, "t = { x = string.format('%d', 3), y = math.floor(2.5) }");
+}
+
+TEST_F(LuaVMTest, DataReaderStopsRunawayScriptsAndBinaryChunks) {
+    auto vm = LuaVM::CreateDataReader();
+    std::string error;
+    EXPECT_FALSE(vm->RunString("while true do end", "loop", &error));
+    EXPECT_NE(error.find("too long"), std::string::npos) << error;
+    EXPECT_FALSE(vm->RunString("while true do pcall(function() while true do end end) end", "catching", &error));
+    EXPECT_FALSE(vm->RunString("s = string.rep('x', 1e9)", "memory", &error));
+    // It is still usable afterwards.
+    EXPECT_TRUE(vm->RunString("ok = 1", "after", &error)) << error;
+
+    LuaVM full(true);
+    Run(full, "dumped = string.dump(function() x = 1 end)");
+    lua_getglobal(full.GetState(), "dumped");
+    std::size_t length = 0;
+    const char* bytes = lua_tolstring(full.GetState(), -1, &length);
+    const std::string binary(bytes, length);
+    lua_pop(full.GetState(), 1);
+    EXPECT_FALSE(vm->RunString(binary, "binary", &error));
+    TempDir dir;
+    const std::string path = dir.Write("binary.dat", binary);
+    EXPECT_FALSE(vm->RunFile(path, &error));
+    EXPECT_TRUE(IsNil(*vm, "x"));
+}
+
+} // namespace

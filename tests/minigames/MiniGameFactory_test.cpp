@@ -1,0 +1,149 @@
+#include "minigames/MiniGameFactory.h"
+
+#include "luaVM/LuaVM.h"
+#include "media/ResourceManager.h"
+#include "minigames/SettingsReader.h"
+#include "minigames/SettingsText.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A stand-in kind: reads one number and writes its settings back.
+class TestKind : public minigames::MiniGame {
+public:
+    TestKind(LuaVM& settings, int type) : m_type(type) {
+        GetLuaField(settings.GetState(), 0, "Speed", m_speed);
+        GetLuaField(settings.GetState(), 0, "ResourcePath", m_path);
+    }
+    std::string SaveSettings() override {
+        return minigames::SettingsHeader(std::string(minigames::MiniGameTypeNames[m_type]), '\'', m_path, '\'', true) +
+               minigames::SettingsLine("Speed", minigames::FormatFloat(m_speed));
+    }
+    int GetType() override { return m_type; }
+    int GetState() override { return 0; }
+    void Skip() override {}
+    void Update(float, const Vector2&) override {}
+    float Speed() const { return m_speed; }
+
+private:
+    int m_type;
+    float m_speed = 1.0f;
+    std::string m_path;
+};
+
+class MiniGameFactoryTest : public RecordingEngineTest {
+protected:
+    void SetUp() override {
+        RecordingEngineTest::SetUp();
+        for (int type = 0; type < minigames::MINIGAME_KIND_COUNT; ++type)
+            m_saved[type] = minigames::RegisterMiniGameKind(type, [type](LuaVM& vm, Font*, StringTable*) {
+                return std::make_unique<TestKind>(vm, type);
+            });
+    }
+    void TearDown() override {
+        for (int type = 0; type < minigames::MINIGAME_KIND_COUNT; ++type)
+            minigames::RegisterMiniGameKind(type, std::move(m_saved[type]));
+        RecordingEngineTest::TearDown();
+    }
+    // Builds from a settings text written to a temporary file (a full path, so read from disk).
+    std::unique_ptr<minigames::MiniGame> FromText(const std::string& text) {
+        return minigames::CreateMiniGame(dir.Write("settings.lua", text), nullptr, nullptr, true);
+    }
+
+    TempDir dir;
+    minigames::MiniGameMaker m_saved[minigames::MINIGAME_KIND_COUNT];
+};
+
+} // namespace
+
+TEST(MiniGameTypeNamesTest, PositionsAreTypeNumbers) {
+    EXPECT_EQ(minigames::MINIGAME_KIND_COUNT, 17);
+    EXPECT_EQ(minigames::FindMiniGameType("Anagrams"), 0);
+    EXPECT_EQ(minigames::FindMiniGameType("Altar"), 5);
+    EXPECT_EQ(minigames::FindMiniGameType("Pipes"), 7);
+    EXPECT_EQ(minigames::FindMiniGameType("CodeLock"), 12);
+    EXPECT_EQ(minigames::FindMiniGameType("Leanse"), 16);
+    for (const char* name : {"codelock", "Key ", "Pipe", "", "key"})
+        EXPECT_EQ(minigames::FindMiniGameType(name), 17) << name;
+}
+
+TEST_F(MiniGameFactoryTest, ExactNamesOnlyAndCodeLockBuildsNothing) {
+    const struct {
+        const char* text;
+        int type; // -1: no game
+    } cases[] = {
+        {"MiniGameType = 'Pipes'", 7},
+        {"MiniGameType = 'Altar'", 5},
+        {"MiniGameType = 'Leanse'", 16},
+        {"MiniGameType = 'CodeLock'", -1},
+        {"MiniGameType = 'codelock'", -1},
+        {"MiniGameType = 'Key '", -1},
+        {"MiniGameType = 'Pipe'", -1},
+        {"MiniGameType = 3", -1},
+        {"Other = 'Pipes'", -1},
+        {"MiniGameType = 'Pipes' error('stop')", 7},
+        {"this is not Lua", -1},
+    };
+    for (const auto& c : cases) {
+        auto game = FromText(c.text);
+        if (c.type < 0) {
+            EXPECT_EQ(game, nullptr) << c.text;
+        } else {
+            ASSERT_NE(game, nullptr) << c.text;
+            EXPECT_EQ(game->GetType(), c.type) << c.text;
+        }
+    }
+}
+
+TEST_F(MiniGameFactoryTest, SettingsRunWithoutStandardLibrariesButWithHostFunctions) {
+    EXPECT_EQ(FromText("if string or os or io then MiniGameType = 'Pipes' end"), nullptr);
+    EXPECT_EQ(FromText("MiniGameType = string.format('%s', 'Pipes')"), nullptr);
+    EXPECT_NE(FromText("if bitor(1, 2) == 3 then MiniGameType = 'Pipes' end"), nullptr);
+}
+
+TEST_F(MiniGameFactoryTest, RelativeNameIsTakenFromTheProgramFolderOrThePack) {
+    for (bool packAttached : {false, true}) {
+        auto game = minigames::CreateMiniGame("minigames/fixtures/test_kind.lua", nullptr, nullptr, packAttached);
+        ASSERT_NE(game, nullptr) << packAttached;
+        EXPECT_FLOAT_EQ(static_cast<TestKind*>(game.get())->Speed(), 2.5f) << "a numeric string reads as a number";
+        EXPECT_EQ(game->SaveSettings(), "MiniGameType = 'Pipes'\n\nResourcePath = 'none'\n\nSpeed = 2.5\n");
+    }
+    engine->ClearLog();
+    EXPECT_EQ(minigames::CreateMiniGame("minigames/fixtures/absent.lua", nullptr, nullptr, true), nullptr);
+    EXPECT_TRUE(Logged("Can`t find script"));
+}
+
+TEST_F(MiniGameFactoryTest, KindNotBuiltYetGivesNoGame) {
+    minigames::MiniGameMaker saved = minigames::RegisterMiniGameKind(7, nullptr);
+    EXPECT_EQ(FromText("MiniGameType = 'Pipes'"), nullptr);
+    minigames::RegisterMiniGameKind(7, std::move(saved));
+    EXPECT_FALSE(minigames::RegisterMiniGameKind(12, [](LuaVM&, Font*, StringTable*) { return nullptr; }))
+        << "CodeLock cannot be given a kind";
+}
+
+TEST_F(MiniGameFactoryTest, KindResourcesComeFromTheResourcePath) {
+    const struct {
+        const char* text;
+        bool manager;
+        const char* path;
+    } cases[] = {
+        {"ResourcePath = 'scene/fixtures/objects.res'", true, "scene/fixtures/objects.res"},
+        {"ResourcePath = ''", false, ""},
+        {"Other = 1", false, "kept"},
+        {"ResourcePath = {}", false, "kept"},
+    };
+    for (const auto& c : cases) {
+        LuaVM vm(false);
+        ASSERT_TRUE(vm.RunString(c.text, "settings"));
+        std::string path = "kept";
+        auto resources = minigames::LoadKindResources(vm, path);
+        EXPECT_EQ(resources != nullptr, c.manager) << c.text;
+        EXPECT_EQ(path, c.path) << c.text;
+        if (resources) {
+            EXPECT_NE(resources->GetSprite("box"), nullptr);
+        }
+    }
+}

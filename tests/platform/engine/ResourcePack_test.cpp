@@ -1,0 +1,227 @@
+#include "platform/engine/ResourcePack.h"
+
+#include "TestSounds.h"
+#include "platform/engine/AudioMixer.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const std::string PACKTOOL = TOOLS_BINARY_DIR "/pack/packtool";
+
+int RunShell(const std::string& command) {
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string AllBytes() {
+    std::string bytes;
+    for (int i = 0; i < 3 * 256; ++i) bytes += static_cast<char>(i & 0xFF);
+    return bytes;
+}
+
+// A program folder with a packed "data" tree beside a disk tree of its own.
+class ResourcePackTest : public RecordingEngineTest {
+protected:
+    void SetUp() override {
+        RecordingEngineTest::SetUp();
+        engine->SetProgramFolder(tmp.Str());
+        tmp.Write("src/data/scenes/Room.lua", "-- room from the pack");
+        tmp.Write("src/data/sounds/bytes.bin", AllBytes());
+        tmp.Write("src/data/empty.txt", "");
+        tmp.Write("src/data/both.txt", "pack copy");
+        tmp.Write("data/both.txt", "disk copy");
+        tmp.Write("data/Disk/Only.TXT", "disk only");
+        pak = tmp.Str() + "/data.pak";
+        ASSERT_EQ(RunShell(PACKTOOL + " --password secret7 " + tmp.Str() + "/src " + pak), 0);
+    }
+
+    std::string Load(const std::string& name) {
+        std::uint32_t size = 12345;
+        void* data = engine->Resource_Load(name.c_str(), &size);
+        if (!data) {
+            EXPECT_EQ(size, 0u) << name;
+            return "<null>";
+        }
+        std::string bytes(static_cast<const char*>(data), size);
+        engine->Resource_Free(data);
+        return bytes;
+    }
+
+    bool LoggedStartingWith(const std::string& prefix) const {
+        for (const auto& line : engine->LogLines())
+            if (line.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+
+    TempDir tmp;
+    std::string pak;
+};
+
+} // namespace
+
+TEST_F(ResourcePackTest, RightPasswordReadsEveryFileByteExact) {
+    ASSERT_TRUE(engine->Resource_AttachPack("data.pak", "secret7"));
+    EXPECT_EQ(Load("data/scenes/Room.lua"), "-- room from the pack");
+    EXPECT_EQ(Load("data/sounds/bytes.bin"), AllBytes());
+    EXPECT_EQ(Load("data/empty.txt"), "");
+    EXPECT_EQ(Load("data/both.txt"), "pack copy") << "the pack comes before the disk";
+    EXPECT_TRUE(engine->LogLines().empty());
+}
+
+TEST_F(ResourcePackTest, NamesMatchIgnoringCaseWithBackslashesAsSlashes) {
+    ASSERT_TRUE(engine->Resource_AttachPack(pak.c_str(), "secret7"));
+    for (const char* name : {"data/scenes/Room.lua", "DATA\\SCENES\\ROOM.LUA", "Data/Scenes\\room.Lua",
+                             "./data/scenes/room.lua"})
+        EXPECT_EQ(Load(name), "-- room from the pack") << name;
+    EXPECT_EQ(Load("data/scenes"), "<null>") << "folders are not files";
+    EXPECT_EQ(Load("data/scenes/Room.lua.bak"), "<null>");
+    EXPECT_EQ(Load(""), "<null>");
+}
+
+TEST_F(ResourcePackTest, MissingFilesFallBackToTheDisk) {
+    ASSERT_TRUE(engine->Resource_AttachPack("data.pak", "secret7"));
+    EXPECT_EQ(Load("data/Disk/Only.TXT"), "disk only");
+    EXPECT_EQ(Load("DATA\\disk\\only.txt"), "disk only") << "disk names match ignoring case too";
+    // A name starting with '/' is a disk path and never an entry of the pack.
+    EXPECT_EQ(Load(tmp.Str() + "/data/both.txt"), "disk copy");
+    EXPECT_EQ(Load("/data/scenes/Room.lua"), "<null>");
+    EXPECT_EQ(Load("data/nowhere.txt"), "<null>");
+    EXPECT_EQ(Load("data/Disk"), "<null>") << "a folder on disk is no file";
+}
+
+TEST_F(ResourcePackTest, WrongOrMissingPasswordIsRefusedWithALogLine) {
+    for (const char* password : {"secret8", "", static_cast<const char*>(nullptr)}) {
+        engine->ClearLog();
+        EXPECT_FALSE(engine->Resource_AttachPack("data.pak", password));
+        EXPECT_TRUE(LoggedStartingWith("Can't attach resource pack " + pak + ": ")) << (password ? password : "null");
+        for (const auto& line : engine->LogLines()) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    }
+    EXPECT_EQ(Load("data/both.txt"), "disk copy") << "nothing was attached";
+    EXPECT_EQ(Load("data/scenes/Room.lua"), "<null>");
+
+    ASSERT_TRUE(engine->Resource_AttachPack("data.pak", "secret7"));
+    EXPECT_FALSE(engine->Resource_AttachPack("data.pak", "secret8"));
+    EXPECT_EQ(Load("data/both.txt"), "pack copy") << "a failed second attach keeps the pack that works";
+}
+
+TEST_F(ResourcePackTest, NoWrongPasswordSlipsThroughTheOneByteHeaderCheck) {
+    // Traditional encryption checks one byte of a file's header, so 1 wrong password in 256 passes it; only the
+    // checksum of a decrypted file with content tells for sure. The empty file here has no such content.
+    tmp.Write("two/a/empty", "");
+    tmp.Write("two/b/some", "some content");
+    const std::string two = tmp.Str() + "/two.pak";
+    ASSERT_EQ(RunShell(PACKTOOL + " --password right " + tmp.Str() + "/two " + two), 0);
+    ASSERT_TRUE(ResourcePack(two, "right").IsOpen());
+    int accepted = 0;
+    for (int i = 0; i < 1000; ++i) accepted += ResourcePack(two, "wrong" + std::to_string(i)).IsOpen() ? 1 : 0;
+    EXPECT_EQ(accepted, 0);
+}
+
+TEST_F(ResourcePackTest, DamagedArchivesAreRefusedWithoutACrash) {
+    const std::string whole = ReadFile(pak);
+    ASSERT_GT(whole.size(), 100u);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"not a zip", "this is plainly not a zip archive at all"},
+        {"first half", whole.substr(0, whole.size() / 2)},
+        {"last bytes cut", whole.substr(0, whole.size() - 7)},
+        {"first bytes cut", whole.substr(7)},
+    };
+    for (const auto& c : cases) {
+        WriteFile(tmp.Str() + "/bad.pak", c.bytes);
+        engine->ClearLog();
+        EXPECT_FALSE(engine->Resource_AttachPack("bad.pak", "secret7")) << c.what;
+        EXPECT_TRUE(LoggedStartingWith("Can't attach resource pack ")) << c.what;
+    }
+    EXPECT_FALSE(engine->Resource_AttachPack("missing.pak", "secret7"));
+    EXPECT_FALSE(engine->Resource_AttachPack(nullptr, "secret7"));
+}
+
+TEST_F(ResourcePackTest, ADamagedFileInsideAGoodPackIsLoggedAndNotReturned) {
+    // Spoil the stored bytes of the largest entry (not the one the password check reads).
+    std::string bytes = ReadFile(pak);
+    const std::string stored = "data/sounds/bytes.bin";
+    const auto at = bytes.find(stored);
+    ASSERT_NE(at, std::string::npos);
+    for (std::size_t i = at + stored.size() + 40; i < at + stored.size() + 60; ++i) bytes[i] ^= 0x5A;
+    WriteFile(pak, bytes);
+    ASSERT_TRUE(engine->Resource_AttachPack("data.pak", "secret7"));
+    EXPECT_EQ(Load("data/scenes/Room.lua"), "-- room from the pack");
+    engine->ClearLog();
+    EXPECT_EQ(Load("data/sounds/bytes.bin"), "<null>");
+    EXPECT_TRUE(LoggedStartingWith("Can't read resource data/sounds/bytes.bin from pack " + pak + ": "));
+}
+
+TEST_F(ResourcePackTest, AnArchiveMadeWithTheZipCommandIsRead) {
+    if (RunShell("command -v zip") != 0) GTEST_SKIP() << "the zip command is not installed";
+    const std::string made = tmp.Str() + "/zipped.pak";
+    ASSERT_EQ(RunShell("cd " + tmp.Str() + "/src && zip -q -r -P 'zip pass' " + made + " ."), 0);
+    ASSERT_TRUE(engine->Resource_AttachPack("zipped.pak", "zip pass"));
+    EXPECT_EQ(Load("DATA\\SOUNDS\\BYTES.BIN"), AllBytes());
+    EXPECT_EQ(Load("data/scenes/room.lua"), "-- room from the pack");
+    EXPECT_FALSE(engine->Resource_AttachPack("zipped.pak", "zip pas"));
+}
+
+TEST_F(ResourcePackTest, PacksAreSearchedInTheOrderAttachedAndCanBeRemoved) {
+    tmp.Write("patch/data/both.txt", "patched");
+    ASSERT_EQ(RunShell(PACKTOOL + " --no-password " + tmp.Str() + "/patch " + tmp.Str() + "/patch.pak"), 0);
+    ASSERT_TRUE(engine->Resource_AttachPack("patch.pak", "ignored for plain files"));
+    ASSERT_TRUE(engine->Resource_AttachPack("data.pak", "secret7"));
+    EXPECT_EQ(Load("data/both.txt"), "patched");
+    EXPECT_EQ(Load("data/empty.txt"), "");
+    engine->Resource_RemovePack("patch.pak");
+    EXPECT_EQ(Load("data/both.txt"), "pack copy");
+    engine->Resource_RemoveAllPacks();
+    EXPECT_EQ(Load("data/both.txt"), "disk copy");
+}
+
+TEST_F(ResourcePackTest, MakePathIsTheProgramFolderOrANameBelowIt) {
+    const std::string folder = tmp.Str() + "/";
+    EXPECT_EQ(engine->Resource_MakePath(nullptr), folder);
+    EXPECT_EQ(engine->Resource_MakePath(""), folder);
+    EXPECT_EQ(engine->Resource_MakePath("data\\particles\\"), folder + "data/particles/");
+    EXPECT_EQ(engine->Resource_MakePath("/abs/file.ptc"), std::string("/abs/file.ptc"));
+}
+
+TEST_F(ResourcePackTest, SoundsLoadByNameThroughThePack) {
+    const auto ogg = testsounds::SineOgg(0.5, 441.0, 0.5);
+    const auto wav = testsounds::SineWav(0.5, 441.0, 0.25);
+    tmp.Write("snd/data/sounds/music/Theme.ogg", std::string(ogg.begin(), ogg.end()));
+    tmp.Write("snd/data/sounds/effects/click.wav", std::string(wav.begin(), wav.end()));
+    ASSERT_EQ(RunShell(PACKTOOL + " " + tmp.Str() + "/snd " + tmp.Str() + "/snd.pak"), 0);
+    ASSERT_TRUE(engine->Resource_AttachPack("snd.pak", "w5ezo2ap")) << "packtool's default password";
+    const HEFFECT music = engine->Effect_Load("data\\sounds\\music\\theme.OGG");
+    const HSTREAM click = engine->Stream_Load("Data/Sounds/Effects/Click.wav");
+    ASSERT_NE(music, 0u);
+    ASSERT_NE(click, 0u);
+    EXPECT_NEAR(engine->Channel_GetLength(engine->Effect_PlayEx(music, 100, 0, 1.0f, true)), 0.5f, 0.001f);
+    EXPECT_NEAR(engine->Channel_GetLength(engine->Stream_Play(click, false, 100)), 0.25f, 0.001f);
+    std::vector<float> out(2 * 4410);
+    engine->Mixer().Mix(out.data(), 4410);
+    EXPECT_NEAR(testsounds::Rms(out, 0), 2 * testsounds::SineRms(0.5), 0.03) << "two in-phase tones add up";
+}
+
+TEST(ResourcePackNames, NormalisedNamesUseSlashesAndLowerCase) {
+    EXPECT_EQ(ResourcePack::NormaliseName("Data\\Scenes/ROOM.Lua"), "data/scenes/room.lua");
+    EXPECT_EQ(ResourcePack::NormaliseName("././A"), "a");
+    EXPECT_EQ(ResourcePack::NormaliseName("/Abs"), "/abs") << "an absolute name keeps its slash";
+    EXPECT_EQ(ResourcePack::NormaliseName("Ä.PNG"), "Ä.png") << "bytes beyond ASCII are left as they are";
+}

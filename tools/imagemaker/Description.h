@@ -1,0 +1,61 @@
+#pragma once
+// The picture description language of imagemaker. A description is UTF-8 text, one statement per line; '#'
+// starts a comment. Coordinates are pixels of one frame, origin top left, y down.
+//
+//   image <path> <width> <height> [frames]   starts a picture (frames side by side: the file is frames x width
+//                                             wide); <path> is relative to the output folder
+//   animate <kind> <amount>                   changes every following shape of the picture from frame to frame
+//                                             (phase t = i / frames, u = i / (frames - 1)):
+//       rotate A  turn by A x t degrees     sway A   turn by A x sin(2 pi t) degrees
+//       pulse A   scale by 1 + A sin(2 pi t) bob A   move down by A x sin(2 pi t)
+//       open A    squeeze to 1 - A x u towards the left edge (a door)
+//       shift A   move right by A x u         fade A  alpha x (1 - A x u)
+//       none      ends all animation (the kinds above add up until then)
+//   fill <paint>                              the whole frame
+//   rect X Y W H <paint>      roundrect X Y W H R <paint>     frame X Y W H T <paint> (outline of thickness T)
+//   circle CX CY R <paint>    ring CX CY R T <paint>          ellipse CX CY RX RY <paint>
+//   glow CX CY R <paint>      a disc whose alpha falls off towards its rim
+//   line X1 Y1 X2 Y2 T <paint>                star CX CY R1 R2 N <paint> (N points, radii R1 outer, R2 inner)
+//   polygon <paint> X,Y X,Y X,Y ...
+//   grain A SEED              speckles the picture's colours by up to +-A (0..1)
+//
+// A paint is a colour RRGGBB or RRGGBBAA (hexadecimal), or two colours joined by '/' (top to bottom), '>' (left
+// to right) or '@' (centre to rim) for a gradient across the shape.
+
+#include "Canvas.h"
+
+#include <string>
+#include <vector>
+
+namespace imagemaker {
+
+enum class AnimationKind { ROTATE, SWAY, PULSE, BOB, OPEN, SHIFT, FADE };
+
+struct Animation {
+    AnimationKind kind = AnimationKind::ROTATE;
+    float amount = 0;
+};
+
+struct Step {
+    bool grain = false; // a grain step instead of a shape
+    float grainAmount = 0;
+    std::uint32_t grainSeed = 0;
+    Shape shape;
+    imagemaker::Paint paint;
+    std::vector<Animation> animations;
+    int line = 0;
+};
+
+struct Picture {
+    std::string path;
+    int width = 0, height = 0, frames = 1;
+    std::vector<Step> steps;
+};
+
+// Parses the whole text; false with "line N: reason" in `error` at the first fault.
+bool ParseDescription(const std::string& text, std::vector<Picture>& out, std::string& error);
+
+// Paints one picture.
+Canvas RenderPicture(const Picture& picture);
+
+} // namespace imagemaker
