@@ -94,6 +94,11 @@ void ReloadProfile() {
     if (GameWorld* world = World()) world->LoadProfile();
 }
 
+void AddObjectToBag(const std::string& /*first*/, const std::string& name) {
+    GameWorld* world = World();
+    if (world && world->GetGamePlayMenu()) world->GetGamePlayMenu()->AddObjectToBag(name, true);
+}
+
 void RemoveKeyOfBag(const std::string& name) {
     GameWorld* world = World();
     if (world && world->GetGamePlayMenu()) world->GetGamePlayMenu()->RemoveKey(name);

@@ -39,6 +39,9 @@ void StartNewGame();
 void ReloadProfile();
 
 // ---- bag ----
+// The in-game panel's bag adds the item `name` (with its sound); `first` is what scripts pass before the name
+// and is not used.
+void AddObjectToBag(const std::string& first, const std::string& name);
 // Takes the key item of that name out of the in-game panel's bag.
 void RemoveKeyOfBag(const std::string& name);
 // True when the in-game panel's bag holds an item of that name.
