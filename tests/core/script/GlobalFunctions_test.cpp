@@ -296,7 +296,8 @@ TEST_F(GlobalFunctionsTest, EyeSpyStringsComeFromTheStringTable) {
         RemoveStringToEyeSpy('vase')
         RemoveStringToEyeSpy('lamp')
     )");
-    EXPECT_EQ(Take(), (Calls{"AddEyeSpyString A vase vase 2 3", "ShowMessage 512 740 3", "RemoveEyeSpyString A vase vase"}));
+    EXPECT_EQ(Take(),
+              (Calls{"AddEyeSpyString A vase vase 2 3", "ShowMessage 512 740 3", "RemoveEyeSpyString A vase vase"}));
     EXPECT_EQ(services.message, L"Нет в таблице строк: lamp");
     services.hasEyeSpyList = false;
     Run("AddStringToEyeSpy('vase', 2, 3) AddStringToEyeSpy('lamp', 1, 1)");
