@@ -109,6 +109,29 @@ bool FindKey(const std::string& name) {
     return world && world->GetGamePlayMenu() && world->GetGamePlayMenu()->HasItem(name);
 }
 
+void AddBagItem(const std::string& name, int mode) {
+    GameWorld* world = World();
+    if (world && world->GetGamePlayMenu()) world->GetGamePlayMenu()->AddObject(name, 0, mode);
+}
+
+void GetBagSlotPosition(Vector2* out, int next) {
+    GameWorld* world = World();
+    if (out && world && world->GetGamePlayMenu()) *out = world->GetGamePlayMenu()->GetTargetSlotPosition(next != 0);
+}
+
+bool IsItemWindowActive() {
+    GameWorld* world = World();
+    return world && world->IsItemWindowActive();
+}
+
+void OnEyeSpyComplete() {
+    if (GameWorld* world = World()) world->OnEyeSpyComplete();
+}
+
+void SetObjectStates(const std::vector<std::string>& names, const std::vector<std::string>& states) {
+    if (GameWorld* world = World()) world->SetObjectStates(names, states);
+}
+
 void SetCursor(const std::string& key) {
     if (GameWorld* world = World()) world->SetCursor(key);
 }

@@ -128,6 +128,9 @@ public:
     void ShowItemWindow(const std::string& name, const std::string& second, const std::string& captionKey);
     // The press being handled used the item: no wrong-item feedback, and the panel is told.
     void IgnoreItemClick();
+    bool IsItemWindowActive() const { return m_itemWindow && m_itemWindow->IsActive(); }
+    // The EyeSpy-complete window shows, the EyeSpy list slides out and the bag in, each over 0.5 s.
+    void OnEyeSpyComplete();
     bool IsClickBurst() const { return m_clickBurst; }
     gui::IClickCounter* GetClickCounter() const { return m_clickCounter.get(); }
 

@@ -1,6 +1,6 @@
 // The game world's operations that scene scripts reach through the script interface and that act on GUI
 // pieces the world owns: the dialog balloon, the click counter, the comics captions, the curtains, the hint
-// path effect, the fader, the EyeSpy list and the item window. A piece the GUI description did not produce is
+// path effect, the fader, the EyeSpy list, the EyeSpy-complete window and the item window. A piece the GUI description did not produce is
 // absent, and the operation then does nothing (queries give their stated default).
 
 #include "core/GameWorld.h"
@@ -12,6 +12,7 @@
 namespace {
 constexpr std::size_t MAX_KEY_CHARS = 256;
 constexpr float NO_CAPTIONS_TIME = 10.0f;
+constexpr float EYE_SPY_SLIDE_SECONDS = 0.5f;
 } // namespace
 
 void GameWorld::ResetClickCounter() {
@@ -69,4 +70,12 @@ void GameWorld::ShowItemWindow(const std::string& name, const std::string& secon
 void GameWorld::IgnoreItemClick() {
     m_itemClickHandled = true;
     if (m_gamePlayMenu) m_gamePlayMenu->SetIgnoreItemClick(true);
+}
+
+void GameWorld::OnEyeSpyComplete() {
+    if (m_eyeSpyWnd) m_eyeSpyWnd->Show();
+    if (m_gamePlayMenu) {
+        m_gamePlayMenu->SetListState(3, EYE_SPY_SLIDE_SECONDS);
+        m_gamePlayMenu->SetBagState(1, EYE_SPY_SLIDE_SECONDS);
+    }
 }

@@ -107,6 +107,9 @@ public:
     virtual void ReleaseItem(const std::string& name) = 0;
     // The item on the mouse (or moving) wobbles.
     virtual void EnablePulseKey() = 0;
+    // The screen position of the bag slot the next item takes; `next` looks one slot further. The bag's page
+    // scrolls to show that slot.
+    virtual Vector2 GetTargetSlotPosition(bool next) = 0;
     virtual void SetIgnoreItemClick(bool ignore) = 0;
     // The EyeSpy list, or null when the panel has none (owned by the panel).
     virtual IEyeSpyList* GetEyeSpyList() = 0;

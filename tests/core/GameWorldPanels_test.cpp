@@ -48,6 +48,7 @@ public:
     void SetKeyOnMouse(const std::string&) override {}
     void ReleaseItem(const std::string&) override {}
     void EnablePulseKey() override {}
+    Vector2 GetTargetSlotPosition(bool) override { return Vector2(); }
     void SetIgnoreItemClick(bool) override {}
     gui::IEyeSpyList* GetEyeSpyList() override { return nullptr; }
     void StartDiaryLight() override {}

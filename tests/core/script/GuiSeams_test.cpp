@@ -4,6 +4,7 @@
 // and test doubles of the pieces record what reaches them. Without the pieces the same calls do nothing.
 #include "core/GameTestSupport.h"
 
+#include "core/Actions.h"
 #include "core/ClickCounter.h"
 #include "core/GameScriptServices.h"
 #include "core/ScriptInterface.h"
@@ -80,16 +81,26 @@ public:
     bool HasItem(const std::string&) const override { return false; }
     bool HasTakenItem() const override { return false; }
     void ClearItems() override {}
-    void AddObject(const std::string&, int, int) override {}
+    void AddObject(const std::string& name, int a, int b) override {
+        Note("panel AddObject " + name + "|" + std::to_string(a) + "|" + std::to_string(b));
+    }
     std::vector<SavedItem> GetItems() const override { return {}; }
-    void SetBagState(int, float) override {}
-    void SetListState(int, float) override {}
+    void SetBagState(int state, float seconds) override {
+        Note("panel SetBagState " + std::to_string(state) + "|" + Num(seconds));
+    }
+    void SetListState(int state, float seconds) override {
+        Note("panel SetListState " + std::to_string(state) + "|" + Num(seconds));
+    }
     void AddObjectToBag(const std::string& name, bool sound) override {
         Note("panel AddObjectToBag " + name + "|" + std::to_string(sound));
     }
     void SetKeyOnMouse(const std::string& name) override { Note("panel SetKeyOnMouse " + name); }
     void ReleaseItem(const std::string& name) override { Note("panel ReleaseItem " + name); }
     void EnablePulseKey() override { Note("panel EnablePulseKey"); }
+    Vector2 GetTargetSlotPosition(bool next) override {
+        Note("panel GetTargetSlotPosition " + std::to_string(next));
+        return Vector2(300, next ? 720 : 700);
+    }
     void SetIgnoreItemClick(bool ignore) override { Note("panel SetIgnoreItemClick " + std::to_string(ignore)); }
     gui::IEyeSpyList* GetEyeSpyList() override { return hasList ? &list : nullptr; }
     void StartDiaryLight() override { Note("panel StartDiaryLight"); }
@@ -139,15 +150,30 @@ class FakeItemWindow : public gui::IItemWindow, Recorder {
 public:
     using Recorder::Recorder;
     void Load(ResourceManager*, gui::IGamePlayPanel*) override {}
-    bool IsActive() const override { return false; }
+    bool IsActive() const override { return active; }
     void OnMouseDown(const Vector2&) override {}
     void OnMouseUp(const Vector2&) override {}
     void Update(const Vector2&, float, std::map<std::string, std::string>&) override {}
+    bool active = false;
     void Render() override {}
     void SetItem(const std::string& name, const std::string& second, const std::string& key) override {
         Note("window SetItem " + name + "|" + second + "|" + key);
     }
     void Show(bool afterClick) override { Note("window Show " + std::to_string(afterClick)); }
+};
+
+class FakeEyeSpyWnd : public gui::IEyeSpyCompleteWnd, Recorder {
+public:
+    using Recorder::Recorder;
+    void Load(ResourceManager*, gui::IGamePlayPanel*, Font*, StringTable*) override {}
+    void Show() override { Note("eyeSpyWnd Show"); }
+    void SetItem(const std::string&, const std::string&, const std::vector<std::string>&,
+                 const std::vector<std::string>&) override {}
+    int GetState() const override { return 0; }
+    void OnMouseDown(const Vector2&) override {}
+    void OnMouseUp(const Vector2&) override {}
+    void Update(const Vector2&, float) override {}
+    void Render() override {}
 };
 
 class FakeDialog : public gui::IDialogBalloon {
@@ -164,7 +190,7 @@ protected:
         InstallScriptInterface();
         GameTest::SetUp();
         std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app)
-            << "GamePlayMenu = {} ItemWindow = {} HintProc = {} ComicsStrings = {} InGameCurtian = {}\n"
+            << "GamePlayMenu = {} ItemWindow = {} EyeSpyCompleteWnd = {} HintProc = {} ComicsStrings = {} InGameCurtian = {}\n"
                "FinalCurtian = {}\n"
                "ISpyRemove = { startEffect = 's', goEffect = 'g', removeEffect = 'r', startTime = 1, goTime = 2,"
                " removeTime = 3 }\n";
@@ -186,7 +212,12 @@ protected:
             panel = made.get();
             return made;
         };
-        readers.itemWindow = [this](lua_State*) { return std::make_unique<FakeItemWindow>(log); };
+        readers.itemWindow = [this](lua_State*) {
+            auto made = std::make_unique<FakeItemWindow>(log);
+            itemWindow = made.get();
+            return made;
+        };
+        readers.eyeSpyCompleteWnd = [this](lua_State*) { return std::make_unique<FakeEyeSpyWnd>(log); };
         readers.hintProc = [this](lua_State*) { return std::make_unique<FakeHintProc>(log); };
         readers.comicsStrings = [this](lua_State*) { return std::make_unique<FakeCaptions>(log); };
         readers.inGameCurtain = [this](lua_State*) { return std::make_unique<FakeCurtain>(log, "inGame"); };
@@ -212,6 +243,7 @@ protected:
 
     Calls log;
     FakePanel* panel = nullptr;
+    FakeItemWindow* itemWindow = nullptr;
 };
 
 } // namespace
@@ -277,6 +309,26 @@ TEST_F(GuiSeamsTest, WorldPiecesReceiveTheScriptsCalls) {
     EXPECT_FLOAT_EQ(world->GetFaderSettings()->shift, 33.0f);
 }
 
+TEST_F(GuiSeamsTest, TheActionsForTheGuiPiecesReachTheBagAndTheWindows) {
+    InstallParts(true);
+    StartGame();
+    ASSERT_NE(itemWindow, nullptr);
+    log.clear();
+    actions::AddBagItem("ring", 1);
+    Vector2 slot(-1, -1);
+    actions::GetBagSlotPosition(&slot, 1);
+    EXPECT_EQ(slot, Vector2(300, 720));
+    actions::GetBagSlotPosition(nullptr, 0);
+    actions::OnEyeSpyComplete();
+    actions::SetObjectStates({"Room.Main.box"}, {"open"});
+    EXPECT_EQ(log, (Calls{"panel AddObject ring|0|1", "panel GetTargetSlotPosition 1", "eyeSpyWnd Show",
+                          "panel SetListState 3|0.5", "panel SetBagState 1|0.5"}));
+    EXPECT_EQ(m_game->GetWorld()->GetVariable("Room.Main.box"), "open");
+    EXPECT_FALSE(actions::IsItemWindowActive());
+    itemWindow->active = true;
+    EXPECT_TRUE(actions::IsItemWindowActive());
+}
+
 TEST_F(GuiSeamsTest, ResetStoperRestartsTheWorldsClickCounterAndClearsTheBurst) {
     Game& game = StartGame();
     GameWorld* world = game.GetWorld();
@@ -324,6 +376,14 @@ TEST_F(GuiSeamsTest, ThePanelWithoutAnEyeSpyListTakesNoListCalls) {
 }
 
 TEST(GameScriptServicesTest, WithoutAGameEveryOperationIsHarmless) {
+    Vector2 slot(5, 6);
+    actions::AddBagItem("ring", 1);
+    actions::GetBagSlotPosition(&slot, 0);
+    EXPECT_EQ(slot, Vector2(5, 6));
+    actions::OnEyeSpyComplete();
+    actions::SetObjectStates({"a"}, {"b"});
+    EXPECT_FALSE(actions::IsItemWindowActive());
+
     ASSERT_EQ(g_game, nullptr);
     GameScriptServices services;
     services.AddObjectToBag("a", "b");
