@@ -1,7 +1,7 @@
-// The game world's operations that scene scripts reach through the script interface and that act on GUI
+// The game world's operations that scene scripts and GUI pieces reach through the actions and that act on GUI
 // pieces the world owns: the dialog balloon, the click counter, the comics captions, the curtains, the hint
-// path effect, the fader, the EyeSpy list, the EyeSpy-complete window and the item window. A piece the GUI description did not produce is
-// absent, and the operation then does nothing (queries give their stated default).
+// path effect, the fader, the EyeSpy list, the EyeSpy-complete window and the item window. A piece the GUI
+// description did not produce is absent, and the operation then does nothing (queries give their default).
 
 #include "core/GameWorld.h"
 

@@ -190,8 +190,8 @@ protected:
         InstallScriptInterface();
         GameTest::SetUp();
         std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app)
-            << "GamePlayMenu = {} ItemWindow = {} EyeSpyCompleteWnd = {} HintProc = {} ComicsStrings = {} InGameCurtian = {}\n"
-               "FinalCurtian = {}\n"
+            << "GamePlayMenu = {} ItemWindow = {} EyeSpyCompleteWnd = {} HintProc = {} ComicsStrings = {}\n"
+               "InGameCurtian = {} FinalCurtian = {}\n"
                "ISpyRemove = { startEffect = 's', goEffect = 'g', removeEffect = 'r', startTime = 1, goTime = 2,"
                " removeTime = 3 }\n";
         // A hidden-object copy of the test room, where presses feed the click counter.
