@@ -108,11 +108,14 @@ void Game::SwitchScene() {
         m_world->SwitchCurtainsOff();
         m_closeCurtainsAtSwitch = false;
     }
+    gui::IMainMenuPanel* disabledMenu = nullptr;
     if (m_disableMainMenuAtSwitch) {
         m_disableMainMenuAtSwitch = false;
-        if (auto* mainMenu = m_world->GetMainMenu()) mainMenu->SetEnabled(false);
+        disabledMenu = m_world->GetMainMenu();
+        if (disabledMenu) disabledMenu->SetEnabled(false);
     }
-    m_world->ChangeScene(m_switchingScene, m_packAttached);
+    // A refused scene file leaves the player where they were: on the main menu its panel must stay usable.
+    if (!m_world->ChangeScene(m_switchingScene, m_packAttached) && disabledMenu) disabledMenu->SetEnabled(true);
     m_world->DeleteTipPopup();
 }
 

@@ -230,6 +230,10 @@ private:
     std::string m_cursorItem = "none";
     std::string m_sceneName;
     std::string m_returnSceneName;
+    // The two names as they stood when the scene that is shown was loaded (or the profile was read); a refused
+    // scene file puts them back, so the save file never names a scene the player is not in.
+    std::string m_keptSceneName;
+    std::string m_keptReturnSceneName;
     Vector2 m_mouse;
     std::map<std::string, std::string> m_itemsMap;
     std::map<std::string, std::string> m_afterDialogEvents;

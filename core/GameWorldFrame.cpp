@@ -65,8 +65,11 @@ void GameWorld::Update(const Vector2& mouse, float dt) {
     m_scene->Update(dt, mouse, m_itemsMap, state, m_binding.get());
     if (m_dialog && m_dialog->Update(dt, m_mouse)) {
         m_dialog.reset();
-        if (!m_afterDialogEvents.empty()) SendToRegions(m_afterDialogEvents);
+        // The events are taken out before they are sent: a handler that starts the next dialog and sets its
+        // after-dialog events keeps them for that dialog.
+        const std::map<std::string, std::string> events = std::move(m_afterDialogEvents);
         m_afterDialogEvents.clear();
+        if (!events.empty()) SendToRegions(events);
     }
     if (m_tipPopup && m_tipPopup->Update(dt)) m_tipPopup.reset();
     if (g_game) g_game->StartRequestedSceneChange();

@@ -46,6 +46,8 @@ bool GameWorld::ChangeScene(const std::string& path, bool fromPack) {
     if (!holder) {
         EngineRef engine;
         engine->System_Log("Scene %s has no complete LayerHolder table; the current scene stays", path.c_str());
+        m_sceneName = m_keptSceneName;
+        m_returnSceneName = m_keptReturnSceneName;
         return false;
     }
 
@@ -82,6 +84,8 @@ bool GameWorld::ChangeScene(const std::string& path, bool fromPack) {
     m_scene->Init(m_itemsMap, state, m_binding.get());
     if (g_game) m_scene->BuildMiniGames(g_game->GetSystemFont(), g_game->GetStrings(), fromPack);
     ArrangePanels(oldType, newType);
+    m_keptSceneName = m_sceneName;
+    m_keptReturnSceneName = m_returnSceneName;
     SaveProfile();
     return true;
 }
@@ -184,6 +188,7 @@ void GameWorld::LoadProfile() {
     m_gameType = m_enableMap = m_age = m_enableTutorial = 0;
     // Another player's map return must never leak into this player's save.
     m_returnSceneName.clear();
+    m_keptReturnSceneName.clear();
     if (!settings) return;
 
     // Every player's record takes the values of that player's file.
@@ -251,6 +256,8 @@ void GameWorld::LoadProfile() {
         m_keptItems = loaded.items;
     }
     if (m_mainMenu) m_mainMenu->SetPlayerName(current);
+    m_keptSceneName = m_sceneName;
+    m_keptReturnSceneName = m_returnSceneName;
 }
 
 void GameWorld::StartNewGame() {

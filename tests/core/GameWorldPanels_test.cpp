@@ -2,11 +2,16 @@
 // chain around the panel, the wrong-item feedback, and the panels' arrangement by old and new scene type.
 #include "GameTestSupport.h"
 
+#include "core/ScriptInterface.h"
 #include "gui/GameParts.h"
 #include "luaVM/LuaVM.h"
 #include "scene/LayerHolder.h"
 
 #include <algorithm>
+
+extern "C" {
+#include <lua.h>
+}
 
 namespace {
 
@@ -207,4 +212,103 @@ TEST_F(GameWorldPanelsTest, TheBagIsSavedAndReadBackThroughThePanel) {
     EXPECT_EQ(names, (std::vector<std::string>{"key", "p1", "p2"}));
     EXPECT_EQ(panel->age, 1);
     EXPECT_EQ(world->GetAge(), 1);
+}
+
+namespace {
+class FakeMainMenu : public gui::IMainMenuPanel {
+public:
+    void Init(ResourceManager*, Font*, StringTable*, MenuManager*) override {}
+    void Update(const Vector2&, float) override {}
+    void Render() override {}
+    void OnMouseDown() override {}
+    void OnMouseUp() override {}
+    void SetEnabled(bool on) override { enabled = on; }
+    bool IsEnabled() const override { return enabled; }
+    void SetPlayerName(const std::wstring&) override {}
+    bool enabled = true;
+};
+} // namespace
+
+TEST_F(GameWorldPanelsTest, PlayFromTheMainMenuSwitchesItsPanelOffOnlyWhenTheSceneChanges) {
+    std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app) << "MenuMain = {}\n";
+    gui::GuiPartReaders readers = gui::GetGuiPartReaders();
+    FakeMainMenu* mainMenu = nullptr;
+    readers.mainMenu = [&mainMenu](lua_State*) {
+        auto made = std::make_unique<FakeMainMenu>();
+        mainMenu = made.get();
+        return made;
+    };
+    gui::SetGuiPartReaders(readers);
+    Game& game = StartGame();
+    ASSERT_NE(mainMenu, nullptr);
+    struct Case {
+        const char* scene;
+        bool enabledAfter;
+    };
+    for (const Case& c : {Case{"Test/Broken.scene", true}, Case{"Test/Room.scene", false}}) {
+        mainMenu->enabled = true;
+        game.SetDisableMainMenuAtSwitch();
+        game.RequestSceneChange(c.scene, 0);
+        for (int frame = 0; frame < 60 && (frame == 0 || game.GetTransition()); ++frame) RunFrames(1);
+        EXPECT_FALSE(game.GetTransition());
+        EXPECT_EQ(mainMenu->enabled, c.enabledAfter) << c.scene;
+    }
+}
+
+namespace {
+// A dialog that ends on its second update.
+class FakeDialog : public gui::IDialogBalloon {
+public:
+    bool Update(float, const Vector2&) override { return ++updates >= 2; }
+    void Render() override {}
+    void OnMouseDown() override {}
+    int updates = 0;
+};
+
+// The script interface for one test.
+struct ScopedScriptInterface {
+    ScopedScriptInterface() { InstallScriptInterface(); }
+    ~ScopedScriptInterface() { RemoveScriptInterface(); }
+};
+} // namespace
+
+TEST_F(GameWorldPanelsTest, AHandlerThatChainsADialogKeepsTheAfterDialogEventsOfTheNextOne) {
+    ScopedScriptInterface scriptInterface;
+    gui::GuiPartReaders readers = gui::GetGuiPartReaders();
+    std::vector<std::string> dialogs;
+    readers.dialogBalloon = [&dialogs](const std::string& name, const std::string&, Font*, SoundManager*) {
+        dialogs.push_back(name);
+        return std::make_unique<FakeDialog>();
+    };
+    gui::SetGuiPartReaders(readers);
+    // The box's event after the first dialog starts a second one with an event of its own.
+    std::string room = ReadFile(ProgramFolder() + "data/scenes/Test/Room.scene");
+    room.replace(room.find("Test/Room.lua"), 13, "Test/Chain.lua");
+    std::ofstream(ProgramFolder() + "data/scenes/Test/Chain.scene") << room;
+    std::ofstream(ProgramFolder() + "data/scenes/Test/Chain.lua") << R"(
+stage = 0
+function UpdateEvent(items, region)
+	if stage == 1 then
+		stage = 2
+		StartDialog("second", "")
+		EventAfterDialog("Room.Main.box", "again")
+	elseif stage == 2 then
+		stage = 3
+	end
+end
+)";
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Chain.scene", false));
+    lua_State* state = world->GetSceneScript()->GetState();
+    lua_pushinteger(state, 1);
+    lua_setglobal(state, "stage");
+
+    world->StartDialog("first", "");
+    world->SetAfterDialogEvent("Room.Main.box", "chain");
+    RunFrames(6);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"first", "second"}));
+    int stage = 0;
+    GetLuaField(state, 0, "stage", stage);
+    EXPECT_EQ(stage, 3);
 }

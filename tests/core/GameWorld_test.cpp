@@ -138,6 +138,17 @@ TEST_F(GameTest, ZoomTransitionTakesTheFaderSettingsTime) {
     RunFrames(1);
     ASSERT_NE(game.GetTransition(), nullptr);
     EXPECT_FLOAT_EQ(game.GetTransition()->GetDuration(), 0.5f); // allTime of the test gui.lua
+    while (game.GetTransition()) RunFrames(1);
+
+    // A time set for the next request replaces allTime, and only for that request.
+    game.SetChangeSceneTime(2.0f);
+    for (const float expected : {2.0f, 0.5f}) {
+        game.RequestSceneChange("Test/Room.scene", 2);
+        RunFrames(1);
+        ASSERT_NE(game.GetTransition(), nullptr);
+        EXPECT_FLOAT_EQ(game.GetTransition()->GetDuration(), expected);
+        while (game.GetTransition()) RunFrames(1);
+    }
 }
 
 TEST_F(GameTest, ReturnSceneBookkeepingForTheMap) {
@@ -204,6 +215,33 @@ TEST_F(GameTest, ASceneFileWithoutACompleteLayerHolderIsRefusedAndTheOldSceneSta
     EXPECT_TRUE(Logged("Scene data/scenes/Test/Broken.scene has no complete LayerHolder table; the current scene "
                        "stays"));
     EXPECT_FALSE(world->ChangeScene("", false));
+}
+
+TEST_F(GameTest, ARefusedSceneLeavesTheSceneNamesAndTheSaveFileOnTheSceneThatStays) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    const std::string saveFile = SaveFolder() + "player1.sav";
+    struct Case {
+        const char* from;
+        const char* expectedName;
+        const char* expectedReturn;
+    };
+    // From an ordinary scene, and from the map (whose save names the scene the player came from).
+    for (const Case& c : {Case{"Test/Room.scene", "Test/Room.scene", ""},
+                          Case{"Map/Map.scene", "Map/Map.scene", "Test/Room.scene"}}) {
+        game.RequestSceneChange(c.from, 1);
+        RunFrames(1);
+        ASSERT_EQ(world->GetSceneName(), c.from);
+        LayerHolder* shown = world->GetScene();
+        game.RequestSceneChange("Test/Broken.scene", 1);
+        RunFrames(1);
+        EXPECT_EQ(world->GetScene(), shown);
+        EXPECT_EQ(world->GetSceneName(), c.expectedName);
+        EXPECT_EQ(world->GetReturnSceneName(), c.expectedReturn);
+        world->SaveProfile();
+        EXPECT_NE(ReadFile(saveFile).find("currentScene = 'Test/Room.scene'\n"), std::string::npos) << c.from;
+        while (game.GetTransition()) RunFrames(1);
+    }
 }
 
 TEST_F(GameTest, CursorsByKey) {

@@ -305,7 +305,6 @@ TEST_F(DemoDataTest, EveryKeyTheScenesAndGuiUseIsInItsTable) {
     for (const char* scene : SCENES) {
         auto vm = RunSceneCheck(scene);
         for (const std::string& p : GlobalStrings(vm->GetState(), "prefixes")) prefixes.insert(p);
-        // A holder name alone ("Workshop.Main.") is a prefix too.
     }
     int keys = 0;
     for (const std::string& script : SceneScripts()) {
@@ -351,8 +350,8 @@ TEST_F(DemoDataTest, DialogsNumberTheirLinesWithoutGaps) {
         std::size_t lines = 0;
         while (dialog.GetString(std::to_wstring(lines).c_str())) ++lines;
         EXPECT_EQ(lines, dialog.Size()) << file << ": every line is reached from line 0";
-        // Every dialog the scripts start exists.
     }
+    // Every dialog the scripts start exists.
     for (const std::string& script : SceneScripts())
         for (const std::string& name : CallArguments(script, "StartDialog"))
             EXPECT_TRUE(InPack("data/strings/" + name + ".dlg")) << name;

@@ -165,7 +165,13 @@ TEST_F(DemoScriptsTest, ComicStepsThroughItsCaptionsAndLeavesForTheWorkshop) {
             for k, v in pairs(result) do if v == "show" then shown[#shown + 1] = k end end
             if step < 4 then
                 assert(MethodCalled(t, "SetTime", 5), "the timer waits as long as the caption asks")
-                event = t.event
+                assert(MethodCalled(t, "IgnoreEvent", false), "the timer raises its event itself")
+                -- The same event passed back by the scene does nothing.
+                local following = t.event
+                t.event = event
+                Reset()
+                assert(UpdateEvent(items, timer) == nil and #Calls("AddComicsString") == 0, event)
+                event = following
             else
                 assert(Calls("ChangeScene")[1][2] == "Workshop/Workshop.scene")
                 assert(result["Comics1.Main.Timer"] == "start", "a later visit starts from the beginning")
@@ -190,6 +196,12 @@ TEST_F(DemoScriptsTest, ComicStepsThroughItsCaptionsAndLeavesForTheWorkshop) {
         local result = LeftMouseDown(items, "none", Region("Comics1.Main.Next"))
         assert(Called("SkipComics") and Calls("ChangeScene")[1][2] == "Workshop/Workshop.scene")
         assert(result["Comics1.Main.Panel1"] == "hidden")
+        -- The diary's first page opens once.
+        assert(Calls("OpenDiaryPage")[1][2] == 0 and result["Demo.Diary"] == "1")
+        items = { ["Demo.Diary"] = "1" }
+        Reset()
+        LeftMouseDown(items, "none", Region("Comics1.Main.Next"))
+        assert(#Calls("OpenDiaryPage") == 0)
     )lua", "comics");
 }
 
@@ -383,6 +395,7 @@ TEST_F(DemoScriptsTest, FinalePlaysTheVideoThenEndsTheGame) {
         local result = UpdateEvent(items, video)
         assert(MethodCalled(v, "SetVisible", false))
         assert(result["Finale.Main.Fireworks"] == "start" and result["Finale.Main.TheEnd"] == "start")
+        assert(UpdateEvent(items, video) == nil, "the event passed back once more is ignored")
         local fireworks, f = Region("Finale.Main.Fireworks", "start")
         UpdateEvent(items, fireworks)
         assert(MethodCalled(f, "AddEffect", "fireworks"))
@@ -390,5 +403,6 @@ TEST_F(DemoScriptsTest, FinalePlaysTheVideoThenEndsTheGame) {
         result = LeftMouseDown(items, "none", Region("Finale.Main.Continue"))
         assert(Called("SetGameComplete") and Called("GoToMainMenu"))
         assert(result["Demo.Finished"] == "yes")
+        assert(Calls("OpenDiaryPage")[1][2] == 1 and result["Demo.Diary"] == "2")
     )lua", "finale");
 }

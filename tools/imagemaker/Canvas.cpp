@@ -196,35 +196,57 @@ void Canvas::Paint(const Shape& shape, const imagemaker::Paint& paint, const Tra
     const int x2 = std::min(static_cast<int>(std::ceil(std::min(pixels.x2, clip.x2))), m_width);
     const int y2 = std::min(static_cast<int>(std::ceil(std::min(pixels.y2, clip.y2))), m_height);
 
+    // One sample of the shape at a canvas point: whether it is covered, and its colour and weight there.
+    const auto sample = [&](Point p, Color& colour, float& weight) {
+        if (p.x < clip.x1 || p.x >= clip.x2 || p.y < clip.y1 || p.y >= clip.y2) return false;
+        const Point q = transform.Invert(p);
+        if (!shape.Contains(q)) return false;
+        weight = 1.0f;
+        if (shape.kind == ShapeKind::GLOW) {
+            const float dx = q.x - shape.values[0], dy = q.y - shape.values[1];
+            const float t = 1.0f - std::sqrt(dx * dx + dy * dy) / shape.values[2];
+            weight = t * t;
+        }
+        colour = paint.At(q, own);
+        return true;
+    };
+
     for (int y = y1; y < y2; ++y) {
         for (int x = x1; x < x2; ++x) {
+            // A pixel whose centre and four corners agree lies wholly inside or outside the shape: one sample
+            // decides it. Pixels on an edge are sampled SAMPLES x SAMPLES times.
+            Color centre;
+            float centreWeight = 0;
+            const bool in = sample({x + 0.5f, y + 0.5f}, centre, centreWeight);
+            Color unused;
+            float unusedWeight = 0;
+            bool uniform = true;
+            for (const Point corner : {Point{static_cast<float>(x), static_cast<float>(y)},
+                                       Point{x + 0.999f, static_cast<float>(y)},
+                                       Point{static_cast<float>(x), y + 0.999f}, Point{x + 0.999f, y + 0.999f}})
+                uniform = uniform && sample(corner, unused, unusedWeight) == in;
+            if (uniform) {
+                if (in) Blend(x, y, {centre.r, centre.g, centre.b, centre.a * centreWeight * transform.alpha}, 1.0f);
+                continue;
+            }
             int hits = 0;
-            float weight = 0;
             Color sum;
             for (int sy = 0; sy < SAMPLES; ++sy) {
                 for (int sx = 0; sx < SAMPLES; ++sx) {
-                    const Point p{x + (sx + 0.5f) / SAMPLES, y + (sy + 0.5f) / SAMPLES};
-                    if (p.x < clip.x1 || p.x >= clip.x2 || p.y < clip.y1 || p.y >= clip.y2) continue;
-                    const Point q = transform.Invert(p);
-                    if (!shape.Contains(q)) continue;
+                    Color c;
+                    float w = 0;
+                    if (!sample({x + (sx + 0.5f) / SAMPLES, y + (sy + 0.5f) / SAMPLES}, c, w)) continue;
                     ++hits;
-                    float w = 1.0f;
-                    if (shape.kind == ShapeKind::GLOW) {
-                        const float dx = q.x - shape.values[0], dy = q.y - shape.values[1];
-                        const float t = 1.0f - std::sqrt(dx * dx + dy * dy) / shape.values[2];
-                        w = t * t;
-                    }
-                    const Color c = paint.At(q, own);
                     sum.r += c.r;
                     sum.g += c.g;
                     sum.b += c.b;
                     sum.a += c.a * w;
-                    weight += 1.0f;
                 }
             }
             if (hits == 0) continue;
-            const Color mean{sum.r / weight, sum.g / weight, sum.b / weight, sum.a / weight * transform.alpha};
-            Blend(x, y, mean, static_cast<float>(hits) / (SAMPLES * SAMPLES));
+            const float n = static_cast<float>(hits);
+            const Color mean{sum.r / n, sum.g / n, sum.b / n, sum.a / n * transform.alpha};
+            Blend(x, y, mean, n / (SAMPLES * SAMPLES));
         }
     }
 }

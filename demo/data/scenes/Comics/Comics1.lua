@@ -11,10 +11,15 @@ ComicsSteps = {
     caption3 = { caption = "Comics1.Caption3", picture = "Panel3", next = "finish" },
 }
 
--- The timer raises `event` on itself after `seconds`, once.
+-- The steps taken since the scene was loaded (this chunk runs at every load of the scene).
+ComicsTaken = {}
+
+-- The timer raises `event` on itself after `seconds`, once. It raises the event itself (rather than leaving it to
+-- the scene), so that what the step answers (the picture to show) reaches the other regions; the scene then
+-- passes the timer's own entry back to it a second time, which the step list ignores as already taken.
 local function Wait(region, seconds, event)
     region:SetEvent(event)
-    region:IgnoreEvent(true)
+    region:IgnoreEvent(false)
     region:SetTime(seconds)
 end
 
@@ -26,9 +31,13 @@ function FadeIn(region, seconds, event)
     region:ApplyColor({1, 1, 1, 1}, seconds, event, true)
 end
 
--- Leaves the comic; the pictures and the timer are reset for the next time it is played.
+-- Leaves the comic; the pictures and the timer are reset for the next time it is played. The diary's first page
+-- (the apprentice's arrival) opens once the story has been told.
 local function Finish()
     AddComicsString("none")
+    if ObjectState("Demo.Diary") == "none" then
+        OpenDiaryPage(0)
+    end
     ChangeScene(FIRST_SCENE, 0)
     return {
         [HOLDER .. "Timer"] = "start",
@@ -36,6 +45,7 @@ local function Finish()
         [HOLDER .. "Panel2"] = "hidden",
         [HOLDER .. "Panel3"] = "hidden",
         ["Demo.Scene"] = FIRST_SCENE,
+        ["Demo.Diary"] = "1",
     }
 end
 
@@ -45,6 +55,10 @@ function UpdateEvent(itemsMap, region)
         if event == "none" then
             event = "start"
         end
+        if ComicsTaken[event] then
+            return nil
+        end
+        ComicsTaken[event] = true
         if event == "start" then
             PlayMusic("comics.ogg")
         end

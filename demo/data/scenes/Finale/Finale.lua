@@ -4,10 +4,19 @@
 local MAIN = "Finale.Main."
 local VIDEO_SECONDS = 3.0
 
+-- Whether the video has ended since the scene was loaded. The video's timer raises "played" itself so that its
+-- answer (starting the fireworks and the text) reaches those regions; the scene then passes the event back once
+-- more, which is ignored.
+FinalePlayed = false
+
 function UpdateEvent(itemsMap, region)
     local name, event = region:GetName(), region:GetEvent()
     if name == "Video" then
         if event == "played" then
+            if FinalePlayed then
+                return nil
+            end
+            FinalePlayed = true
             region:SetVisible(false)
             return { [MAIN .. "Fireworks"] = "start", [MAIN .. "TheEnd"] = "start" }
         end
@@ -15,7 +24,7 @@ function UpdateEvent(itemsMap, region)
         region:SetVideo("data/video/beam.ogv")
         region:PlayVideo()
         region:SetEvent("played")
-        region:IgnoreEvent(true)
+        region:IgnoreEvent(false)
         region:SetTime(VIDEO_SECONDS)
     elseif name == "Fireworks" and event == "start" then
         region:AddEffect("fireworks", false, false, true)
@@ -30,9 +39,11 @@ function LeftMouseDown(itemsMap, item, region)
         AddSound("ButtonClick.ogg", 0)
         AddComicsString("none")
         SetGameComplete()
-        OpenDiaryPage(1)
+        if ObjectState("Demo.Diary") ~= "2" then
+            OpenDiaryPage(1)
+        end
         GoToMainMenu()
-        return { ["Demo.Finished"] = "yes", ["Demo.Scene"] = "Harbour/Harbour.scene",
+        return { ["Demo.Finished"] = "yes", ["Demo.Scene"] = "Harbour/Harbour.scene", ["Demo.Diary"] = "2",
                  [MAIN .. "Video"] = "none" }
     end
     return nil

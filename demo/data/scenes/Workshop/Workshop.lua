@@ -142,6 +142,7 @@ function LeftMouseDown(itemsMap, item, region)
     elseif name == "Spring" then
         AddObjectToBag("", "Spring")
         AddSound("takeIt.ogg", 0)
+        AddQuestTip("Tutorial.Bag")
         region:SetVisible(false)
         return { [DRAWER .. "Spring"] = "taken" }
     elseif name == "Note" then

@@ -1,0 +1,254 @@
+// The demo played in the real game on the recording engine: the built game folder and its pack, the script
+// interface installed, clicks and drags at set frames with a fixed frame time. The walk goes from the title
+// screen through the comic into the workshop (close-up, drag and drop, the cat), to the map and back, to the
+// hidden-object shelf and out, and checks the scenes, the regions' states, itemsMap and the save file on the way.
+// (The bag, the captions and the panels come with the GUI; the parts of the story that need them are not
+// walked here.)
+
+#include "core/ConfigDesc.h"
+#include "core/Game.h"
+#include "core/GameWorld.h"
+#include "core/ScriptInterface.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "scene/LayerHolder.h"
+#include "scene/Object.h"
+#include "scene/Region.h"
+#include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* PACK_PASSWORD = "w5ezo2ap";
+constexpr int TRANSITION_FRAMES = 60; // a scene change's fade (0.6 s) at 60 frames a second, with room to spare
+
+class DemoGameTest : public RecordingEngineTest {
+protected:
+    void SetUp() override {
+        InstallScriptInterface();
+        RecordingEngineTest::SetUp();
+        engine->SetProgramFolder(DEMO_GAME_DIR "/");
+        engine->SetFrameTime(1.0f / 60.0f);
+        ASSERT_TRUE(engine->Resource_AttachPack(DEMO_GAME_DIR "/data.pak", PACK_PASSWORD));
+
+        ConfigDesc config;
+        ASSERT_TRUE(LoadConfig(DEMO_GAME_DIR "/config.lua", config));
+        m_settings = BuildSettings(config);
+        g_settings = m_settings.get();
+        bool folderNew = false;
+        ASSERT_TRUE(BuildSaveFolder(config.title, m_saveFolder, folderNew));
+        engine->System_SetStateBool(HGE_HIDEMOUSE, true);
+        engine->System_Initiate();
+        m_game = Game::Create(m_saveFolder, true, true);
+        ASSERT_NE(m_game, nullptr);
+        g_game = m_game.get();
+        engine->System_SetStateFunc(HGE_FRAMEFUNC, FrameCallback);
+        engine->System_SetStateFunc(HGE_RENDERFUNC, RenderCallback);
+        m_game->GetWorld()->Start();
+        world = m_game->GetWorld();
+    }
+
+    void TearDown() override {
+        m_game.reset();
+        g_game = nullptr;
+        g_settings = nullptr;
+        m_settings.reset();
+        RecordingEngineTest::TearDown();
+        RemoveScriptInterface();
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine->Frame();
+    }
+    void ClickAt(float x, float y, int frames = 20) {
+        engine->Click(x, y);
+        Frames(frames);
+    }
+    // Presses at `from`, moves to `to` over some frames and releases there.
+    void Drag(Vector2 from, Vector2 to) {
+        engine->SetMouse(from.x, from.y);
+        engine->PressKey(vk::LBUTTON);
+        Frames(2);
+        for (int step = 1; step <= 10; ++step) {
+            engine->SetMouse(from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10);
+            Frames(1);
+        }
+        engine->ReleaseKey(vk::LBUTTON);
+        Frames(2);
+    }
+
+    std::string Holder() const { return world->GetScene()->GetHolderName(); }
+    math::Region* Find(const std::string& fullName) const { return world->GetScene()->FindRegion(fullName); }
+    std::string Item(const std::string& key) const { return world->GetVariable(key); }
+    std::string SaveFile() const {
+        std::ifstream in(m_saveFolder + "player1.sav", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    GameWorld* world = nullptr;
+
+private:
+    TempDir m_data;
+    ScopedEnv m_xdgData{"XDG_DATA_HOME", m_data.Str().c_str()};
+    TempDir m_runtime;
+    ScopedEnv m_xdgRuntime{"XDG_RUNTIME_DIR", m_runtime.Str().c_str()};
+    std::string m_saveFolder;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<Game> m_game;
+};
+
+} // namespace
+
+TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
+    // The title screen: its script has set the title text; the sign starts the story.
+    Frames(5);
+    ASSERT_EQ(Holder(), "MainMenu");
+    ASSERT_NE(Find("MainMenu.Main.Title"), nullptr);
+    EXPECT_EQ(Find("MainMenu.Main.Title")->GetText(), L"The Saltmere Lantern");
+    ClickAt(512, 620, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Comics1");
+    Frames(90);
+    EXPECT_TRUE(Find("Comics1.Main.Panel1")->IsVisible()) << "the first picture fades in with the first caption";
+    EXPECT_FALSE(Find("Comics1.Main.Panel2")->IsVisible());
+    // Each caption stays as long as the game says (10 s while there are no captions to time), then the next
+    // picture fades in.
+    Frames(620);
+    EXPECT_TRUE(Find("Comics1.Main.Panel2")->IsVisible());
+    EXPECT_FALSE(Find("Comics1.Main.Panel3")->IsVisible());
+    EXPECT_EQ(Item("Comics1.Main.Panel2"), "shown");
+
+    // The arrow skips the comic to the workshop; the save file follows the scene change.
+    ClickAt(960, 580, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Workshop");
+    EXPECT_EQ(Item("Demo.Scene"), "Workshop/Workshop.scene");
+    EXPECT_NE(SaveFile().find("currentScene = 'Workshop/Workshop.scene'"), std::string::npos) << SaveFile();
+    EXPECT_EQ(Find("Workshop.Main.Door")->GetEventName(), "open") << "the door opens on hover";
+
+    // The drawer's close-up: the spring is taken, the cross closes it again.
+    ClickAt(220, 540, 30);
+    ASSERT_EQ(world->GetScene()->GetActiveLayer(), 1);
+    ClickAt(400, 360);
+    EXPECT_FALSE(Find("Workshop.Drawer.Spring")->IsVisible());
+    EXPECT_EQ(Item("Workshop.Drawer.Spring"), "taken");
+    ClickAt(810, 160, 40);
+    EXPECT_EQ(world->GetScene()->GetActiveLayer(), 0);
+
+    // Drag and drop: the oil can let go over the clockwork, which still lacks its parts, goes back to its place.
+    math::Region* can = Find("Workshop.Main.OilCan");
+    const Vector2 home = can->GetPosition();
+    Drag({740, 475}, {590, 440});
+    EXPECT_NE(can->GetPosition().x, home.x) << "the can follows the mouse";
+    Frames(60);
+    EXPECT_NEAR(can->GetPosition().x, home.x, 1.0f);
+    EXPECT_NEAR(can->GetPosition().y, home.y, 1.0f);
+    EXPECT_EQ(Item("Workshop.Main.Clock"), "none") << "the clockwork needs its parts before the oil";
+    // With both parts in (the bag puts them there; here set as the reward windows set states), the oil mends it.
+    std::string error;
+    ASSERT_TRUE(world->GetSceneScript()->RunString("SetObjState({'Workshop.Main.Clock'}, {'ready'})", "=ready",
+                                                   &error))
+        << error;
+    Drag({740, 475}, {590, 440});
+    Frames(10);
+    EXPECT_EQ(Item("Workshop.Main.Clock"), "fixed");
+    EXPECT_FALSE(can->IsVisible());
+    ASSERT_NE(Find("Workshop.Main.Clock")->GetObject(), nullptr);
+    EXPECT_EQ(Find("Workshop.Main.Clock")->GetObject()->GetFrame(), 3) << "the running clockwork's picture";
+
+    // The mover: the cat walks to the other side of the room.
+    math::Region* cat = Find("Workshop.Main.Cat");
+    const float catStart = cat->GetPosition().x;
+    ClickAt(300, 680, 150);
+    EXPECT_GT(cat->GetPosition().x, catStart + 300);
+
+    // The map on the wall opens the map; its return comes back to the workshop.
+    ClickAt(440, 200, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Map");
+    EXPECT_EQ(world->GetReturnSceneName(), "Workshop/Workshop.scene");
+    EXPECT_NE(SaveFile().find("currentScene = 'Workshop/Workshop.scene'"), std::string::npos)
+        << "while the map shows, the save file names the scene the player came from";
+    EXPECT_NE(SaveFile().find("enableMap = 1"), std::string::npos);
+    ClickAt(920, 80, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Workshop");
+
+    // The shelf: a found object fades out and stays found; the way down leads back.
+    ClickAt(190, 300, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Shelf");
+    EXPECT_EQ(world->GetScene()->GetSceneType(), 1);
+    ClickAt(470, 556, 60);
+    EXPECT_FALSE(Find("Shelf.Main.Coin")->IsVisible());
+    EXPECT_EQ(Item("Shelf.Main.Coin"), "found");
+    ClickAt(512, 612, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Workshop");
+
+    const std::string save = SaveFile();
+    EXPECT_NE(save.find("\t['Shelf.Main.Coin'] = 'found',"), std::string::npos) << save;
+    EXPECT_NE(save.find("\t['Workshop.Drawer.Spring'] = 'taken',"), std::string::npos) << save;
+    EXPECT_NE(save.find("unlockPages = {0}"), std::string::npos) << "the comic opened the diary's first page";
+}
+
+TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
+    Frames(5);
+    ClickAt(512, 620, TRANSITION_FRAMES);
+    ClickAt(960, 580, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Workshop");
+    ClickAt(930, 440, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Harbour");
+    EXPECT_FALSE(Find("Harbour.Main.LampGlow")->IsVisible());
+    ASSERT_NE(world->GetScene()->GetRandomSounds(), nullptr) << "the harbour's gulls and waves";
+    ClickAt(800, 300, TRANSITION_FRAMES);
+    EXPECT_EQ(Holder(), "Harbour") << "the lighthouse is shut while the clockwork is broken";
+    // The way back to the workshop.
+    ClickAt(35, 450, TRANSITION_FRAMES);
+    EXPECT_EQ(Holder(), "Workshop");
+}
+
+TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
+    Frames(5);
+    ClickAt(512, 620, TRANSITION_FRAMES);
+    ClickAt(960, 580, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Workshop");
+    // The clockwork's repair needs the bag; its result is set the way the reward windows set states.
+    std::string error;
+    ASSERT_TRUE(world->GetSceneScript()->RunString("SetObjState({'Workshop.Main.Clock'}, {'fixed'})", "=fix",
+                                                   &error))
+        << error;
+    ASSERT_EQ(Item("Workshop.Main.Clock"), "fixed");
+    ClickAt(930, 440, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Harbour");
+    EXPECT_TRUE(Find("Harbour.Main.LampGlow")->IsVisible()) << "the lantern glows once the clockwork runs";
+    ClickAt(800, 300, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Finale");
+
+    math::Region* video = Find("Finale.Main.Video");
+    ASSERT_NE(video->GetVideo(), nullptr);
+    EXPECT_TRUE(video->IsVideoPlaying());
+    Frames(200); // the clip lasts 3 s
+    EXPECT_FALSE(video->IsVisible());
+    ASSERT_NE(Find("Finale.Main.Fireworks")->GetObject(), nullptr);
+    EXPECT_GE(Find("Finale.Main.Fireworks")->GetObject()->GetEmitterId(), 0);
+    EXPECT_FALSE(Find("Finale.Main.TheEnd")->GetText().empty());
+
+    ClickAt(900, 700, TRANSITION_FRAMES);
+    EXPECT_EQ(Holder(), "MainMenu");
+    EXPECT_EQ(Item("Demo.Finished"), "yes");
+    EXPECT_EQ(g_settings->GetGameComplete(L"Guest"), 1);
+}
+
+TEST_F(DemoGameTest, ComicRunsToItsEndAndLeavesOnce) {
+    Frames(5);
+    ClickAt(512, 620, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Comics1");
+    // Three captions of 10 s each, then the workshop.
+    Frames(3 * 600 + TRANSITION_FRAMES + 30);
+    ASSERT_EQ(Holder(), "Workshop");
+    EXPECT_EQ(Item("Comics1.Main.Timer"), "start") << "a later visit starts the comic from its beginning";
+    EXPECT_EQ(Item("Comics1.Main.Panel3"), "hidden");
+    EXPECT_EQ(g_settings->GetUnlockedPages(L"Guest"), std::vector<int>{0}) << "the diary page opens once";
+}
