@@ -185,21 +185,21 @@ private:
 // What the game showed and kept at one moment of the walk.
 struct Checkpoint {
     bool reached = false;
-    std::string holder;
+    std::string holder; // the scene's holder name
     int layer = -1;
-    std::string shot;
+    std::string shot; // the screenshot's path
     std::map<std::string, std::string> items;
     LoadedProfile save;
     bool saveRead = false;
 };
 
 // The itemsMap entries the walk changes.
+const std::vector<std::string> SHELF_THINGS = {"Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish"};
 const std::vector<std::string> WATCHED = {
     "Demo.Scene", "Workshop.Drawer.Spring", "Workshop.Main.Shelf", "Workshop.Main.Clock", "Workshop.Main.OilCan",
     "Shelf.Main.Shell", "Shelf.Main.Feather", "Shelf.Main.Compass", "Shelf.Main.Coin", "Shelf.Main.Bottle",
     "Shelf.Main.Starfish",
 };
-const std::vector<std::string> SHELF_THINGS = {"Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish"};
 
 class PlaythroughTest : public ::testing::Test {
 protected:
@@ -208,8 +208,8 @@ protected:
         m_saveFolder = m_data.Str() + "/Brindlewick/Saltmere Lantern/";
     }
 
-    // Starts the game and plays the script; returns when the game has shut down.
-    void Play(ScriptedPlayer& player) {
+    // Starts the game from the built game folder and plays the script; returns when the game has shut down.
+    void Play() {
         hgeSetFactory(&CreateSdlEngine);
         Engine* engine = hgeCreate(ENGINE_VERSION);
         ASSERT_NE(engine, nullptr);
@@ -219,14 +219,14 @@ protected:
         // Without a window manager the focus may come and go; the game keeps running as a test needs.
         engine->System_SetStateBool(HGE_DONTSUSPEND, true);
 
-        const int lastFrame = player.Now() + Frames(10.0f); // ends a game that ignores the closed window
+        const int lastFrame = m_player.Now() + Frames(10.0f); // ends a game that ignores the closed window
         StartupOptions options;
         options.configPath = GAME_FOLDER + "config.lua";
         options.onStarted = [&](Game& game) {
             m_world = game.GetWorld();
             engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() {
                 if (engine->Timer_GetDelta() != FRAME_TIME) m_deltaSteady = false;
-                player.RunFrame(m_frames);
+                m_player.RunFrame(m_frames);
                 ++m_frames;
                 return FrameCallback() || m_frames > lastFrame;
             });
@@ -236,9 +236,10 @@ protected:
         engine->Release();
     }
 
-    // Records the scene, layer, screenshot, itemsMap entries and save file of this moment under `label`.
-    void Observe(ScriptedPlayer& player, const std::string& label) {
-        player.Do([this, label] {
+    // Records the scene, layer, screenshot, itemsMap entries and save file of this moment of the walk.
+    void Observe(const std::string& label) {
+        m_planned.push_back(label);
+        m_player.Do([this, label] {
             Checkpoint& point = m_seen[label];
             point.reached = true;
             if (!m_world || !m_world->GetScene()) return;
@@ -252,9 +253,23 @@ protected:
         });
     }
 
+    bool AllReached() {
+        bool all = true;
+        for (const std::string& label : m_planned) {
+            EXPECT_TRUE(m_seen[label].reached) << label;
+            all = all && m_seen[label].reached;
+        }
+        return all;
+    }
     const Checkpoint& Seen(const std::string& label) { return m_seen[label]; }
     Picture Shot(const std::string& label) { return LoadPicture(m_seen[label].shot); }
+    std::string Item(const std::string& label, const std::string& key) { return m_seen[label].items[key]; }
 
+    void ExpectScenesOnScreen(const std::map<std::string, std::string>& scenes);
+    void ExpectClockworkPictures(const std::string& broken, const std::string& mended);
+    void ExpectFilesAfterTheGame();
+
+    ScriptedPlayer m_player;
     int m_frames = 0;
     bool m_deltaSteady = true;
     std::string m_saveFolder;
@@ -269,68 +284,13 @@ private:
     ScopedEnv m_audio{"SDL_AUDIODRIVER", "dummy"};
     ScopedEnv m_password{"PACK_PASSWORD", nullptr};
     GameWorld* m_world = nullptr;
+    std::vector<std::string> m_planned;
     std::map<std::string, Checkpoint> m_seen;
 };
 
-} // namespace
-
-TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
-    ScriptedPlayer player;
-    // ---- The title screen; its sign starts the story with the opening comic ----
-    player.Wait(Frames(0.5f));
-    Observe(player, "title");
-    player.Click(512, 620, SCENE_CHANGE);
-    Observe(player, "comic");
-    // ---- The comic's arrow skips to the workshop ----
-    player.Click(960, 580, SCENE_CHANGE);
-    Observe(player, "workshop");
-    // ---- The drawer's close-up: the spring is taken, the cross closes it ----
-    player.Click(220, 540, Frames(1.0f));
-    Observe(player, "drawer");
-    player.Click(400, 360, Frames(0.5f));
-    player.Click(810, 160, Frames(1.0f));
-    // ---- The curiosity shelf: the six things of the list, then the way down with the gear ----
-    player.Click(190, 300, SCENE_CHANGE);
-    Observe(player, "shelf");
-    const float things[][2] = {{600, 180}, {300, 378}, {880, 360}, {470, 556}, {760, 520}, {230, 176}};
-    for (const auto& thing : things) player.Click(thing[0], thing[1], Frames(0.8f));
-    Observe(player, "shelf found");
-    player.Click(512, 612, SCENE_CHANGE);
-    Observe(player, "workshop with the parts");
-    // ---- The clockwork: the parts in hand go in one click each, then the oil can is dragged onto it ----
-    player.Click(590, 440, Frames(0.5f));
-    Observe(player, "one part in");
-    player.Click(590, 440, Frames(0.5f));
-    Observe(player, "both parts in");
-    player.Drag(740, 475, 590, 440, Frames(1.0f));
-    player.Move(900, 700); // the cursor away from the clockwork for the screenshot
-    player.Wait(Frames(0.5f));
-    Observe(player, "clockwork mended");
-    // ---- The map on the wall, and its way back ----
-    player.Click(440, 200, SCENE_CHANGE);
-    Observe(player, "map");
-    player.Click(920, 80, SCENE_CHANGE);
-    player.Move(900, 700);
-    player.Wait(Frames(0.5f));
-    Observe(player, "back from the map");
-    player.CloseWindow();
-    const int closedAt = player.Now();
-
-    Play(player);
-
-    EXPECT_TRUE(m_deltaSteady) << "every frame lasts the fixed frame time";
-    EXPECT_LE(m_frames, closedAt + 2) << "closing the window ends the game at once";
-    for (const char* label : {"title", "comic", "workshop", "drawer", "shelf", "shelf found",
-                              "workshop with the parts", "one part in", "both parts in", "clockwork mended", "map",
-                              "back from the map"})
-        ASSERT_TRUE(Seen(label).reached) << label;
-
-    // ---- The scenes shown, by the game and on the screen ----
-    const std::map<std::string, std::string> scenes = {
-        {"title", "MainMenu"}, {"comic", "Comics1"}, {"workshop", "Workshop"}, {"drawer", "Workshop"},
-        {"shelf", "Shelf"}, {"shelf found", "Shelf"}, {"workshop with the parts", "Workshop"},
-        {"clockwork mended", "Workshop"}, {"map", "Map"}, {"back from the map", "Workshop"},
-    };
+// Each labelled moment shows its scene, by the game's word and on the screen: the scene's own background
+// picture shows around its objects, and no other scene's does.
+void PlaythroughTest::ExpectScenesOnScreen(const std::map<std::string, std::string>& scenes) {
     const std::map<std::string, Picture> backs = {
         {"MainMenu", LoadPicture(PICTURES + "Menu/Back.png")}, {"Comics1", LoadPicture(PICTURES + "Comics/Back.png")},
         {"Workshop", LoadPicture(PICTURES + "Workshop/Back.png")}, {"Shelf", LoadPicture(PICTURES + "Shelf/Back.png")},
@@ -339,12 +299,10 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     for (const auto& [holder, back] : backs) ASSERT_GT(back.width, 0) << holder;
     for (const auto& [label, holder] : scenes) {
         EXPECT_EQ(Seen(label).holder, holder) << label;
-        if (label == "drawer") continue; // the close-up covers most of the room
         const Picture shot = Shot(label);
         ASSERT_EQ(shot.width, SCREEN_WIDTH) << label;
         ASSERT_EQ(shot.height, SCREEN_HEIGHT) << label;
-        // The scene's own background shows around its objects; no other scene's does (the workshop and the
-        // shelf share a third of their wall).
+        // The workshop and the shelf share a third of their wall.
         for (const auto& [other, back] : backs) {
             const double share = BackShare(shot, back);
             if (other == holder)
@@ -353,61 +311,34 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
                 EXPECT_LT(share, 0.5) << label << " shows " << other << "'s picture";
         }
     }
+}
 
-    // ---- The workshop: the close-up, the spring, the clockwork's states and picture ----
-    EXPECT_EQ(Seen("drawer").layer, 1);
-    const Picture drawerBack = LoadPicture(PICTURES + "Workshop/DrawerBack.png");
-    EXPECT_GT(ShownShare(Shot("drawer"), drawerBack, 512 - 330, 350 - 220, {0, 0, 660, 440}, 8), 0.6)
-        << "the open drawer's close-up is drawn";
-    EXPECT_EQ(Seen("workshop").items.at("Workshop.Main.Clock"), "none");
-    EXPECT_EQ(Seen("shelf").items.at("Workshop.Drawer.Spring"), "taken");
-    EXPECT_EQ(Seen("shelf").layer, 0);
-    for (const std::string& thing : SHELF_THINGS) {
-        EXPECT_EQ(Seen("shelf").items.at("Shelf.Main." + thing), "none") << thing;
-        EXPECT_EQ(Seen("shelf found").items.at("Shelf.Main." + thing), "found") << thing;
-    }
-    EXPECT_EQ(Seen("shelf found").items.at("Workshop.Main.Shelf"), "none");
-    EXPECT_EQ(Seen("workshop with the parts").items.at("Workshop.Main.Shelf"), "done")
-        << "leaving the completed shelf brings the gear";
-    EXPECT_EQ(Seen("one part in").items.at("Workshop.Main.Clock"), "gear");
-    EXPECT_EQ(Seen("both parts in").items.at("Workshop.Main.Clock"), "ready");
-    EXPECT_EQ(Seen("clockwork mended").items.at("Workshop.Main.Clock"), "fixed");
-    EXPECT_EQ(Seen("clockwork mended").items.at("Workshop.Main.OilCan"), "used");
-
-    // The running clockwork's picture (frame 3 of the clock's strip) where the broken one stood (frame 0): probed
-    // where the two frames differ.
+// The clockwork's strip holds a frame per state: frame 0 broken, frame 3 running. Probed where the two differ.
+void PlaythroughTest::ExpectClockworkPictures(const std::string& broken, const std::string& mended) {
     const Picture clock = LoadPicture(PICTURES + "Workshop/Clock.png");
     ASSERT_EQ(clock.width, 5 * 180);
-    int differing = 0, running = 0, broken = 0;
-    for (const char* label : {"workshop", "clockwork mended"}) {
-        const Picture shot = Shot(label);
-        for (int y = 0; y < 180; y += 4) {
-            for (int x = 0; x < 180; x += 4) {
-                const std::uint32_t fixedPixel = clock.At(3 * 180 + x, y), brokenPixel = clock.At(x, y);
-                if ((fixedPixel >> 24) != 0xFF || (brokenPixel >> 24) != 0xFF || SameColour(fixedPixel, brokenPixel))
-                    continue;
-                const std::uint32_t shown = shot.At(590 - 90 + x, 440 - 90 + y);
-                if (std::string(label) == "workshop") {
-                    ++differing;
-                    if (SameColour(shown, brokenPixel)) ++broken;
-                } else if (SameColour(shown, fixedPixel)) {
-                    ++running;
-                }
-            }
+    const Picture before = Shot(broken), after = Shot(mended);
+    ASSERT_EQ(before.width, SCREEN_WIDTH);
+    ASSERT_EQ(after.width, SCREEN_WIDTH);
+    constexpr int LEFT = 590 - 90, TOP = 440 - 90; // the clockwork's region centre less its hot spot
+    int differing = 0, brokenShown = 0, runningShown = 0;
+    for (int y = 0; y < 180; y += 4) {
+        for (int x = 0; x < 180; x += 4) {
+            const std::uint32_t brokenPixel = clock.At(x, y), runningPixel = clock.At(3 * 180 + x, y);
+            if ((brokenPixel >> 24) != 0xFF || (runningPixel >> 24) != 0xFF || SameColour(brokenPixel, runningPixel))
+                continue;
+            ++differing;
+            if (SameColour(before.At(LEFT + x, TOP + y), brokenPixel)) ++brokenShown;
+            if (SameColour(after.At(LEFT + x, TOP + y), runningPixel)) ++runningShown;
         }
     }
     ASSERT_GT(differing, 20);
-    EXPECT_GT(broken, differing * 7 / 10) << "the broken clockwork is drawn at first";
-    EXPECT_GT(running, differing * 7 / 10) << "the mended clockwork is drawn at the end";
+    EXPECT_GT(brokenShown, differing * 7 / 10) << "the broken clockwork is drawn at " << broken;
+    EXPECT_GT(runningShown, differing * 7 / 10) << "the running clockwork is drawn at " << mended;
+}
 
-    // ---- The map: opened from the workshop, which the save file keeps while the map shows ----
-    const Checkpoint& map = Seen("map");
-    ASSERT_TRUE(map.saveRead);
-    EXPECT_EQ(map.save.currentScene.value_or(""), "Workshop/Workshop.scene");
-    EXPECT_EQ(map.save.enableMap, 1);
-    EXPECT_EQ(Seen("back from the map").items.at("Demo.Scene"), "Workshop/Workshop.scene");
-
-    // ---- After the game: the save file and settings.dat as the game wrote them on closing ----
+// The save file and settings.dat as the game wrote them on closing, read with the game's own readers.
+void PlaythroughTest::ExpectFilesAfterTheGame() {
     LoadedProfile save;
     std::string error;
     ASSERT_TRUE(ReadProfile(m_saveFolder + "player1.sav", save, &error)) << error;
@@ -415,19 +346,21 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     EXPECT_EQ(save.enableMap, 1);
     EXPECT_EQ(save.gameComplete, 0);
     EXPECT_EQ(save.unlockPages, std::vector<int>{0}) << "the comic opened the diary's first page";
-    const std::map<std::string, std::string> kept = {
+    std::map<std::string, std::string> kept = {
         {"Workshop.Main.Clock", "fixed"}, {"Workshop.Main.OilCan", "used"}, {"Workshop.Main.Shelf", "done"},
         {"Workshop.Drawer.Spring", "taken"}, {"Demo.Scene", "Workshop/Workshop.scene"},
     };
+    for (const std::string& thing : SHELF_THINGS) kept["Shelf.Main." + thing] = "found";
     for (const auto& [key, value] : kept) {
-        ASSERT_TRUE(save.itemsMap.count(key)) << key;
-        EXPECT_EQ(save.itemsMap.at(key), value) << key;
+        const auto it = save.itemsMap.find(key);
+        ASSERT_NE(it, save.itemsMap.end()) << key;
+        EXPECT_EQ(it->second, value) << key;
     }
-    for (const std::string& thing : SHELF_THINGS) EXPECT_EQ(save.itemsMap["Shelf.Main." + thing], "found") << thing;
 
     std::unique_ptr<Settings> settings = Settings::Load(m_saveFolder + "settings.dat", &error);
     ASSERT_NE(settings, nullptr) << error;
     EXPECT_EQ(settings->GetCurrentPlayer(), L"Guest");
+    EXPECT_EQ(settings->CountPlayers(), 1);
     EXPECT_TRUE(settings->IsWindowed());
     EXPECT_EQ(settings->GetSoundVolume(), 70);
     EXPECT_EQ(settings->GetFxVolume(), 80);
@@ -435,5 +368,89 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     ASSERT_NE(guest, nullptr);
     EXPECT_EQ(guest->fileName, "player1.sav");
     EXPECT_EQ(guest->enableMap, 1) << "the map on the wall switched the map on";
-    EXPECT_EQ(settings->CountPlayers(), 1);
+}
+
+} // namespace
+
+TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
+    // ---- The title screen; its sign starts the story with the opening comic, whose arrow skips it ----
+    m_player.Wait(Frames(0.5f));
+    Observe("title");
+    m_player.Click(512, 620, SCENE_CHANGE);
+    Observe("comic");
+    m_player.Click(960, 580, SCENE_CHANGE);
+    Observe("workshop");
+    // ---- The drawer's close-up: the spring is taken, the cross closes it ----
+    m_player.Click(220, 540, Frames(1.0f));
+    Observe("drawer");
+    m_player.Click(400, 360, Frames(0.5f));
+    m_player.Click(810, 160, Frames(1.0f));
+    // ---- The curiosity shelf: the six things of the list, then the way down with the gear ----
+    m_player.Click(190, 300, SCENE_CHANGE);
+    Observe("shelf");
+    const float things[][2] = {{600, 180}, {300, 378}, {880, 360}, {470, 556}, {760, 520}, {230, 176}};
+    for (const auto& thing : things) m_player.Click(thing[0], thing[1], Frames(0.8f));
+    Observe("shelf cleared");
+    m_player.Click(512, 612, SCENE_CHANGE);
+    Observe("workshop with the parts");
+    // ---- The clockwork: one click for each part in hand, then the oil can dragged onto it ----
+    m_player.Click(590, 440, Frames(0.5f));
+    Observe("one part in");
+    m_player.Click(590, 440, Frames(0.5f));
+    Observe("both parts in");
+    m_player.Drag(740, 475, 590, 440, Frames(1.0f));
+    m_player.Move(900, 700); // the cursor off the clockwork for the screenshot
+    m_player.Wait(Frames(0.5f));
+    Observe("clockwork mended");
+    // ---- The map on the wall, and its way back ----
+    m_player.Click(440, 200, SCENE_CHANGE);
+    Observe("map");
+    m_player.Click(920, 80, SCENE_CHANGE);
+    m_player.Move(900, 700);
+    m_player.Wait(Frames(0.5f));
+    Observe("back from the map");
+    m_player.CloseWindow();
+    const int closedAt = m_player.Now();
+
+    Play();
+
+    EXPECT_TRUE(m_deltaSteady) << "every frame lasts the fixed frame time";
+    EXPECT_LE(m_frames, closedAt + 2) << "closing the window ends the game at once";
+    ASSERT_TRUE(AllReached());
+    ExpectScenesOnScreen({
+        {"title", "MainMenu"}, {"comic", "Comics1"}, {"workshop", "Workshop"}, {"shelf", "Shelf"},
+        {"shelf cleared", "Shelf"}, {"workshop with the parts", "Workshop"}, {"clockwork mended", "Workshop"},
+        {"map", "Map"}, {"back from the map", "Workshop"},
+    });
+
+    // The close-up layer over the room.
+    EXPECT_EQ(Seen("drawer").holder, "Workshop");
+    EXPECT_EQ(Seen("drawer").layer, 1);
+    const Picture drawerBack = LoadPicture(PICTURES + "Workshop/DrawerBack.png");
+    EXPECT_GT(ShownShare(Shot("drawer"), drawerBack, 512 - 330, 350 - 220, {0, 0, 660, 440}, 8), 0.6);
+    EXPECT_EQ(Seen("shelf").layer, 0) << "the cross closed the close-up";
+
+    // The puzzle's states in itemsMap, step by step.
+    EXPECT_EQ(Item("workshop", "Workshop.Main.Clock"), "none");
+    EXPECT_EQ(Item("shelf", "Workshop.Drawer.Spring"), "taken");
+    for (const std::string& thing : SHELF_THINGS) {
+        EXPECT_EQ(Item("shelf", "Shelf.Main." + thing), "none") << thing;
+        EXPECT_EQ(Item("shelf cleared", "Shelf.Main." + thing), "found") << thing;
+    }
+    EXPECT_EQ(Item("shelf cleared", "Workshop.Main.Shelf"), "none");
+    EXPECT_EQ(Item("workshop with the parts", "Workshop.Main.Shelf"), "done") << "the way down brings the gear";
+    EXPECT_EQ(Item("one part in", "Workshop.Main.Clock"), "gear");
+    EXPECT_EQ(Item("both parts in", "Workshop.Main.Clock"), "ready");
+    EXPECT_EQ(Item("clockwork mended", "Workshop.Main.Clock"), "fixed");
+    EXPECT_EQ(Item("clockwork mended", "Workshop.Main.OilCan"), "used");
+    ExpectClockworkPictures("workshop", "clockwork mended");
+
+    // While the map shows, the save file names the scene it was opened from.
+    const Checkpoint& map = Seen("map");
+    ASSERT_TRUE(map.saveRead);
+    EXPECT_EQ(map.save.currentScene.value_or(""), "Workshop/Workshop.scene");
+    EXPECT_EQ(map.save.enableMap, 1);
+    EXPECT_EQ(Item("back from the map", "Demo.Scene"), "Workshop/Workshop.scene");
+
+    ExpectFilesAfterTheGame();
 }
