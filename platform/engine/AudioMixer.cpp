@@ -104,17 +104,18 @@ bool DecodeWav(const Bytes& bytes, std::vector<float>& pcm, int& rate) {
     if (bytes->size() > 0x7FFFFFFF) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     if (!rw) return false;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return false;
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buf, &len)) return false;
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec.freq);
+    const int built =
+        SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 2, wavFormat.freq);
     if (built < 0) {
         SDL_FreeWAV(buf);
         return false;
     }
-    rate = spec.freq;
+    rate = wavFormat.freq;
     if (len == 0) { // a valid file without samples
         SDL_FreeWAV(buf);
         pcm.clear();

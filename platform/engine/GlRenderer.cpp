@@ -10,9 +10,9 @@
 // the point covers the quad's bounding square and its fragment shader keeps the pixels inside the quad. Any
 // other quad in the batch sends it the ordinary way; either way the batch is one draw call.
 //
-// Two variants of each fragment shader do the two colour modes of the blend bits (vertex colour multiplied with or added to
-// the texel); the blend function does the two alpha modes (alpha blending or additive). Untextured primitives
-// sample a 1 x 1 white texture, so they share the shaders and the batch.
+// Two variants of each fragment shader do the two colour modes of the blend bits (vertex colour multiplied with
+// or added to the texel); the blend function does the two alpha modes (alpha blending or additive). Untextured
+// primitives sample a 1 x 1 white texture, so they share the shaders and the batch.
 #include "GlRenderer.h"
 
 #include "EngineBase.h"
@@ -26,7 +26,10 @@
 
 namespace {
 
-constexpr int MAX_QUADS = 16384; // 4 vertices each: the largest batch that 16-bit indices reach
+// A batch holds at most this many quads (4 vertices each, within the reach of 16-bit indices). A full batch is
+// also handed to the GL at once, so a software rasterizer draws it while the next one is built.
+constexpr int MAX_QUADS = 4096;
+constexpr std::size_t EARLY_SUBMIT_VERTICES = 2048 * 4;
 constexpr int MAX_VERTICES = MAX_QUADS * 4;
 // Quads drawn as points: at most this many pixels across, and covering at least a quarter of their square.
 constexpr float POINT_MAX_SIDE = 16.0f;
@@ -63,22 +66,19 @@ void main() {
 
 constexpr const char* POINT_VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec3 a_centerSize;
-layout(location = 1) in vec4 a_color;
-layout(location = 2) in vec4 a_map;      // rows of the linear part of pixel -> (s, t)
-layout(location = 3) in vec4 a_offsetUv; // its constant part, then the texture coordinates at s = t = 0
-layout(location = 4) in vec2 a_uvScale;  // texture coordinates change per unit of s and of t
+layout(location = 1) in vec4 a_map;        // rows of the linear part of pixel -> (s, t)
+layout(location = 2) in vec4 a_offsetUv;   // its constant part, then the texture coordinates at s = t = 0
+layout(location = 3) in vec4 a_scaleColor; // texture change per unit of s and t; colour as R * 256 + G, B * 256 + A
 uniform vec4 u_proj;
-flat out vec4 v_color;
 flat out vec4 v_map;
 flat out vec4 v_offsetUv;
-flat out vec2 v_uvScale;
+flat out vec4 v_scaleColor;
 void main() {
     gl_Position = vec4(a_centerSize.xy * u_proj.xy + u_proj.zw, 0.0, 1.0);
     gl_PointSize = a_centerSize.z;
-    v_color = a_color.zyxw;
     v_map = a_map;
     v_offsetUv = a_offsetUv;
-    v_uvScale = a_uvScale;
+    v_scaleColor = a_scaleColor;
 }
 )";
 
@@ -87,10 +87,9 @@ constexpr const char* FRAGMENT_PREFIX[2] = {"#version 330 core\n", "#version 330
 
 // The pixel centre in target pixels comes from gl_FragCoord, turned over when the target is the window.
 constexpr const char* POINT_FRAGMENT_SHADER = R"(
-flat in vec4 v_color;
 flat in vec4 v_map;
 flat in vec4 v_offsetUv;
-flat in vec2 v_uvScale;
+flat in vec4 v_scaleColor;
 uniform sampler2D u_tex;
 uniform vec2 u_fragY; // gl_FragCoord.y * x + y is the pixel's row from the top
 out vec4 o_color;
@@ -98,7 +97,9 @@ void main() {
     vec2 p = vec2(gl_FragCoord.x, gl_FragCoord.y * u_fragY.x + u_fragY.y);
     vec2 st = vec2(dot(v_map.xy, p), dot(v_map.zw, p)) + v_offsetUv.xy;
     if (st.x < 0.0 || st.y < 0.0 || st.x >= 1.0 || st.y >= 1.0) discard;
-    vec4 t = textureLod(u_tex, v_offsetUv.zw + st * v_uvScale, 0.0);
+    vec4 t = textureLod(u_tex, v_offsetUv.zw + st * v_scaleColor.xy, 0.0);
+    vec2 high = floor(v_scaleColor.zw / 256.0);
+    vec4 v_color = vec4(high.x, v_scaleColor.z - high.x * 256.0, high.y, v_scaleColor.w - high.y * 256.0) / 255.0;
 #ifdef COLOR_ADD
     o_color = vec4(min(t.rgb + v_color.rgb, vec3(1.0)), t.a * v_color.a);
 #else
@@ -197,10 +198,9 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, std::string* error) {
     glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
     const auto pointStride = static_cast<GLsizei>(sizeof(GpuPoint));
     FloatAttribute(0, 3, pointStride, offsetof(GpuPoint, cx));
-    ColorAttribute(1, pointStride, offsetof(GpuPoint, color));
-    FloatAttribute(2, 4, pointStride, offsetof(GpuPoint, map));
-    FloatAttribute(3, 4, pointStride, offsetof(GpuPoint, offset));
-    FloatAttribute(4, 2, pointStride, offsetof(GpuPoint, uvScale));
+    FloatAttribute(1, 4, pointStride, offsetof(GpuPoint, map));
+    FloatAttribute(2, 4, pointStride, offsetof(GpuPoint, offset));
+    FloatAttribute(3, 4, pointStride, offsetof(GpuPoint, scaleColor));
     m_points.resize(MAX_QUADS);
     GLfloat pointRange[2] = {0, 0};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointRange);
@@ -445,8 +445,8 @@ void GlRenderer::SetLinearFilter(bool linear) {
     m_linear = linear;
 }
 
+// Vertices are transformed as they enter the batch, so a new transform does not send it.
 void GlRenderer::SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale) {
-    Flush();
     // A scale of 0 means no scaling (vscale 0: the same as hscale), so that a call that only rotates or moves
     // does what it says; all zero arguments give the identity.
     if (hscale == 0.0f) hscale = 1.0f;
@@ -510,7 +510,9 @@ bool GlRenderer::MakePoint(const GpuVertex* q, GpuPoint& out) const {
     out.cy = (minY + maxY) * 0.5f;
     out.size = side + 0.125f; // a margin for the rasterizer's rounding; the shader trims exactly
     if (out.size > m_maxPointSize) return false;
-    out.color = q[0].color;
+    const std::uint32_t c = q[0].color; // A, R, G, B from the top byte down
+    out.scaleColor[2] = static_cast<float>(((c >> 16) & 0xFF) * 256 + ((c >> 8) & 0xFF));
+    out.scaleColor[3] = static_cast<float>((c & 0xFF) * 256 + (c >> 24));
     // (s, t) = inverse of the sides applied to (pixel - corner 0)
     out.map[0] = fy / det;
     out.map[1] = -fx / det;
@@ -520,8 +522,8 @@ bool GlRenderer::MakePoint(const GpuVertex* q, GpuPoint& out) const {
     out.offset[1] = -(out.map[2] * q[0].x + out.map[3] * q[0].y);
     out.offset[2] = q[0].u;
     out.offset[3] = q[0].v;
-    out.uvScale[0] = su;
-    out.uvScale[1] = sv;
+    out.scaleColor[0] = su;
+    out.scaleColor[1] = sv;
     return true;
 }
 
@@ -650,6 +652,7 @@ void GlRenderer::Flush() {
             glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
     }
     ++m_drawCalls;
+    if (count >= EARLY_SUBMIT_VERTICES) glFlush();
 }
 
 void GlRenderer::Present(int drawableWidth, int drawableHeight) {

@@ -77,11 +77,11 @@ private:
     // A small parallelogram quad of one colour drawn as one point: the point covers its bounding square and
     // the fragment shader keeps the pixels inside, mapping them to texture coordinates.
     struct GpuPoint {
-        float cx, cy, size; // centre and side of the square, in target pixels
-        std::uint32_t color;
-        float map[4];       // rows of the linear map from a pixel to the quad's (s, t), 0..1 inside
-        float offset[4];    // the map's constant part; texture coordinates at s = t = 0
-        float uvScale[2];   // texture coordinates change per unit of s and of t
+        float cx, cy, size;   // centre and side of the square, in target pixels
+        float map[4];         // rows of the linear map from a pixel to the quad's (s, t), 0..1 inside
+        float offset[4];      // the map's constant part; texture coordinates at s = t = 0
+        float scaleColor[4];  // texture coordinates change per unit of s and of t; the colour as two whole
+                              // numbers R * 256 + G and B * 256 + A, which floats hold exactly
     };
     struct GlTexture {
         unsigned id = 0;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <malloc.h>
 #include <cstring>
 #include <thread>
 
@@ -27,6 +28,9 @@ namespace {
 constexpr float MAX_FRAME_DELTA = 0.1f; // seconds: a stall (debugger, dragged window) is not a time jump
 constexpr int DEFAULT_SCREEN_WIDTH = 1024;
 constexpr int DEFAULT_SCREEN_HEIGHT = 768;
+constexpr int TRIM_THRESHOLD_BYTES = 64 << 20;
+constexpr int TOP_PAD_BYTES = 16 << 20;
+constexpr int MMAP_THRESHOLD_BYTES = 16 << 20;
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
@@ -97,6 +101,12 @@ SdlEngine::~SdlEngine() { System_Shutdown(); }
 
 bool SdlEngine::System_Initiate() {
     if (m_initiated) return true;
+    // The software GL rasterizer allocates and frees megabytes of scene data every frame; by default the C
+    // library hands that memory back to the system and faults it in again next frame, which costs the main
+    // thread a fifth of its time. Keep freed memory in the heap instead.
+    mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD_BYTES);
+    mallopt(M_TOP_PAD, TOP_PAD_BYTES);
+    mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
     // The stop signals are ours (see System_Start), not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -129,6 +139,8 @@ bool SdlEngine::System_Initiate() {
         if (!m_audio->Open()) {
             System_Log("No sound device: %s", SDL_GetError());
             m_audio.reset();
+            if (m_startedAudio && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            m_startedAudio = false;
         }
     }
 
@@ -151,10 +163,12 @@ bool SdlEngine::CreateWindowAndContext() {
     m_windowed = m_boolStates[HGE_WINDOWED];
     const int width = m_intStates[HGE_SCREENWIDTH];
     const int height = m_intStates[HGE_SCREENHEIGHT];
+    int windowWidth = 0, windowHeight = 0;
+    WindowedSize(0, &windowWidth, &windowHeight);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!m_windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_window = SDL_CreateWindow(m_stringStates[HGE_TITLE].c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                width, height, flags);
+                                windowWidth, windowHeight, flags);
     if (!m_window) {
         System_Log("Can't create the window: %s", SDL_GetError());
         return false;
@@ -224,7 +238,12 @@ bool SdlEngine::System_Start() {
     for (;;) {
         PollEvents();
         if (m_suspended && !m_quitRequested) {
-            // Out of focus: no frames until the window comes back.
+            // Out of focus: no frames until the window comes back, but an uncovered window is drawn again.
+            if (m_exposed) {
+                m_exposed = false;
+                CallFunc(HGE_RENDERFUNC);
+                while (!m_sceneStack.empty()) Gfx_EndScene();
+            }
             SDL_WaitEventTimeout(nullptr, 100);
             m_lastFrame = Clock::now();
             continue;
@@ -327,20 +346,25 @@ void SdlEngine::ApplyWindowMode() {
     if (SDL_SetWindowFullscreen(m_window, m_windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         System_Log("Can't switch the window mode: %s", SDL_GetError());
     if (m_windowed) {
-        int width = m_intStates[HGE_SCREENWIDTH], height = m_intStates[HGE_SCREENHEIGHT];
-        // A desktop smaller than the screen gets the largest window of the same shape that fits.
-        SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(m_window), 0), &usable) == 0 &&
-            usable.w > 0 && usable.h > 0 && (width > usable.w || height > usable.h)) {
-            const float scale = std::min(static_cast<float>(usable.w) / static_cast<float>(width),
-                                         static_cast<float>(usable.h) / static_cast<float>(height));
-            width = static_cast<int>(static_cast<float>(width) * scale);
-            height = static_cast<int>(static_cast<float>(height) * scale);
-        }
+        int width = 0, height = 0;
+        WindowedSize(std::max(SDL_GetWindowDisplayIndex(m_window), 0), &width, &height);
         SDL_SetWindowSize(m_window, width, height);
         SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     m_restorePending = true;
+}
+
+// The screen's size, or on a desktop smaller than that the largest window of the same shape that fits.
+void SdlEngine::WindowedSize(int display, int* width, int* height) const {
+    *width = m_intStates.at(HGE_SCREENWIDTH);
+    *height = m_intStates.at(HGE_SCREENHEIGHT);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    if (*width <= usable.w && *height <= usable.h) return;
+    const float scale = std::min(static_cast<float>(usable.w) / static_cast<float>(*width),
+                                 static_cast<float>(usable.h) / static_cast<float>(*height));
+    *width = std::max(1, static_cast<int>(static_cast<float>(*width) * scale));
+    *height = std::max(1, static_cast<int>(static_cast<float>(*height) * scale));
 }
 
 void SdlEngine::ApplyIcon() {
@@ -401,6 +425,9 @@ void SdlEngine::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_LEAVE:
             m_mouseOver = false;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            m_exposed = true;
             break;
         default:
             break;

@@ -80,6 +80,7 @@ private:
 
     bool CreateWindowAndContext();
     void ApplyWindowMode();
+    void WindowedSize(int display, int* width, int* height) const;
     void ApplyIcon();
     void ApplyFrameLimit();
     void Present();
@@ -108,6 +109,7 @@ private:
     bool m_quitRequested = false;
     bool m_restorePending = false;
     bool m_suspended = false;
+    bool m_exposed = false; // the window must be drawn again
 
     // Timer
     Clock::time_point m_start;

@@ -99,18 +99,18 @@ bool ParseShape(const std::vector<std::string>& w, Step& step, std::string& why)
         }
         return true;
     }
-    for (const ShapeSpec& spec : SHAPES) {
-        if (w[0] != spec.word) continue;
-        if (static_cast<int>(w.size()) != spec.numbers + 2)
-            return why = w[0] + " takes " + std::to_string(spec.numbers) + " numbers and a paint", false;
-        step.shape.kind = spec.kind;
-        for (int i = 0; i < spec.numbers; ++i) {
+    for (const ShapeSpec& entry : SHAPES) {
+        if (w[0] != entry.word) continue;
+        if (static_cast<int>(w.size()) != entry.numbers + 2)
+            return why = w[0] + " takes " + std::to_string(entry.numbers) + " numbers and a paint", false;
+        step.shape.kind = entry.kind;
+        for (int i = 0; i < entry.numbers; ++i) {
             float v = 0;
             if (!Number(w[1 + i], v)) return why = "bad number '" + w[1 + i] + "'", false;
             step.shape.values.push_back(v);
         }
         if (!ParsePaint(w.back(), step.paint)) return why = "bad paint '" + w.back() + "'", false;
-        if (spec.kind == ShapeKind::STAR) {
+        if (entry.kind == ShapeKind::STAR) {
             const auto& v = step.shape.values;
             const int n = static_cast<int>(v[4]);
             if (n < 2 || n > 64) return why = "a star has 2 to 64 points", false;

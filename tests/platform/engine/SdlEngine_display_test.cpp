@@ -130,10 +130,11 @@ TEST_F(SdlEngineTest, BlendBitsGiveTheExpectedPixels) {
         int blend;
         std::uint32_t dst;
     };
+    const std::uint32_t opaque = Argb(255, 51, 51, 153);
     const Case cases[] = {
-        {BLEND_COLORMUL | BLEND_ALPHAADD, Argb(255, 51, 51, 153)},  {BLEND_COLORADD | BLEND_ALPHAADD, Argb(255, 51, 51, 153)},
-        {BLEND_COLORMUL | BLEND_ALPHABLEND, Argb(255, 51, 51, 153)}, {BLEND_COLORADD | BLEND_ALPHABLEND, Argb(255, 51, 51, 153)},
-        {BLEND_COLORMUL | BLEND_ALPHABLEND, 0},                    {BLEND_COLORADD | BLEND_ALPHAADD, 0},
+        {BLEND_COLORMUL | BLEND_ALPHAADD, opaque},   {BLEND_COLORADD | BLEND_ALPHAADD, opaque},
+        {BLEND_COLORMUL | BLEND_ALPHABLEND, opaque}, {BLEND_COLORADD | BLEND_ALPHABLEND, opaque},
+        {BLEND_COLORMUL | BLEND_ALPHABLEND, 0},      {BLEND_COLORADD | BLEND_ALPHAADD, 0}, // a transparent target
     };
     const HTARGET target = engine->Target_Create(4, 4, false);
     ASSERT_NE(target, 0u);
@@ -282,6 +283,14 @@ TEST_F(SdlEngineTest, QuadsOfOneTextureAndBlendGoOutInOneDrawCall) {
               }),
               10u);
     EXPECT_EQ(drawCalls([&] {
+                  for (int i = 0; i < 10; ++i) {
+                      engine->Gfx_SetTransform(5, 5, 0, 0, 0.1f * static_cast<float>(i), 0, 0);
+                      engine->Gfx_RenderQuad(&qa);
+                  }
+                  engine->Gfx_SetTransform();
+              }),
+              1u);
+    EXPECT_EQ(drawCalls([&] {
                   engine->Gfx_RenderQuad(&qa);
                   engine->Gfx_RenderQuad(&qaAdd);
                   engine->Gfx_RenderQuad(&qaAdd);
@@ -294,7 +303,7 @@ TEST_F(SdlEngineTest, QuadsOfOneTextureAndBlendGoOutInOneDrawCall) {
         for (int i = 0; i < 40000; ++i) engine->Gfx_RenderQuad(&qa);
     });
     EXPECT_GE(many, 2u);
-    EXPECT_LE(many, 4u);
+    EXPECT_LE(many, 40u);
 }
 
 TEST_F(SdlEngineTest, TargetsDrawnInTheFrameCallbackAndNestedInTheScreenScene) {
@@ -435,6 +444,49 @@ TEST_F(SdlEngineTest, AStopSignalEndsTheLoopAfterTheCurrentFrame) {
     EXPECT_EQ(frames, 2);
     EXPECT_EQ(renders, 2); // the frame that saw the signal is finished
     EXPECT_EQ(exits, 1);
+}
+
+Uint32 PushFocusGained(Uint32, void* window) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window));
+    SDL_PushEvent(&e);
+    return 0;
+}
+
+TEST_F(SdlEngineTest, FramesWaitWhileTheWindowIsOutOfFocus) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    std::vector<std::string> calls;
+    Uint32 lostAt = 0, nextFrameAt = 0;
+    engine->System_SetStateFunc(HGE_FOCUSLOSTFUNC, [&] {
+        calls.push_back("lost");
+        return false;
+    });
+    engine->System_SetStateFunc(HGE_FOCUSGAINFUNC, [&] {
+        calls.push_back("gained");
+        return false;
+    });
+    int frames = 0;
+    engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
+        calls.push_back("frame");
+        if (++frames == 1) {
+            calls = {"frame"}; // the window's own focus events before it do not matter
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            e.window.windowID = SDL_GetWindowID(window);
+            SDL_PushEvent(&e);
+            lostAt = SDL_GetTicks();
+            SDL_AddTimer(150, &PushFocusGained, window);
+            return false;
+        }
+        nextFrameAt = SDL_GetTicks();
+        return true;
+    });
+    ASSERT_TRUE(engine->System_Start());
+    EXPECT_EQ(calls, (std::vector<std::string>{"frame", "lost", "gained", "frame"}));
+    EXPECT_GE(nextFrameAt - lostAt, 140u);
 }
 
 TEST_F(SdlEngineTest, WindowModeSwitchAsksForARedraw) {
