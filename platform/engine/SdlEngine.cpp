@@ -271,7 +271,7 @@ void SdlEngine::RequestQuit() {
 
 void SdlEngine::TickTimer() {
     const Clock::time_point now = Clock::now();
-    m_delta = std::clamp(Seconds(now - m_lastFrame), 0.0f, MAX_FRAME_DELTA);
+    m_delta = m_fixedDelta > 0.0f ? m_fixedDelta : std::clamp(Seconds(now - m_lastFrame), 0.0f, MAX_FRAME_DELTA);
     m_lastFrame = now;
     ++m_framesCounted;
     const float sinceStamp = Seconds(now - m_fpsStamp);

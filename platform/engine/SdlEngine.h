@@ -64,6 +64,9 @@ public:
     void HandleEvent(const SDL_Event& event);
     // Reads SDL's queue and starts a new input frame, as the main loop does before each frame.
     void PollEvents();
+    // Gives every frame the same delta in seconds instead of the time measured since the last one; 0 or less
+    // goes back to the clock. Recorded or scripted input then replays alike on a fast and a slow machine.
+    void SetFixedDelta(float seconds) { m_fixedDelta = seconds > 0.0f ? seconds : 0.0f; }
 
 protected:
     void OnTextureChanged(HTEXTURE tex, TextureData& data) override;
@@ -112,6 +115,7 @@ private:
     Clock::time_point m_lastFrame;
     Clock::time_point m_fpsStamp;
     float m_delta = 0.0f;
+    float m_fixedDelta = 0.0f; // 0: measured
     int m_fps = 0;
     int m_framesCounted = 0;
 

@@ -250,6 +250,39 @@ TEST_F(DemoScriptsTest, WorkshopClockworkTakesItsPartsInEitherOrderThenOil) {
     )lua", "clockwork");
 }
 
+TEST_F(DemoScriptsTest, WithoutTheBagFoundPartsStayInHandAndAClickFitsThem) {
+    // The completed shelf's way down brings the gear out (the reward window does it where there is one).
+    Load("data/scenes/Shelf/Shelf.lua");
+    Run(R"lua(
+        local exit = Region("Shelf.Main.Exit")
+        items = {}
+        for _, name in ipairs(ShelfOrder) do items["Shelf.Main." .. name] = "found" end
+        assert(LeftMouseDown(items, "none", exit)["Workshop.Main.Shelf"] == "done")
+        items["Shelf.Main.Coin"] = nil
+        assert(LeftMouseDown(items, "none", exit)["Workshop.Main.Shelf"] == nil, "an unfinished list brings nothing")
+    )lua", "shelf reward");
+    Load("data/scenes/Workshop/Workshop.lua");
+    Run(R"lua(
+        local CLOCK = "Workshop.Main.Clock"
+        local clock = Region(CLOCK)
+        items, bag = {}, {}
+        assert(LeftMouseDown(items, "none", clock) == nil and Called("AddQuestTip"), "nothing found yet")
+        -- The gear and the spring go in with one click each, then nothing is left in hand.
+        items = { ["Workshop.Drawer.Spring"] = "taken", ["Workshop.Main.Shelf"] = "done" }
+        for _, expected in ipairs({ "gear", "ready" }) do
+            Reset()
+            local result = LeftMouseDown(items, "none", clock)
+            assert(result ~= nil and result[CLOCK] == expected, expected)
+            assert(Called("AddSound", "clockTick.ogg"))
+            items[CLOCK] = result[CLOCK]
+        end
+        assert(LeftMouseDown(items, "none", clock) == nil)
+        -- A part that is in the bag is used from the bag, not by a bare click.
+        items, bag = { ["Workshop.Drawer.Spring"] = "taken" }, { Spring = true }
+        assert(LeftMouseDown(items, "none", clock) == nil)
+    )lua", "parts in hand");
+}
+
 TEST_F(DemoScriptsTest, WorkshopDoorDrawerCloseUpAndHints) {
     Load("data/scenes/Workshop/Workshop.lua");
     Run(R"lua(

@@ -29,6 +29,15 @@ function UpdateEvent(itemsMap, region)
     end
 end
 
+local function AllFound(itemsMap)
+    for _, name in ipairs(ShelfOrder) do
+        if itemsMap[MAIN .. name] ~= "found" then
+            return false
+        end
+    end
+    return true
+end
+
 function LeftMouseDown(itemsMap, item, region)
     local name = region:GetName()
     if item ~= "none" then
@@ -43,7 +52,13 @@ function LeftMouseDown(itemsMap, item, region)
         return nil
     elseif name == "Exit" then
         ChangeScene("Workshop/Workshop.scene", 0)
-        return { ["Demo.Scene"] = "Workshop/Workshop.scene" }
+        local changes = { ["Demo.Scene"] = "Workshop/Workshop.scene" }
+        -- The reward window normally hands over the gear; a game without it lets the player carry the gear out
+        -- of a completed shelf by hand.
+        if AllFound(itemsMap) then
+            changes["Workshop.Main.Shelf"] = "done"
+        end
+        return changes
     end
     return nil
 end

@@ -93,6 +93,25 @@ local function UseOnClock(itemsMap, item)
     return { [MAIN .. "Clock"] = nextState }
 end
 
+-- The parts the player has found, by the itemsMap entry that says so.
+local PART_FOUND = {
+    Gear = { key = MAIN .. "Shelf", state = "done" },
+    Spring = { key = DRAWER .. "Spring", state = "taken" },
+}
+
+-- A part found but neither fitted nor in the bag: a game without the bag keeps it in the player's hands, and a
+-- click on the clockwork fits it.
+local function PartInHand(itemsMap)
+    local state = ClockState(itemsMap)
+    for _, part in ipairs({ "Gear", "Spring" }) do
+        local found = PART_FOUND[part]
+        if itemsMap[found.key] == found.state and WorkshopParts[part][state] ~= nil and not FindKey(part) then
+            return part
+        end
+    end
+    return nil
+end
+
 local function MoveCat(region)
     local pos = region:GetPosition()
     local target = CAT_RIGHT
@@ -112,6 +131,10 @@ function LeftMouseDown(itemsMap, item, region)
     if name == "Clock" then
         if item ~= "none" then
             return UseOnClock(itemsMap, item)
+        end
+        local part = PartInHand(itemsMap)
+        if part ~= nil then
+            return UseOnClock(itemsMap, part)
         end
         AddQuestTip(WorkshopClock[ClockState(itemsMap)].tip)
         return nil

@@ -1,0 +1,456 @@
+// The demo played as a player plays it: the real game (the SDL engine and the program's own start-up) runs from
+// the built game folder under a display, with fresh home, data and runtime folders, and is driven by mouse events
+// put into SDL's event queue at set frames, every frame lasting the same 1/30 s. The walk goes from the title
+// screen through the comic into the workshop, takes the spring from the drawer, finds the six things on the
+// curiosity shelf, mends the clockwork with the gear, the spring and the oil can, opens the map on the wall and
+// returns from it, and closes the window. On the way it records what a player would see (screenshots, probed
+// against each scene's own pictures) and what the game keeps (itemsMap, the save file); after the game has shut
+// down it reads the save file and settings.dat with the game's own readers.
+#include "core/Game.h"
+#include "core/GameWorld.h"
+#include "core/ProfileFile.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "platform/engine/Letterbox.h"
+#include "platform/engine/SdlEngine.h"
+#include "scene/LayerHolder.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string GAME_FOLDER = DEMO_GAME_DIR "/";
+const std::string PICTURES = DEMO_PACK_TREE "/data/scenes/";
+constexpr float FRAME_TIME = 1.0f / 30.0f;
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
+
+constexpr int Frames(float seconds) { return static_cast<int>(seconds / FRAME_TIME + 0.5f); }
+// A scene change fades out and in (0.6 s); the new scene has settled well after that.
+constexpr int SCENE_CHANGE = Frames(1.5f);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pictures: screenshots and the demo's own pictures, compared pixel by pixel at probe points
+// ---------------------------------------------------------------------------------------------------------------
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels; // 0xAARRGGBB, rows top down
+
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Picture LoadPicture(const std::string& path) {
+    Picture picture;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return picture;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return picture;
+    picture.width = argb->w;
+    picture.height = argb->h;
+    picture.pixels.resize(static_cast<std::size_t>(argb->w * argb->h));
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                  static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        std::copy(row, row + argb->w, picture.pixels.begin() + static_cast<std::ptrdiff_t>(y * argb->w));
+    }
+    SDL_FreeSurface(argb);
+    return picture;
+}
+
+bool SameColour(std::uint32_t a, std::uint32_t b) {
+    constexpr int TOLERANCE = 12; // per channel: filtering and blending round differently from the pictures
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
+        if (std::abs(ca - cb) > TOLERANCE) return false;
+    }
+    return true;
+}
+
+// The part of the opaque probe points of `part` of `picture` (x, y, width, height in the picture) that the
+// screenshot shows unchanged with the part's top-left corner at (left, top). A grid of points: objects, the
+// cursor and particles cover some of them, so a scene is recognised by a large share, not by every point.
+double ShownShare(const Picture& shot, const Picture& picture, int left, int top, SDL_Rect part, int step = 16) {
+    int probes = 0, matches = 0;
+    for (int y = part.y; y < part.y + part.h; y += step) {
+        for (int x = part.x; x < part.x + part.w; x += step) {
+            if (!picture.Contains(x, y) || (picture.At(x, y) >> 24) != 0xFF) continue;
+            const int sx = left + x - part.x, sy = top + y - part.y;
+            if (!shot.Contains(sx, sy)) continue;
+            ++probes;
+            if (SameColour(shot.At(sx, sy), picture.At(x, y))) ++matches;
+        }
+    }
+    return probes ? static_cast<double>(matches) / probes : 0.0;
+}
+
+double BackShare(const Picture& shot, const Picture& back) {
+    return ShownShare(shot, back, 0, 0, {0, 0, back.width, back.height}, 24);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The player: mouse events and checks at set frames
+// ---------------------------------------------------------------------------------------------------------------
+
+// Everything is scheduled by frame number: an action added now runs in frame Now(). Events pushed in a frame
+// are read by the engine at the start of the next one.
+class ScriptedPlayer {
+public:
+    int Now() const { return m_cursor; }
+    void Wait(int frames) { m_cursor += frames; }
+    void Do(std::function<void()> action) { m_actions.emplace(m_cursor, std::move(action)); }
+
+    void Move(float x, float y) {
+        Do([x, y] { PushMouse(SDL_MOUSEMOTION, x, y); });
+        Wait(1);
+    }
+    // Moves there, presses and releases the left button, then lets the game run for `settle` frames.
+    void Click(float x, float y, int settle) {
+        Move(x, y);
+        Do([x, y] { PushMouse(SDL_MOUSEBUTTONDOWN, x, y); });
+        Wait(2);
+        Do([x, y] { PushMouse(SDL_MOUSEBUTTONUP, x, y); });
+        Wait(settle);
+    }
+    // Presses at (x1, y1), moves to (x2, y2) over some frames and releases there.
+    void Drag(float x1, float y1, float x2, float y2, int settle) {
+        Move(x1, y1);
+        Do([x1, y1] { PushMouse(SDL_MOUSEBUTTONDOWN, x1, y1); });
+        Wait(2);
+        constexpr int STEPS = 10;
+        for (int step = 1; step <= STEPS; ++step)
+            Move(x1 + (x2 - x1) * step / STEPS, y1 + (y2 - y1) * step / STEPS);
+        Do([x2, y2] { PushMouse(SDL_MOUSEBUTTONUP, x2, y2); });
+        Wait(settle);
+    }
+    // Closes the window as a player does.
+    void CloseWindow() {
+        Do([] {
+            SDL_Event event{};
+            event.type = SDL_QUIT;
+            SDL_PushEvent(&event);
+        });
+        Wait(1);
+    }
+
+    void RunFrame(int frame) {
+        const auto [first, last] = m_actions.equal_range(frame);
+        for (auto it = first; it != last; ++it) it->second();
+    }
+
+private:
+    // Screen coordinates go through the window's letterbox, as the engine maps them back.
+    static void PushMouse(std::uint32_t type, float x, float y) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        int width = SCREEN_WIDTH, height = SCREEN_HEIGHT;
+        if (window) SDL_GetWindowSize(window, &width, &height);
+        float wx = x, wy = y;
+        Letterbox(SCREEN_WIDTH, SCREEN_HEIGHT, width, height).ToWindow(x, y, &wx, &wy);
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = window ? SDL_GetWindowID(window) : 0;
+            event.motion.x = static_cast<int>(wx + 0.5f);
+            event.motion.y = static_cast<int>(wy + 0.5f);
+        } else {
+            event.button.windowID = window ? SDL_GetWindowID(window) : 0;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = static_cast<int>(wx + 0.5f);
+            event.button.y = static_cast<int>(wy + 0.5f);
+        }
+        SDL_PushEvent(&event);
+    }
+
+    int m_cursor = 0;
+    std::multimap<int, std::function<void()>> m_actions; // equal keys keep the order they were added in
+};
+
+// What the game showed and kept at one moment of the walk.
+struct Checkpoint {
+    bool reached = false;
+    std::string holder; // the scene's holder name
+    int layer = -1;
+    std::string shot; // the screenshot's path
+    std::map<std::string, std::string> items;
+    LoadedProfile save;
+    bool saveRead = false;
+};
+
+// The itemsMap entries the walk changes.
+const std::vector<std::string> SHELF_THINGS = {"Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish"};
+const std::vector<std::string> WATCHED = {
+    "Demo.Scene", "Workshop.Drawer.Spring", "Workshop.Main.Shelf", "Workshop.Main.Clock", "Workshop.Main.OilCan",
+    "Shelf.Main.Shell", "Shelf.Main.Feather", "Shelf.Main.Compass", "Shelf.Main.Coin", "Shelf.Main.Bottle",
+    "Shelf.Main.Starfish",
+};
+
+class PlaythroughTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(GAME_FOLDER + "data.pak")) << "build the demo_game target first";
+        m_saveFolder = m_data.Str() + "/Brindlewick/Saltmere Lantern/";
+    }
+
+    // Starts the game from the built game folder and plays the script; returns when the game has shut down.
+    void Play() {
+        hgeSetFactory(&CreateSdlEngine);
+        Engine* engine = hgeCreate(ENGINE_VERSION);
+        ASSERT_NE(engine, nullptr);
+        auto* sdl = static_cast<SdlEngine*>(engine);
+        sdl->SetProgramFolder(GAME_FOLDER);
+        sdl->SetFixedDelta(FRAME_TIME);
+        // Without a window manager the focus may come and go; the game keeps running as a test needs.
+        engine->System_SetStateBool(HGE_DONTSUSPEND, true);
+
+        const int lastFrame = m_player.Now() + Frames(10.0f); // ends a game that ignores the closed window
+        StartupOptions options;
+        options.configPath = GAME_FOLDER + "config.lua";
+        options.onStarted = [&](Game& game) {
+            m_world = game.GetWorld();
+            engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() {
+                if (engine->Timer_GetDelta() != FRAME_TIME) m_deltaSteady = false;
+                m_player.RunFrame(m_frames);
+                ++m_frames;
+                return FrameCallback() || m_frames > lastFrame;
+            });
+        };
+        EXPECT_EQ(RunGame("", options), 0);
+        m_world = nullptr;
+        engine->Release();
+    }
+
+    // Records the scene, layer, screenshot, itemsMap entries and save file of this moment of the walk.
+    void Observe(const std::string& label) {
+        m_planned.push_back(label);
+        m_player.Do([this, label] {
+            Checkpoint& point = m_seen[label];
+            point.reached = true;
+            if (!m_world || !m_world->GetScene()) return;
+            point.holder = m_world->GetScene()->GetHolderName();
+            point.layer = m_world->GetScene()->GetActiveLayer();
+            for (const std::string& key : WATCHED) point.items[key] = m_world->GetVariable(key);
+            point.saveRead = ReadProfile(m_saveFolder + "player1.sav", point.save);
+            point.shot = m_data.Str() + "/" + label + ".png";
+            EngineRef engine;
+            engine->System_Snapshot(point.shot.c_str());
+        });
+    }
+
+    bool AllReached() {
+        bool all = true;
+        for (const std::string& label : m_planned) {
+            EXPECT_TRUE(m_seen[label].reached) << label;
+            all = all && m_seen[label].reached;
+        }
+        return all;
+    }
+    const Checkpoint& Seen(const std::string& label) { return m_seen[label]; }
+    Picture Shot(const std::string& label) { return LoadPicture(m_seen[label].shot); }
+    std::string Item(const std::string& label, const std::string& key) { return m_seen[label].items[key]; }
+
+    void ExpectScenesOnScreen(const std::map<std::string, std::string>& scenes);
+    void ExpectClockworkPictures(const std::string& broken, const std::string& mended);
+    void ExpectFilesAfterTheGame();
+
+    ScriptedPlayer m_player;
+    int m_frames = 0;
+    bool m_deltaSteady = true;
+    std::string m_saveFolder;
+
+private:
+    TempDir m_home;
+    TempDir m_data;
+    TempDir m_runtime;
+    ScopedEnv m_homeVariable{"HOME", m_home.Str().c_str()};
+    ScopedEnv m_xdgData{"XDG_DATA_HOME", m_data.Str().c_str()};
+    ScopedEnv m_xdgRuntime{"XDG_RUNTIME_DIR", m_runtime.Str().c_str()};
+    ScopedEnv m_audio{"SDL_AUDIODRIVER", "dummy"};
+    ScopedEnv m_password{"PACK_PASSWORD", nullptr};
+    GameWorld* m_world = nullptr;
+    std::vector<std::string> m_planned;
+    std::map<std::string, Checkpoint> m_seen;
+};
+
+// Each labelled moment shows its scene, by the game's word and on the screen: the scene's own background
+// picture shows around its objects, and no other scene's does.
+void PlaythroughTest::ExpectScenesOnScreen(const std::map<std::string, std::string>& scenes) {
+    const std::map<std::string, Picture> backs = {
+        {"MainMenu", LoadPicture(PICTURES + "Menu/Back.png")}, {"Comics1", LoadPicture(PICTURES + "Comics/Back.png")},
+        {"Workshop", LoadPicture(PICTURES + "Workshop/Back.png")}, {"Shelf", LoadPicture(PICTURES + "Shelf/Back.png")},
+        {"Map", LoadPicture(PICTURES + "Map/Back.png")},
+    };
+    for (const auto& [holder, back] : backs) ASSERT_GT(back.width, 0) << holder;
+    for (const auto& [label, holder] : scenes) {
+        EXPECT_EQ(Seen(label).holder, holder) << label;
+        const Picture shot = Shot(label);
+        ASSERT_EQ(shot.width, SCREEN_WIDTH) << label;
+        ASSERT_EQ(shot.height, SCREEN_HEIGHT) << label;
+        // The workshop and the shelf share a third of their wall.
+        for (const auto& [other, back] : backs) {
+            const double share = BackShare(shot, back);
+            if (other == holder)
+                EXPECT_GT(share, 0.7) << label << " shows too little of " << holder << "'s picture";
+            else
+                EXPECT_LT(share, 0.5) << label << " shows " << other << "'s picture";
+        }
+    }
+}
+
+// The clockwork's strip holds a frame per state: frame 0 broken, frame 3 running. Probed where the two differ.
+void PlaythroughTest::ExpectClockworkPictures(const std::string& broken, const std::string& mended) {
+    const Picture clock = LoadPicture(PICTURES + "Workshop/Clock.png");
+    ASSERT_EQ(clock.width, 5 * 180);
+    const Picture before = Shot(broken), after = Shot(mended);
+    ASSERT_EQ(before.width, SCREEN_WIDTH);
+    ASSERT_EQ(after.width, SCREEN_WIDTH);
+    constexpr int LEFT = 590 - 90, TOP = 440 - 90; // the clockwork's region centre less its hot spot
+    int differing = 0, brokenShown = 0, runningShown = 0;
+    for (int y = 0; y < 180; y += 4) {
+        for (int x = 0; x < 180; x += 4) {
+            const std::uint32_t brokenPixel = clock.At(x, y), runningPixel = clock.At(3 * 180 + x, y);
+            if ((brokenPixel >> 24) != 0xFF || (runningPixel >> 24) != 0xFF || SameColour(brokenPixel, runningPixel))
+                continue;
+            ++differing;
+            if (SameColour(before.At(LEFT + x, TOP + y), brokenPixel)) ++brokenShown;
+            if (SameColour(after.At(LEFT + x, TOP + y), runningPixel)) ++runningShown;
+        }
+    }
+    ASSERT_GT(differing, 20);
+    EXPECT_GT(brokenShown, differing * 7 / 10) << "the broken clockwork is drawn at " << broken;
+    EXPECT_GT(runningShown, differing * 7 / 10) << "the running clockwork is drawn at " << mended;
+}
+
+// The save file and settings.dat as the game wrote them on closing, read with the game's own readers.
+void PlaythroughTest::ExpectFilesAfterTheGame() {
+    LoadedProfile save;
+    std::string error;
+    ASSERT_TRUE(ReadProfile(m_saveFolder + "player1.sav", save, &error)) << error;
+    EXPECT_EQ(save.currentScene.value_or(""), "Workshop/Workshop.scene");
+    EXPECT_EQ(save.enableMap, 1);
+    EXPECT_EQ(save.gameComplete, 0);
+    EXPECT_EQ(save.unlockPages, std::vector<int>{0}) << "the comic opened the diary's first page";
+    std::map<std::string, std::string> kept = {
+        {"Workshop.Main.Clock", "fixed"}, {"Workshop.Main.OilCan", "used"}, {"Workshop.Main.Shelf", "done"},
+        {"Workshop.Drawer.Spring", "taken"}, {"Demo.Scene", "Workshop/Workshop.scene"},
+    };
+    for (const std::string& thing : SHELF_THINGS) kept["Shelf.Main." + thing] = "found";
+    for (const auto& [key, value] : kept) {
+        const auto it = save.itemsMap.find(key);
+        ASSERT_NE(it, save.itemsMap.end()) << key;
+        EXPECT_EQ(it->second, value) << key;
+    }
+
+    std::unique_ptr<Settings> settings = Settings::Load(m_saveFolder + "settings.dat", &error);
+    ASSERT_NE(settings, nullptr) << error;
+    EXPECT_EQ(settings->GetCurrentPlayer(), L"Guest");
+    EXPECT_EQ(settings->CountPlayers(), 1);
+    EXPECT_TRUE(settings->IsWindowed());
+    EXPECT_EQ(settings->GetSoundVolume(), 70);
+    EXPECT_EQ(settings->GetFxVolume(), 80);
+    const PlayerRecord* guest = settings->FindPlayer(L"Guest");
+    ASSERT_NE(guest, nullptr);
+    EXPECT_EQ(guest->fileName, "player1.sav");
+    EXPECT_EQ(guest->enableMap, 1) << "the map on the wall switched the map on";
+}
+
+} // namespace
+
+TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
+    // ---- The title screen; its sign starts the story with the opening comic, whose arrow skips it ----
+    m_player.Wait(Frames(0.5f));
+    Observe("title");
+    m_player.Click(512, 620, SCENE_CHANGE);
+    Observe("comic");
+    m_player.Click(960, 580, SCENE_CHANGE);
+    Observe("workshop");
+    // ---- The drawer's close-up: the spring is taken, the cross closes it ----
+    m_player.Click(220, 540, Frames(1.0f));
+    Observe("drawer");
+    m_player.Click(400, 360, Frames(0.5f));
+    m_player.Click(810, 160, Frames(1.0f));
+    // ---- The curiosity shelf: the six things of the list, then the way down with the gear ----
+    m_player.Click(190, 300, SCENE_CHANGE);
+    Observe("shelf");
+    const float things[][2] = {{600, 180}, {300, 378}, {880, 360}, {470, 556}, {760, 520}, {230, 176}};
+    for (const auto& thing : things) m_player.Click(thing[0], thing[1], Frames(0.8f));
+    Observe("shelf cleared");
+    m_player.Click(512, 612, SCENE_CHANGE);
+    Observe("workshop with the parts");
+    // ---- The clockwork: one click for each part in hand, then the oil can dragged onto it ----
+    m_player.Click(590, 440, Frames(0.5f));
+    Observe("one part in");
+    m_player.Click(590, 440, Frames(0.5f));
+    Observe("both parts in");
+    m_player.Drag(740, 475, 590, 440, Frames(1.0f));
+    m_player.Move(900, 700); // the cursor off the clockwork for the screenshot
+    m_player.Wait(Frames(0.5f));
+    Observe("clockwork mended");
+    // ---- The map on the wall, and its way back ----
+    m_player.Click(440, 200, SCENE_CHANGE);
+    Observe("map");
+    m_player.Click(920, 80, SCENE_CHANGE);
+    m_player.Move(900, 700);
+    m_player.Wait(Frames(0.5f));
+    Observe("back from the map");
+    m_player.CloseWindow();
+    const int closedAt = m_player.Now();
+
+    Play();
+
+    EXPECT_TRUE(m_deltaSteady) << "every frame lasts the fixed frame time";
+    EXPECT_LE(m_frames, closedAt + 2) << "closing the window ends the game at once";
+    ASSERT_TRUE(AllReached());
+    ExpectScenesOnScreen({
+        {"title", "MainMenu"}, {"comic", "Comics1"}, {"workshop", "Workshop"}, {"shelf", "Shelf"},
+        {"shelf cleared", "Shelf"}, {"workshop with the parts", "Workshop"}, {"clockwork mended", "Workshop"},
+        {"map", "Map"}, {"back from the map", "Workshop"},
+    });
+
+    // The close-up layer over the room.
+    EXPECT_EQ(Seen("drawer").holder, "Workshop");
+    EXPECT_EQ(Seen("drawer").layer, 1);
+    const Picture drawerBack = LoadPicture(PICTURES + "Workshop/DrawerBack.png");
+    EXPECT_GT(ShownShare(Shot("drawer"), drawerBack, 512 - 330, 350 - 220, {0, 0, 660, 440}, 8), 0.6);
+    EXPECT_EQ(Seen("shelf").layer, 0) << "the cross closed the close-up";
+
+    // The puzzle's states in itemsMap, step by step.
+    EXPECT_EQ(Item("workshop", "Workshop.Main.Clock"), "none");
+    EXPECT_EQ(Item("shelf", "Workshop.Drawer.Spring"), "taken");
+    for (const std::string& thing : SHELF_THINGS) {
+        EXPECT_EQ(Item("shelf", "Shelf.Main." + thing), "none") << thing;
+        EXPECT_EQ(Item("shelf cleared", "Shelf.Main." + thing), "found") << thing;
+    }
+    EXPECT_EQ(Item("shelf cleared", "Workshop.Main.Shelf"), "none");
+    EXPECT_EQ(Item("workshop with the parts", "Workshop.Main.Shelf"), "done") << "the way down brings the gear";
+    EXPECT_EQ(Item("one part in", "Workshop.Main.Clock"), "gear");
+    EXPECT_EQ(Item("both parts in", "Workshop.Main.Clock"), "ready");
+    EXPECT_EQ(Item("clockwork mended", "Workshop.Main.Clock"), "fixed");
+    EXPECT_EQ(Item("clockwork mended", "Workshop.Main.OilCan"), "used");
+    ExpectClockworkPictures("workshop", "clockwork mended");
+
+    // While the map shows, the save file names the scene it was opened from.
+    const Checkpoint& map = Seen("map");
+    ASSERT_TRUE(map.saveRead);
+    EXPECT_EQ(map.save.currentScene.value_or(""), "Workshop/Workshop.scene");
+    EXPECT_EQ(map.save.enableMap, 1);
+    EXPECT_EQ(Item("back from the map", "Demo.Scene"), "Workshop/Workshop.scene");
+
+    ExpectFilesAfterTheGame();
+}
