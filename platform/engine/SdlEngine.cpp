@@ -540,6 +540,10 @@ void SdlEngine::Present() {
     SDL_GL_GetDrawableSize(m_window, &width, &height);
     if (width <= 0 || height <= 0) return; // minimised
     m_renderer->Present(width, height);
+    if (m_beforeSwap) {
+        m_renderer->BindWindowForReading();
+        m_beforeSwap();
+    }
     SDL_GL_SwapWindow(m_window);
 }
 

@@ -6,6 +6,7 @@
 #include "EngineBase.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -64,6 +65,9 @@ public:
     void HandleEvent(const SDL_Event& event);
     // Reads SDL's queue and starts a new input frame, as the main loop does before each frame.
     void PollEvents();
+    // Called with the window's framebuffer bound for reading, after a frame is composed in it and before it is
+    // shown (tests read what the window shows with it). An empty function removes it.
+    void SetBeforeSwapHook(std::function<void()> hook) { m_beforeSwap = std::move(hook); }
 
 protected:
     void OnTextureChanged(HTEXTURE tex, TextureData& data) override;
@@ -114,6 +118,8 @@ private:
     float m_delta = 0.0f;
     int m_fps = 0;
     int m_framesCounted = 0;
+
+    std::function<void()> m_beforeSwap;
 
     // Input of the current frame
     bool m_held[KEY_COUNT] = {};
