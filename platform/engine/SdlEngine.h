@@ -110,6 +110,7 @@ private:
     bool m_restorePending = false;
     bool m_suspended = false;
     bool m_exposed = false; // the window must be drawn again
+    bool m_warnedOpenScene = false;
 
     // Timer
     Clock::time_point m_start;
