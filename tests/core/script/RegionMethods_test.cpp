@@ -254,6 +254,25 @@ TEST_F(RegionMethodsTest, TextsAndEffectsArgumentsOfTheRightKinds) {
     EXPECT_FALSE(region->IsDoorLocked()) << "a number is not a boolean: the default false";
 }
 
+// SetAngle turns the polygon and the object about the region's pivot (its base position), even when the
+// object's own rotation point lies elsewhere; a second call turns to the absolute angle, not by it.
+TEST_F(RegionMethodsTest, SetAngleTurnsAboutTheRegionsPivot) {
+    auto object = std::make_unique<math::Object>(Vector2(150, 150), Vector2(170, 150), Vector2(1, 1),
+                                                 ColorRGB(1, 1, 1, 1), 0.0f, "nothing");
+    math::Region turned({100, 100, 200, 100, 200, 200, 100, 200}, "turned", 1, 0, std::move(object));
+    turned.SetFullName("S.turned");
+    ASSERT_EQ(turned.GetBasePosition(), Vector2(150, 150));
+    Event(&turned);
+    Run("r:SetAngle(90) r:SetAngle(90)");
+    const Vector2 corner = turned.GetPolygon()[0];
+    EXPECT_NEAR(corner.x, 200.0f, 1e-3f);
+    EXPECT_NEAR(corner.y, 100.0f, 1e-3f);
+    const Vector2 position = turned.GetObject()->Transform().position;
+    EXPECT_NEAR(position.x, 150.0f, 1e-3f);
+    EXPECT_NEAR(position.y, 150.0f, 1e-3f);
+    EXPECT_NEAR(turned.GetAngle(), 90.0f, 1e-3f);
+}
+
 // The object's animation: AnimationGo's four modes, a mode outside them, frames and stop; tape speeds with
 // their defaults; the distortion mesh and the step back by half the picture.
 TEST_F(RegionMethodsTest, AnimationTapeAndMeshOfTheObject) {
