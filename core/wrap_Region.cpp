@@ -156,7 +156,13 @@ bool RegionMethod(const Call& c, int id) {
     case PERMANENT_ROTATE: r.SetPermanentRotate(c.Args(1).NumberList(0)); return true;
     case TOP_ALL: r.SetTop(c.Args(1).Bool(0)); return true;
     case SET_TRUE_ALPHA: r.SetTrueAlpha(c.Args(1).Number(0)); return true;
-    case SET_ANGLE: r.SetAngle(DegToRad(c.Args(1).Number(0))); return true;
+    case SET_ANGLE: {
+        // About the region's own pivot (its base position), where its caption, video and AddEffectToRotate
+        // stand, not about the object's rotation point.
+        const Vector2 pivot = r.GetBasePosition();
+        r.SetAngle(DegToRad(c.Args(1).Number(0)), pivot);
+        return true;
+    }
     case SET_POSITION: r.SetPosition(c.Args(1).Point(0)); return true;
     case SET_SCALE: r.SetScale(c.Args(1).Point(0)); return true;
     case TRANSLATE: r.SetDragging(true); return true;

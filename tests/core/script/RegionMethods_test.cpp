@@ -2,17 +2,22 @@
 // binding of short argument lists, and calls when there is no region to act on.
 #include "core/LuaImplForRegion.h"
 #include "core/LuaMethodTable.h"
+#include "core/ScriptServices.h"
 #include "luaVM/LuaVM.h"
 #include "media/Animation.h"
 #include "media/DistortionMesh.h"
+#include "media/Font.h"
 #include "media/ResourceManager.h"
+#include "media/StringTable.h"
 #include "scene/Object.h"
 #include "scene/Region.h"
 #include "scene/Tween.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +45,7 @@ protected:
         region = MakeRegion("door", true);
     }
     void TearDown() override {
+        SetScriptServices(nullptr);
         vm.reset();
         binding.reset();
         RecordingEngineTest::TearDown();
@@ -252,6 +258,80 @@ TEST_F(RegionMethodsTest, TextsAndEffectsArgumentsOfTheRightKinds) {
     Run("r:TranslateOff() r:DoorClose(1)");
     EXPECT_FALSE(region->IsDragging());
     EXPECT_FALSE(region->IsDoorLocked()) << "a number is not a boolean: the default false";
+}
+
+// SetAngle turns the polygon and the object about the region's pivot (its base position), even when the
+// object's own rotation point lies elsewhere; a second call turns to the absolute angle, not by it.
+TEST_F(RegionMethodsTest, SetAngleTurnsAboutTheRegionsPivot) {
+    auto object = std::make_unique<math::Object>(Vector2(150, 150), Vector2(170, 150), Vector2(1, 1),
+                                                 ColorRGB(1, 1, 1, 1), 0.0f, "nothing");
+    math::Region turned({100, 100, 200, 100, 200, 200, 100, 200}, "turned", 1, 0, std::move(object));
+    turned.SetFullName("S.turned");
+    ASSERT_EQ(turned.GetBasePosition(), Vector2(150, 150));
+    Event(&turned);
+    Run("r:SetAngle(90) r:SetAngle(90)");
+    const Vector2 corner = turned.GetPolygon()[0];
+    EXPECT_NEAR(corner.x, 200.0f, 1e-3f);
+    EXPECT_NEAR(corner.y, 100.0f, 1e-3f);
+    const Vector2 position = turned.GetObject()->Transform().position;
+    EXPECT_NEAR(position.x, 150.0f, 1e-3f);
+    EXPECT_NEAR(position.y, 150.0f, 1e-3f);
+    EXPECT_NEAR(turned.GetAngle(), 90.0f, 1e-3f);
+}
+
+// The texts and the "Dialogs" font that SetText and SetBalloon look up.
+class CaptionServices : public ScriptServices {
+public:
+    StringTable* GetStrings() override { return strings; }
+    Font* GetDialogsFont() override { return font; }
+    StringTable* strings = nullptr;
+    Font* font = nullptr;
+};
+
+// The width of the caption a region draws (its name plate absent).
+float DrawnCaptionWidth(RecordingEngine& engine, math::Region& region) {
+    engine.ClearDrawn();
+    region.Render({1, 1, 1, 1}, 0.0f);
+    float left = 1e9f, right = -1e9f;
+    for (const auto& drawn : engine.Quads()) {
+        left = std::min(left, drawn.quad.v[0].x);
+        right = std::max(right, drawn.quad.v[2].x);
+    }
+    return engine.Quads().empty() ? 0.0f : right - left;
+}
+
+// SetText takes (key, size): the key's text in the "Dialogs" font at size / 32; a key the table lacks gives an
+// empty caption; a size alone (colon form) binds to the size and leaves the key empty.
+TEST_F(RegionMethodsTest, SetTextLooksTheKeyUpAndScalesBySizeOver32) {
+    TempDir dir;
+    const std::wstring table = L"[HGESTRINGTABLE]\r\nhello = \"Hello\"\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (wchar_t c : table) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
+    }
+    const std::string path = dir.Write("strings.txt", bytes);
+    StringTable strings(path.c_str());
+    Font font(TOOLS_BINARY_DIR "/fontmaker/test/DejaVuSans20.font");
+    ASSERT_TRUE(font.IsLoaded());
+    CaptionServices services;
+    services.strings = &strings;
+    services.font = &font;
+    SetScriptServices(&services);
+
+    Event(region.get());
+    Run("assert(r:SetText('hello', 48) == r)");
+    EXPECT_EQ(region->GetText(), L"Hello");
+    const float scale = font.GetScale();
+    font.SetScale(1.5f);
+    const float expected = font.GetStringWidth(L"Hello");
+    font.SetScale(scale);
+    EXPECT_NEAR(DrawnCaptionWidth(*engine, *region), expected, 6.0f);
+
+    Run("r:SetText('nope', 48)");
+    EXPECT_EQ(region->GetText(), L"");
+    Run("r:SetText('hello', 48) r:SetText(48)");
+    EXPECT_EQ(region->GetText(), L"");
 }
 
 // The object's animation: AnimationGo's four modes, a mode outside them, frames and stop; tape speeds with
