@@ -1,11 +1,12 @@
 // The demo played as a player plays it: the real game (the SDL engine and the program's own start-up) runs from
 // the built game folder under a display, with fresh home, data and runtime folders, and is driven by mouse events
-// put into SDL's event queue at set frames, every frame lasting the same 1/30 s. The walk goes from the title
-// screen through the comic into the workshop, takes the spring from the drawer, finds the six things on the
+// put into SDL's event queue at set frames, every frame lasting the same 1/30 s. The first walk goes from the
+// title screen through the comic into the workshop, takes the spring from the drawer, finds the six things on the
 // curiosity shelf, mends the clockwork with the gear, the spring and the oil can, opens the map on the wall and
-// returns from it, and closes the window. On the way it records what a player would see (screenshots, probed
-// against each scene's own pictures) and what the game keeps (itemsMap, the save file); after the game has shut
-// down it reads the save file and settings.dat with the game's own readers.
+// returns from it, and closes the window. The second resumes a saved game at the mended clockwork and plays the
+// end: the harbour, the lighthouse's video and the finale. On the way they record what a player would see
+// (screenshots, probed against each scene's own pictures) and what the game keeps (itemsMap, the save file);
+// after the game has shut down they read the save file and settings.dat with the game's own readers.
 #include "core/ConfigDesc.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
@@ -544,8 +545,7 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     ASSERT_EQ(video.width, SCREEN_WIDTH);
     const std::uint32_t centre = video.At(512, 384);
     EXPECT_GT(Brightness(centre), 60) << std::hex << centre;
-    EXPECT_GT(ShownShare(video, Picture{1, 1, {centre | 0xFF000000u}}, 0, 0, {0, 0, 1, 1}), 0.5);
-    int uniform = 0, probes = 0;
+    int uniform = 0, probes = 0; // left of the cursor and the "Continue" button, which show over the video
     for (int y = 40; y < SCREEN_HEIGHT; y += 80)
         for (int x = 40; x < SCREEN_WIDTH - 300; x += 80, ++probes) uniform += SameColour(video.At(x, y), centre);
     EXPECT_GT(uniform, probes * 8 / 10) << "the video fills the screen";
