@@ -94,6 +94,11 @@ void ReloadProfile() {
     if (GameWorld* world = World()) world->LoadProfile();
 }
 
+void AddObjectToBag(const std::string& /*first*/, const std::string& name) {
+    GameWorld* world = World();
+    if (world && world->GetGamePlayMenu()) world->GetGamePlayMenu()->AddObjectToBag(name, true);
+}
+
 void RemoveKeyOfBag(const std::string& name) {
     GameWorld* world = World();
     if (world && world->GetGamePlayMenu()) world->GetGamePlayMenu()->RemoveKey(name);
@@ -102,6 +107,29 @@ void RemoveKeyOfBag(const std::string& name) {
 bool FindKey(const std::string& name) {
     GameWorld* world = World();
     return world && world->GetGamePlayMenu() && world->GetGamePlayMenu()->HasItem(name);
+}
+
+void AddBagItem(const std::string& name, int mode) {
+    GameWorld* world = World();
+    if (world && world->GetGamePlayMenu()) world->GetGamePlayMenu()->AddObject(name, 0, mode);
+}
+
+void GetBagSlotPosition(Vector2* out, int next) {
+    GameWorld* world = World();
+    if (out && world && world->GetGamePlayMenu()) *out = world->GetGamePlayMenu()->GetTargetSlotPosition(next != 0);
+}
+
+bool IsItemWindowActive() {
+    GameWorld* world = World();
+    return world && world->IsItemWindowActive();
+}
+
+void OnEyeSpyComplete() {
+    if (GameWorld* world = World()) world->OnEyeSpyComplete();
+}
+
+void SetObjectStates(const std::vector<std::string>& names, const std::vector<std::string>& states) {
+    if (GameWorld* world = World()) world->SetObjectStates(names, states);
 }
 
 void SetCursor(const std::string& key) {

@@ -39,10 +39,26 @@ void StartNewGame();
 void ReloadProfile();
 
 // ---- bag ----
+// The in-game panel's bag adds the item `name` (with its sound); `first` is what scripts pass before the name
+// and is not used.
+void AddObjectToBag(const std::string& first, const std::string& name);
 // Takes the key item of that name out of the in-game panel's bag.
 void RemoveKeyOfBag(const std::string& name);
 // True when the in-game panel's bag holds an item of that name.
 bool FindKey(const std::string& name);
+// The bag adds the item as one part, with the bag item state `mode` (1: on its way into the bag).
+void AddBagItem(const std::string& name, int mode);
+// Writes the screen position of the bag slot that the next item takes (`next` != 0: the one after it); `out`
+// stays as it is without a bag.
+void GetBagSlotPosition(Vector2* out, int next);
+// True while the item window fades in, shows or fades out.
+bool IsItemWindowActive();
+// After the EyeSpy list is finished: the EyeSpy-complete window shows, the list slides out and the bag in.
+void OnEyeSpyComplete();
+
+// ---- objects ----
+// Sets the states of the named objects of the current scene, pair by pair.
+void SetObjectStates(const std::vector<std::string>& names, const std::vector<std::string>& states);
 
 // ---- world ----
 void SetCursor(const std::string& key);

@@ -16,6 +16,11 @@ gui::IGamePlayPanel* Panel() {
     return world ? world->GetGamePlayMenu() : nullptr;
 }
 
+gui::IEyeSpyList* EyeSpyList() {
+    gui::IGamePlayPanel* panel = Panel();
+    return panel ? panel->GetEyeSpyList() : nullptr;
+}
+
 // The settings and the current player's name, when both exist.
 Settings* PlayerSettings() {
     Settings* settings = g_game ? g_game->GetSettings() : nullptr;
@@ -91,7 +96,16 @@ void GameScriptServices::SetIgnoreClicks(bool ignore) {
 }
 
 void GameScriptServices::SetIgnoreItemClick() {
-    if (GameWorld* world = World()) world->SetItemClickHandled();
+    if (GameWorld* world = World()) world->IgnoreItemClick();
+}
+
+bool GameScriptServices::IsDialogActive() {
+    GameWorld* world = World();
+    return world && world->IsDialogActive();
+}
+
+void GameScriptServices::ResetClickCounter() {
+    if (GameWorld* world = World()) world->ResetClickCounter();
 }
 
 void GameScriptServices::SetAfterDialogEvent(const std::string& key, const std::string& value) {
@@ -116,12 +130,29 @@ std::string GameScriptServices::GetObjectState(const std::string& name) {
     return world ? world->GetVariable(name) : "none";
 }
 
+void GameScriptServices::CompleteEyeSpyString(const std::string& key, const Vector2& point) {
+    if (GameWorld* world = World()) world->CompleteString(key, point);
+}
+
 void GameScriptServices::EnableMap(bool enabled) {
     if (GameWorld* world = World()) world->EnableMap(enabled);
 }
 
 void GameScriptServices::AddComicsString(const std::string& text) {
     if (GameWorld* world = World()) world->AddComicsString(text);
+}
+
+float GameScriptServices::GetComicsStrTime() {
+    GameWorld* world = World();
+    return world ? world->GetComicsStrTime() : ScriptServices::GetComicsStrTime();
+}
+
+void GameScriptServices::SkipComics() {
+    if (GameWorld* world = World()) world->SkipComics();
+}
+
+void GameScriptServices::PlayCurtain(int which) {
+    if (GameWorld* world = World()) world->PlayCurtain(which);
 }
 
 std::string GameScriptServices::GetReturnScene() {
@@ -134,6 +165,14 @@ void GameScriptServices::SetTipShowTime(float seconds) {
     if (gui::ITipPopup* tip = world ? world->GetTipPopup() : nullptr) tip->SetShowTime(seconds);
 }
 
+void GameScriptServices::SetHintPoints(const std::vector<Vector2>& points) {
+    if (GameWorld* world = World()) world->SetHintPoints(points);
+}
+
+void GameScriptServices::SetFaderX(float x) {
+    if (GameWorld* world = World()) world->SetFaderX(x);
+}
+
 void GameScriptServices::OpenMenu(int id, float seconds) {
     GameWorld* world = World();
     if (world && world->GetMenuManager()) world->GetMenuManager()->Open(id, seconds);
@@ -143,12 +182,33 @@ void GameScriptServices::OpenMenu(int id, float seconds) {
 // The in-game panel and the windows
 // ---------------------------------------------------------------------------------------------------------------
 
+bool GameScriptServices::HasEyeSpyList() { return EyeSpyList() != nullptr; }
+
+void GameScriptServices::AddEyeSpyString(const std::wstring& text, const std::string& key, int a, int b) {
+    if (gui::IEyeSpyList* list = EyeSpyList()) list->AddString(text, key, a, b);
+}
+
+void GameScriptServices::RemoveEyeSpyString(const std::wstring& text, const std::string& key) {
+    if (gui::IEyeSpyList* list = EyeSpyList()) list->RemoveString(text, key);
+}
+
+void GameScriptServices::AddObjectToBag(const std::string& first, const std::string& name) {
+    actions::AddObjectToBag(first, name);
+}
+
 void GameScriptServices::RemoveKeyFromMouse() {
-    if (GameWorld* world = World()) world->SetCursorItem("none");
+    GameWorld* world = World();
+    if (!world) return;
+    const std::string key = world->GetCursorItem();
+    if (gui::IGamePlayPanel* panel = Panel(); panel && key != "none") panel->ReleaseItem(key);
+    world->SetCursorItem("none");
 }
 
 void GameScriptServices::SetKeyOnMouse(const std::string& name) {
-    if (GameWorld* world = World()) world->SetCursorItem(name);
+    GameWorld* world = World();
+    if (!world) return;
+    world->SetCursorItem(name);
+    if (gui::IGamePlayPanel* panel = Panel()) panel->SetKeyOnMouse(name);
 }
 
 void GameScriptServices::RemoveKeyOfBag(const std::string& name) {
@@ -160,13 +220,25 @@ bool GameScriptServices::HasKey(const std::string& name) {
     return panel && panel->HasItem(name);
 }
 
+void GameScriptServices::EnablePulseKey() {
+    if (gui::IGamePlayPanel* panel = Panel()) panel->EnablePulseKey();
+}
+
 void GameScriptServices::ChangePanelAge(int age, float seconds) {
     GameWorld* world = World();
     if (gui::IGamePlayPanel* panel = Panel()) panel->ChangeAge(age, seconds, world->GetSceneType());
 }
 
+void GameScriptServices::LightDiaryButton() {
+    if (gui::IGamePlayPanel* panel = Panel()) panel->StartDiaryLight();
+}
+
 void GameScriptServices::ResetLockHint() {
     if (gui::IGamePlayPanel* panel = Panel()) panel->ResetHintLock();
+}
+
+void GameScriptServices::MapHint(const Vector2& point, float value) {
+    if (gui::IGamePlayPanel* panel = Panel()) panel->StartMapHint(point, value);
 }
 
 void GameScriptServices::SetEyeSpyWndItem(const std::string& name, const std::string& scene,
@@ -175,4 +247,9 @@ void GameScriptServices::SetEyeSpyWndItem(const std::string& name, const std::st
     GameWorld* world = World();
     if (gui::IEyeSpyCompleteWnd* window = world ? world->GetEyeSpyCompleteWnd() : nullptr)
         window->SetItem(name, scene, objects, states);
+}
+
+void GameScriptServices::ShowItemWindow(const std::string& name, const std::string& second,
+                                        const std::string& captionKey) {
+    if (GameWorld* world = World()) world->ShowItemWindow(name, second, captionKey);
 }

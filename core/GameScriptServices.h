@@ -1,12 +1,8 @@
 #pragma once
 // The script services of the running game: every operation reaches g_game and its GameWorld at the moment of
 // the call, so one instance serves the whole run (InstallScriptInterface installs it). A piece that is absent
-// (no game, no world, no in-game panel, a GUI part this build does not have) makes the operation do nothing.
-//
-// Operations the game world does not offer yet keep ScriptServices' defaults: whether a dialog balloon runs,
-// the click counter's reset, the comics captions' show time and skip, the curtains, the hint path's points,
-// the fader's position, the EyeSpy list of the in-game panel (add, remove, complete), the bag's key on the
-// mouse, the key pulse, the diary button's light, the map hint, the item window, and the bag's AddObjectToBag.
+// (no game, no world, no in-game panel, a GUI part this build does not have) makes the operation do nothing,
+// and a query gives ScriptServices' default.
 
 #include "core/ScriptServices.h"
 
@@ -33,24 +29,41 @@ public:
     void StartDialog(const std::string& name, const std::string& second) override;
     void SetIgnoreClicks(bool ignore) override;
     void SetIgnoreItemClick() override;
+    bool IsDialogActive() override;
+    void ResetClickCounter() override;
     void SetAfterDialogEvent(const std::string& key, const std::string& value) override;
     void SetMiniGameTip(const std::string& key) override;
     void AddTutorialStep(const std::string& regionName, float number, const std::string& key) override;
     void SetObjectStates(const std::vector<std::string>& names, const std::vector<std::string>& states) override;
     std::string GetObjectState(const std::string& name) override;
+    void CompleteEyeSpyString(const std::string& key, const Vector2& point) override;
     void EnableMap(bool enabled) override;
     void AddComicsString(const std::string& text) override;
+    float GetComicsStrTime() override;
+    void SkipComics() override;
+    void PlayCurtain(int which) override;
     std::string GetReturnScene() override;
     void SetTipShowTime(float seconds) override;
+    void SetHintPoints(const std::vector<Vector2>& points) override;
+    void SetFaderX(float x) override;
     void OpenMenu(int id, float seconds) override;
+
+    bool HasEyeSpyList() override;
+    void AddEyeSpyString(const std::wstring& text, const std::string& key, int a, int b) override;
+    void RemoveEyeSpyString(const std::wstring& text, const std::string& key) override;
+    void AddObjectToBag(const std::string& first, const std::string& name) override;
 
     void RemoveKeyFromMouse() override;
     void SetKeyOnMouse(const std::string& name) override;
     void RemoveKeyOfBag(const std::string& name) override;
     bool HasKey(const std::string& name) override;
+    void EnablePulseKey() override;
     void ChangePanelAge(int age, float seconds) override;
+    void LightDiaryButton() override;
     void ResetLockHint() override;
+    void MapHint(const Vector2& point, float value) override;
 
     void SetEyeSpyWndItem(const std::string& name, const std::string& scene, const std::vector<std::string>& objects,
                           const std::vector<std::string>& states) override;
+    void ShowItemWindow(const std::string& name, const std::string& second, const std::string& captionKey) override;
 };

@@ -6,6 +6,7 @@
 #include "core/GameWorld.h"
 
 #include "core/Actions.h"
+#include "core/ClickCounter.h"
 #include "core/Game.h"
 #include "core/RegionBinding.h"
 #include "core/Settings.h"
@@ -82,7 +83,9 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
     m_programFolder = engine->Resource_MakePath(nullptr);
     m_binding = MakeRegionBinding(m_sceneScript->GetState());
     const gui::GuiPartReaders& readers = gui::GetGuiPartReaders();
-    if (readers.clickCounter) m_clickCounter = readers.clickCounter(1.0f, 5, 3.0f);
+    // The world's own counter unless the GUI code supplies one.
+    m_clickCounter = readers.clickCounter ? readers.clickCounter(1.0f, 5, 3.0f)
+                                          : std::make_unique<ClickCounter>(1.0f, 5, 3.0f);
     m_guiResources = std::make_unique<ResourceManager>("data/gui/resources.res");
 
     LuaVM gui(false);

@@ -110,6 +110,30 @@ public:
     // Remembers effect names for the next scene change (looped ones are stopped there).
     void NoteEffectSound(const std::string& name, bool loop);
 
+    // ---- script operations that reach the GUI pieces (each does nothing while its piece is absent) ----
+    bool IsDialogActive() const { return m_dialog != nullptr; }
+    // Restarts the click counter and clears the click-burst flag.
+    void ResetClickCounter();
+    // Seconds the newest comics caption should stay; 10 without captions.
+    float GetComicsStrTime() const;
+    void SkipComics();
+    // 0 the in-game curtain forward, 1 the final curtain backward from its last frame, 2 both forward.
+    void PlayCurtain(int which);
+    void SetHintPoints(const std::vector<Vector2>& points);
+    // The horizontal shift of the first picture of the zoom transition.
+    void SetFaderX(float x);
+    // The key's text from the main string table is struck on the EyeSpy list by a word flying from `point`.
+    void CompleteString(const std::string& key, const Vector2& point);
+    // The item window shows the item `name` with the caption of `captionKey`; the item goes into the bag at once.
+    void ShowItemWindow(const std::string& name, const std::string& second, const std::string& captionKey);
+    // The press being handled used the item: no wrong-item feedback, and the panel is told.
+    void IgnoreItemClick();
+    bool IsItemWindowActive() const { return m_itemWindow && m_itemWindow->IsActive(); }
+    // The EyeSpy-complete window shows, the EyeSpy list slides out and the bag in, each over 0.5 s.
+    void OnEyeSpyComplete();
+    bool IsClickBurst() const { return m_clickBurst; }
+    gui::IClickCounter* GetClickCounter() const { return m_clickCounter.get(); }
+
     // ---- state ----
     void SetInputBlocked(bool blocked) { m_inputBlocked = blocked; }
     bool IsInputBlocked() const { return m_inputBlocked; }

@@ -59,7 +59,7 @@ void AddStringToEyeSpy(const std::string& key, int a, int b) {
 
 void RemoveStringFromEyeSpy(const std::string& key) {
     if (!Services().HasEyeSpyList()) return;
-    if (const wchar_t* text = LookUp(key)) Services().RemoveEyeSpyString(text);
+    if (const wchar_t* text = LookUp(key)) Services().RemoveEyeSpyString(text, key);
 }
 
 void CompleteString(const std::string& key, const Vector2& point) { Services().CompleteEyeSpyString(key, point); }

@@ -77,7 +77,7 @@ public:
     // ---- the in-game panel: bag, EyeSpy list, hints ----
     virtual bool HasEyeSpyList() { return false; }
     virtual void AddEyeSpyString(const std::wstring& /*text*/, const std::string& /*key*/, int /*a*/, int /*b*/) {}
-    virtual void RemoveEyeSpyString(const std::wstring& /*text*/) {}
+    virtual void RemoveEyeSpyString(const std::wstring& /*text*/, const std::string& /*key*/) {}
     virtual void AddObjectToBag(const std::string& /*first*/, const std::string& /*name*/) {}
     // Drops the key item on the mouse; the mouse key name becomes "none".
     virtual void RemoveKeyFromMouse() {}

@@ -39,9 +39,25 @@ struct ISpyRemoveDesc {
 // "removeTime") into `out` in place; false at the first missing or mistyped key, keeping what was read.
 bool LuaToISpyRemove(lua_State* state, ISpyRemoveDesc& out);
 
+// The hint path effect: after the hint spark bursts, a particle effect travels along the path.
 class IHintProc {
 public:
     virtual ~IHintProc() = default;
+    // The path becomes a copy of `points`, replacing the old one.
+    virtual void SetHintPoints(const std::vector<Vector2>& points) = 0;
+};
+
+// The EyeSpy list of the in-game panel: the names of the objects to find on a hidden-object scene.
+class IEyeSpyList {
+public:
+    virtual ~IEyeSpyList() = default;
+    // Adds `text` (the string-table text of `key`) with its add count and colour mode; true when a new entry
+    // was made.
+    virtual bool AddString(const std::wstring& text, const std::string& key, int addCount, int colourMode) = 0;
+    // Strikes the entry of `text` at once (a text not listed is added already done).
+    virtual void RemoveString(const std::wstring& text, const std::string& key) = 0;
+    // Strikes the first entry of `text` with a flying word that starts at `point`; a text not listed does nothing.
+    virtual void CompleteString(const std::wstring& text, const ISpyRemoveDesc& settings, const Vector2& point) = 0;
 };
 
 // The in-game panel with its item bag, EyeSpy list, hint, diary and map buttons.
@@ -83,6 +99,25 @@ public:
     // Slide states: 0 hidden, 1 sliding in, 2 shown, 3 sliding out.
     virtual void SetBagState(int state, float seconds) = 0;
     virtual void SetListState(int state, float seconds) = 0;
+    // The bag adds the item as an ordinary one (mode 0).
+    virtual void AddObjectToBag(const std::string& name, bool playSound) = 0;
+    // The bag adds the key and puts it on the mouse.
+    virtual void SetKeyOnMouse(const std::string& name) = 0;
+    // The item of that name leaves the mouse and goes back to its slot.
+    virtual void ReleaseItem(const std::string& name) = 0;
+    // The item on the mouse (or moving) wobbles.
+    virtual void EnablePulseKey() = 0;
+    // The screen position of the bag slot the next item takes; `next` looks one slot further. The bag's page
+    // scrolls to show that slot.
+    virtual Vector2 GetTargetSlotPosition(bool next) = 0;
+    virtual void SetIgnoreItemClick(bool ignore) = 0;
+    // The EyeSpy list, or null when the panel has none (owned by the panel).
+    virtual IEyeSpyList* GetEyeSpyList() = 0;
+    // ---- the diary and map buttons ----
+    // The diary button lights up unless its light runs already.
+    virtual void StartDiaryLight() = 0;
+    // The map-hint effect flies from `from` to the map button over `seconds`; the map stays closed meanwhile.
+    virtual void StartMapHint(const Vector2& from, float seconds) = 0;
 };
 
 // The row of title-screen buttons with the current player's name.
@@ -169,6 +204,11 @@ public:
     // Advances the window; region events it raises (full name -> event) go into `table`.
     virtual void Update(const Vector2& mouse, float dt, std::map<std::string, std::string>& table) = 0;
     virtual void Render() = 0;
+    // Sets up the item picture "data/ItemInBag/" + name and the caption of `captionKey` (the default caption
+    // when it is empty); `second` is kept for the script's sake and unused.
+    virtual void SetItem(const std::string& name, const std::string& second, const std::string& captionKey) = 0;
+    // Fades the window in (false: the item goes into the bag at once) or out after the button's click (true).
+    virtual void Show(bool afterClick) = 0;
 };
 
 class IClickCounter {
@@ -188,6 +228,8 @@ public:
     virtual void Update(float dt) = 0;
     virtual void Render() = 0;
     virtual void AddString(const std::wstring& text) = 0;
+    // Seconds the newest caption should stay.
+    virtual float GetTime() const = 0;
     virtual void Skip() = 0;
     virtual void RedrawTargets() = 0;
 };
@@ -216,10 +258,13 @@ class ISpriteSequence {
 public:
     virtual ~ISpriteSequence() = default;
     virtual void Load(ResourceManager* resources) = 0;
+    // Plays from the last frame down to the first, which then stays shown.
     virtual void Start() = 0;
     virtual void SetEnabled(bool enabled) = 0;
     virtual void Update(float dt) = 0;
     virtual void Render() = 0;
+    // Plays from the first frame to the last, then hides.
+    virtual void PlayForward() = 0;
 };
 
 // The readers and makers of the pieces above. A reader takes the description table on top of the script stack

@@ -153,6 +153,34 @@ GlRenderer::~GlRenderer() { Shutdown(); }
 
 bool GlRenderer::Init(int screenWidth, int screenHeight, std::string* error) {
     Shutdown();
+    if (!BuildPrograms(error)) return false;
+    CreateBuffers();
+    const std::uint32_t white = 0xFFFFFFFF;
+    m_white = NewGlTexture(GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
+    m_boundTexture = m_white;
+
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    GLfloat pointRange[2] = {0, 0};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointRange);
+    m_maxPointSize = pointRange[1];
+    m_appliedBlend = -1;
+    m_ready = true;
+    if (!MakeScreen(screenWidth, screenHeight)) {
+        if (error) *error = "the screen framebuffer is incomplete";
+        Shutdown();
+        return false;
+    }
+    SetTarget(0);
+    return true;
+}
+
+bool GlRenderer::BuildPrograms(std::string* error) {
     for (int add = 0; add < 2; ++add) {
         const std::string quadFragment = std::string(FRAGMENT_PREFIX[add]) + QUAD_FRAGMENT_SHADER;
         const std::string pointFragment = std::string(FRAGMENT_PREFIX[add]) + POINT_FRAGMENT_SHADER;
@@ -164,7 +192,10 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, std::string* error) {
         }
     }
     m_usedProgram = 0;
+    return true;
+}
 
+void GlRenderer::CreateBuffers() {
     // Quads: one vertex buffer for every batch; the index buffer describes every possible quad once.
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
@@ -202,30 +233,6 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, std::string* error) {
     FloatAttribute(2, 4, pointStride, offsetof(GpuPoint, offset));
     FloatAttribute(3, 4, pointStride, offsetof(GpuPoint, scaleColor));
     m_points.resize(MAX_QUADS);
-    GLfloat pointRange[2] = {0, 0};
-    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointRange);
-    m_maxPointSize = pointRange[1];
-    glEnable(GL_PROGRAM_POINT_SIZE);
-
-    const std::uint32_t white = 0xFFFFFFFF;
-    m_white = NewGlTexture(GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
-    m_boundTexture = m_white;
-
-    glEnable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    m_appliedBlend = -1;
-    m_ready = true;
-    if (!MakeScreen(screenWidth, screenHeight)) {
-        if (error) *error = "the screen framebuffer is incomplete";
-        Shutdown();
-        return false;
-    }
-    SetTarget(0);
-    return true;
 }
 
 void GlRenderer::Shutdown() {
@@ -247,6 +254,9 @@ void GlRenderer::Shutdown() {
     m_lastHandle = 0;
     m_lastTexture = nullptr;
     m_batchTexture = nullptr;
+    m_target = 0;
+    m_boundTarget = NO_TARGET;
+    m_direct = m_lastFrameKept = false;
     m_ready = false;
 }
 

@@ -96,6 +96,8 @@ private:
     };
     static constexpr HTARGET NO_TARGET = ~HTARGET{0}; // GL binding unknown
 
+    bool BuildPrograms(std::string* error);
+    void CreateBuffers();
     GlTexture* ResolveTexture(HTEXTURE tex);
     bool EnsureTarget();
     void Prepare(Primitive primitive, GlTexture* texture, int blend, int vertices);

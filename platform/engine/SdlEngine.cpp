@@ -132,15 +132,15 @@ bool SdlEngine::System_Initiate() {
     ApplyIcon();
     SDL_ShowCursor(m_boolStates[HGE_HIDEMOUSE] ? SDL_DISABLE : SDL_ENABLE);
 
-    // Sound is optional: a machine without a sound device still runs the game.
+    // Sound is optional: a machine without a sound device still runs the game (on a silent device that keeps
+    // time, so sounds still end when they should).
     if (m_boolStates[HGE_USESOUND]) {
-        m_startedAudio = !SDL_WasInit(SDL_INIT_AUDIO);
         m_audio = std::make_unique<AudioDevice>(Mixer());
         if (!m_audio->Open()) {
             System_Log("No sound device: %s", SDL_GetError());
             m_audio.reset();
-            if (m_startedAudio && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            m_startedAudio = false;
+        } else if (m_audio->IsSilentFallback()) {
+            System_Log("No sound device: playing silently");
         }
     }
 
@@ -190,11 +190,7 @@ bool SdlEngine::CreateWindowAndContext() {
 }
 
 void SdlEngine::System_Shutdown() {
-    if (m_audio) {
-        m_audio.reset();
-        if (m_startedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m_startedAudio = false;
-    }
+    m_audio.reset(); // before the mixer it plays from, which EngineBase owns
     // A target has no pixels without its framebuffer: its texture goes with it.
     for (auto& [target, tex] : m_targets) EngineBase::Texture_Free(tex);
     m_targets.clear();

@@ -95,7 +95,6 @@ private:
     std::unique_ptr<GlRenderer> m_renderer;
     std::unique_ptr<AudioDevice> m_audio;
     bool m_initiated = false;
-    bool m_startedAudio = false;
     bool m_windowed = false; // the window mode in effect
 
     // Render targets and the open scenes (0: the screen), innermost last.

@@ -49,6 +49,15 @@ public:
     std::vector<SavedItem> GetItems() const override { return items; }
     void SetBagState(int state, float seconds) override { calls.push_back(Slide("bag", state, seconds)); }
     void SetListState(int state, float seconds) override { calls.push_back(Slide("list", state, seconds)); }
+    void AddObjectToBag(const std::string&, bool) override {}
+    void SetKeyOnMouse(const std::string&) override {}
+    void ReleaseItem(const std::string&) override {}
+    void EnablePulseKey() override {}
+    Vector2 GetTargetSlotPosition(bool) override { return Vector2(); }
+    void SetIgnoreItemClick(bool) override {}
+    gui::IEyeSpyList* GetEyeSpyList() override { return nullptr; }
+    void StartDiaryLight() override {}
+    void StartMapHint(const Vector2&, float) override {}
 
     static std::string Slide(const char* what, int state, float seconds) {
         char text[64];

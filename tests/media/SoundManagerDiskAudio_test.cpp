@@ -7,7 +7,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -60,15 +62,32 @@ TEST_F(SoundManagerDiskAudioTest, MusicAndEffectTogetherAreTheSumOfBoth) {
     std::int16_t sample;
     while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) written.push_back(sample);
     ASSERT_GE(written.size(), 4096u) << "the device wrote too little";
-    const std::size_t count = std::min(written.size(), music.size());
+    // SDL may write whole buffers of silence (1024 frames each) before its first callback: line the output up
+    // with the offline mix after such a lead.
+    int worst = INT_MAX;
     double energy = 0;
-    int worst = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const float sum = std::clamp(music[i] + effect[i], -1.0f, 1.0f);
-        const int expected = static_cast<int>(std::lrint(sum * 32767.0f));
-        worst = std::max(worst, std::abs(expected - written[i]));
-        energy += static_cast<double>(written[i]) * written[i];
+    std::size_t count = 0;
+    for (std::size_t lead = 0; lead <= 2 * 2048 && lead < written.size(); lead += 2048) {
+        if (std::any_of(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(lead), [](std::int16_t v) {
+                return v != 0;
+            }))
+            break;
+        const std::size_t n = std::min(written.size() - lead, music.size());
+        int leadWorst = 0;
+        double leadEnergy = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float sum = std::clamp(music[i] + effect[i], -1.0f, 1.0f);
+            const int expected = static_cast<int>(std::lrint(sum * 32767.0f));
+            leadWorst = std::max(leadWorst, std::abs(expected - written[lead + i]));
+            leadEnergy += static_cast<double>(written[lead + i]) * written[lead + i];
+        }
+        if (leadWorst < worst) {
+            worst = leadWorst;
+            energy = leadEnergy;
+            count = n;
+        }
     }
+    ASSERT_GT(count, 0u);
     EXPECT_LE(worst, 1);
     EXPECT_GT(energy / static_cast<double>(count), 1e5) << "the output is audible";
 }

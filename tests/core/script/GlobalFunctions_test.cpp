@@ -70,7 +70,9 @@ public:
     void AddEyeSpyString(const std::wstring& text, const std::string& key, int a, int b) override {
         Note("AddEyeSpyString", Narrow(text), key, a, b);
     }
-    void RemoveEyeSpyString(const std::wstring& text) override { Note("RemoveEyeSpyString", Narrow(text)); }
+    void RemoveEyeSpyString(const std::wstring& text, const std::string& key) override {
+        Note("RemoveEyeSpyString", Narrow(text), key);
+    }
     void AddObjectToBag(const std::string& first, const std::string& name) override {
         Note("AddObjectToBag", first, name);
     }
@@ -294,7 +296,8 @@ TEST_F(GlobalFunctionsTest, EyeSpyStringsComeFromTheStringTable) {
         RemoveStringToEyeSpy('vase')
         RemoveStringToEyeSpy('lamp')
     )");
-    EXPECT_EQ(Take(), (Calls{"AddEyeSpyString A vase vase 2 3", "ShowMessage 512 740 3", "RemoveEyeSpyString A vase"}));
+    EXPECT_EQ(Take(),
+              (Calls{"AddEyeSpyString A vase vase 2 3", "ShowMessage 512 740 3", "RemoveEyeSpyString A vase vase"}));
     EXPECT_EQ(services.message, L"Нет в таблице строк: lamp");
     services.hasEyeSpyList = false;
     Run("AddStringToEyeSpy('vase', 2, 3) AddStringToEyeSpy('lamp', 1, 1)");

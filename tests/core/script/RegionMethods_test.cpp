@@ -193,6 +193,11 @@ TEST_F(RegionMethodsTest, ShortArgumentListsBindToTheLastParameters) {
     Run("r:AddEffect('fire')");
     EXPECT_EQ(region->GetObject()->GetEmitterId(), -1);
     EXPECT_TRUE(region->EffectsUnder());
+    // An empty name is skipped whole: the flags stay as they were.
+    Run("r:AddEffect('', false, false, false)");
+    EXPECT_TRUE(region->EffectsUnder());
+    Run("r:AddEffect('smoke', false, false, false)");
+    EXPECT_FALSE(region->EffectsUnder());
 }
 
 TEST_F(RegionMethodsTest, EveryMethodSurvivesAnyShortArgumentList) {
