@@ -696,3 +696,11 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
                       drawableHeight - view.y - view.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     m_boundTarget = NO_TARGET;
 }
+
+void GlRenderer::BindWindowForReading() {
+    if (!m_ready) return;
+    Flush();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    m_boundTarget = NO_TARGET;
+}

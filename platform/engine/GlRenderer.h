@@ -58,6 +58,8 @@ public:
     void Flush();
     // Shows the screen letterboxed in the window's drawable area (the caller swaps buffers afterwards).
     void Present(int drawableWidth, int drawableHeight);
+    // Binds the window's back buffer for glReadPixels (tests look at a composed frame before it is shown).
+    void BindWindowForReading();
 
     // Linear (true) or nearest texture filtering for the following drawing.
     void SetLinearFilter(bool linear);

@@ -19,9 +19,10 @@
 
 #include <algorithm>
 #include <csignal>
-#include <malloc.h>
 #include <cstring>
 #include <thread>
+
+#include <malloc.h>
 
 namespace {
 
@@ -253,7 +254,8 @@ bool SdlEngine::System_Start() {
         if (!done) CallFunc(HGE_RENDERFUNC);
         if (!m_sceneStack.empty()) {
             // A callback left a scene open: close it, so the next frame starts from the screen again.
-            System_Log("A scene was left open at the end of the frame");
+            if (!m_warnedOpenScene) System_Log("A scene was left open at the end of the frame");
+            m_warnedOpenScene = true;
             while (!m_sceneStack.empty()) Gfx_EndScene();
         }
         if (g_stopSignal) RequestQuit();
@@ -540,6 +542,10 @@ void SdlEngine::Present() {
     SDL_GL_GetDrawableSize(m_window, &width, &height);
     if (width <= 0 || height <= 0) return; // minimised
     m_renderer->Present(width, height);
+    if (m_beforeSwap) {
+        m_renderer->BindWindowForReading();
+        m_beforeSwap();
+    }
     SDL_GL_SwapWindow(m_window);
 }
 

@@ -6,6 +6,7 @@
 #include "EngineBase.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -67,6 +68,9 @@ public:
     // Gives every frame the same delta in seconds instead of the time measured since the last one; 0 or less
     // goes back to the clock. Recorded or scripted input then replays alike on a fast and a slow machine.
     void SetFixedDelta(float seconds) { m_fixedDelta = seconds > 0.0f ? seconds : 0.0f; }
+    // Called with the window's framebuffer bound for reading, after a frame is composed in it and before it is
+    // shown (tests read what the window shows with it). An empty function removes it.
+    void SetBeforeSwapHook(std::function<void()> hook) { m_beforeSwap = std::move(hook); }
 
 protected:
     void OnTextureChanged(HTEXTURE tex, TextureData& data) override;
@@ -109,6 +113,7 @@ private:
     bool m_restorePending = false;
     bool m_suspended = false;
     bool m_exposed = false; // the window must be drawn again
+    bool m_warnedOpenScene = false;
 
     // Timer
     Clock::time_point m_start;
@@ -118,6 +123,8 @@ private:
     float m_fixedDelta = 0.0f; // 0: measured
     int m_fps = 0;
     int m_framesCounted = 0;
+
+    std::function<void()> m_beforeSwap;
 
     // Input of the current frame
     bool m_held[KEY_COUNT] = {};

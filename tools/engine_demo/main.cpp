@@ -1,7 +1,7 @@
 // The engine on its own: a window of animated quads, a snapshot of the scene taken into a render target every
 // two seconds and shown as a small picture, and a tone made in memory, played at start, on a click and on the
 // space bar. F toggles full screen. Quits on Escape, on closing the window, or after --seconds N;
-// --snapshot FILE writes the last frame to a PNG file on the way out.
+// --snapshot FILE writes the last frame to a PNG file on the way out; --fullscreen starts on the whole desktop.
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
@@ -98,10 +98,11 @@ Quad MakeQuad(float cx, float cy, float w, float h, float angle, HTEXTURE tex, s
 
 class Demo {
 public:
-    Demo(float seconds, std::string snapshotPath) : m_seconds(seconds), m_snapshotPath(std::move(snapshotPath)) {}
+    Demo(float seconds, std::string snapshotPath, bool fullscreen)
+        : m_seconds(seconds), m_snapshotPath(std::move(snapshotPath)), m_fullscreen(fullscreen) {}
 
     bool Run() {
-        m_engine->System_SetStateBool(HGE_WINDOWED, true);
+        m_engine->System_SetStateBool(HGE_WINDOWED, !m_fullscreen);
         m_engine->System_SetStateBool(HGE_HIDEMOUSE, false);
         m_engine->System_SetStateInt(HGE_FPS, 60);
         m_engine->System_SetStateString(HGE_TITLE, "Engine demo");
@@ -200,6 +201,7 @@ private:
     EngineRef m_engine;
     float m_seconds;
     std::string m_snapshotPath;
+    bool m_fullscreen;
     float m_time = 0;
     float m_sinceSnapshot = 0;
     bool m_haveSnapshot = false;
@@ -214,17 +216,20 @@ private:
 int main(int argc, char** argv) {
     float seconds = 0;
     std::string snapshot;
+    bool fullscreen = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc) {
             seconds = std::strtof(argv[++i], nullptr);
         } else if (arg == "--snapshot" && i + 1 < argc) {
             snapshot = argv[++i];
+        } else if (arg == "--fullscreen") {
+            fullscreen = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--seconds N] [--snapshot FILE.png]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--seconds N] [--snapshot FILE.png] [--fullscreen]\n", argv[0]);
             return 2;
         }
     }
-    Demo demo(seconds, snapshot);
+    Demo demo(seconds, snapshot, fullscreen);
     return demo.Run() ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -384,6 +385,35 @@ TEST_F(SdlEngineTest, SnapshotsShowTheLastFrameInAWindowOfAnySize) {
             EXPECT_EQ(shot[20 * 1024 + 20], 0xFF000000u);
         }
     }
+}
+
+TEST_F(SdlEngineTest, AWindowOfAnotherShapeShowsTheScreenScaledBetweenBlackBars) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1024, 384); // the screen at half size, 256-pixel bars left and right
+    int ww = 0, wh = 0;
+    for (int i = 0; i < 200 && (ww != 1024 || wh != 384); ++i) {
+        engine->PollEvents();
+        SDL_GetWindowSize(window, &ww, &wh);
+        if (ww != 1024 || wh != 384) SDL_Delay(10);
+    }
+    ASSERT_EQ(wh, 384);
+    // What the window shows, bottom row first.
+    std::vector<std::uint32_t> shown(1024 * 384);
+    engine->SetBeforeSwapHook([&] { glReadPixels(0, 0, 1024, 384, GL_BGRA, GL_UNSIGNED_BYTE, shown.data()); });
+    ASSERT_TRUE(engine->Gfx_BeginScene());
+    engine->Gfx_Clear(0xFF202020);
+    const Quad q = MakeQuad(10, 700, 30, 720, 0, BLEND_DEFAULT, 0xFFFF0000);
+    engine->Gfx_RenderQuad(&q);
+    engine->Gfx_EndScene();
+    engine->SetBeforeSwapHook({});
+
+    auto at = [&](int x, int y) { return shown[static_cast<std::size_t>(383 - y) * 1024 + x] | 0xFF000000u; };
+    EXPECT_EQ(at(100, 200), 0xFF000000u);  // left bar
+    EXPECT_EQ(at(900, 200), 0xFF000000u);  // right bar
+    EXPECT_EQ(at(300, 20), 0xFF202020u);   // the screen's background
+    EXPECT_EQ(at(266, 355), 0xFFFF0000u);  // the quad, at half size near the bottom-left corner
+    EXPECT_EQ(at(266, 20), 0xFF202020u);
 }
 
 TEST_F(SdlEngineTest, SmallSpritesLookTheSameWhateverRoadTheyTake) {
