@@ -1,11 +1,13 @@
 // The demo played as a player plays it: the real game (the SDL engine and the program's own start-up) runs from
 // the built game folder under a display, with fresh home, data and runtime folders, and is driven by mouse events
-// put into SDL's event queue at set frames, every frame lasting the same 1/30 s. The walk goes from the title
-// screen through the comic into the workshop, takes the spring from the drawer, finds the six things on the
+// put into SDL's event queue at set frames, every frame lasting the same 1/30 s. The first walk goes from the
+// title screen through the comic into the workshop, takes the spring from the drawer, finds the six things on the
 // curiosity shelf, mends the clockwork with the gear, the spring and the oil can, opens the map on the wall and
-// returns from it, and closes the window. On the way it records what a player would see (screenshots, probed
-// against each scene's own pictures) and what the game keeps (itemsMap, the save file); after the game has shut
-// down it reads the save file and settings.dat with the game's own readers.
+// returns from it, and closes the window. The second resumes a saved game at the mended clockwork and plays the
+// end: the harbour, the lighthouse's video and the finale. On the way they record what a player would see
+// (screenshots, probed against each scene's own pictures) and what the game keeps (itemsMap, the save file);
+// after the game has shut down they read the save file and settings.dat with the game's own readers.
+#include "core/ConfigDesc.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "core/ProfileFile.h"
@@ -25,6 +27,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -37,6 +40,7 @@ const std::string PICTURES = DEMO_PACK_TREE "/data/scenes/";
 constexpr float FRAME_TIME = 1.0f / 30.0f;
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
+constexpr int CLOCK_FRAME = 180; // the clockwork's animation frames, side by side in its picture
 
 constexpr int Frames(float seconds) { return static_cast<int>(seconds / FRAME_TIME + 0.5f); }
 // A scene change fades out and in (0.6 s); the new scene has settled well after that.
@@ -73,6 +77,8 @@ Picture LoadPicture(const std::string& path) {
     return picture;
 }
 
+int Brightness(std::uint32_t pixel) { return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF); }
+
 bool SameColour(std::uint32_t a, std::uint32_t b) {
     constexpr int TOLERANCE = 12; // per channel: filtering and blending round differently from the pictures
     for (int shift = 0; shift <= 16; shift += 8) {
@@ -106,6 +112,24 @@ double BackShare(const Picture& shot, const Picture& back) {
 // ---------------------------------------------------------------------------------------------------------------
 // The player: mouse events and checks at set frames
 // ---------------------------------------------------------------------------------------------------------------
+
+// The mouse id of the script's events. The X server's own pointer stays out of the game: where it sits and when
+// its events arrive depends on the server, not on the frame.
+constexpr Uint32 SCRIPTED_MOUSE = 0x5C12;
+
+int KeepScriptedMouse(void*, SDL_Event* event) {
+    switch (event->type) {
+    case SDL_MOUSEMOTION:
+        return event->motion.which == SCRIPTED_MOUSE;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return event->button.which == SCRIPTED_MOUSE;
+    case SDL_MOUSEWHEEL:
+        return 0;
+    default:
+        return 1;
+    }
+}
 
 // Everything is scheduled by frame number: an action added now runs in frame Now(). Events pushed in a frame
 // are read by the engine at the start of the next one.
@@ -165,10 +189,12 @@ private:
         event.type = type;
         if (type == SDL_MOUSEMOTION) {
             event.motion.windowID = window ? SDL_GetWindowID(window) : 0;
+            event.motion.which = SCRIPTED_MOUSE;
             event.motion.x = static_cast<int>(wx + 0.5f);
             event.motion.y = static_cast<int>(wy + 0.5f);
         } else {
             event.button.windowID = window ? SDL_GetWindowID(window) : 0;
+            event.button.which = SCRIPTED_MOUSE;
             event.button.button = SDL_BUTTON_LEFT;
             event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             event.button.clicks = 1;
@@ -224,6 +250,7 @@ protected:
         options.configPath = GAME_FOLDER + "config.lua";
         options.onStarted = [&](Game& game) {
             m_world = game.GetWorld();
+            SDL_SetEventFilter(&KeepScriptedMouse, nullptr);
             engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() {
                 if (engine->Timer_GetDelta() != FRAME_TIME) m_deltaSteady = false;
                 m_player.RunFrame(m_frames);
@@ -232,6 +259,7 @@ protected:
             });
         };
         EXPECT_EQ(RunGame("", options), 0);
+        SDL_SetEventFilter(nullptr, nullptr);
         m_world = nullptr;
         engine->Release();
     }
@@ -253,6 +281,18 @@ protected:
         });
     }
 
+    // Leaves settings.dat and player1.sav in the save folder as an earlier session leaves them, written by the
+    // game's own writers.
+    void SaveEarlierSession(const ProfileData& progress) {
+        ConfigDesc config;
+        ASSERT_TRUE(LoadConfig(GAME_FOLDER + "config.lua", config));
+        const std::unique_ptr<Settings> settings = BuildSettings(config);
+        std::filesystem::create_directories(m_saveFolder);
+        std::ofstream(m_saveFolder + "settings.dat", std::ios::binary)
+            << settings->FormatSettingsFile(config.soundVolume, config.fxVolume, config.windowed, config.hideCursor);
+        ASSERT_TRUE(WriteProfile(m_saveFolder + "player1.sav", progress));
+    }
+
     bool AllReached() {
         bool all = true;
         for (const std::string& label : m_planned) {
@@ -266,7 +306,7 @@ protected:
     std::string Item(const std::string& label, const std::string& key) { return m_seen[label].items[key]; }
 
     void ExpectScenesOnScreen(const std::map<std::string, std::string>& scenes);
-    void ExpectClockworkPictures(const std::string& broken, const std::string& mended);
+    double ClockFrameShare(const std::string& label, int frame, int other);
     void ExpectFilesAfterTheGame();
 
     ScriptedPlayer m_player;
@@ -313,28 +353,24 @@ void PlaythroughTest::ExpectScenesOnScreen(const std::map<std::string, std::stri
     }
 }
 
-// The clockwork's strip holds a frame per state: frame 0 broken, frame 3 running. Probed where the two differ.
-void PlaythroughTest::ExpectClockworkPictures(const std::string& broken, const std::string& mended) {
+// The clockwork's strip holds a frame per state (0 broken, 3 running). The share of the points where `frame`
+// differs from `other` at which the screenshot shows `frame`'s pixel.
+double PlaythroughTest::ClockFrameShare(const std::string& label, int frame, int other) {
     const Picture clock = LoadPicture(PICTURES + "Workshop/Clock.png");
-    ASSERT_EQ(clock.width, 5 * 180);
-    const Picture before = Shot(broken), after = Shot(mended);
-    ASSERT_EQ(before.width, SCREEN_WIDTH);
-    ASSERT_EQ(after.width, SCREEN_WIDTH);
+    const Picture shot = Shot(label);
+    if (clock.width != 5 * CLOCK_FRAME || shot.width != SCREEN_WIDTH) return 0.0;
     constexpr int LEFT = 590 - 90, TOP = 440 - 90; // the clockwork's region centre less its hot spot
-    int differing = 0, brokenShown = 0, runningShown = 0;
-    for (int y = 0; y < 180; y += 4) {
-        for (int x = 0; x < 180; x += 4) {
-            const std::uint32_t brokenPixel = clock.At(x, y), runningPixel = clock.At(3 * 180 + x, y);
-            if ((brokenPixel >> 24) != 0xFF || (runningPixel >> 24) != 0xFF || SameColour(brokenPixel, runningPixel))
-                continue;
+    int differing = 0, shown = 0;
+    for (int y = 0; y < CLOCK_FRAME; y += 4) {
+        for (int x = 0; x < CLOCK_FRAME; x += 4) {
+            const std::uint32_t wanted = clock.At(frame * CLOCK_FRAME + x, y);
+            const std::uint32_t unwanted = clock.At(other * CLOCK_FRAME + x, y);
+            if ((wanted >> 24) != 0xFF || (unwanted >> 24) != 0xFF || SameColour(wanted, unwanted)) continue;
             ++differing;
-            if (SameColour(before.At(LEFT + x, TOP + y), brokenPixel)) ++brokenShown;
-            if (SameColour(after.At(LEFT + x, TOP + y), runningPixel)) ++runningShown;
+            if (SameColour(shot.At(LEFT + x, TOP + y), wanted)) ++shown;
         }
     }
-    ASSERT_GT(differing, 20);
-    EXPECT_GT(brokenShown, differing * 7 / 10) << "the broken clockwork is drawn at " << broken;
-    EXPECT_GT(runningShown, differing * 7 / 10) << "the running clockwork is drawn at " << mended;
+    return differing > 20 ? static_cast<double>(shown) / differing : 0.0;
 }
 
 // The save file and settings.dat as the game wrote them on closing, read with the game's own readers.
@@ -443,7 +479,8 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     EXPECT_EQ(Item("both parts in", "Workshop.Main.Clock"), "ready");
     EXPECT_EQ(Item("clockwork mended", "Workshop.Main.Clock"), "fixed");
     EXPECT_EQ(Item("clockwork mended", "Workshop.Main.OilCan"), "used");
-    ExpectClockworkPictures("workshop", "clockwork mended");
+    EXPECT_GT(ClockFrameShare("workshop", 0, 3), 0.7) << "the broken clockwork is drawn at first";
+    EXPECT_GT(ClockFrameShare("clockwork mended", 3, 0), 0.7) << "the running clockwork is drawn at the end";
 
     // While the map shows, the save file names the scene it was opened from.
     const Checkpoint& map = Seen("map");
@@ -453,4 +490,82 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     EXPECT_EQ(Item("back from the map", "Demo.Scene"), "Workshop/Workshop.scene");
 
     ExpectFilesAfterTheGame();
+}
+
+TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
+    // The earlier session mended the clockwork and left in the workshop.
+    ProfileData progress;
+    progress.enableMap = 1;
+    progress.currentScene = "Workshop/Workshop.scene";
+    progress.unlockPages = {0};
+    progress.itemsMap = {
+        {"Demo.Scene", "Workshop/Workshop.scene"}, {"Demo.Diary", "1"}, {"Workshop.Drawer.Spring", "taken"},
+        {"Workshop.Main.Shelf", "done"}, {"Workshop.Main.Clock", "fixed"}, {"Workshop.Main.OilCan", "used"},
+    };
+    SaveEarlierSession(progress);
+
+    // ---- The title's sign goes back to the workshop, the door to the harbour, whose lantern now glows ----
+    m_player.Wait(Frames(0.5f));
+    m_player.Click(512, 620, SCENE_CHANGE);
+    m_player.Move(900, 720);
+    m_player.Wait(Frames(0.3f));
+    Observe("resumed");
+    m_player.Move(930, 440); // the door opens while the mouse is on it, and takes the click once open
+    m_player.Wait(Frames(0.8f));
+    m_player.Click(930, 440, SCENE_CHANGE);
+    m_player.Move(600, 720);
+    m_player.Wait(Frames(0.3f));
+    Observe("harbour");
+    // ---- The lighthouse: the video of the lantern lighting up, then the fireworks and the end ----
+    m_player.Click(800, 300, Frames(1.5f));
+    Observe("video");
+    m_player.Wait(Frames(3.0f));
+    Observe("fireworks");
+    m_player.Click(900, 700, SCENE_CHANGE);
+    Observe("title again");
+    m_player.CloseWindow();
+
+    Play();
+
+    ASSERT_TRUE(AllReached());
+    ExpectScenesOnScreen({{"resumed", "Workshop"}, {"harbour", "Harbour"}, {"title again", "MainMenu"}});
+    EXPECT_EQ(Item("resumed", "Workshop.Main.Clock"), "fixed");
+    EXPECT_GT(ClockFrameShare("resumed", 3, 0), 0.7) << "the saved state shows the running clockwork";
+
+    // The lantern glows over the lighthouse: much brighter there than the harbour's own picture.
+    const Picture harbour = Shot("harbour");
+    const Picture harbourBack = LoadPicture(PICTURES + "Harbour/Back.png");
+    ASSERT_EQ(harbour.width, SCREEN_WIDTH);
+    ASSERT_EQ(harbourBack.width, SCREEN_WIDTH);
+    EXPECT_GT(Brightness(harbour.At(800, 112)), Brightness(harbourBack.At(800, 112)) + 60);
+
+    // The video covers the screen with its flat-coloured frames: one colour, not black, not the finale's picture.
+    EXPECT_EQ(Seen("video").holder, "Finale");
+    const Picture video = Shot("video");
+    ASSERT_EQ(video.width, SCREEN_WIDTH);
+    const std::uint32_t centre = video.At(512, 384);
+    EXPECT_GT(Brightness(centre), 60) << std::hex << centre;
+    int uniform = 0, probes = 0; // left of the cursor and the "Continue" button, which show over the video
+    for (int y = 40; y < SCREEN_HEIGHT; y += 80)
+        for (int x = 40; x < SCREEN_WIDTH - 300; x += 80, ++probes) uniform += SameColour(video.At(x, y), centre);
+    EXPECT_GT(uniform, probes * 8 / 10) << "the video fills the screen";
+    const Picture finaleBack = LoadPicture(PICTURES + "Finale/Back.png");
+    EXPECT_LT(BackShare(video, finaleBack), 0.2);
+    // After it the finale's own picture shows under the fireworks and the end text.
+    EXPECT_EQ(Seen("fireworks").holder, "Finale");
+    EXPECT_GT(BackShare(Shot("fireworks"), finaleBack), 0.5);
+
+    // The story is complete: the save file says so and the title's sign would now resume at the harbour.
+    LoadedProfile save;
+    std::string error;
+    ASSERT_TRUE(ReadProfile(m_saveFolder + "player1.sav", save, &error)) << error;
+    EXPECT_EQ(save.gameComplete, 1);
+    EXPECT_EQ(save.itemsMap["Demo.Finished"], "yes");
+    EXPECT_EQ(save.itemsMap["Demo.Scene"], "Harbour/Harbour.scene");
+    EXPECT_EQ(save.itemsMap["Workshop.Main.Clock"], "fixed") << "what the earlier session saved is kept";
+    EXPECT_NE(std::find(save.unlockPages.begin(), save.unlockPages.end(), 1), save.unlockPages.end())
+        << "the end opens the diary's second page";
+    std::unique_ptr<Settings> settings = Settings::Load(m_saveFolder + "settings.dat", &error);
+    ASSERT_NE(settings, nullptr) << error;
+    EXPECT_EQ(settings->GetCurrentPlayer(), L"Guest");
 }
