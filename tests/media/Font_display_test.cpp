@@ -2,7 +2,7 @@
 // nowhere else.
 #include "media/Font.h"
 #include "media/Sprite.h"
-#include "platform/engine/Engine.h"
+#include "support/DisplayEngineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -46,15 +46,12 @@ std::map<int, Box> GlyphBoxes(const char* path) {
     return boxes;
 }
 
-TEST(FontDisplayTest, InkFallsInsideTheGlyphBoxes) {
-    hgeSetFactory(nullptr); // the real engine
-    Engine* engine = hgeCreate(ENGINE_VERSION);
-    if (!engine) GTEST_SKIP() << "this build has no real engine";
-    engine->System_SetStateBool(HGE_WINDOWED, true);
-    engine->System_SetStateBool(HGE_USESOUND, false);
-    engine->System_SetStateBool(HGE_TEXTUREFILTER, false);
-    engine->System_SetStateString(HGE_TITLE, "font test");
-    ASSERT_TRUE(engine->System_Initiate());
+class FontDisplayTest : public DisplayEngineTest {
+protected:
+    void SetUp() override { StartEngine("font test"); }
+};
+
+TEST_F(FontDisplayTest, InkFallsInsideTheGlyphBoxes) {
     {
         Font font(FONT);
         ASSERT_TRUE(font.IsLoaded());
@@ -78,10 +75,9 @@ TEST(FontDisplayTest, InkFallsInsideTheGlyphBoxes) {
         font.Render(10, penY, Font::ALIGN_LEFT, text);
         engine->Gfx_EndScene();
 
-        const HTEXTURE tex = engine->Target_GetTexture(target);
-        const std::uint32_t* pixels = engine->Texture_Lock(tex, true);
-        ASSERT_NE(pixels, nullptr);
-        const int pitch = engine->Texture_GetWidth(tex);
+        int pitch = 0;
+        const std::vector<std::uint32_t> pixels = ReadBack(target, &pitch);
+        ASSERT_FALSE(pixels.empty());
         auto red = [&](int px, int py) { return static_cast<int>((pixels[py * pitch + px] >> 16) & 0xFF); };
 
         for (const Box& b : boxes) {
@@ -102,11 +98,8 @@ TEST(FontDisplayTest, InkFallsInsideTheGlyphBoxes) {
             }
         }
         EXPECT_EQ(stray, 0);
-        engine->Texture_Unlock(tex);
         engine->Target_Free(target);
     }
-    engine->System_Shutdown();
-    engine->Release();
 }
 
 } // namespace
