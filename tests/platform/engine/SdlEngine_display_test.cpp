@@ -292,10 +292,8 @@ TEST_F(SdlEngineTest, TargetsDrawnInTheFrameCallbackAndNestedInTheScreenScene) {
     EXPECT_EQ(frame, 2);
 
     TempDir dir;
-    const std::string png = dir.Str() + "/shot.png";
-    ASSERT_TRUE(engine->System_Snapshot(png.c_str()));
     int w = 0, h = 0;
-    const auto shot = LoadPng(png, &w, &h);
+    const auto shot = Screenshot(dir.Str() + "/shot.png", &w, &h);
     ASSERT_EQ(w, 1024);
     ASSERT_EQ(h, 768);
     EXPECT_EQ(shot[150 * 1024 + 150], 0xFF00FF00u); // the frame callback's target drawn on the screen
@@ -325,10 +323,8 @@ TEST_F(SdlEngineTest, SnapshotsShowTheLastFrameInAWindowOfAnySize) {
             const Quad q = MakeQuad(10, 700, 30, 720, 0, BLEND_DEFAULT, color);
             engine->Gfx_RenderQuad(&q);
             engine->Gfx_EndScene();
-            const std::string png = dir.Str() + "/shot.png";
-            ASSERT_TRUE(engine->System_Snapshot(png.c_str()));
             int w = 0, h = 0;
-            const auto shot = LoadPng(png, &w, &h);
+            const auto shot = Screenshot(dir.Str() + "/shot.png", &w, &h);
             ASSERT_EQ(w, 1024);
             ASSERT_EQ(h, 768);
             EXPECT_EQ(shot[710 * 1024 + 20], color) << "window " << size[0] << "x" << size[1];
