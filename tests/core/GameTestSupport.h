@@ -1,7 +1,7 @@
 #pragma once
 // A small game on the recording engine: a temporary program folder holding the test game's data and the
 // build's fonts, a temporary data folder for the save files, a private runtime folder for the instance lock,
-// and helpers to build a Game on it and to read files back.
+// and helpers to build a Game on it.
 
 #include "core/ConfigDesc.h"
 #include "core/Game.h"
@@ -11,6 +11,7 @@
 #include "support/EngineFixture.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -68,13 +69,6 @@ protected:
         engine->System_SetStateFunc(HGE_FRAMEFUNC, FrameCallback);
         engine->System_SetStateFunc(HGE_RENDERFUNC, RenderCallback);
         for (int i = 0; i < frames; ++i) engine->Frame();
-    }
-
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
     }
 
     TempDir m_program;

@@ -3,13 +3,12 @@
 #include "media/Font.h"
 #include "media/Sprite.h"
 #include "support/DisplayEngineTest.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,8 +24,7 @@ struct Box {
 
 // Each character's box relative to the pen (left, top, width, height), read straight from the font file.
 std::map<int, Box> GlyphBoxes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadFile(path);
     std::size_t pos = 0;
     auto next = [&] {
         std::int32_t v = 0;
