@@ -8,6 +8,8 @@
 #include "core/GameWorld.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "luaVM/LuaReaders.h"
+#include "luaVM/LuaVM.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -18,6 +20,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+
+// The global `name` of a script state, or `fallback` when it is absent or of another type.
+template <typename T>
+T LuaGlobal(lua_State* state, const char* name, T fallback) {
+    GetLuaField(state, 0, name, fallback);
+    return fallback;
+}
 
 class GameTest : public RecordingEngineTest {
 protected:
@@ -62,6 +71,12 @@ protected:
         g_game = m_game.get();
         m_game->GetWorld()->Start();
         return *m_game;
+    }
+
+    // The global `name` of the current scene's script, or `fallback` when it is absent or of another type.
+    template <typename T>
+    T SceneGlobal(const char* name, T fallback) const {
+        return LuaGlobal(m_game->GetWorld()->GetSceneScript()->GetState(), name, fallback);
     }
 
     // Installs the program's callbacks and runs `frames` frames.
