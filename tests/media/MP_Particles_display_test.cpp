@@ -1,9 +1,7 @@
 // Particles drawn by the real engine: an additive and an alpha emitter run a fixed number of frames of the
 // manager's clock, and the screen shows them where they are placed and nowhere else.
-#include "media/MP_Device_WRAP.h"
-#include "media/MP_Emitter.h"
-#include "media/MP_Manager.h"
-#include "media/MP_Platform_POSIX.h"
+#include "MP_TestFixture.h"
+
 #include "platform/particles/Magic.h"
 #include "support/DisplayEngineTest.h"
 #include "support/TempDir.h"
@@ -11,12 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class StepPlatform : public MP_Platform_POSIX {
-public:
-    std::uint32_t GetTick() override { return tick; }
-    std::uint32_t tick = 1000;
-};
 
 const char* EFFECTS = R"(ptc 1
 emitter "blueLight" {
@@ -65,15 +57,8 @@ TEST_F(MP_ParticlesDisplay, AdditiveAndAlphaEmittersShowWhereTheyArePlaced) {
     {
         MP_Device_WRAP device(1024, 768, engine);
         device.Create();
+        ScriptedTickPlatform* platform = StartParticleManager(dir.Str() + "/");
         MP_Manager& manager = MP_Manager::GetInstance();
-        auto own = std::make_unique<StepPlatform>();
-        StepPlatform* platform = own.get();
-        manager.Initialization(std::move(own), 1, 0, 2, 1024, 1024, 1, 1.0f, 0.1f, true);
-        manager.GetPlatform()->SetDataFolder(MP_StringW((dir.Str() + "/").c_str()));
-        manager.LoadAllEmitters();
-        manager.RefreshAtlas();
-        manager.CloseFiles();
-        manager.StopAllEmitters();
 
         MP_Emitter* additive = manager.GetEmitter(manager.DuplicateEmitter(manager.GetEmitterByName("blueLight")->GetId()));
         MP_Emitter* alpha = manager.GetEmitter(manager.DuplicateEmitter(manager.GetEmitterByName("redDots")->GetId()));
