@@ -8,6 +8,12 @@ float InvSqrt(float x) {
     return 1.0f / std::sqrt(x);
 }
 
+int WholeBound(float value) {
+    if (!std::isfinite(value)) return 0;
+    constexpr float LIMIT = 1.0e9f;
+    return static_cast<int>(std::fmax(-LIMIT, std::fmin(LIMIT, value)));
+}
+
 int RandomInt(int min, int max) {
     Engine* engine = hgeCreate(ENGINE_VERSION);
     const int value = engine->Random_Int(min, max);

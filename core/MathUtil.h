@@ -14,6 +14,9 @@ constexpr float RadToDeg(float radians) { return radians * RAD_TO_DEG; }
 // 1 / sqrt(x) in single precision.
 float InvSqrt(float x);
 
+// The whole part of a script number, kept within +-1e9 so that it always converts to int (0 when it is not
+// finite); for bounds and counts read from scene data.
+int WholeBound(float value);
 // A whole number from min to max, both included (the engine swaps reversed bounds).
 int RandomInt(int min, int max);
 // A number in min..max from the engine's generator.

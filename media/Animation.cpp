@@ -5,6 +5,25 @@
 namespace {
 // More frame steps than this in one update means a frame rate the clock cannot follow: drop the backlog.
 constexpr int MAX_STEPS_PER_UPDATE = 65536;
+
+enum class EndAction { WRAP, STOP, TURN };
+
+// What a mode does when the frames run out: forward past the last frame or backward past the first. Wrapping
+// round is what SetFrame does with a frame number out of range.
+EndAction AtEnd(int mode, bool forwardEnd) {
+    constexpr int REVERSE = Animation::MODE_REVERSE, PINGPONG = Animation::MODE_PINGPONG;
+    constexpr int LOOP = Animation::MODE_LOOP;
+    switch (mode) {
+    case Animation::MODE_FORWARD: return forwardEnd ? EndAction::STOP : EndAction::WRAP;
+    case REVERSE: return forwardEnd ? EndAction::WRAP : EndAction::STOP;
+    // Ping-pong once: out and back, then stop where it began.
+    case PINGPONG: return forwardEnd ? EndAction::TURN : EndAction::STOP;
+    case REVERSE | PINGPONG: return forwardEnd ? EndAction::STOP : EndAction::TURN;
+    case PINGPONG | LOOP:
+    case REVERSE | PINGPONG | LOOP: return EndAction::TURN;
+    default: return EndAction::WRAP;
+    }
+}
 } // namespace
 
 Animation::Animation(HTEXTURE texture, int frames, float fps, float x, float y, float w, float h, int originWidth)
@@ -91,34 +110,10 @@ bool Animation::StepFrame() {
             m_pauseLeft = static_cast<float>(engine ? engine->Random_Int(lo, hi) : lo);
             return false;
         }
-        if (forwardEnd) {
-            switch (m_mode) {
-            case MODE_FORWARD:
-            case MODE_REVERSE | MODE_PINGPONG:
-                playing = false;
-                break;
-            case MODE_PINGPONG:
-            case MODE_PINGPONG | MODE_LOOP:
-            case MODE_REVERSE | MODE_PINGPONG | MODE_LOOP:
-                m_step = -m_step;
-                break;
-            default:
-                break;
-            }
-        } else {
-            switch (m_mode) {
-            case MODE_REVERSE:
-            case MODE_PINGPONG:
-                playing = false;
-                break;
-            case MODE_REVERSE | MODE_PINGPONG:
-            case MODE_PINGPONG | MODE_LOOP:
-            case MODE_REVERSE | MODE_PINGPONG | MODE_LOOP:
-                m_step = -m_step;
-                break;
-            default:
-                break;
-            }
+        switch (AtEnd(m_mode, forwardEnd)) {
+        case EndAction::STOP: playing = false; break;
+        case EndAction::TURN: m_step = -m_step; break;
+        case EndAction::WRAP: break;
         }
     }
     if (playing) SetFrame(currentFrame + m_step);

@@ -29,6 +29,13 @@ constexpr std::int32_t MAX_NAME_LENGTH = 4096;
 // All fonts format into this one buffer: the text must be drawn before the next Printf or PrintfBox.
 wchar_t g_formatBuffer[Font::FORMAT_BUFFER];
 
+// Formats into the shared buffer; a text too long for it is cut and still ends in a terminator.
+void FormatShared(const wchar_t* format, va_list args) {
+    std::fill(std::begin(g_formatBuffer), std::end(g_formatBuffer), L'\0');
+    std::vswprintf(g_formatBuffer, Font::FORMAT_BUFFER, format, args);
+    g_formatBuffer[Font::FORMAT_BUFFER - 1] = L'\0';
+}
+
 // Reads little-endian int32 values from a byte buffer without ever reading past its end.
 class ByteReader {
 public:
@@ -325,23 +332,19 @@ void Font::Render(float x, float y, int align, const wchar_t* text) {
 
 void Font::Printf(float x, float y, int align, const wchar_t* format, ...) {
     if (!format) return;
-    std::fill(std::begin(g_formatBuffer), std::end(g_formatBuffer), L'\0');
     va_list args;
     va_start(args, format);
-    std::vswprintf(g_formatBuffer, FORMAT_BUFFER, format, args);
+    FormatShared(format, args);
     va_end(args);
-    g_formatBuffer[FORMAT_BUFFER - 1] = L'\0';
     Render(x, y, align, g_formatBuffer);
 }
 
 void Font::PrintfBox(float x, float y, float w, float h, int align, const wchar_t* format, ...) {
     if (!format) return;
-    std::fill(std::begin(g_formatBuffer), std::end(g_formatBuffer), L'\0');
     va_list args;
     va_start(args, format);
-    std::vswprintf(g_formatBuffer, FORMAT_BUFFER, format, args);
+    FormatShared(format, args);
     va_end(args);
-    g_formatBuffer[FORMAT_BUFFER - 1] = L'\0';
     PlaceBox(x, y, w, h, align, g_formatBuffer);
 }
 

@@ -36,12 +36,7 @@ void Sprite::Draw() {
 
 void Sprite::Render(float x, float y) {
     const float x1 = x - hotX, y1 = y - hotY;
-    const float x2 = x1 + width, y2 = y1 + height;
-    quad.v[0].x = x1; quad.v[0].y = y1;
-    quad.v[1].x = x2; quad.v[1].y = y1;
-    quad.v[2].x = x2; quad.v[2].y = y2;
-    quad.v[3].x = x1; quad.v[3].y = y2;
-    Draw();
+    RenderStretch(x1, y1, x1 + width, y1 + height);
 }
 
 void Sprite::RenderEx(float x, float y, float rot, float hscale, float vscale) {

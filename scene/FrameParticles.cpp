@@ -12,11 +12,6 @@
 namespace math {
 
 namespace {
-int WholeBound(float value) {
-    if (!std::isfinite(value)) return 0;
-    return static_cast<int>(std::fmax(-1.0e9f, std::fmin(1.0e9f, value)));
-}
-
 bool OutsideScreenArea(const Vector2& p) {
     return !(p.x >= -64.0f && p.x <= 1100.0f && p.y >= -128.0f && p.y <= 800.0f);
 }

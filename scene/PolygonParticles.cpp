@@ -10,14 +10,6 @@
 
 namespace math {
 
-namespace {
-// A float bound as an int the engine can take, without an undefined conversion.
-int WholeBound(float value) {
-    if (!std::isfinite(value)) return 0;
-    return static_cast<int>(std::fmax(-1.0e9f, std::fmin(1.0e9f, value)));
-}
-} // namespace
-
 bool RandomPointInPolygon(const std::vector<Vector2>& polygon, int tries, Vector2& out) {
     if (polygon.size() < 3) return false;
     const Rect box = PolygonBounds(polygon);

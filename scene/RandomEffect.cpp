@@ -8,15 +8,6 @@
 
 namespace math {
 
-namespace {
-// Whole seconds of a script value, kept inside int so the conversion is defined.
-int WholeSeconds(float value) {
-    if (!std::isfinite(value)) return 0;
-    constexpr float LIMIT = 1.0e9f;
-    return static_cast<int>(std::fmax(-LIMIT, std::fmin(LIMIT, value)));
-}
-} // namespace
-
 RandomEffect::RandomEffect(const std::string& name, const Vector2& position, const Vector2& delay)
     : m_name(name), m_position(position), m_delay(delay) {
     DrawTimes();
@@ -28,7 +19,7 @@ RandomEffect::~RandomEffect() {
 
 void RandomEffect::DrawTimes() {
     m_clock = static_cast<float>(RandomInt(0, 1000));
-    m_nextTime = static_cast<float>(RandomInt(WholeSeconds(m_delay.x), WholeSeconds(m_delay.y))) + m_clock;
+    m_nextTime = static_cast<float>(RandomInt(WholeBound(m_delay.x), WholeBound(m_delay.y))) + m_clock;
 }
 
 void RandomEffect::Update(float dt) {

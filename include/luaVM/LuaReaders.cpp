@@ -69,18 +69,11 @@ bool ReadNumbers(lua_State* state, int index, double* out, int count) {
 // elements that do not convert.
 template <typename T, typename Element>
 bool ReadList(lua_State* state, int index, std::vector<T>& out, const T& fallback, Element element) {
-    if (!lua_istable(state, index)) return false;
-    const int table = LuaAbsIndex(state, index);
-    LuaStackGuard guard(state, __FILE__, __LINE__);
-    const int count = LuaLength(state, table);
-    for (int i = 1; i <= count; ++i) {
-        if (!PushLuaIndex(state, table, i)) break;
+    return ForEachLuaElement(state, index, [&] {
         T value = fallback;
         if (!element(state, -1, value)) value = fallback;
         out.push_back(value);
-        lua_pop(state, 1);
-    }
-    return true;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------------

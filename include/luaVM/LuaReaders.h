@@ -63,18 +63,8 @@ template <> bool GetLuaValue<std::map<std::string, std::string>>(lua_State* stat
 bool GetLuaPointList(lua_State* state, int index, std::vector<Vector2>& out);
 
 // ---- fields and globals ----
-// Reads table[key] (tableIndex 0: the global `key`) with GetLuaValue<T>.
-template <typename T>
-bool GetLuaField(lua_State* state, int tableIndex, const char* key, T& out) {
-    LuaStackGuard guard(state, __FILE__, __LINE__);
-    if (!PushLuaField(state, tableIndex, key)) return false;
-    const bool ok = GetLuaValue<T>(state, -1, out);
-    LuaPop(state, 1);
-    return ok;
-}
-
-// Reads table[key] with a reader of the form bool(lua_State*, T&) that reads the value on top of the stack
-// (the description readers LuaTo<Kind>, or a list reader below wrapped in a lambda).
+// Reads table[key] (tableIndex 0: the global `key`) with a reader of the form bool(lua_State*, T&) that reads
+// the value on top of the stack (the description readers LuaTo<Kind>, or a list reader below wrapped in a lambda).
 template <typename T, typename Reader>
 bool GetLuaField(lua_State* state, int tableIndex, const char* key, T& out, Reader&& reader) {
     LuaStackGuard guard(state, __FILE__, __LINE__);
@@ -84,41 +74,50 @@ bool GetLuaField(lua_State* state, int tableIndex, const char* key, T& out, Read
     return ok;
 }
 
+// Reads table[key] (tableIndex 0: the global `key`) with GetLuaValue<T>.
+template <typename T>
+bool GetLuaField(lua_State* state, int tableIndex, const char* key, T& out) {
+    return GetLuaField(state, tableIndex, key, out,
+                       [](lua_State* top, T& value) { return GetLuaValue<T>(top, -1, value); });
+}
+
 // ---- lists built by element readers ----
-// Elements 1..n of the table at `index`, each given to `reader` (bool(lua_State*, E&), reading the value on
-// top); an element is appended only when its reader succeeded and produced a non-null object. E is an owning
-// pointer (std::unique_ptr) or a plain pointer whose objects belong to whoever receives the list.
-template <typename E, typename Reader>
-bool GetLuaObjectList(lua_State* state, int index, std::vector<E>& out, Reader&& reader) {
+// Pushes elements 1..n of the table at `index` in turn and calls `visit()` with each on top of the stack (it
+// must leave the stack as it found it). False when the value at `index` is not a table.
+template <typename Visit>
+bool ForEachLuaElement(lua_State* state, int index, Visit&& visit) {
     if (!IsLuaTable(state, index)) return false;
     const int table = LuaAbsIndex(state, index);
     LuaStackGuard guard(state, __FILE__, __LINE__);
     const int count = LuaLength(state, table);
     for (int i = 1; i <= count; ++i) {
         if (!PushLuaIndex(state, table, i)) break;
-        E item{};
-        if (reader(state, item) && item) out.push_back(std::move(item));
+        visit();
         LuaPop(state, 1);
     }
     return true;
+}
+
+// Elements 1..n of the table at `index`, each given to `reader` (bool(lua_State*, E&), reading the value on
+// top); an element is appended only when its reader succeeded and produced a non-null object. E is an owning
+// pointer (std::unique_ptr) or a plain pointer whose objects belong to whoever receives the list.
+template <typename E, typename Reader>
+bool GetLuaObjectList(lua_State* state, int index, std::vector<E>& out, Reader&& reader) {
+    return ForEachLuaElement(state, index, [&] {
+        E item{};
+        if (reader(state, item) && item) out.push_back(std::move(item));
+    });
 }
 
 // Elements 1..n of the table at `index`, each filled by `reader` (bool(lua_State*, T&)) into a fresh record
 // that is appended whether or not the reader succeeded (a failed record keeps what it read, or its defaults).
 template <typename T, typename Reader>
 bool GetLuaRecordList(lua_State* state, int index, std::vector<T>& out, Reader&& reader) {
-    if (!IsLuaTable(state, index)) return false;
-    const int table = LuaAbsIndex(state, index);
-    LuaStackGuard guard(state, __FILE__, __LINE__);
-    const int count = LuaLength(state, table);
-    for (int i = 1; i <= count; ++i) {
-        if (!PushLuaIndex(state, table, i)) break;
+    return ForEachLuaElement(state, index, [&] {
         T record{};
         reader(state, record);
         out.push_back(std::move(record));
-        LuaPop(state, 1);
-    }
-    return true;
+    });
 }
 
 // ---- small helpers ----

@@ -56,11 +56,7 @@ uniform sampler2D u_tex;
 out vec4 o_color;
 void main() {
     vec4 t = texture(u_tex, v_uv);
-#ifdef COLOR_ADD
-    o_color = vec4(min(t.rgb + v_color.rgb, vec3(1.0)), t.a * v_color.a);
-#else
-    o_color = t * v_color;
-#endif
+    o_color = MixColor(t, v_color);
 }
 )";
 
@@ -85,6 +81,18 @@ void main() {
 // Fragment shaders are built twice: with COLOR_ADD for the additive colour mode, without for multiplying.
 constexpr const char* FRAGMENT_PREFIX[2] = {"#version 330 core\n", "#version 330 core\n#define COLOR_ADD\n"};
 
+// Every fragment shader's texel and vertex colour meet here: colours added (clamped) or multiplied, alphas
+// always multiplied.
+constexpr const char* MIX_COLOR_FUNCTION = R"(
+vec4 MixColor(vec4 t, vec4 c) {
+#ifdef COLOR_ADD
+    return vec4(min(t.rgb + c.rgb, vec3(1.0)), t.a * c.a);
+#else
+    return t * c;
+#endif
+}
+)";
+
 // The pixel centre in target pixels comes from gl_FragCoord, turned over when the target is the window.
 constexpr const char* POINT_FRAGMENT_SHADER = R"(
 flat in vec4 v_map;
@@ -100,11 +108,7 @@ void main() {
     vec4 t = textureLod(u_tex, v_offsetUv.zw + st * v_scaleColor.xy, 0.0);
     vec2 high = floor(v_scaleColor.zw / 256.0);
     vec4 v_color = vec4(high.x, v_scaleColor.z - high.x * 256.0, high.y, v_scaleColor.w - high.y * 256.0) / 255.0;
-#ifdef COLOR_ADD
-    o_color = vec4(min(t.rgb + v_color.rgb, vec3(1.0)), t.a * v_color.a);
-#else
-    o_color = t * v_color;
-#endif
+    o_color = MixColor(t, v_color);
 }
 )";
 
@@ -182,8 +186,9 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, std::string* error) {
 
 bool GlRenderer::BuildPrograms(std::string* error) {
     for (int add = 0; add < 2; ++add) {
-        const std::string quadFragment = std::string(FRAGMENT_PREFIX[add]) + QUAD_FRAGMENT_SHADER;
-        const std::string pointFragment = std::string(FRAGMENT_PREFIX[add]) + POINT_FRAGMENT_SHADER;
+        const std::string prefix = std::string(FRAGMENT_PREFIX[add]) + MIX_COLOR_FUNCTION;
+        const std::string quadFragment = prefix + QUAD_FRAGMENT_SHADER;
+        const std::string pointFragment = prefix + POINT_FRAGMENT_SHADER;
         if (!m_quadPrograms[add].Build(QUAD_VERTEX_SHADER, quadFragment.c_str(), error) ||
             !m_pointPrograms[add].Build(POINT_VERTEX_SHADER, pointFragment.c_str(), error)) {
             for (GlProgram& program : m_quadPrograms) program.Destroy();

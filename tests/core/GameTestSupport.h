@@ -1,22 +1,32 @@
 #pragma once
 // A small game on the recording engine: a temporary program folder holding the test game's data and the
 // build's fonts, a temporary data folder for the save files, a private runtime folder for the instance lock,
-// and helpers to build a Game on it and to read files back.
+// and helpers to build a Game on it.
 
 #include "core/ConfigDesc.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "luaVM/LuaReaders.h"
+#include "luaVM/LuaVM.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+
+// The global `name` of a script state, or `fallback` when it is absent or of another type.
+template <typename T>
+T LuaGlobal(lua_State* state, const char* name, T fallback) {
+    GetLuaField(state, 0, name, fallback);
+    return fallback;
+}
 
 class GameTest : public RecordingEngineTest {
 protected:
@@ -63,18 +73,17 @@ protected:
         return *m_game;
     }
 
+    // The global `name` of the current scene's script, or `fallback` when it is absent or of another type.
+    template <typename T>
+    T SceneGlobal(const char* name, T fallback) const {
+        return LuaGlobal(m_game->GetWorld()->GetSceneScript()->GetState(), name, fallback);
+    }
+
     // Installs the program's callbacks and runs `frames` frames.
     void RunFrames(int frames) {
         engine->System_SetStateFunc(HGE_FRAMEFUNC, FrameCallback);
         engine->System_SetStateFunc(HGE_RENDERFUNC, RenderCallback);
         for (int i = 0; i < frames; ++i) engine->Frame();
-    }
-
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
     }
 
     TempDir m_program;

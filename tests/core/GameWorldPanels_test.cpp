@@ -108,11 +108,6 @@ protected:
         GameTest::TearDown();
         gui::SetGuiPartReaders({});
     }
-    int Clicks() {
-        int value = -1;
-        GetLuaField(m_game->GetWorld()->GetSceneScript()->GetState(), 0, "clicks", value);
-        return value;
-    }
 
     FakePanel* panel = nullptr;
     FakeCounter* counter = nullptr;
@@ -130,13 +125,13 @@ TEST_F(GameWorldPanelsTest, APressThePanelTakesNeverReachesTheSceneNorShowsTheWr
     world->SetCursorItem("key");
     engine->Click(150, 150);
     RunFrames(2);
-    EXPECT_EQ(Clicks(), 0);
+    EXPECT_EQ(SceneGlobal("clicks", -1), 0);
     EXPECT_FALSE(panel->Called("Wrong key puff"));
 
     panel->takesPresses = false;
     engine->Click(150, 150);
     RunFrames(2);
-    EXPECT_EQ(Clicks(), 1);
+    EXPECT_EQ(SceneGlobal("clicks", -1), 1);
     EXPECT_EQ(std::count(panel->calls.begin(), panel->calls.end(), "Wrong key puff"), 1);
 
     // A press whose item click was handled shows no feedback, and the flag lasts one press only.

@@ -18,22 +18,6 @@ extern "C" {
 #include <lua.h>
 }
 
-namespace {
-
-int GlobalInt(lua_State* state, const char* name) {
-    int value = -1;
-    GetLuaField(state, 0, name, value);
-    return value;
-}
-
-std::string GlobalString(lua_State* state, const char* name) {
-    std::string value;
-    GetLuaField(state, 0, name, value);
-    return value;
-}
-
-} // namespace
-
 TEST_F(GameTest, StartLoadsTheMainMenuSceneAndItsScript) {
     Game& game = StartGame();
     GameWorld* world = game.GetWorld();
@@ -57,10 +41,10 @@ TEST_F(GameTest, ClickOnARegionRaisesLeftMouseDownAndTheReturnedTableReachesUpda
     engine->Click(150, 150);
     RunFrames(3);
 
-    EXPECT_EQ(GlobalInt(state, "clicks"), 1);
-    EXPECT_EQ(GlobalString(state, "lastItemsType"), "table");
-    EXPECT_EQ(GlobalString(state, "lastCursorItem"), "none");
-    EXPECT_EQ(GlobalString(state, "lastRegionType"), "table");
+    EXPECT_EQ(LuaGlobal(state, "clicks", -1), 1);
+    EXPECT_EQ(LuaGlobal(state, "lastItemsType", std::string()), "table");
+    EXPECT_EQ(LuaGlobal(state, "lastCursorItem", std::string()), "none");
+    EXPECT_EQ(LuaGlobal(state, "lastRegionType", std::string()), "table");
     updates.clear();
     GetLuaField(state, 0, "updates", updates);
     EXPECT_EQ(updates.size(), startEvents + 1);
@@ -95,7 +79,7 @@ TEST_F(GameTest, FadeRequestSwitchesOneUpdateAfterFullBlackAndBlocksPressesButNo
     // A press during the second half does not reach the scene; a release does.
     engine->Click(150, 150);
     RunFrames(2);
-    EXPECT_EQ(GlobalInt(state, "clicks"), 0);
+    EXPECT_EQ(LuaGlobal(state, "clicks", -1), 0);
 
     while (game.GetTransition() && frames < 200) {
         RunFrames(1);
@@ -105,7 +89,7 @@ TEST_F(GameTest, FadeRequestSwitchesOneUpdateAfterFullBlackAndBlocksPressesButNo
     EXPECT_FALSE(world->IsInputBlocked());
     engine->Click(150, 150);
     RunFrames(2);
-    EXPECT_EQ(GlobalInt(state, "clicks"), 1);
+    EXPECT_EQ(LuaGlobal(state, "clicks", -1), 1);
 }
 
 TEST_F(GameTest, OfTwoRequestsInOneFrameTheSecondWinsAndATimeOverrideAppliesOnce) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(MathUtilTest, AngleConversionsUseTheSinglePrecisionFactors) {
     EXPECT_EQ(DegToRad(1.0f), 0.0174532923847f);
     EXPECT_EQ(RadToDeg(1.0f), 57.2957763671875f);
@@ -17,6 +19,16 @@ TEST(MathUtilTest, AngleConversionsUseTheSinglePrecisionFactors) {
 TEST(MathUtilTest, InvSqrt) {
     EXPECT_FLOAT_EQ(InvSqrt(4.0f), 0.5f);
     EXPECT_FLOAT_EQ(InvSqrt(0.25f), 2.0f);
+}
+
+TEST(MathUtilTest, WholeBoundCutsAnyScriptNumberToADefinedInt) {
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    const struct {
+        float value;
+        int expected;
+    } cases[] = {{2.9f, 2}, {-2.9f, -2}, {0.0f, 0}, {1.0e12f, 1000000000}, {-1.0e12f, -1000000000},
+                 {INF, 0}, {-INF, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& c : cases) EXPECT_EQ(WholeBound(c.value), c.expected) << c.value;
 }
 
 TEST(MathUtilTest, SegmentNearPointTable) {

@@ -4,19 +4,11 @@
 #include "luaVM/LuaVM.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 const std::string FIXTURE = TEST_SOURCE_DIR "/core/fixtures/settings_three_players.dat";
 
@@ -26,7 +18,7 @@ protected:
     std::string SaveAndRead(Settings& settings) {
         settings.SetSaveFolder(dir.Str() + "/");
         EXPECT_TRUE(settings.Save());
-        return ReadAll(dir.Str() + "/settings.dat");
+        return ReadFile(dir.Str() + "/settings.dat");
     }
     void SetEngineStates(int sound, int fx, bool windowed, bool hideCursor) {
         engine->System_SetStateInt(HGE_MUSVOLUME, sound);
@@ -58,7 +50,7 @@ TEST_F(SettingsFileTest, ThreePlayersRoundTripByteForByte) {
     EXPECT_EQ(settings->GetPlayers()[2].fileName, "player3.sav");
 
     SetEngineStates(70, 45, true, false);
-    EXPECT_EQ(SaveAndRead(*settings), ReadAll(FIXTURE));
+    EXPECT_EQ(SaveAndRead(*settings), ReadFile(FIXTURE));
 }
 
 TEST_F(SettingsFileTest, VolumesAndModesComeFromTheEngineAtTheMomentOfWriting) {
@@ -116,7 +108,7 @@ TEST_F(SettingsFileTest, WritingReplacesTheOldFileWithoutLeavingTemporaries) {
 
 TEST_F(SettingsFileTest, UnreadableFilesFallBackWithoutRunningAnything) {
     const std::string marker = dir.Str() + "/marker";
-    const std::string good = ReadAll(FIXTURE);
+    const std::string good = ReadFile(FIXTURE);
     struct {
         const char* what;
         std::string text;
@@ -176,7 +168,7 @@ TEST_F(SettingsFileTest, FreshProfileIsWrittenOnlyUnderAPlainName) {
     Settings settings(true, false, 100, 100, {}, L"");
     settings.SetSaveFolder(dir.Str() + "/");
     ASSERT_TRUE(settings.WriteFreshProfile("new.sav"));
-    const std::string text = ReadAll(dir.Str() + "/new.sav");
+    const std::string text = ReadFile(dir.Str() + "/new.sav");
     EXPECT_EQ(text, "guiAge = 0\n\nenableTutorial = 0\n\ngameComplete = 0\n\nenableMap = 0\n\ngameType = 0\n\n"
                     "currentScene = \"\"\n\nunlockPages = {}\n\ntaskSetting =\n{\n\tactive = 0,\n\ttasks = \n\t{\n"
                     "\t}\n}\nItems =\n{\n}\nitemsMap = \n{\n\t['unknow'] = 'unknow'\n}\n\n");

@@ -16,22 +16,40 @@ namespace {
 const std::string GAME_FOLDER = TEST_BINARY_DIR "/../testgame/";
 } // namespace
 
-TEST(GameFolderDisplay, TheBuiltGameShowsItsFirstSceneAndQuitsInOrder) {
-    ASSERT_TRUE(std::filesystem::exists(GAME_FOLDER + "data.pak"));
-    TempDir data, runtime;
-    ScopedEnv xdgData("XDG_DATA_HOME", data.Str().c_str());
-    ScopedEnv xdgRuntime("XDG_RUNTIME_DIR", runtime.Str().c_str());
-    hgeSetFactory(&CreateSdlEngine);
-    Engine* engine = hgeCreate(ENGINE_VERSION);
-    ASSERT_NE(engine, nullptr);
-    static_cast<SdlEngine*>(engine)->SetProgramFolder(GAME_FOLDER);
-    engine->System_SetStateBool(HGE_USESOUND, false);
+// The built game with its own data and runtime folders; the engine is made here and started by RunGame.
+class GameFolderDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hgeSetFactory(&CreateSdlEngine);
+        engine = static_cast<SdlEngine*>(hgeCreate(ENGINE_VERSION));
+        ASSERT_NE(engine, nullptr);
+        engine->SetProgramFolder(GAME_FOLDER);
+        engine->System_SetStateBool(HGE_USESOUND, false);
+        options.configPath = GAME_FOLDER + "config.lua";
+    }
+    void TearDown() override {
+        if (engine) engine->Release();
+    }
 
+    // Shut-down wrote the settings and the first player's save into the game's data folder.
+    void ExpectSettingsAndSaveWritten() const {
+        const std::string folder = data.Str() + "/Brindlewick/TestGame/";
+        EXPECT_TRUE(std::filesystem::exists(folder + "settings.dat"));
+        EXPECT_TRUE(std::filesystem::exists(folder + "player1.sav"));
+    }
+
+    TempDir data, runtime;
+    ScopedEnv xdgData{"XDG_DATA_HOME", data.Str().c_str()};
+    ScopedEnv xdgRuntime{"XDG_RUNTIME_DIR", runtime.Str().c_str()};
+    SdlEngine* engine = nullptr;
+    StartupOptions options;
+};
+
+TEST_F(GameFolderDisplay, TheBuiltGameShowsItsFirstSceneAndQuitsInOrder) {
+    ASSERT_TRUE(std::filesystem::exists(GAME_FOLDER + "data.pak"));
     const std::string shot = data.Str() + "/first.png";
     int frames = 0;
     std::uint32_t centre = 0;
-    StartupOptions options;
-    options.configPath = GAME_FOLDER + "config.lua";
     options.onStarted = [&](Game&) {
         engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() {
             const bool quit = FrameCallback();
@@ -50,28 +68,13 @@ TEST(GameFolderDisplay, TheBuiltGameShowsItsFirstSceneAndQuitsInOrder) {
         });
     };
     EXPECT_EQ(RunGame("", options), 0);
-    engine->Release();
-
     EXPECT_EQ(frames, 4); // the quit set in frame 3 ends the loop after the next frame callback
     EXPECT_EQ(centre & 0x00FFFFFFu, 0x285AA0u) << std::hex << centre; // (40, 90, 160)
-    const std::string folder = data.Str() + "/Brindlewick/TestGame/";
-    EXPECT_TRUE(std::filesystem::exists(folder + "settings.dat"));
-    EXPECT_TRUE(std::filesystem::exists(folder + "player1.sav"));
+    ExpectSettingsAndSaveWritten();
 }
 
-TEST(GameFolderDisplay, SigtermEndsTheLoopAndShutDownStillWritesBothFiles) {
-    TempDir data, runtime;
-    ScopedEnv xdgData("XDG_DATA_HOME", data.Str().c_str());
-    ScopedEnv xdgRuntime("XDG_RUNTIME_DIR", runtime.Str().c_str());
-    hgeSetFactory(&CreateSdlEngine);
-    Engine* engine = hgeCreate(ENGINE_VERSION);
-    ASSERT_NE(engine, nullptr);
-    static_cast<SdlEngine*>(engine)->SetProgramFolder(GAME_FOLDER);
-    engine->System_SetStateBool(HGE_USESOUND, false);
-
+TEST_F(GameFolderDisplay, SigtermEndsTheLoopAndShutDownStillWritesBothFiles) {
     int frames = 0;
-    StartupOptions options;
-    options.configPath = GAME_FOLDER + "config.lua";
     options.onStarted = [&](Game&) {
         engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() {
             if (++frames == 3) std::raise(SIGTERM);
@@ -80,9 +83,6 @@ TEST(GameFolderDisplay, SigtermEndsTheLoopAndShutDownStillWritesBothFiles) {
         });
     };
     EXPECT_EQ(RunGame("", options), 0);
-    engine->Release();
     EXPECT_LT(frames, 10);
-    const std::string folder = data.Str() + "/Brindlewick/TestGame/";
-    EXPECT_TRUE(std::filesystem::exists(folder + "settings.dat"));
-    EXPECT_TRUE(std::filesystem::exists(folder + "player1.sav"));
+    ExpectSettingsAndSaveWritten();
 }

@@ -18,6 +18,14 @@ protected:
         options.configPath = ProgramFolder() + "config.lua";
         return options;
     }
+    // Runs the game from the test config, which must end with status 0; true when it got as far as starting.
+    bool RunAndTellIfStarted() {
+        bool started = false;
+        StartupOptions options = Options();
+        options.onStarted = [&](Game&) { started = true; };
+        EXPECT_EQ(RunGame("", options), 0);
+        return started;
+    }
 };
 
 const char* const FIRST_SETTINGS = "settings =\n"
@@ -114,11 +122,7 @@ TEST_F(StartupTest, ASecondStartReadsSettingsDatAndTheSaveFile) {
 TEST_F(StartupTest, ASecondInstanceEndsBeforeAnyWindow) {
     os::InstanceLock first("TestGame");
     ASSERT_EQ(first.TryAcquire(), os::InstanceLock::Result::Acquired);
-    bool started = false;
-    StartupOptions options = Options();
-    options.onStarted = [&](Game&) { started = true; };
-    EXPECT_EQ(RunGame("", options), 0);
-    EXPECT_FALSE(started);
+    EXPECT_FALSE(RunAndTellIfStarted());
     EXPECT_EQ(engine->FrameCount(), 0);
     EXPECT_FALSE(std::filesystem::exists(SaveFolder()));
 }
@@ -156,11 +160,7 @@ TEST_F(StartupTest, FailuresBeforeTheGameEndQuietlyAndAMissingFontIsFatal) {
     EXPECT_EQ(engine->FrameCount(), 0);
 
     std::filesystem::remove(ProgramFolder() + "data/fonts/EyeSpyFont.font");
-    bool started = false;
-    StartupOptions options = Options();
-    options.onStarted = [&](Game&) { started = true; };
-    EXPECT_EQ(RunGame("", options), 0);
-    EXPECT_FALSE(started);
+    EXPECT_FALSE(RunAndTellIfStarted());
     EXPECT_TRUE(Logged(Game::FATAL_MESSAGE));
 }
 

@@ -2,14 +2,13 @@
 // nowhere else.
 #include "media/Font.h"
 #include "media/Sprite.h"
-#include "platform/engine/Engine.h"
+#include "support/DisplayEngineTest.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,8 +24,7 @@ struct Box {
 
 // Each character's box relative to the pen (left, top, width, height), read straight from the font file.
 std::map<int, Box> GlyphBoxes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadFile(path);
     std::size_t pos = 0;
     auto next = [&] {
         std::int32_t v = 0;
@@ -46,15 +44,12 @@ std::map<int, Box> GlyphBoxes(const char* path) {
     return boxes;
 }
 
-TEST(FontDisplayTest, InkFallsInsideTheGlyphBoxes) {
-    hgeSetFactory(nullptr); // the real engine
-    Engine* engine = hgeCreate(ENGINE_VERSION);
-    if (!engine) GTEST_SKIP() << "this build has no real engine";
-    engine->System_SetStateBool(HGE_WINDOWED, true);
-    engine->System_SetStateBool(HGE_USESOUND, false);
-    engine->System_SetStateBool(HGE_TEXTUREFILTER, false);
-    engine->System_SetStateString(HGE_TITLE, "font test");
-    ASSERT_TRUE(engine->System_Initiate());
+class FontDisplayTest : public DisplayEngineTest {
+protected:
+    void SetUp() override { StartEngine("font test"); }
+};
+
+TEST_F(FontDisplayTest, InkFallsInsideTheGlyphBoxes) {
     {
         Font font(FONT);
         ASSERT_TRUE(font.IsLoaded());
@@ -78,10 +73,9 @@ TEST(FontDisplayTest, InkFallsInsideTheGlyphBoxes) {
         font.Render(10, penY, Font::ALIGN_LEFT, text);
         engine->Gfx_EndScene();
 
-        const HTEXTURE tex = engine->Target_GetTexture(target);
-        const std::uint32_t* pixels = engine->Texture_Lock(tex, true);
-        ASSERT_NE(pixels, nullptr);
-        const int pitch = engine->Texture_GetWidth(tex);
+        int pitch = 0;
+        const std::vector<std::uint32_t> pixels = ReadBack(target, &pitch);
+        ASSERT_FALSE(pixels.empty());
         auto red = [&](int px, int py) { return static_cast<int>((pixels[py * pitch + px] >> 16) & 0xFF); };
 
         for (const Box& b : boxes) {
@@ -102,11 +96,8 @@ TEST(FontDisplayTest, InkFallsInsideTheGlyphBoxes) {
             }
         }
         EXPECT_EQ(stray, 0);
-        engine->Texture_Unlock(tex);
         engine->Target_Free(target);
     }
-    engine->System_Shutdown();
-    engine->Release();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 
 #include "media/Font.h"
 #include "media/ResourceManager.h"
@@ -7,8 +8,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,6 @@ namespace {
 
 // Made by the font maker at build time from DejaVu Sans at 20 pixels.
 constexpr const char* FONT = TOOLS_BINARY_DIR "/fontmaker/test/DejaVuSans20.font";
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::string Int(std::int32_t v) {
     std::string s(4, '\0');
@@ -189,11 +183,11 @@ TEST_F(FontTest, BoxWrapsAtBlanksAndPlacesTheBlock) {
 
 TEST_F(FontTest, DamagedFilesAreRefusedAndTheFileIsReadFromDiskWithItsPrefix) {
     TempDir dir;
-    const std::string good = ReadBytes(FONT);
+    const std::string good = ReadFile(FONT);
     ASSERT_GT(good.size(), 100u);
     // The page PNG beside the copies, as the font names it.
     const std::string page = std::string(TOOLS_BINARY_DIR) + "/fontmaker/test/DejaVuSans20_0.png";
-    dir.Write("DejaVuSans20_0.png", ReadBytes(page));
+    dir.Write("DejaVuSans20_0.png", ReadFile(page));
 
     const std::string prefixed = dir.Write("prefixed.font", std::string("\x6E\x00", 2) + std::string(16, 'x') + good);
     Font pf(prefixed.c_str());

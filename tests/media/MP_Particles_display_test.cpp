@@ -1,24 +1,14 @@
 // Particles drawn by the real engine: an additive and an alpha emitter run a fixed number of frames of the
 // manager's clock, and the screen shows them where they are placed and nowhere else.
-#include "media/MP_Device_WRAP.h"
-#include "media/MP_Emitter.h"
-#include "media/MP_Manager.h"
-#include "media/MP_Platform_POSIX.h"
-#include "platform/engine/SdlEngine.h"
+#include "MP_TestFixture.h"
+
 #include "platform/particles/Magic.h"
+#include "support/DisplayEngineTest.h"
 #include "support/TempDir.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-class StepPlatform : public MP_Platform_POSIX {
-public:
-    std::uint32_t GetTick() override { return tick; }
-    std::uint32_t tick = 1000;
-};
 
 const char* EFFECTS = R"(ptc 1
 emitter "blueLight" {
@@ -51,41 +41,24 @@ int Blue(std::uint32_t c) { return static_cast<int>(c & 0xFF); }
 
 } // namespace
 
-class MP_ParticlesDisplay : public ::testing::Test {
+class MP_ParticlesDisplay : public DisplayEngineTest {
 protected:
+    // The engine's default, filtered textures.
+    void SetUp() override { StartEngine("particles test", true); }
     void TearDown() override {
         MP_Manager::GetInstance().Destroy();
-        if (!engine) return;
-        engine->System_Shutdown();
-        engine->Release();
+        DisplayEngineTest::TearDown();
     }
-    Engine* engine = nullptr;
 };
 
 TEST_F(MP_ParticlesDisplay, AdditiveAndAlphaEmittersShowWhereTheyArePlaced) {
-    hgeSetFactory(&CreateSdlEngine);
-    engine = hgeCreate(ENGINE_VERSION);
-    ASSERT_NE(engine, nullptr);
-    engine->System_SetStateBool(HGE_WINDOWED, true);
-    engine->System_SetStateBool(HGE_USESOUND, false);
-    engine->System_SetStateBool(HGE_HIDEMOUSE, false);
-    engine->System_SetStateString(HGE_TITLE, "particles test");
-    ASSERT_TRUE(engine->System_Initiate());
-
     TempDir dir;
     dir.Write("effects.ptc", EFFECTS);
     {
         MP_Device_WRAP device(1024, 768, engine);
         device.Create();
+        ScriptedTickPlatform* platform = StartParticleManager(dir.Str() + "/");
         MP_Manager& manager = MP_Manager::GetInstance();
-        auto own = std::make_unique<StepPlatform>();
-        StepPlatform* platform = own.get();
-        manager.Initialization(std::move(own), 1, 0, 2, 1024, 1024, 1, 1.0f, 0.1f, true);
-        manager.GetPlatform()->SetDataFolder(MP_StringW((dir.Str() + "/").c_str()));
-        manager.LoadAllEmitters();
-        manager.RefreshAtlas();
-        manager.CloseFiles();
-        manager.StopAllEmitters();
 
         MP_Emitter* additive = manager.GetEmitter(manager.DuplicateEmitter(manager.GetEmitterByName("blueLight")->GetId()));
         MP_Emitter* alpha = manager.GetEmitter(manager.DuplicateEmitter(manager.GetEmitterByName("redDots")->GetId()));
@@ -111,17 +84,12 @@ TEST_F(MP_ParticlesDisplay, AdditiveAndAlphaEmittersShowWhereTheyArePlaced) {
             return false;
         });
         ASSERT_TRUE(engine->System_Start());
-        const std::string png = dir.Str() + "/shot.png";
-        ASSERT_TRUE(engine->System_Snapshot(png.c_str()));
-
-        SDL_Surface* loaded = IMG_Load(png.c_str());
-        ASSERT_NE(loaded, nullptr);
-        SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-        ASSERT_NE(shot, nullptr);
-        auto at = [&](int x, int y) { return static_cast<const std::uint32_t*>(shot->pixels)[y * (shot->pitch / 4) + x]; };
+        int w = 0, h = 0;
+        const std::vector<std::uint32_t> shot = Screenshot(dir.Str() + "/shot.png", &w, &h);
+        ASSERT_EQ(w, 1024);
+        ASSERT_EQ(h, 768);
+        auto at = [&](int x, int y) { return shot[static_cast<std::size_t>(y * w + x)]; };
         const std::uint32_t light = at(300, 384), dots = at(724, 384), empty = at(512, 700), corner = at(20, 20);
-        SDL_FreeSurface(shot);
         // Additive blue light brightens the grey; opaque red dots cover it.
         EXPECT_GT(Blue(light), 0x40 + 60) << std::hex << light;
         EXPECT_LE(std::abs(Red(light) - 0x40), 8) << std::hex << light;

@@ -1,6 +1,7 @@
 #pragma once
 // The particle manager on the recording engine: a device, a platform whose tick the test sets, and the
-// game world's start-up sequence on a chosen folder. The manager is emptied after each test.
+// game world's start-up sequence on a chosen folder (also usable on the real engine). The manager is emptied
+// after each test.
 
 #include "media/MP_Device_WRAP.h"
 #include "media/MP_Emitter.h"
@@ -16,6 +17,22 @@ public:
     std::uint32_t GetTick() override { return tick; }
     std::uint32_t tick = 0;
 };
+
+// The game world's start-up of the particle manager on `folder` (ending with '/'), with a platform whose tick
+// the caller sets; the platform belongs to the manager.
+inline ScriptedTickPlatform* StartParticleManager(const std::string& folder, int atlasSide = 1024,
+                                                  bool keepCopies = true) {
+    MP_Manager& manager = MP_Manager::GetInstance();
+    auto own = std::make_unique<ScriptedTickPlatform>();
+    ScriptedTickPlatform* platform = own.get();
+    manager.Initialization(std::move(own), 1, 0, 2, atlasSide, atlasSide, 1, 1.0f, 0.1f, keepCopies);
+    manager.GetPlatform()->SetDataFolder(MP_StringW(folder.c_str()));
+    manager.LoadAllEmitters();
+    manager.RefreshAtlas();
+    manager.CloseFiles();
+    manager.StopAllEmitters();
+    return platform;
+}
 
 class ParticleManagerTest : public RecordingEngineTest {
 protected:
@@ -33,14 +50,7 @@ protected:
     static std::string DemoFolder() { return std::string(TEST_SOURCE_DIR) + "/../demo/data/particles/"; }
     // The game world's start-up, on `folder` (ending with '/').
     void StartUp(const std::string& folder, int atlasSide = 1024, bool keepCopies = true) {
-        auto own = std::make_unique<ScriptedTickPlatform>();
-        platform = own.get();
-        manager.Initialization(std::move(own), 1, 0, 2, atlasSide, atlasSide, 1, 1.0f, 0.1f, keepCopies);
-        manager.GetPlatform()->SetDataFolder(MP_StringW(folder.c_str()));
-        manager.LoadAllEmitters();
-        manager.RefreshAtlas();
-        manager.CloseFiles();
-        manager.StopAllEmitters();
+        platform = StartParticleManager(folder, atlasSide, keepCopies);
     }
     // One frame of the manager's clock, `ms` after the last.
     void Advance(std::uint32_t ms) {

@@ -1,4 +1,5 @@
 #include "support/EngineFixture.h"
+#include "support/StringTableFile.h"
 #include "support/TempDir.h"
 
 #include "media/Animation.h"
@@ -290,9 +291,7 @@ Animation a2 : a1 { mode = FORWARD, PINGPONG }
 
 TEST_F(ResourceScriptTest, DescriptorsMakeTheirObjects) {
     TempDir dir;
-    static const char TABLE[] = "\xFF\xFE[\0H\0G\0E\0S\0T\0R\0I\0N\0G\0T\0A\0B\0L\0E\0]\0\r\0\n\0"
-                                "k\0=\0\"\0v\0\"\0";
-    const std::string table = dir.Write("t.txt", std::string(TABLE, sizeof(TABLE) - 1));
+    const std::string table = dir.Write("t.txt", Utf16File(L"[HGESTRINGTABLE]\r\nk=\"v\""));
     const std::string script = dir.Write("objs.res",
                                          "Distortion d { rect = 0, 0, 30, 20 mesh = 4, 3 color = 80FFFFFF }\n"
                                          "StringTable s { filename = \"" + table + "\" }\n"

@@ -1,4 +1,5 @@
 #include "support/EngineFixture.h"
+#include "support/StringTableFile.h"
 #include "support/TempDir.h"
 
 #include "media/StringTable.h"
@@ -6,16 +7,6 @@
 #include <string>
 
 namespace {
-
-// A string-table file: the byte-order mark, then `text` as UTF-16LE.
-std::string Utf16File(const std::wstring& text) {
-    std::string bytes = "\xFF\xFE";
-    for (wchar_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
-    }
-    return bytes;
-}
 
 class StringTableTest : public RecordingEngineTest {
 protected:

@@ -1,27 +1,25 @@
 // A video played by the real engine: each shown frame is uploaded from the locked texture and drawn scaled
 // into a render target in its colour.
 #include "media/VideoPlayer.h"
-#include "platform/engine/Engine.h"
+#include "support/DisplayEngineTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int W = 80, H = 48;
 
-TEST(VideoPlayerDisplayTest, FramesAppearInTheirColoursAtTheWantedSize) {
-    hgeSetFactory(nullptr); // the real engine
-    Engine* engine = hgeCreate(ENGINE_VERSION);
-    if (!engine) GTEST_SKIP() << "this build has no real engine";
-    engine->System_SetStateBool(HGE_WINDOWED, true);
-    engine->System_SetStateBool(HGE_USESOUND, false);
-    engine->System_SetStateBool(HGE_TEXTUREFILTER, false);
-    engine->System_SetStateString(HGE_TITLE, "video test");
-    ASSERT_TRUE(engine->System_Initiate());
+class VideoPlayerDisplayTest : public DisplayEngineTest {
+protected:
+    void SetUp() override { StartEngine("video test"); }
+};
+
+TEST_F(VideoPlayerDisplayTest, FramesAppearInTheirColoursAtTheWantedSize) {
     {
         const std::string clip =
             std::filesystem::weakly_canonical(std::filesystem::path(TOOLS_BINARY_DIR) / ".." / "fixtures" / "media" /
@@ -45,10 +43,9 @@ TEST(VideoPlayerDisplayTest, FramesAppearInTheirColoursAtTheWantedSize) {
             player.Render(Vector2(W / 2.0f, H / 2.0f));
             engine->Gfx_EndScene();
 
-            const HTEXTURE tex = engine->Target_GetTexture(target);
-            const std::uint32_t* pixels = engine->Texture_Lock(tex, true);
-            ASSERT_NE(pixels, nullptr);
-            const int pitch = engine->Texture_GetWidth(tex);
+            int pitch = 0;
+            const std::vector<std::uint32_t> pixels = ReadBack(target, &pitch);
+            ASSERT_FALSE(pixels.empty());
             // The picture covers the whole target: probe the corners and the centre.
             for (const auto& [x, y] : {std::pair{1, 1}, std::pair{W - 2, 1}, std::pair{W / 2, H / 2},
                                        std::pair{1, H - 2}, std::pair{W - 2, H - 2}}) {
@@ -57,12 +54,9 @@ TEST(VideoPlayerDisplayTest, FramesAppearInTheirColoursAtTheWantedSize) {
                     EXPECT_NEAR(static_cast<int>((p >> shift) & 0xFF), static_cast<int>((step.rgb >> shift) & 0xFF), 4)
                         << "at " << x << "," << y;
             }
-            engine->Texture_Unlock(tex);
         }
         engine->Target_Free(target);
     }
-    engine->System_Shutdown();
-    engine->Release();
 }
 
 } // namespace

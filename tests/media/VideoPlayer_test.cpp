@@ -1,8 +1,8 @@
 #include "media/VideoPlayer.h"
 
 #include "media/MediaTestEngine.h"
+#include "support/TestFiles.h"
 
-#include <fstream>
 
 namespace {
 
@@ -13,9 +13,7 @@ protected:
         Install("four_colours.ogv", "data/video/clip.ogv");
         Install("zero_rate_numerator.ogv", "data/video/zero_rate.ogv");
         folder.Write("data/video/text.ogv", "not a video at all");
-        std::ifstream in(MediaFixture("four_colours.ogv"), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        folder.Write("data/video/cut.ogv", bytes.substr(0, 120));
+        folder.Write("data/video/cut.ogv", ReadFile(MediaFixture("four_colours.ogv")).substr(0, 120));
     }
     std::uint32_t CentrePixel(const VideoPlayer& player) {
         const TextureData* data = engine->GetTextureData(player.GetTexture());

@@ -3,13 +3,11 @@
 #include "scene/LayerHolder.h"
 
 #include "media/ResourceManager.h"
-#include "platform/engine/SdlEngine.h"
 #include "scene/Layer.h"
 #include "scene/Object.h"
 #include "scene/Region.h"
+#include "support/DisplayEngineTest.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,25 +19,9 @@ int Channel(std::uint32_t argb, int shift) {
     return static_cast<int>((argb >> shift) & 0xFF);
 }
 
-class SceneRenderTest : public ::testing::Test {
+class SceneRenderTest : public DisplayEngineTest {
 protected:
-    void SetUp() override {
-        hgeSetFactory(&CreateSdlEngine);
-        engine = static_cast<SdlEngine*>(hgeCreate(ENGINE_VERSION));
-        ASSERT_NE(engine, nullptr);
-        engine->SetProgramFolder(TEST_SOURCE_DIR "/");
-        engine->System_SetStateBool(HGE_WINDOWED, true);
-        engine->System_SetStateBool(HGE_USESOUND, false);
-        engine->System_SetStateBool(HGE_TEXTUREFILTER, false);
-        engine->System_SetStateString(HGE_TITLE, "scene test");
-        ASSERT_TRUE(engine->System_Initiate());
-    }
-    void TearDown() override {
-        if (!engine) return;
-        engine->System_Shutdown();
-        engine->Release();
-        engine = nullptr;
-    }
+    void SetUp() override { StartEngine("scene test"); }
 
     // A region around an object of the picture `descName` at `at`, scaled by `scale`.
     std::unique_ptr<math::Region> Region(const std::string& fullName, const std::string& descName, Vector2 at,
@@ -61,14 +43,7 @@ protected:
         engine->Gfx_Clear(0xFF000000);
         holder.Render();
         engine->Gfx_EndScene();
-        const HTEXTURE tex = engine->Target_GetTexture(target);
-        const int w = engine->Texture_GetWidth(tex), h = engine->Texture_GetHeight(tex);
-        std::vector<std::uint32_t> pixels;
-        if (const std::uint32_t* p = engine->Texture_Lock(tex, true)) {
-            pixels.assign(p, p + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-            engine->Texture_Unlock(tex);
-        }
-        width = w;
+        std::vector<std::uint32_t> pixels = ReadBack(target, &width);
         engine->Target_Free(target);
         return pixels;
     }
@@ -115,7 +90,6 @@ protected:
         EXPECT_NEAR(Channel(lens, 8), 128, 3);
     }
 
-    SdlEngine* engine = nullptr;
     int width = 0;
 };
 
@@ -154,15 +128,9 @@ TEST_F(SceneRenderTest, ScreenshotOfTheSceneRunByTheMainLoop) {
         return false;
     });
     ASSERT_TRUE(engine->System_Start());
-    const std::string png = TEST_BINARY_DIR "/scene_two_layers.png";
-    ASSERT_TRUE(engine->System_Snapshot(png.c_str()));
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    ASSERT_NE(loaded, nullptr);
-    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(shot, nullptr);
-    ASSERT_EQ(shot->w, 1024);
-    ASSERT_EQ(shot->h, 768);
-    ExpectOpenScene([&](int x, int y) { return static_cast<const std::uint32_t*>(shot->pixels)[y * (shot->pitch / 4) + x]; });
-    SDL_FreeSurface(shot);
+    int w = 0, h = 0;
+    const std::vector<std::uint32_t> shot = Screenshot(TEST_BINARY_DIR "/scene_two_layers.png", &w, &h);
+    ASSERT_EQ(w, 1024);
+    ASSERT_EQ(h, 768);
+    ExpectOpenScene([&](int x, int y) { return shot[static_cast<std::size_t>(y * w + x)]; });
 }

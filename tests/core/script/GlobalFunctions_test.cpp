@@ -10,6 +10,7 @@
 #include "scene/Object.h"
 #include "scene/Region.h"
 #include "support/EngineFixture.h"
+#include "support/StringTableFile.h"
 #include "support/TempDir.h"
 
 #include <lua.hpp>
@@ -122,15 +123,6 @@ std::unique_ptr<LayerHolder> MakeScene() {
     closeUp.push_back(MakeRegion("box", 600));
     layers.push_back(std::make_unique<Layer>("CloseUp", "none", 0, 0, std::move(closeUp)));
     return std::make_unique<LayerHolder>("none", "Hall", "none", 0, std::move(layers));
-}
-
-std::string Utf16File(const std::wstring& text) {
-    std::string bytes = "\xFF\xFE";
-    for (wchar_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
-    }
-    return bytes;
 }
 
 class GlobalFunctionsTest : public RecordingEngineTest {

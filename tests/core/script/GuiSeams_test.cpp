@@ -235,11 +235,6 @@ protected:
         EXPECT_TRUE(m_game->GetWorld()->GetSceneScript()->RunString(code, "=seams", &error)) << error;
         return log;
     }
-    template <typename T>
-    T Global(const char* name, T value) {
-        GetLuaField(m_game->GetWorld()->GetSceneScript()->GetState(), 0, name, value);
-        return value;
-    }
 
     Calls log;
     FakePanel* panel = nullptr;
@@ -298,11 +293,11 @@ TEST_F(GuiSeamsTest, WorldPiecesReceiveTheScriptsCalls) {
     for (const Case& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.code;
 
     Run("comicsTime = GetComicsStrTime()");
-    EXPECT_FLOAT_EQ(Global("comicsTime", 0.0f), 4.5f);
+    EXPECT_FLOAT_EQ(SceneGlobal("comicsTime", 0.0f), 4.5f);
 
     Run("before = IsActiveDialog() StartDialog('talk') after = IsActiveDialog()");
-    EXPECT_EQ(Global("before", -1), 0);
-    EXPECT_EQ(Global("after", -1), 1);
+    EXPECT_EQ(SceneGlobal("before", -1), 0);
+    EXPECT_EQ(SceneGlobal("after", -1), 1);
 
     ASSERT_NE(world->GetFaderSettings(), nullptr);
     Run("CorrectFaderPos({33, 44})");
@@ -360,8 +355,8 @@ TEST_F(GuiSeamsTest, WithoutThePiecesTheCallsDoNothingAndQueriesGiveTheirDefault
         StartDialog('talk')
         dialog = IsActiveDialog() comicsTime = GetComicsStrTime()
     )").empty());
-    EXPECT_EQ(Global("dialog", -1), 0);
-    EXPECT_FLOAT_EQ(Global("comicsTime", 0.0f), 10.0f);
+    EXPECT_EQ(SceneGlobal("dialog", -1), 0);
+    EXPECT_FLOAT_EQ(SceneGlobal("comicsTime", 0.0f), 10.0f);
     EXPECT_EQ(world->GetCursorItem(), "key3");
     Run("RemoveKey()");
     EXPECT_EQ(world->GetCursorItem(), "none");

@@ -4,27 +4,16 @@
 #include "platform/engine/AudioMixer.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
 const std::string PACKTOOL = TOOLS_BINARY_DIR "/pack/packtool";
-
-int RunShell(const std::string& command) {
-    const int status = std::system((command + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 

@@ -2,6 +2,7 @@
 // targets and the screen, the scene stack, textures, batching, the main loop and input mapping.
 #include "platform/engine/SdlEngine.h"
 
+#include "support/DisplayEngineTest.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
@@ -43,25 +44,6 @@ Quad MakeQuad(float x1, float y1, float x2, float y2, HTEXTURE tex, int blend = 
 
 Quad MakeQuadAt(HTEXTURE tex, std::uint32_t color) { return MakeQuad(0, 0, 1, 1, tex, BLEND_DEFAULT, color); }
 
-// The pixels of a PNG as 0xAARRGGBB, empty when it does not load.
-std::vector<std::uint32_t> LoadPng(const std::string& path, int* width, int* height) {
-    std::vector<std::uint32_t> out;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return out;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) return out;
-    *width = argb->w;
-    *height = argb->h;
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
-        out.insert(out.end(), row, row + argb->w);
-    }
-    SDL_FreeSurface(argb);
-    return out;
-}
-
 // A w x h quad centred on (cx, cy), turned by angle radians, over the whole texture.
 Quad RotatedQuad(float cx, float cy, float w, float h, float angle, HTEXTURE tex, std::uint32_t color) {
     Quad q = MakeQuadAt(tex, color);
@@ -74,37 +56,9 @@ Quad RotatedQuad(float cx, float cy, float w, float h, float angle, HTEXTURE tex
     return q;
 }
 
-class SdlEngineTest : public ::testing::Test {
+class SdlEngineTest : public DisplayEngineTest {
 protected:
-    void SetUp() override {
-        hgeSetFactory(&CreateSdlEngine);
-        engine = static_cast<SdlEngine*>(hgeCreate(ENGINE_VERSION));
-        ASSERT_NE(engine, nullptr);
-        engine->System_SetStateBool(HGE_WINDOWED, true);
-        engine->System_SetStateBool(HGE_USESOUND, false);
-        engine->System_SetStateBool(HGE_HIDEMOUSE, false);
-        engine->System_SetStateBool(HGE_TEXTUREFILTER, false);
-        engine->System_SetStateString(HGE_TITLE, "engine test");
-        ASSERT_TRUE(engine->System_Initiate());
-    }
-    void TearDown() override {
-        if (!engine) return;
-        engine->System_Shutdown();
-        engine->Release();
-        engine = nullptr;
-    }
-
-    // A target's pixels (0xAARRGGBB), read back through a lock of its texture.
-    std::vector<std::uint32_t> ReadBack(HTARGET target) {
-        const HTEXTURE tex = engine->Target_GetTexture(target);
-        const int w = engine->Texture_GetWidth(tex), h = engine->Texture_GetHeight(tex);
-        const std::uint32_t* p = engine->Texture_Lock(tex, true);
-        EXPECT_NE(p, nullptr);
-        std::vector<std::uint32_t> out;
-        if (p) out.assign(p, p + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        engine->Texture_Unlock(tex);
-        return out;
-    }
+    void SetUp() override { StartEngine("engine test"); }
 
     // A texture filled from 0xAARRGGBB pixels through a writable lock.
     HTEXTURE MakeTexture(int w, int h, const std::vector<std::uint32_t>& pixels) {
@@ -115,8 +69,6 @@ protected:
         engine->Texture_Unlock(tex);
         return tex;
     }
-
-    SdlEngine* engine = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -342,10 +294,8 @@ TEST_F(SdlEngineTest, TargetsDrawnInTheFrameCallbackAndNestedInTheScreenScene) {
     EXPECT_EQ(frame, 2);
 
     TempDir dir;
-    const std::string png = dir.Str() + "/shot.png";
-    ASSERT_TRUE(engine->System_Snapshot(png.c_str()));
     int w = 0, h = 0;
-    const auto shot = LoadPng(png, &w, &h);
+    const auto shot = Screenshot(dir.Str() + "/shot.png", &w, &h);
     ASSERT_EQ(w, 1024);
     ASSERT_EQ(h, 768);
     EXPECT_EQ(shot[150 * 1024 + 150], 0xFF00FF00u); // the frame callback's target drawn on the screen
@@ -375,10 +325,8 @@ TEST_F(SdlEngineTest, SnapshotsShowTheLastFrameInAWindowOfAnySize) {
             const Quad q = MakeQuad(10, 700, 30, 720, 0, BLEND_DEFAULT, color);
             engine->Gfx_RenderQuad(&q);
             engine->Gfx_EndScene();
-            const std::string png = dir.Str() + "/shot.png";
-            ASSERT_TRUE(engine->System_Snapshot(png.c_str()));
             int w = 0, h = 0;
-            const auto shot = LoadPng(png, &w, &h);
+            const auto shot = Screenshot(dir.Str() + "/shot.png", &w, &h);
             ASSERT_EQ(w, 1024);
             ASSERT_EQ(h, 768);
             EXPECT_EQ(shot[710 * 1024 + 20], color) << "window " << size[0] << "x" << size[1];

@@ -1,9 +1,9 @@
 #include "platform/engine/ResourcePack.h"
 
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -13,11 +13,6 @@
 namespace {
 
 const std::string PACKTOOL = TOOLS_BINARY_DIR "/pack/packtool";
-
-int RunShell(const std::string& command) {
-    const int status = std::system((command + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 struct ZipEntry {
     std::string name;
