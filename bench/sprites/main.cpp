@@ -1,7 +1,7 @@
 // Sprite throughput of the real engine: SPRITES rotated, alpha-blended, tinted SIZE x SIZE quads of one
 // 64 x 64 texture per frame on a 1024 x 768 screen, one Gfx_RenderQuad each, no frame limit. After 10 warm-up
-// frames it times FRAMES frames and prints "fps=<frames per second>" and the main thread's CPU milliseconds per
-// frame.
+// frames it times FRAMES frames and prints "fps=<frames per second>" and the CPU milliseconds per frame of the main thread and of the
+// whole process.
 //   SPRITES=20000 SIZE=4 FRAMES=300 xvfb-run -a build/bench/sprites/bench_sprites
 #include "platform/engine/Engine.h"
 
@@ -46,11 +46,12 @@ HTEXTURE MakeDiscTexture(Engine& engine) {
     return tex;
 }
 
-// CPU seconds spent by the calling thread: with a software rasterizer the main thread builds, shades and bins
-// every sprite, so this shows the cost of submission apart from the other processes on the machine.
-double ThreadCpuSeconds() {
+// CPU seconds spent by the calling thread (CLOCK_THREAD_CPUTIME_ID) or by the whole process: with a software
+// rasterizer the main thread builds, shades and bins every sprite and the rasterizer's threads fill the pixels,
+// so these show the cost of a frame apart from the other processes on the machine.
+double CpuSeconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -94,12 +95,13 @@ int main() {
 
     int frame = 0;
     std::chrono::steady_clock::time_point start;
-    double cpuStart = 0.0;
+    double cpuStart = 0.0, processStart = 0.0;
     engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] { return frame >= frames + WARM_UP_FRAMES; });
     engine->System_SetStateFunc(HGE_RENDERFUNC, [&] {
         if (frame == WARM_UP_FRAMES) {
             start = std::chrono::steady_clock::now();
-            cpuStart = ThreadCpuSeconds();
+            cpuStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            processStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         }
         engine->Gfx_BeginScene();
         engine->Gfx_Clear(0);
@@ -119,9 +121,10 @@ int main() {
     });
     engine->System_Start();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpuMs = (ThreadCpuSeconds() - cpuStart) * 1000.0 / frames;
-    std::printf("sprites=%d size=%d frames=%d fps=%.1f main_cpu_ms=%.2f\n", count, size, frames,
-                seconds > 0 ? frames / seconds : 0.0, cpuMs);
+    const double cpuMs = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart) * 1000.0 / frames;
+    const double processMs = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart) * 1000.0 / frames;
+    std::printf("sprites=%d size=%d frames=%d fps=%.1f main_cpu_ms=%.2f process_cpu_ms=%.2f\n", count, size, frames,
+                seconds > 0 ? frames / seconds : 0.0, cpuMs, processMs);
     engine->Texture_Free(tex);
     engine->System_Shutdown();
     return 0;

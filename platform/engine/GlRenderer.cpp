@@ -503,8 +503,8 @@ inline void GlRenderer::Put(const Vertex& v) {
 }
 
 // The point that draws a quad, when the quad is a small parallelogram of one colour whose texture coordinates
-// run along its sides (any sprite, turned, scaled or mirrored), lying wholly inside the target (a point whose
-// centre leaves the target is dropped).
+// run along its sides (any sprite, turned, scaled or mirrored), wherever it lies: sprites at the target's edges
+// must not send a whole batch of small sprites the triangle road.
 bool GlRenderer::MakePoint(const GpuVertex* q, GpuPoint& out) const {
     if (q[1].color != q[0].color || q[2].color != q[0].color || q[3].color != q[0].color) return false;
     const float ex = q[1].x - q[0].x, ey = q[1].y - q[0].y; // side along s
@@ -518,12 +518,19 @@ bool GlRenderer::MakePoint(const GpuVertex* q, GpuPoint& out) const {
     const float side = std::max(maxX - minX, maxY - minY);
     if (!(std::fabs(det) >= 0.25f) || side > POINT_MAX_SIDE || side * side > POINT_MAX_WASTE * std::fabs(det))
         return false;
-    if (minX < 0.0f || minY < 0.0f || maxX > static_cast<float>(m_targetWidth) ||
-        maxY > static_cast<float>(m_targetHeight))
-        return false;
-    out.cx = (minX + maxX) * 0.5f;
-    out.cy = (minY + maxY) * 0.5f;
-    out.size = side + 0.125f; // a margin for the rasterizer's rounding; the shader trims exactly
+    // A point is dropped whole when its centre leaves the target, so the square covers only the part of the
+    // quad's bounds inside the target, centred on that part. A quad wholly outside draws nothing: its point is
+    // put where the clipper drops it.
+    const float x0 = std::max(minX, 0.0f), x1 = std::min(maxX, static_cast<float>(m_targetWidth));
+    const float y0 = std::max(minY, 0.0f), y1 = std::min(maxY, static_cast<float>(m_targetHeight));
+    if (!(x0 < x1 && y0 < y1)) {
+        out = GpuPoint{};
+        out.cx = out.cy = -1.0e6f;
+        return true;
+    }
+    out.cx = (x0 + x1) * 0.5f;
+    out.cy = (y0 + y1) * 0.5f;
+    out.size = std::max(x1 - x0, y1 - y0) + 0.125f; // a margin for the rasterizer's rounding; the shader trims
     if (out.size > m_maxPointSize) return false;
     const std::uint32_t c = q[0].color; // A, R, G, B from the top byte down
     out.scaleColor[2] = static_cast<float>(((c >> 16) & 0xFF) * 256 + ((c >> 8) & 0xFF));

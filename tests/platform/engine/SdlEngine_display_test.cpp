@@ -374,13 +374,18 @@ TEST_F(SdlEngineTest, SmallSpritesLookTheSameWhateverRoadTheyTake) {
     const Case cases[] = {
         {8.0f, 8.0f, 10.0f, 10.0f, 0.5f},  {8.3f, 7.6f, 12.0f, 5.0f, 2.0f}, {0.0f, 0.0f, 8.0f, 8.0f, 0.8f},
         {15.5f, 9.0f, 6.0f, 6.0f, -0.3f}, {8.0f, 8.0f, 4.0f, 4.0f, 0.0f},  {5.3f, 5.7f, 3.0f, 9.0f, 1.2f},
+        {16.0f, 16.0f, 5.0f, 5.0f, 0.7f}, {-1.5f, 8.0f, 5.0f, 4.0f, 0.2f}, // mostly outside the target
     };
     const HTARGET asQuad = engine->Target_Create(16, 16, false);
     const HTARGET asTriples = engine->Target_Create(16, 16, false);
+    // Each sprite follows one wholly outside the target in the same batch, which must draw nothing and leave the
+    // batch's road alone.
+    const Quad outside = RotatedQuad(-9.0f, 4.0f, 6.0f, 6.0f, 0.4f, tex, 0xC0FFFFFF);
     for (const Case& c : cases) {
         const Quad q = RotatedQuad(c.cx, c.cy, c.w, c.h, c.angle, tex, 0xC0FFFFFF);
         engine->Gfx_BeginScene(asQuad);
         engine->Gfx_Clear(0);
+        engine->Gfx_RenderQuad(&outside);
         engine->Gfx_RenderQuad(&q);
         engine->Gfx_EndScene();
         engine->Gfx_BeginScene(asTriples);
