@@ -12,17 +12,27 @@ const std::string MUSIC_FOLDER = "data/sounds/music/";
 GameWorld* World() {
     return g_game ? g_game->GetWorld() : nullptr;
 }
+
+actions::ActionListener* g_listener = nullptr;
+
+void Tell(const char* action, const std::string& text, int number) {
+    if (g_listener) g_listener->OnAction(action, text, number);
+}
 } // namespace
 
 namespace actions {
 
+void SetActionListener(ActionListener* listener) { g_listener = listener; }
+
 void PlayEffectSound(const std::string& name, bool loop) {
+    Tell("PlayEffectSound", name, loop ? 1 : 0);
     if (!g_game) return;
     if (GameWorld* world = World()) world->NoteEffectSound(name, loop);
     g_game->GetSound()->PlaySound(EFFECTS_FOLDER + name, loop);
 }
 
 void StopEffectSound(const std::string& name) {
+    Tell("StopEffectSound", name, 0);
     if (g_game) g_game->GetSound()->StopSound(EFFECTS_FOLDER + name);
 }
 
@@ -43,6 +53,7 @@ void RequestSceneChange(const std::string& name, int kind) {
 }
 
 void ChangeScene(const std::string& name, int kind) {
+    Tell("ChangeScene", name, kind);
     RequestSceneChange(name, kind);
 }
 
@@ -95,6 +106,7 @@ void ReloadProfile() {
 }
 
 void AddObjectToBag(const std::string& /*first*/, const std::string& name) {
+    Tell("AddObjectToBag", name, 0);
     GameWorld* world = World();
     if (world && world->GetGamePlayMenu()) world->GetGamePlayMenu()->AddObjectToBag(name, true);
 }
@@ -129,10 +141,17 @@ void OnEyeSpyComplete() {
 }
 
 void SetObjectStates(const std::vector<std::string>& names, const std::vector<std::string>& states) {
+    if (g_listener) {
+        std::string pairs;
+        for (std::size_t i = 0; i < names.size() && i < states.size(); ++i)
+            pairs += (i ? "," : "") + names[i] + "=" + states[i];
+        Tell("SetObjectStates", pairs, 0);
+    }
     if (GameWorld* world = World()) world->SetObjectStates(names, states);
 }
 
 void SetCursor(const std::string& key) {
+    Tell("SetCursor", key, 0);
     if (GameWorld* world = World()) world->SetCursor(key);
 }
 

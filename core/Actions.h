@@ -67,4 +67,18 @@ void ShowTextMessage(const Vector2& position, const std::wstring& text, float se
 // An empty action to which script globals without behaviour are bound.
 inline void DoNothing() {}
 
+// ---- listening ----
+// Hears the sound, cursor, bag, object and scene actions as they are asked for, before the game acts on them
+// (with or without a running game). Tests of menus and mini-games install one to see what was asked; the
+// listener is not owned and must stay alive until it is removed with SetActionListener(nullptr).
+class ActionListener {
+public:
+    virtual ~ActionListener() = default;
+    // `action` is the function's name ("PlayEffectSound", "StopEffectSound", "SetCursor", "AddObjectToBag",
+    // "ChangeScene", "SetObjectStates"); `text` its name argument (for SetObjectStates the names and states as
+    // "name=state" pairs joined by ','); `number` its loop flag or transition kind, else 0.
+    virtual void OnAction(const std::string& action, const std::string& text, int number) = 0;
+};
+void SetActionListener(ActionListener* listener);
+
 } // namespace actions
