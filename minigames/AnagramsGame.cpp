@@ -157,7 +157,8 @@ void ModeAnagrams::OnLButtonUp(const Vector2& cursor) {
             break;
         case AnagramWord::Click::WORD: {
             if (exchanged) break;
-            const auto at = std::find_if(m_words.begin(), m_words.end(), [word](const auto& w) { return w.get() == word; });
+            const auto at =
+                std::find_if(m_words.begin(), m_words.end(), [word](const auto& w) { return w.get() == word; });
             const std::size_t index = static_cast<std::size_t>(at - m_words.begin());
             if (!m_wordPicked) {
                 m_pickedWord = index;

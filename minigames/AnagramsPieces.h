@@ -66,8 +66,8 @@ private:
 class AnagramWord {
 public:
     // The word must read `text`; `fixed` marks letters that the scrambling leaves in place (one mark per
-    // character of `text`; missing marks count as not fixed). With `shuffleLetters` and two letters or more the letters start scrambled; with
-    // `tiltLetters` each gets a random tilt of -20 to 20 degrees.
+    // character of `text`; missing marks count as not fixed). With `shuffleLetters` and two letters or more the
+    // letters start scrambled; with `tiltLetters` each gets a random tilt of -20 to 20 degrees.
     AnagramWord(const std::wstring& text, const std::vector<bool>& fixed, bool shuffleLetters, bool tiltLetters,
                 Font* font);
 

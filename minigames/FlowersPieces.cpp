@@ -38,7 +38,9 @@ FlowerSpot::FlowerSpot(ResourceManager* resources, const Vector2& centre, int do
 
 FlowerSpot::~FlowerSpot() = default;
 
-float FlowerSpot::RandomStep() { return static_cast<float>(m_engine->Random_Int(m_downTimeBorder, m_upTimeBorder)) * 0.01f; }
+float FlowerSpot::RandomStep() {
+    return static_cast<float>(m_engine->Random_Int(m_downTimeBorder, m_upTimeBorder)) * 0.01f;
+}
 
 void FlowerSpot::Grow() {
     m_flower.reset();
