@@ -1,12 +1,15 @@
 #include "minigames/AnagramsGame.h"
 
 #include "media/StringTable.h"
+#include "minigames/MiniGameFactory.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace minigames {
+
+static_assert(MiniGameTypeNames[ModeAnagrams::TYPE] == "Anagrams");
 
 ModeAnagrams::ModeAnagrams(LuaVM& /*settings*/, Font* font, StringTable* strings)
     : m_strings(strings), m_font(font) {

@@ -5,6 +5,7 @@
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
+#include "minigames/MiniGameFactory.h"
 #include "minigames/SettingsReader.h"
 #include "minigames/SettingsText.h"
 
@@ -13,6 +14,7 @@ namespace minigames {
 namespace {
 
 constexpr char KIND_NAME[] = "CrazyFlowers";
+static_assert(MiniGameTypeNames[CrazyFlowers::TYPE] == KIND_NAME);
 constexpr int KEY_0 = 48;
 
 // "Name =", "{", one tab-indented point per line with commas between, "}" and an empty line.
