@@ -4,6 +4,7 @@
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "core/ScriptInterface.h"
+#include "minigames/BuiltInKinds.h"
 #include "core/Settings.h"
 #include "media/SoundManager.h"
 #include "menu/MenuManager.h"
@@ -57,6 +58,8 @@ void RunEngine(Engine* engine, const ConfigDesc& config, const std::string& fold
     const bool packAttached = engine->Resource_AttachPack(PACK_NAME, PackPassword(config).c_str());
     // Scene scripts drive the game through the host functions and region methods: in place before any script runs.
     InstallScriptInterface();
+    // Layers build their mini-games through the factory: every kind of this program is known before a scene loads.
+    minigames::RegisterBuiltInKinds();
     std::unique_ptr<Game> game = Game::Create(folder, packAttached, settingsNew);
     if (!game) {
         engine->System_Log("%s", Game::FATAL_MESSAGE);

@@ -1,0 +1,45 @@
+#include "minigames/BuiltInKinds.h"
+
+#include "minigames/MiniGameFactory.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+class BuiltInKindsTest : public RecordingEngineTest {
+protected:
+    void SetUp() override {
+        RecordingEngineTest::SetUp();
+        for (int type = 0; type < minigames::MINIGAME_KIND_COUNT; ++type)
+            m_saved[static_cast<std::size_t>(type)] = minigames::RegisterMiniGameKind(type, nullptr);
+        minigames::RegisterBuiltInKinds();
+    }
+    void TearDown() override {
+        for (int type = 0; type < minigames::MINIGAME_KIND_COUNT; ++type)
+            minigames::RegisterMiniGameKind(type, std::move(m_saved[static_cast<std::size_t>(type)]));
+        RecordingEngineTest::TearDown();
+    }
+
+    TempDir dir;
+    std::array<minigames::MiniGameMaker, minigames::MINIGAME_KIND_COUNT> m_saved;
+};
+
+} // namespace
+
+// A settings file that names a built-in kind and nothing else builds that kind with its defaults.
+TEST_F(BuiltInKindsTest, EveryBuiltInKindIsMadeFromItsName) {
+    for (const char* kind : {"Anagrams", "CrazyFlowers"}) {
+        const std::string file = dir.Write(std::string(kind) + ".lua", std::string("MiniGameType = '") + kind + "'\n");
+        auto game = minigames::CreateMiniGame(file, nullptr, nullptr, true);
+        ASSERT_NE(game, nullptr) << kind;
+        EXPECT_EQ(game->GetType(), minigames::FindMiniGameType(kind)) << kind;
+    }
+    // "CodeLock" keeps its place in the table but builds nothing.
+    EXPECT_EQ(minigames::CreateMiniGame(dir.Write("lock.lua", "MiniGameType = 'CodeLock'\n"), nullptr, nullptr, true),
+              nullptr);
+}
