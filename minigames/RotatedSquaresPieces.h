@@ -50,6 +50,7 @@ public:
     const Vector2& GetPos() const { return m_pos; }
     int GetType() const { return m_info.type; }
     const SquareInfo& GetInfo() const { return m_info; }
+    float GetSize() const { return m_size; }
     float GetScale() const { return m_scale; }
     Sprite* GetSprite() const { return m_sprite; }
     int GetLastType() const { return m_lastType; }
