@@ -3,12 +3,14 @@
 #include "minigames/AnagramsGame.h"
 #include "minigames/FlowersGame.h"
 #include "minigames/MiniGameFactory.h"
+#include "minigames/RotatedSquares.h"
 
 namespace minigames {
 
 void RegisterBuiltInKinds() {
     RegisterMiniGameKind(FindMiniGameType("Anagrams"), MakeAnagramsGame);
     RegisterMiniGameKind(FindMiniGameType("CrazyFlowers"), MakeFlowersGame);
+    RegisterMiniGameKind(FindMiniGameType("RotatedSquares"), MakeRotatedSquaresGame);
 }
 
 } // namespace minigames
