@@ -27,13 +27,14 @@ ModeClock::ModeClock(LuaVM& settings, Font* font, StringTable* /*strings*/) : m_
     std::vector<std::string> names;
     GetLuaField(settings.GetState(), 0, "Arrows", names);
     m_arrows.reserve(names.size());
-    for (const std::string& name : names) m_arrows.emplace_back(m_resources.get(), name, m_centre);
-    for (ClockArrow& arrow : m_arrows) {
-        if (arrow.GetName() == HOUR_HAND) arrow.SetAngle(m_startAngles.x);
-        if (arrow.GetName() == MINUTE_HAND) arrow.SetAngle(m_startAngles.y);
+    for (const std::string& name : names)
+        m_arrows.push_back(std::make_unique<ClockArrow>(m_resources.get(), name, m_centre));
+    for (auto& arrow : m_arrows) {
+        if (arrow->GetName() == HOUR_HAND) arrow->SetAngle(m_startAngles.x);
+        if (arrow->GetName() == MINUTE_HAND) arrow->SetAngle(m_startAngles.y);
     }
     if (m_mix)
-        for (ClockArrow& arrow : m_arrows) arrow.SetAngle(static_cast<float>(RandomInt(0, 360)));
+        for (auto& arrow : m_arrows) arrow->SetAngle(static_cast<float>(RandomInt(0, 360)));
 }
 
 ModeClock::~ModeClock() = default;
@@ -74,7 +75,7 @@ std::string ModeClock::SaveSettings() {
     for (const auto& [key, value] : lines) out += SettingsLine(key, value) + "\n";
     out += "Arrows =\n{\n";
     for (std::size_t i = 0; i < m_arrows.size(); ++i) {
-        out += "\t" + QuoteString(m_arrows[i].GetName(), '\'');
+        out += "\t" + QuoteString(m_arrows[i]->GetName(), '\'');
         if (i + 1 < m_arrows.size()) out += ",";
         out += "\n";
     }
@@ -86,10 +87,10 @@ std::string ModeClock::SaveSettings() {
 
 void ModeClock::OnLButtonDown(const Vector2& cursor) {
     for (std::size_t i = 0; i < m_arrows.size(); ++i) {
-        if (!m_arrows[i].HitTest(cursor)) continue;
+        if (!m_arrows[i]->HitTest(cursor)) continue;
         m_dragging = true;
         m_dragIndex = static_cast<int>(i);
-        m_dragStartAngle = m_arrows[i].GetAngle();
+        m_dragStartAngle = m_arrows[i]->GetAngle();
         m_dragStartY = cursor.y;
         return;
     }
@@ -101,12 +102,12 @@ void ModeClock::Update(float /*dt*/, const Vector2& cursor) {
         // Dragging down turns the hand clockwise, up counter-clockwise.
         float angle = std::fmod(m_dragStartAngle - (m_dragStartY - cursor.y) * m_speed, 360.0f);
         if (angle < 0.0f) angle += 360.0f;
-        m_arrows[m_dragIndex].SetAngle(angle);
+        m_arrows[m_dragIndex]->SetAngle(angle);
         actions::SetCursor("handForItem");
         return;
     }
-    for (const ClockArrow& arrow : m_arrows) {
-        if (arrow.HitTest(cursor)) {
+    for (const auto& arrow : m_arrows) {
+        if (arrow->HitTest(cursor)) {
             actions::SetCursor("hand");
             return;
         }
@@ -136,18 +137,18 @@ bool ModeClock::NearTarget(float angle, float target) const {
 }
 
 bool ModeClock::AnyNear(const char* name, float target) const {
-    for (const ClockArrow& arrow : m_arrows)
-        if (arrow.GetName() == name && NearTarget(arrow.GetAngle(), target)) return true;
+    for (const auto& arrow : m_arrows)
+        if (arrow->GetName() == name && NearTarget(arrow->GetAngle(), target)) return true;
     return false;
 }
 
 void ModeClock::SnapHands(const char* name, float target) {
-    for (ClockArrow& arrow : m_arrows)
-        if (arrow.GetName() == name) arrow.SetAngle(target);
+    for (auto& arrow : m_arrows)
+        if (arrow->GetName() == name) arrow->SetAngle(target);
 }
 
 void ModeClock::Render() {
-    for (ClockArrow& arrow : m_arrows) arrow.Render();
+    for (auto& arrow : m_arrows) arrow->Render();
 }
 
 std::unique_ptr<MiniGame> MakeClockGame(LuaVM& settings, Font* font, StringTable* strings) {

@@ -34,7 +34,7 @@ public:
     void OnLButtonDown(const Vector2& cursor) override;
     void OnLButtonUp(const Vector2& cursor) override;
 
-    const std::vector<ClockArrow>& GetArrows() const { return m_arrows; }
+    const std::vector<std::unique_ptr<ClockArrow>>& GetArrows() const { return m_arrows; }
     float GetTolerance() const { return m_tolerance; }
     // The index of the hand being dragged, -1 when none.
     int GetDragIndex() const { return m_dragging ? m_dragIndex : -1; }
@@ -49,7 +49,7 @@ private:
 
     Vector2 m_startAngles; // x: hour hand, y: minute hand
     int m_state = MINIGAME_PLAYING;
-    std::vector<ClockArrow> m_arrows;
+    std::vector<std::unique_ptr<ClockArrow>> m_arrows;
     float m_tolerance = 5.0f;
     bool m_dragging = false;
     int m_dragIndex = -1;

@@ -74,7 +74,7 @@ protected:
         EXPECT_EQ(game->GetType(), CLOCK_TYPE);
         return std::unique_ptr<ModeClock>(static_cast<ModeClock*>(game.release()));
     }
-    static float Angle(const ModeClock& game, std::size_t index) { return game.GetArrows().at(index).GetAngle(); }
+    static float Angle(const ModeClock& game, std::size_t index) { return game.GetArrows().at(index)->GetAngle(); }
 
     TempDir dir;
     Listener listener;
@@ -304,7 +304,7 @@ TEST_F(ClockGameTest, HandsWithoutPictureStillTakePartInTheTest) {
     auto game = Make("MiniGameType = 'Clock'\nHourComplete = 30\nMinuteComplete = 270\nStartAngles = {31, 269}\n"
                      "Arrows = {'ArrowSmall', 'ArrowBig'}\n");
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->GetArrows()[0].GetSprite(), nullptr);
+    EXPECT_EQ(game->GetArrows()[0]->GetSprite(), nullptr);
     game->OnLButtonDown({0, 0});
     EXPECT_EQ(game->GetDragIndex(), -1);
     game->OnLButtonUp({0, 0});

@@ -168,7 +168,8 @@ TEST_F(LensGameTest, WrittenSettingsReadBackToTheSameGame) {
                         "FotoPos = {500, 400}\nDeltaFieldLeft = {400, 300}\nDeltaFieldRight = {400, 300}\n"
                         "DeltaFrame = {60, 60}\nCompletePoint = {510.25, 433}\n"
                         "Speed = 12.5\nFrameSize= {50, 50}\n"
-                        "Buttons =\n{\n\t{100, 100},\n\t{100, 150},\n\t{150, 100},\n\t{150, 150},\n\t{200, 200}\n}\n\n");
+                        "Buttons =\n{\n\t{100, 100},\n\t{100, 150},\n\t{150, 100},\n"
+                        "\t{150, 150},\n\t{200, 200}\n}\n\n");
     auto again = Make(text);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->SaveSettings(), text);
