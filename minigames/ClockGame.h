@@ -36,6 +36,8 @@ public:
 
     const std::vector<std::unique_ptr<ClockArrow>>& GetArrows() const { return m_arrows; }
     float GetTolerance() const { return m_tolerance; }
+    // The font given at construction; the clock draws no text with it.
+    Font* GetFont() const { return m_font; }
     // The index of the hand being dragged, -1 when none.
     int GetDragIndex() const { return m_dragging ? m_dragIndex : -1; }
 
