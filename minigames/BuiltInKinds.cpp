@@ -1,7 +1,9 @@
 #include "minigames/BuiltInKinds.h"
 
 #include "minigames/AnagramsGame.h"
+#include "minigames/ClockGame.h"
 #include "minigames/FlowersGame.h"
+#include "minigames/LensGame.h"
 #include "minigames/MiniGameFactory.h"
 #include "minigames/RotatedSquares.h"
 
@@ -11,6 +13,8 @@ void RegisterBuiltInKinds() {
     RegisterMiniGameKind(FindMiniGameType("Anagrams"), MakeAnagramsGame);
     RegisterMiniGameKind(FindMiniGameType("CrazyFlowers"), MakeFlowersGame);
     RegisterMiniGameKind(FindMiniGameType("RotatedSquares"), MakeRotatedSquaresGame);
+    RegisterMiniGameKind(FindMiniGameType("Clock"), MakeClockGame);
+    RegisterMiniGameKind(FindMiniGameType("Leanse"), MakeLensGame);
 }
 
 } // namespace minigames
