@@ -1,10 +1,12 @@
 #include "minigames/BuiltInKinds.h"
 
 #include "minigames/AnagramsGame.h"
+#include "minigames/BrokenPicture.h"
 #include "minigames/ClockGame.h"
 #include "minigames/FlowersGame.h"
 #include "minigames/LensGame.h"
 #include "minigames/MiniGameFactory.h"
+#include "minigames/PairPictures.h"
 #include "minigames/RotatedSquares.h"
 
 namespace minigames {
@@ -15,6 +17,8 @@ void RegisterBuiltInKinds() {
     RegisterMiniGameKind(FindMiniGameType("RotatedSquares"), MakeRotatedSquaresGame);
     RegisterMiniGameKind(FindMiniGameType("Clock"), MakeClockGame);
     RegisterMiniGameKind(FindMiniGameType("Leanse"), MakeLensGame);
+    RegisterMiniGameKind(FindMiniGameType("BrokenPicture"), MakeBrokenPicture);
+    RegisterMiniGameKind(FindMiniGameType("PairPictures"), MakePairPictures);
 }
 
 } // namespace minigames
