@@ -7,6 +7,7 @@
 #include "minigames/LensGame.h"
 #include "minigames/MiniGameFactory.h"
 #include "minigames/PairPictures.h"
+#include "minigames/Pipes.h"
 #include "minigames/RotatedSquares.h"
 
 namespace minigames {
@@ -19,6 +20,7 @@ void RegisterBuiltInKinds() {
     RegisterMiniGameKind(FindMiniGameType("Leanse"), MakeLensGame);
     RegisterMiniGameKind(FindMiniGameType("BrokenPicture"), MakeBrokenPicture);
     RegisterMiniGameKind(FindMiniGameType("PairPictures"), MakePairPictures);
+    RegisterMiniGameKind(FindMiniGameType("Pipes"), MakePipesGame);
 }
 
 } // namespace minigames
