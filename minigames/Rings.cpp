@@ -122,6 +122,13 @@ void ModeRings::Update(float /*dt*/, const Vector2& cursor) {
         if (angle < 0.0f) angle += 360.0f;
         rings[dragIndex].angle = angle;
         CarryAngle(dragIndex);
+        actions::SetCursor("handForItem");
+    } else {
+        for (const Ring& ring : rings) {
+            if (!HitTest(ring, cursor)) continue;
+            actions::SetCursor("hand");
+            break;
+        }
     }
     if (solvedPending) state = MINIGAME_SOLVED;
 }

@@ -234,15 +234,20 @@ TEST_F(RingsTest, RingWithoutPictureIsNotGrabbedButTurnsWithItsGroup) {
     EXPECT_EQ(Angles(*game), (std::vector<float>{10, 202, 202, 202}));
 }
 
-TEST_F(RingsTest, SoundsOfPressTurnAndRelease) {
+TEST_F(RingsTest, SoundsAndCursorOfPressTurnAndRelease) {
     auto game = Build(SETTINGS);
     ASSERT_NE(game, nullptr);
+    game->Update(0.1f, {521, 384}); // between two rings: no hand
+    game->Update(0.1f, GRAB[1]);
     game->OnLButtonDown({0, 0}); // nothing there
     game->OnLButtonDown(GRAB[1]);
+    game->Update(0.1f, {0, 0});
     game->OnLButtonUp(GRAB[1]);
     game->OnLButtonUp({0, 0}); // a release without a ring still sounds
     const std::vector<std::string> expected = {
+        "SetCursor:hand:0",
         "PlayEffectSound:MGRing/mouseDown.ogg:0", "PlayEffectSound:MGRing/mouseTurn.ogg:1",
+        "SetCursor:handForItem:0",
         "StopEffectSound:MGRing/mouseTurn.ogg:0", "PlayEffectSound:MGRing/mouseUp.ogg:0",
         "StopEffectSound:MGRing/mouseTurn.ogg:0", "PlayEffectSound:MGRing/mouseUp.ogg:0",
     };
