@@ -3,6 +3,7 @@
 // player grabs a ring on one of its visible pixels and drags up or down to turn it; a ring released close to the
 // angle of its neighbour in the list links with it for good, and linked rings turn together. The first ring
 // snaps to angle 0 when released near it. Solved when every ring stands within half the tolerance of 0.
+// While playing, the cursor is a hand over a ring that can be grabbed and the held-item hand while one turns.
 
 #include "minigames/MiniGame.h"
 
