@@ -7,7 +7,9 @@
 #include "minigames/LensGame.h"
 #include "minigames/MiniGameFactory.h"
 #include "minigames/PairPictures.h"
+#include "minigames/PhotoLab.h"
 #include "minigames/Pipes.h"
+#include "minigames/Rings.h"
 #include "minigames/RotatedSquares.h"
 
 namespace minigames {
@@ -21,6 +23,8 @@ void RegisterBuiltInKinds() {
     RegisterMiniGameKind(FindMiniGameType("BrokenPicture"), MakeBrokenPicture);
     RegisterMiniGameKind(FindMiniGameType("PairPictures"), MakePairPictures);
     RegisterMiniGameKind(FindMiniGameType("Pipes"), MakePipesGame);
+    RegisterMiniGameKind(FindMiniGameType("PhotoCreater"), MakePhotoLabGame);
+    RegisterMiniGameKind(FindMiniGameType("Rings"), MakeRingsGame);
 }
 
 } // namespace minigames
