@@ -166,11 +166,20 @@ bool ModePipe::IsSolved() const {
 // Play
 // ---------------------------------------------------------------------------------------------------------------
 
-void ModePipe::Update(float dt, const Vector2& /*cursor*/) {
+void ModePipe::Update(float dt, const Vector2& cursor) {
     if (m_state == STATE_SOLVED || m_state == STATE_SKIPPED) return;
     for (auto& square : m_squares)
         if (square->UpdateTurn(dt)) Flood();
-    if (IsSolved()) m_state = STATE_SOLVED;
+    if (IsSolved()) {
+        m_state = STATE_SOLVED;
+        return;
+    }
+    // The pointing hand over a piece that a click would turn, as over every pressable piece of a mini-game.
+    for (auto& square : m_squares)
+        if (square->CanPlayerTurn() && square->Contains(cursor)) {
+            actions::SetCursor("hand");
+            break;
+        }
 }
 
 void ModePipe::OnLButtonDown(const Vector2& cursor) {

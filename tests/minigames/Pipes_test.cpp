@@ -328,6 +328,14 @@ TEST_F(PipesTest, AClickTurnsOnlyTurnablePiecesInsideTheirArea) {
             EXPECT_EQ(listener.heard[0].text, "MGessenceOut/turnTube.ogg");
             EXPECT_EQ(listener.heard[0].number, 0) << "not looped";
         }
+        // The pointing hand shows over exactly the pieces a click would turn (a dry target far off keeps the
+        // puzzle unsolved).
+        listener.heard.clear();
+        BuildGrid(1, c.entry + "\n" + Entry(400, 400, 6))->Update(0.0f, c.point);
+        const bool hand = std::any_of(listener.heard.begin(), listener.heard.end(), [](const Heard& h) {
+            return h.action == "SetCursor" && h.text == "hand";
+        });
+        EXPECT_EQ(hand, c.turns) << c.what;
     }
 }
 
