@@ -2,6 +2,7 @@
 
 #include "core/MathUtil.h"
 #include "luaVM/LuaVM.h"
+#include "media/Font.h"
 #include "media/Sprite.h"
 #include "support/EngineFixture.h"
 
@@ -190,4 +191,41 @@ TEST_F(ChannelsEditTest, KeysTurnResizeAndTuneTheHeldPiece) {
     Grab(MOUNT_AT);
     board->EditKeyDown('E');
     EXPECT_EQ(board->GetMounts()[0]->angle, 0.0f) << "the selected mount turns when no piece is held";
+}
+
+TEST_F(ChannelsEditTest, DebugViewPrintsTheRestitutionOfWhatIsHeld) {
+    Font font(TOOLS_BINARY_DIR "/fontmaker/test/DejaVuSans20.font");
+    ASSERT_TRUE(font.IsLoaded());
+    LuaVM vm(false);
+    ASSERT_TRUE(vm.RunString(BOARD, "board"));
+    board = std::make_unique<minigames::ModeChannels>(vm, &font, nullptr);
+
+    // What the text alone draws, and what the board draws without a selection.
+    const auto textQuads = [&](float value) {
+        engine->ClearDrawn();
+        font.PrintfBox(5, 5, 1024, 200, Font::ALIGN_LEFT, L"res: %.2f", value);
+        return engine->Quads();
+    };
+    engine->ClearDrawn();
+    board->EditRender();
+    const std::size_t boardQuads = engine->Quads().size();
+
+    const struct {
+        Vector2 at;
+        float restitution;
+    } cases[] = {{MOVABLE_AT, 0.2f}, {BALL_AT, 0.5f}};
+    for (const auto& c : cases) {
+        const auto expected = textQuads(c.restitution);
+        ASSERT_FALSE(expected.empty());
+        Grab(c.at);
+        engine->ClearDrawn();
+        board->EditRender();
+        const auto& drawn = engine->Quads();
+        ASSERT_EQ(drawn.size(), boardQuads + expected.size()) << c.restitution;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(drawn[boardQuads + i].quad.v[0].x, expected[i].quad.v[0].x);
+            EXPECT_EQ(drawn[boardQuads + i].quad.v[0].y, expected[i].quad.v[0].y);
+        }
+        board->EditLButtonUp(c.at);
+    }
 }
