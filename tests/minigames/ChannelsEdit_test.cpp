@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -228,4 +229,31 @@ TEST_F(ChannelsEditTest, DebugViewPrintsTheRestitutionOfWhatIsHeld) {
         }
         board->EditLButtonUp(c.at);
     }
+}
+
+// Numbers far outside the screen's scale reach the physics library limited, so building, running and drawing
+// the board goes on.
+TEST_F(ChannelsEditTest, OutlandishNumbersDoNotStopTheBoard) {
+    LuaVM vm(false);
+    ASSERT_TRUE(vm.RunString(R"(
+Ball = { restitut = 0, friction = -1, density = 1e38, radius = 1e38, angle = 0, spriteName = '',
+         pos = {1e38, -1e38}, size = {0, 0}, bodyType = 2, static = 1 }
+Channels = {
+  { restitut = 0, friction = 0, density = 1e30, radius = 0, angle = 1e38, spriteName = '', pos = {-1e38, 1e38},
+    size = {1e38, 1e38}, bodyType = 2, static = 0 },
+  { restitut = 0, friction = 0, density = 1, radius = 0, angle = 0, spriteName = '', pos = {1e300, 0/0},
+    size = {1, -1e300}, bodyType = 2, static = 0 },
+}
+)", "huge"));
+    board = std::make_unique<minigames::ModeChannels>(vm, nullptr, nullptr);
+    for (const auto& channel : board->GetChannels()) ASSERT_NE(channel->body, nullptr);
+    board->EditKeyDown('P');
+    for (int i = 0; i < 30; ++i) {
+        board->EditUpdate(0.0f, Vector2(i * 10.0f, i * 5.0f));
+        board->Update(0.0f, Vector2(i * 10.0f, i * 5.0f));
+    }
+    board->EditLButtonDown(Vector2(512, 384));
+    board->EditRender();
+    EXPECT_TRUE(std::isfinite(board->GetBall()->body->GetPosition().y));
+    EXPECT_NE(board->SaveSettings().find("Channels = "), std::string::npos);
 }
