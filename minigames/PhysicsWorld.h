@@ -5,6 +5,12 @@
 // time. PhysicsWorld owns the world and its debug drawer, steps it, finds the body under the cursor, and is
 // the one place where bodies and fixtures are made, moved and destroyed: it checks the data before it reaches
 // the physics library (whose asserts stay on) and never changes bodies while the world is stepping.
+//
+// How a kind uses it: hold a std::unique_ptr<PhysicsWorld> made in the constructor with the kind's gravity;
+// make bodies with CreateBody and Add*, and remember the piece in the body with SetBodyObject; call Step() first
+// thing in Update (and EditUpdate); find the piece under a press with PickFixture and GetBodyObject; draw the
+// shapes in EditRender with DrawDebug(). Queries, ray casts, impulses, activation and waking go straight to
+// World() and the bodies. Bodies and fixtures belong to the world and go with it.
 
 #include "core/ValueTypes.h"
 #include "minigames/Box2DDebugDraw.h"
