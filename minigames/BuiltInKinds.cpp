@@ -1,7 +1,9 @@
 #include "minigames/BuiltInKinds.h"
 
+#include "minigames/Altar.h"
 #include "minigames/AnagramsGame.h"
 #include "minigames/BrokenPicture.h"
+#include "minigames/Channels.h"
 #include "minigames/ClockGame.h"
 #include "minigames/FlowersGame.h"
 #include "minigames/LensGame.h"
@@ -25,6 +27,8 @@ void RegisterBuiltInKinds() {
     RegisterMiniGameKind(FindMiniGameType("Pipes"), MakePipesGame);
     RegisterMiniGameKind(FindMiniGameType("PhotoCreater"), MakePhotoLabGame);
     RegisterMiniGameKind(FindMiniGameType("Rings"), MakeRingsGame);
+    RegisterMiniGameKind(FindMiniGameType("Channels"), MakeChannelsGame);
+    RegisterMiniGameKind(FindMiniGameType("Altar"), MakeAltarGame);
 }
 
 } // namespace minigames
