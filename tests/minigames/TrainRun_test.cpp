@@ -151,7 +151,7 @@ TEST_F(TrainRunTest, TrainExplodesWhenTheNextTileDoesNotTakeItAndStartsAgainAfte
 
 TEST_F(TrainRunTest, PlayerTurnsOnlyFreeTrackTilesAndOpeningsChangeAtTheEndOfTheTurn) {
     // A slow train stays in the start tile for 5 s.
-    auto game = Make(Layout(1, 5, {Start(2, 0), Straight(0, 0), Straight(0, 1), Block(), Curve(0, 0)},
+    auto game = Make(Layout(1, 6, {Start(2, 0), Straight(0, 0), Straight(0, 1), Block(), Curve(0, 0), Finish(0, 0)},
                             "TrainTime = 10\n"));
     const int startOrientation = Info(*game, 0).rotateType;
     const struct {
@@ -164,6 +164,7 @@ TEST_F(TrainRunTest, PlayerTurnsOnlyFreeTrackTilesAndOpeningsChangeAtTheEndOfThe
         {3, false, "a block"},
         {1, true, "a free straight"},
         {4, true, "a free curve"},
+        {5, true, "a free finish"},
     };
     for (const auto& c : cases) {
         heard.clear();
@@ -211,8 +212,9 @@ TEST_F(TrainRunTest, PressesCountTheLeftAndTopEdgesInsideAndUseTheCursorOfTheLas
 }
 
 TEST_F(TrainRunTest, TileTheTrainIsInIsLockedAndTheOneJustLeftTurns) {
-    auto game = Make(Layout(1, 4, {Start(2), Straight(0, 0), Straight(0), Finish(0)}, "TrainTime = 8\n"));
+    auto game = Make(Layout(1, 4, {Start(2), Straight(0, 0), Straight(0), Finish(0, 0)}, "TrainTime = 8\n"));
     TurnTo(*game, 1, 0);
+    TurnTo(*game, 3, 0);
     const Train& train = game->GetTrain();
     ASSERT_TRUE(RunUntil(*game, [&] { return train.GetCurrent() == 1; }, 6.0f));
     EXPECT_EQ(Info(*game, 1).occupied, 1);
@@ -222,7 +224,12 @@ TEST_F(TrainRunTest, TileTheTrainIsInIsLockedAndTheOneJustLeftTurns) {
     ASSERT_TRUE(RunUntil(*game, [&] { return train.GetCurrent() == 2; }, 9.0f));
     Press(*game, Info(*game, 1).pos);
     EXPECT_TRUE(Info(*game, 1).rotating);
-    EXPECT_TRUE(RunUntil(*game, [&] { return game->GetState() == 1; }, 15.0f));
+    // The finish is locked too while the train drives into its centre.
+    ASSERT_TRUE(RunUntil(*game, [&] { return train.GetCurrent() == 3; }, 9.0f));
+    Press(*game, Info(*game, 3).pos);
+    EXPECT_FALSE(Info(*game, 3).rotating);
+    EXPECT_EQ(Info(*game, 2).occupied, 0);
+    EXPECT_TRUE(RunUntil(*game, [&] { return game->GetState() == 1; }, 5.0f));
 }
 
 TEST_F(TrainRunTest, TileStillTurningWhenTheTrainArrivesMakesItCrashEvenIfItEndsWellPlaced) {
