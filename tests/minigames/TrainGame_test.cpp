@@ -176,7 +176,8 @@ TEST_F(TrainGameTest, OpeningsFollowTypeAndQuarterTurns) {
         {L, U, R, D}, {L, U, R, D}, {LR, UD, LR, UD}, {LD, LU, UR, RD}, {NONE, NONE, NONE, NONE},
     };
     for (int type = 0; type <= 4; ++type)
-        for (int r = 0; r < 4; ++r) EXPECT_EQ(minigames::TrainTileExits(type, r), expected[type][r]) << type << "/" << r;
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ(minigames::TrainTileExits(type, r), expected[type][r]) << type << "/" << r;
     EXPECT_EQ(minigames::TrainTileExits(9, 1), NONE);
     EXPECT_EQ(minigames::TrainTileExits(-1, 1), NONE);
 

@@ -53,7 +53,8 @@ inline std::string Layout(int lines, int columns, const std::vector<Tile>& tiles
 
 // The centre of the tile in column c, row r of a grid built by Layout (no "DeltaPos").
 inline Vector2 Centre(int lines, int columns, int c, int r) {
-    return {512.0f - columns * SIZE / 2 + SIZE / 2 + (c + 1) * SIZE, 384.0f - lines * SIZE / 2 + SIZE / 2 + (r + 1) * SIZE};
+    return {512.0f - columns * SIZE / 2 + SIZE / 2 + (c + 1) * SIZE,
+            384.0f - lines * SIZE / 2 + SIZE / 2 + (r + 1) * SIZE};
 }
 
 struct Heard {
