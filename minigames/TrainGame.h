@@ -23,8 +23,8 @@ class Train;
 
 class ModeTrain : public MiniGame {
 public:
-    // Reads the settings from `settings` (already run), builds the grid and starts the train. The font and the
-    // string table are kept but not used.
+    // Reads the settings from `settings` (already run), builds the grid and starts the train. The font is kept
+    // but never drawn with; the string table is not used.
     ModeTrain(LuaVM& settings, Font* font, StringTable* strings);
     ~ModeTrain() override;
     ModeTrain(const ModeTrain&) = delete;
