@@ -13,6 +13,7 @@
 #include "minigames/Pipes.h"
 #include "minigames/Rings.h"
 #include "minigames/RotatedSquares.h"
+#include "minigames/TrainGame.h"
 
 namespace minigames {
 
@@ -29,6 +30,7 @@ void RegisterBuiltInKinds() {
     RegisterMiniGameKind(FindMiniGameType("Rings"), MakeRingsGame);
     RegisterMiniGameKind(FindMiniGameType("Channels"), MakeChannelsGame);
     RegisterMiniGameKind(FindMiniGameType("Altar"), MakeAltarGame);
+    RegisterMiniGameKind(FindMiniGameType("Train"), MakeTrainGame);
 }
 
 } // namespace minigames
