@@ -82,7 +82,8 @@ protected:
                                                 "Sprite frame { texture = pics rect = 0, 0, 40, 40 }\n"
                                                 "Sprite lens { texture = pics rect = 0, 0, 30, 30 }\n"
                                                 "Sprite small { texture = pics rect = 0, 0, 64, 32 }\n"
-                                                "Sprite big { texture = photo rect = 0, 0, 64, 64 }\n");
+                                                "Sprite big { texture = photo rect = 0, 0, 64, 64 }\n"
+                                                "Sprite bigcut { texture = photo rect = 16, 32, 40, 30 }\n");
         actions::SetActionListener(&listener);
     }
     void TearDown() override {
@@ -284,6 +285,19 @@ TEST_F(LensGameTest, TheViewAndTheRodsFollowTheFrame) {
         ExpectNear(link.GetAnchor(), expected[i].anchor, "anchor");
         ExpectNear(link.GetEnd(), expected[i].end, "end");
     }
+}
+
+TEST_F(LensGameTest, TheViewStartsInTheMiddleOfABigPhotoCutFromALargerTexture) {
+    // The big photo is the rectangle (16, 32) 40 x 30 of its texture: a 20 x 10 view starts at its middle, not
+    // at the middle of the texture's corner.
+    auto game = Make(Settings("FotoBig = 'bigcut'\nFrameSize = {20, 10}\n"));
+    ASSERT_NE(game, nullptr);
+    const Sprite* view = game->GetFrame()->GetView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FLOAT_EQ(view->tx, 16 + 20 - 10);
+    EXPECT_FLOAT_EQ(view->ty, 32 + 15 - 5);
+    EXPECT_FLOAT_EQ(view->width, 20);
+    EXPECT_FLOAT_EQ(view->height, 10);
 }
 
 TEST_F(LensGameTest, TheTargetCountsOnTheLeftAndTopEdgesOnly) {
