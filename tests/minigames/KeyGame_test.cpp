@@ -453,3 +453,32 @@ TEST_F(KeyGameTest, WritesOnlyTypeAndPathAndReadsThemBackThroughTheFactory) {
     }
     minigames::RegisterMiniGameKind(ModeKey::TYPE, std::move(saved));
 }
+
+// ---- odd data ----
+
+// Numbers far outside the screen and a picture of no size reach the physics only within its limits (its
+// asserts stay on), so the game goes on.
+TEST_F(KeyGameTest, OutlandishSettingsNeverStopTheGame) {
+    const char* const cases[] = {
+        "groundPos = {1e38, 0}\nstartPos = {-1e38, 1e38}\ndeltaHead = 1e38\nParts = {'', 'bow', ''}\n",
+        "groundPos = {-1e38, 0}\nstartPos = {3e38, -3e38}\ndeltaHead = -1e38\nParts = {'bit', 'bow'}\n",
+        "groundPos = {275, 0}\nstartPos = {300, 384}\nParts = {'dot', 'bow', 'dot'}\n",
+    };
+    for (const char* text : cases) {
+        auto game = Build(std::string(RESOURCES) + text + "TrueOrder = {3, 2, 1}\n");
+        for (int frame = 0; frame < 120; ++frame) {
+            if (frame % 40 == 0)
+                for (const auto& part : game->GetParts()) game->OnLButtonDown(part->pos);
+            game->Update(DT, {0, 0});
+            game->EditUpdate(DT, {512, 384});
+        }
+        game->Render();
+        game->EditRender();
+        // The places stay one of each, whatever the clicks did.
+        std::vector<int> numbers = Numbers(*game);
+        std::sort(numbers.begin(), numbers.end());
+        std::vector<int> places(numbers.size());
+        for (std::size_t i = 0; i < places.size(); ++i) places[i] = static_cast<int>(i) + 1;
+        EXPECT_EQ(numbers, places) << text;
+    }
+}
