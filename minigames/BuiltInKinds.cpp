@@ -6,6 +6,7 @@
 #include "minigames/Channels.h"
 #include "minigames/ClockGame.h"
 #include "minigames/FlowersGame.h"
+#include "minigames/KeyGame.h"
 #include "minigames/LensGame.h"
 #include "minigames/MiniGameFactory.h"
 #include "minigames/PairPictures.h"
@@ -31,6 +32,7 @@ void RegisterBuiltInKinds() {
     RegisterMiniGameKind(FindMiniGameType("Channels"), MakeChannelsGame);
     RegisterMiniGameKind(FindMiniGameType("Altar"), MakeAltarGame);
     RegisterMiniGameKind(FindMiniGameType("Train"), MakeTrainGame);
+    RegisterMiniGameKind(FindMiniGameType("Key"), MakeKeyGame);
 }
 
 } // namespace minigames
