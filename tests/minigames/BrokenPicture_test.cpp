@@ -119,14 +119,18 @@ TEST_F(BrokenPictureTest, CutsThePictureRowByRowAtDelta) {
     EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [](const auto& p) { return !p->IsInPlace(); }));
 }
 
-TEST_F(BrokenPictureTest, PiecesAreCutFromThePicturesOwnRectangleAndKeepItsColour) {
+TEST_F(BrokenPictureTest, PiecesAreNewSpritesCutFromThePicturesOwnRectangle) {
     auto game = Assembled("Name = 'corner'\nFieldSize = {2, 2}");
     const auto& pieces = game->GetPieces();
     ASSERT_EQ(pieces.size(), 4u);
     EXPECT_FLOAT_EQ(pieces[3]->GetSprite()->tx, 8 + 20.0f);
     EXPECT_FLOAT_EQ(pieces[3]->GetSprite()->ty, 4 + 10.0f);
-    EXPECT_EQ(pieces[3]->GetSprite()->GetColor(), 0x11223344u);
     EXPECT_EQ(pieces[3]->GetHome(), Vector2(30, 15));
+    // Each piece is a fresh sprite on the picture's texture: plain white, not the picture's tint.
+    for (const auto& piece : pieces) {
+        EXPECT_EQ(piece->GetSprite()->GetTexture(), pieces[0]->GetSprite()->GetTexture());
+        for (int vertex = 0; vertex < 4; ++vertex) EXPECT_EQ(piece->GetSprite()->GetColor(vertex), 0xFFFFFFFFu);
+    }
 }
 
 TEST_F(BrokenPictureTest, MissingDataGivesNoPiecesAndASolvedPuzzle) {
