@@ -119,6 +119,8 @@ void BrokenPicture::Update(float dt, const Vector2& cursor) {
         if (!piece->IsInPlace()) allInPlace = false;
     }
     m_state = allInPlace ? MINIGAME_SOLVED : MINIGAME_PLAYING;
+    // The pointing hand over a piece that a press would select, let go or swap.
+    if (m_state == MINIGAME_PLAYING && !AnyMoving() && PieceAt(cursor)) actions::SetCursor("hand");
 }
 
 void BrokenPicture::OnLButtonDown(const Vector2& cursor) {

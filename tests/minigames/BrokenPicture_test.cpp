@@ -263,6 +263,28 @@ TEST_F(BrokenPictureTest, HoverAndSelectionScaleAndActivePiecesAreDrawnLast) {
     EXPECT_FLOAT_EQ(engine->Quads()[1].quad.v[0].x, 300.0f - 100.0f) << "the selected piece on top";
 }
 
+TEST_F(BrokenPictureTest, ThePointingHandShowsOverAPieceAPressWouldTake) {
+    auto game = Assembled("Name = 'picture'\nFieldSize = {1, 2}");
+    const auto& p = game->GetPieces();
+    auto handAt = [&](const Vector2& cursor) {
+        listener.heard.clear();
+        game->Update(0.01f, cursor);
+        return std::count(listener.heard.begin(), listener.heard.end(), Heard{"SetCursor", "hand"}) == 1;
+    };
+    // The assembled picture counts as solved; put one piece out of place so that the game is played.
+    p[0]->SetPosition(p[1]->GetHome());
+    p[1]->SetPosition(p[0]->GetHome());
+    EXPECT_TRUE(handAt(p[0]->GetPosition()));
+    EXPECT_FALSE(handAt({-50, -50}));
+    game->OnLButtonDown(p[0]->GetPosition());
+    EXPECT_TRUE(handAt(p[0]->GetPosition())) << "a press on the selected piece lets it go";
+    game->OnLButtonDown(p[1]->GetPosition());
+    EXPECT_FALSE(handAt(p[0]->GetPosition())) << "presses are ignored during the glide";
+    Settle(*game, 0.1f);
+    ASSERT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
+    EXPECT_FALSE(handAt(p[0]->GetPosition())) << "a solved picture takes no presses";
+}
+
 TEST_F(BrokenPictureTest, EditorKeysMoveThePictureAndSettingsRoundTrip) {
     auto game = Assembled("Delta = {100, 50}\nName = 'picture'\nFieldSize = {3, 4}");
     for (int key : {'A', 'A', 'D', 'W', 'W', 'W', 'S', 'Q'}) game->EditKeyDown(key);
