@@ -9,6 +9,7 @@
 #include "minigames/KeyGame.h"
 #include "minigames/LensGame.h"
 #include "minigames/MiniGameFactory.h"
+#include "minigames/Mirrors.h"
 #include "minigames/PairPictures.h"
 #include "minigames/PhotoLab.h"
 #include "minigames/Pipes.h"
@@ -33,6 +34,7 @@ void RegisterBuiltInKinds() {
     RegisterMiniGameKind(FindMiniGameType("Altar"), MakeAltarGame);
     RegisterMiniGameKind(FindMiniGameType("Train"), MakeTrainGame);
     RegisterMiniGameKind(FindMiniGameType("Key"), MakeKeyGame);
+    RegisterMiniGameKind(FindMiniGameType("Mirrors"), MakeMirrorsGame);
 }
 
 } // namespace minigames

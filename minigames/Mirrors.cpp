@@ -49,7 +49,6 @@ ModeMirrors::ModeMirrors(LuaVM& settings, Font* font, StringTable* /*strings*/)
     ObjectDesc rayDesc;
     GetLuaField(state, 0, "Ray", rayDesc, ReadObjectDesc);
     MakeRay(rayDesc);
-    GetLuaField(state, 0, "CompleteWhenAllLit", m_completeWhenLit);
 }
 
 ModeMirrors::~ModeMirrors() = default;
@@ -121,16 +120,9 @@ void ModeMirrors::Update(float /*dt*/, const Vector2& cursor) {
     m_ray->TraceRay();
     LightDetectors();
 
-    if (m_checkCompletion && m_state == MINIGAME_PLAYING) {
-        bool allLit = !m_detectors.empty();
-        for (const auto& detector : m_detectors) allLit = allLit && detector->lit;
-        if (allLit) m_state = MINIGAME_SOLVED;
-    }
-    m_checkCompletion = false;
-
     if (m_heldMirror) {
         actions::SetCursor("handForItem");
-    } else if (m_state != MINIGAME_SOLVED) {
+    } else {
         b2Fixture* fixture = m_world->PickFixture(cursor);
         if (fixture && GetBodyObject<Mirror>(fixture->GetBody())) actions::SetCursor("hand");
     }
@@ -153,8 +145,6 @@ void ModeMirrors::OnLButtonDown(const Vector2& cursor) {
 }
 
 void ModeMirrors::OnLButtonUp(const Vector2& /*cursor*/) {
-    // A released mirror may have completed the board; the next update, with the beam traced, decides.
-    if (m_heldMirror && m_completeWhenLit) m_checkCompletion = true;
     m_heldMirror = nullptr;
 }
 

@@ -133,7 +133,6 @@ public:
     const Detector* GetPickedDetector() const { return m_pickedDetector; }
     bool IsRayPicked() const { return m_pickedRay != nullptr; }
     const std::string& GetResourcePath() const { return m_resourcePath; }
-    bool CompletesWhenLit() const { return m_completeWhenLit; }
     PhysicsWorld& GetWorld() { return *m_world; }
 
 private:
@@ -159,9 +158,6 @@ private:
     std::string m_resourcePath;
     int m_state = MINIGAME_PLAYING;
     Vector2 m_lastCursor;
-    // "CompleteWhenAllLit": solved once a released mirror leaves every detector (at least one) lit.
-    bool m_completeWhenLit = false;
-    bool m_checkCompletion = false;
 };
 
 std::unique_ptr<MiniGame> MakeMirrorsGame(LuaVM& settings, Font* font, StringTable* strings);

@@ -115,7 +115,6 @@ std::string ModeMirrors::SaveSettings() {
     out += "Ray = " + EntryText(m_ray->desc, m_ray->desc.pos) + "\n\n";
     out += ListText("Mirrors", m_mirrors);
     out += ListText("Detectors", m_detectors);
-    if (m_completeWhenLit) out += SettingsLine("CompleteWhenAllLit", "true");
     return out;
 }
 

@@ -319,41 +319,17 @@ TEST_F(MirrorsTest, PressesOffTheMirrorsHoldNothing) {
     EXPECT_TRUE(listener.heard.empty());
 }
 
-TEST_F(MirrorsTest, CompletionWhenAllLitIsOptInAndCountsOnlyAfterAMirrorIsReleased) {
-    // The detector starts lit; the mirror at (400, 484), below the beam, is dragged onto it.
-    const std::string board = Board({100, 384}, 0, {{{400, 484}, 90}}, {{{300, 384}, 10}}) +
-                              "CompleteWhenAllLit = true\n";
-    auto game = Traced(board);
+// The board has no goal: lighting every detector never solves it (the scene script judges the detectors).
+TEST_F(MirrorsTest, LightingEveryDetectorNeverSolvesTheBoard) {
+    // The detector starts lit; the mirror at (400, 484), below the beam, is dragged onto it and released.
+    auto game = Traced(Board({100, 384}, 0, {{{400, 484}, 90}}, {{{300, 384}, 10}}));
     ASSERT_NE(game, nullptr);
-    EXPECT_TRUE(game->CompletesWhenLit());
     EXPECT_TRUE(game->GetDetectors()[0]->lit);
-    game->Update(0.016f, {0, 0});
-    EXPECT_EQ(game->GetState(), minigames::MINIGAME_PLAYING) << "lit from the start, but nothing was moved";
-
-    // The mirror dragged up onto the beam (which now bounces back over the detector) and released: solved on
-    // the next update.
     Drag(*game, {400, 484}, {400, 384});
-    EXPECT_EQ(game->GetState(), minigames::MINIGAME_PLAYING);
     game->Update(0.016f, {400, 384});
-    EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
-    // It stays solved whatever happens next.
-    Drag(*game, {400, 384}, {400, 600});
-    game->Update(0.016f, {400, 600});
-    EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
-
-    // A release that leaves a detector dark does not solve it; without the key nothing ever does.
-    auto dark = Traced(Board({100, 384}, 0, {{{400, 484}, 90}}, {{{300, 384}, 10}, {{300, 300}, 5}}) +
-                       "CompleteWhenAllLit = true\n");
-    auto off = Traced(Board({100, 384}, 0, {{{400, 484}, 90}}, {{{300, 384}, 10}}));
-    for (ModeMirrors* g : {dark.get(), off.get()}) {
-        ASSERT_NE(g, nullptr);
-        Drag(*g, {400, 484}, {400, 384});
-        g->Update(0.016f, {400, 384});
-        EXPECT_EQ(g->GetState(), minigames::MINIGAME_PLAYING);
-    }
+    EXPECT_TRUE(game->GetDetectors()[0]->lit);
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_PLAYING);
 }
-
-// ---- drawing ----
 
 TEST_F(MirrorsTest, RenderDrawsTheBeamThenMirrorsThenTintedDetectors) {
     auto game = Traced(Board({100, 384}, 0, {{{400, 384}, 90}}, {{{250, 384}, 10}, {{250, 200}, 10}}));
@@ -560,16 +536,15 @@ TEST_F(MirrorsTest, SaveSettingsWritesTheLayoutThatReadsBackUnchanged) {
     EXPECT_EQ(again->GetDetectors()[0]->desc, game->GetDetectors()[0]->desc);
     EXPECT_EQ(again->SaveSettings(), text);
 
-    // Empty lists, an odd name and the completion key survive the round trip too.
+    // Empty lists and an odd name survive the round trip too.
     auto odd = Build("MiniGameType = 'Mirrors'\nResourcePath = 'it\\'s'\nRay = { pos = {1, 2}, truePos = {3, 4}, "
-                     "angle = 5, spriteName = 'a\\\\b' }\nCompleteWhenAllLit = true\n");
+                     "angle = 5, spriteName = 'a\\\\b' }\n");
     ASSERT_NE(odd, nullptr);
     const std::string oddText = odd->SaveSettings();
-    EXPECT_NE(oddText.find("Mirrors = \n{\n}\n\nDetectors = \n{\n}\n\nCompleteWhenAllLit = true\n"), std::string::npos);
+    EXPECT_NE(oddText.find("Mirrors = \n{\n}\n\nDetectors = \n{\n}\n"), std::string::npos);
     auto oddAgain = Build(oddText);
     ASSERT_NE(oddAgain, nullptr);
     EXPECT_EQ(oddAgain->GetResourcePath(), "it's");
     EXPECT_EQ(oddAgain->GetRay().desc.spriteName, "a\\b");
-    EXPECT_TRUE(oddAgain->CompletesWhenLit());
     EXPECT_EQ(oddAgain->SaveSettings(), oddText);
 }
