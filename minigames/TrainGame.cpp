@@ -63,9 +63,10 @@ ModeTrain::ModeTrain(LuaVM& settings, Font* font, StringTable* /*strings*/) : m_
     m_train = std::make_unique<Train>(*this);
     ApplyInfos();
     MoveGrid(deltaPos);
-    // The tiles are shuffled before the train sets out, so it leaves the start tile through the side drawn open.
-    Shuffle();
+    // The train sets out through the side that the layout gives the start tile; the shuffle comes after, so a
+    // level's first run goes the way its maker laid it out.
     if (TrainSquare* start = FindStart()) m_train->Start(*start);
+    Shuffle();
 }
 
 ModeTrain::~ModeTrain() {
