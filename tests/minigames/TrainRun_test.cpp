@@ -224,12 +224,15 @@ TEST_F(TrainRunTest, TileTheTrainIsInIsLockedAndTheOneJustLeftTurns) {
     ASSERT_TRUE(RunUntil(*game, [&] { return train.GetCurrent() == 2; }, 9.0f));
     Press(*game, Info(*game, 1).pos);
     EXPECT_TRUE(Info(*game, 1).rotating);
-    // The finish is locked too while the train drives into its centre.
+    // Entering the finish changes no tile's mark: the tile left stays marked, and the finish (not frozen) can
+    // still be turned while the train drives into its centre, which it reaches all the same.
     ASSERT_TRUE(RunUntil(*game, [&] { return train.GetCurrent() == 3; }, 9.0f));
+    EXPECT_EQ(Info(*game, 2).occupied, 1);
+    EXPECT_EQ(Info(*game, 3).occupied, 0);
     Press(*game, Info(*game, 3).pos);
-    EXPECT_FALSE(Info(*game, 3).rotating);
-    EXPECT_EQ(Info(*game, 2).occupied, 0);
+    EXPECT_TRUE(Info(*game, 3).rotating);
     EXPECT_TRUE(RunUntil(*game, [&] { return game->GetState() == 1; }, 5.0f));
+    EXPECT_EQ(train.GetPos(), Info(*game, 3).pos);
 }
 
 TEST_F(TrainRunTest, TileStillTurningWhenTheTrainArrivesMakesItCrashEvenIfItEndsWellPlaced) {
