@@ -294,9 +294,8 @@ void ModeTrain::EditKeyDown(int key) {
             square->SetType(key - '1');
         } else if (IsKey(key, '5')) {
             // The next decorative block type, back to the first one past the last name.
-            int type = std::max(square->GetInfo().type, TRAIN_TILE_BLOCK) + 1;
-            if (type >= nameCount) type = TRAIN_TILE_BLOCK;
-            square->SetType(type);
+            const int type = std::max(square->GetInfo().type, TRAIN_TILE_BLOCK);
+            square->SetType(type >= nameCount - 1 ? TRAIN_TILE_BLOCK : type + 1);
         } else if (IsKey(key, 'F')) {
             square->ToggleFroze();
         } else if (IsKey(key, 'R')) {
