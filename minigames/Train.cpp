@@ -156,15 +156,13 @@ void Train::Advance() {
     const float half = info.size * 0.5f;
     const Vector2 entry = info.pos - TrainDirectionStep(m_direction) * half;
     if (info.type == TRAIN_TILE_FINISH) {
-        // The last half tile, into the centre.
+        // The last half tile, into the centre. Nothing else changes: the tiles keep their occupied marks.
         m_from = m_pos;
         m_to = info.pos;
         m_duration = m_tileSeconds * 0.5f;
         m_t = 0.0f;
         m_motion = MOTION_STRAIGHT;
         m_arrived = true;
-        entered->SetOccupied(true);
-        if (leaving && leaving != entered) leaving->SetOccupied(false);
         return;
     }
     if (info.type == TRAIN_TILE_STRAIGHT) {

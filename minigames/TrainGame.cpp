@@ -63,9 +63,10 @@ ModeTrain::ModeTrain(LuaVM& settings, Font* font, StringTable* /*strings*/) : m_
     m_train = std::make_unique<Train>(*this);
     ApplyInfos();
     MoveGrid(deltaPos);
-    // The tiles are shuffled before the train sets out, so it leaves the start tile through the side drawn open.
-    Shuffle();
+    // The train sets out through the side that the layout gives the start tile; the shuffle comes after, so a
+    // level's first run goes the way its maker laid it out.
     if (TrainSquare* start = FindStart()) m_train->Start(*start);
+    Shuffle();
 }
 
 ModeTrain::~ModeTrain() {
@@ -293,9 +294,8 @@ void ModeTrain::EditKeyDown(int key) {
             square->SetType(key - '1');
         } else if (IsKey(key, '5')) {
             // The next decorative block type, back to the first one past the last name.
-            int type = std::max(square->GetInfo().type, TRAIN_TILE_BLOCK) + 1;
-            if (type >= nameCount) type = TRAIN_TILE_BLOCK;
-            square->SetType(type);
+            const int type = std::max(square->GetInfo().type, TRAIN_TILE_BLOCK);
+            square->SetType(type >= nameCount - 1 ? TRAIN_TILE_BLOCK : type + 1);
         } else if (IsKey(key, 'F')) {
             square->ToggleFroze();
         } else if (IsKey(key, 'R')) {

@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace traintest;
 using minigames::TrainSquare;
@@ -302,6 +303,18 @@ TEST_F(TrainGameTest, EditorSelectsRetypesTurnsAndReshapesTheGrid) {
     // The game still runs after the grid was rebuilt under the train.
     Run(*game, 0.5f);
     EXPECT_EQ(game->GetState(), 0);
+}
+
+TEST_F(TrainGameTest, NextBlockTypeWrapsEvenFromTheLargestTypeASettingsFileCanHold) {
+    // The type is read as a whole number and saturates; the editor's "next block" key wraps it to the first
+    // block type instead of counting past the largest int.
+    auto game = Make(Layout(1, 1, {{0, 0, 0}}, "Squares = { { rotateType = 0, type = 1e300 } }\n"));
+    ASSERT_EQ(Info(*game, 0).type, std::numeric_limits<int>::max());
+    const Vector2 at = Info(*game, 0).pos;
+    game->EditUpdate(DT, at);
+    game->EditLButtonDown(at);
+    game->EditKeyDown('5');
+    EXPECT_EQ(Info(*game, 0).type, minigames::TRAIN_TILE_BLOCK);
 }
 
 TEST_F(TrainGameTest, FactoryBuildsTheKindThroughItsMaker) {

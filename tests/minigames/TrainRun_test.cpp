@@ -224,12 +224,15 @@ TEST_F(TrainRunTest, TileTheTrainIsInIsLockedAndTheOneJustLeftTurns) {
     ASSERT_TRUE(RunUntil(*game, [&] { return train.GetCurrent() == 2; }, 9.0f));
     Press(*game, Info(*game, 1).pos);
     EXPECT_TRUE(Info(*game, 1).rotating);
-    // The finish is locked too while the train drives into its centre.
+    // Entering the finish changes no tile's mark: the tile left stays marked, and the finish (not frozen) can
+    // still be turned while the train drives into its centre, which it reaches all the same.
     ASSERT_TRUE(RunUntil(*game, [&] { return train.GetCurrent() == 3; }, 9.0f));
+    EXPECT_EQ(Info(*game, 2).occupied, 1);
+    EXPECT_EQ(Info(*game, 3).occupied, 0);
     Press(*game, Info(*game, 3).pos);
-    EXPECT_FALSE(Info(*game, 3).rotating);
-    EXPECT_EQ(Info(*game, 2).occupied, 0);
+    EXPECT_TRUE(Info(*game, 3).rotating);
     EXPECT_TRUE(RunUntil(*game, [&] { return game->GetState() == 1; }, 5.0f));
+    EXPECT_EQ(train.GetPos(), Info(*game, 3).pos);
 }
 
 TEST_F(TrainRunTest, TileStillTurningWhenTheTrainArrivesMakesItCrashEvenIfItEndsWellPlaced) {
@@ -246,15 +249,16 @@ TEST_F(TrainRunTest, TileStillTurningWhenTheTrainArrivesMakesItCrashEvenIfItEnds
     EXPECT_EQ(CountHeard(FAIL), 1);
 }
 
-TEST_F(TrainRunTest, ShuffleTurnsFreeTrackTilesBeforeTheTrainLeaves) {
-    const std::vector<Tile> tiles{Start(0, 0), Straight(0, 0), Curve(1, 0), Curve(1, 1), Block(), Finish(0, 0)};
+TEST_F(TrainRunTest, TrainSetsOutAsLaidOutAndTheShuffleThenTurnsFreeTrackTiles) {
+    const std::vector<Tile> tiles{Start(2, 0), Straight(0, 0), Curve(1, 0), Curve(1, 1), Block(), Finish(0, 0)};
     const int seed = 4242;
     engine->Random_Seed(seed);
     std::vector<int> turns;
     for (int i = 0; i < 4; ++i) turns.push_back(engine->Random_Int(1, 15)); // tiles 0, 1, 2 and 5, in grid order
+    ASSERT_NE(turns[0] % 4, 0) << "the shuffle must turn the start tile away from its laid-out side";
     engine->Random_Seed(seed);
     auto game = Make(Layout(1, 6, tiles, "TrainTime = 10\n"));
-    const int expected[] = {turns[0] % 4, turns[1] % 4, (1 + turns[2]) % 4, 1, 0, turns[3] % 4};
+    const int expected[] = {(2 + turns[0]) % 4, turns[1] % 4, (1 + turns[2]) % 4, 1, 0, turns[3] % 4};
     const std::string saved = game->SaveSettings();
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(Info(*game, i).rotateType, expected[i]) << i;
@@ -263,9 +267,14 @@ TEST_F(TrainRunTest, ShuffleTurnsFreeTrackTilesBeforeTheTrainLeaves) {
                                  std::to_string(tiles[i].type) + ", froze = " + std::to_string(tiles[i].froze);
         EXPECT_NE(saved.find(line), std::string::npos) << line;
     }
-    // The train leaves the start tile through the side that the shuffled tile shows open.
-    const int open[] = {minigames::TRAIN_LEFT, minigames::TRAIN_UP, minigames::TRAIN_RIGHT, minigames::TRAIN_DOWN};
-    EXPECT_EQ(game->GetTrain().GetDirection(), open[expected[0]]);
+    // The first train leaves through the side the settings open (right, towards tile 1), whatever the shuffle
+    // then does to the start tile.
+    const Train& train = game->GetTrain();
+    EXPECT_EQ(train.GetDirection(), minigames::TRAIN_RIGHT);
+    EXPECT_EQ(train.GetNext(), game->GetSquare(1));
+    Run(*game, 1.0f);
+    EXPECT_GT(train.GetPos().x, Info(*game, 0).pos.x);
+    EXPECT_FLOAT_EQ(train.GetPos().y, Info(*game, 0).pos.y);
 }
 
 TEST_F(TrainRunTest, MixAfterFailReshufflesOnEveryRestart) {
