@@ -10,6 +10,16 @@ namespace minigames {
 namespace {
 // Below this area a polygon's mass cannot be computed by the library (it asserts).
 constexpr float MIN_MASS_AREA = 1.0e-3f;
+// Limits that keep masses and inertias finite (beyond them the library's mass computation overflows and fails
+// its asserts): points within a million pixels of the origin, shapes up to a hundred thousand pixels across
+// their half size, densities up to a million.
+constexpr float MAX_COORDINATE = 1.0e6f;
+constexpr float MAX_HALF_SIZE = 1.0e5f;
+constexpr float MAX_DENSITY = 1.0e6f;
+
+float Limit(float v, float limit) { return std::clamp(v, -limit, limit); }
+b2Vec2 LimitPoint(const b2Vec2& p) { return b2Vec2(Limit(p.x, MAX_COORDINATE), Limit(p.y, MAX_COORDINATE)); }
+float HalfSize(float v) { return std::min(std::fabs(v), MAX_HALF_SIZE); }
 
 bool Finite(float v) { return std::isfinite(v); }
 bool Finite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
@@ -64,7 +74,7 @@ b2Body* PhysicsWorld::CreateBody(b2BodyType type, const b2Vec2& position, float 
     if (m_world->IsLocked() || !Finite(position) || !Finite(angle)) return nullptr;
     b2BodyDef def;
     def.type = type;
-    def.position = position;
+    def.position = LimitPoint(position);
     def.angle = angle;
     def.fixedRotation = fixedRotation;
     return m_world->CreateBody(&def);
@@ -78,7 +88,7 @@ b2Fixture* PhysicsWorld::AddFixture(b2Body* body, const b2Shape& shape, const Fi
     def.shape = &shape;
     def.friction = NonNegative(settings.friction);
     def.restitution = settings.restitution;
-    def.density = NonNegative(density);
+    def.density = std::min(NonNegative(density), MAX_DENSITY);
     def.isSensor = settings.sensor;
     def.filter.categoryBits = settings.categoryBits;
     def.filter.maskBits = settings.maskBits;
@@ -89,9 +99,9 @@ b2Fixture* PhysicsWorld::AddFixture(b2Body* body, const b2Shape& shape, const Fi
 b2Fixture* PhysicsWorld::AddBox(b2Body* body, const b2Vec2& halfExtents, const FixtureSettings& settings,
                                 const b2Vec2& centre, float angle) {
     if (!Finite(halfExtents) || !Finite(centre) || !Finite(angle)) return nullptr;
-    const float hx = std::fabs(halfExtents.x), hy = std::fabs(halfExtents.y);
+    const float hx = HalfSize(halfExtents.x), hy = HalfSize(halfExtents.y);
     b2PolygonShape box;
-    box.SetAsBox(hx, hy, centre, angle);
+    box.SetAsBox(hx, hy, LimitPoint(centre), angle);
     const bool massless = 4.0f * hx * hy < MIN_MASS_AREA;
     return AddFixture(body, box, settings, massless ? 0.0f : settings.density);
 }
@@ -100,16 +110,16 @@ b2Fixture* PhysicsWorld::AddCircle(b2Body* body, float radius, const FixtureSett
                                    const b2Vec2& centre) {
     if (!Finite(radius) || !Finite(centre)) return nullptr;
     b2CircleShape circle;
-    circle.m_radius = std::fabs(radius);
-    circle.m_p = centre;
+    circle.m_radius = HalfSize(radius);
+    circle.m_p = LimitPoint(centre);
     const bool massless = b2_pi * circle.m_radius * circle.m_radius < MIN_MASS_AREA;
     return AddFixture(body, circle, settings, massless ? 0.0f : settings.density);
 }
 
 b2Fixture* PhysicsWorld::AddEdge(b2Body* body, const b2Vec2& a, const b2Vec2& b, const FixtureSettings& settings) {
-    if (!Finite(a) || !Finite(b) || a == b) return nullptr;
+    if (!Finite(a) || !Finite(b) || LimitPoint(a) == LimitPoint(b)) return nullptr;
     b2EdgeShape edge;
-    edge.SetTwoSided(a, b);
+    edge.SetTwoSided(LimitPoint(a), LimitPoint(b));
     // An edge has no area: it never adds mass.
     return AddFixture(body, edge, settings, 0.0f);
 }
@@ -126,7 +136,7 @@ void PhysicsWorld::DestroyBody(b2Body* body) {
 
 void PhysicsWorld::PlaceBody(b2Body* body, const b2Vec2& position, float angle) {
     if (!body || m_world->IsLocked() || !Finite(position) || !Finite(angle)) return;
-    body->SetTransform(position, angle);
+    body->SetTransform(LimitPoint(position), angle);
 }
 
 } // namespace minigames

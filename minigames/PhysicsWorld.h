@@ -5,6 +5,12 @@
 // time. PhysicsWorld owns the world and its debug drawer, steps it, finds the body under the cursor, and is
 // the one place where bodies and fixtures are made, moved and destroyed: it checks the data before it reaches
 // the physics library (whose asserts stay on) and never changes bodies while the world is stepping.
+//
+// How a kind uses it: hold a std::unique_ptr<PhysicsWorld> made in the constructor with the kind's gravity;
+// make bodies with CreateBody and Add*, and remember the piece in the body with SetBodyObject; call Step() first
+// thing in Update (and EditUpdate); find the piece under a press with PickFixture and GetBodyObject; draw the
+// shapes in EditRender with DrawDebug(). Queries, ray casts, impulses, activation and waking go straight to
+// World() and the bodies. Bodies and fixtures belong to the world and go with it.
 
 #include "core/ValueTypes.h"
 #include "minigames/Box2DDebugDraw.h"
@@ -31,7 +37,8 @@ constexpr std::uint32_t DEBUG_DRAW_FLAGS = b2Draw::e_shapeBit | b2Draw::e_jointB
 b2Vec2 ScreenToWorld(const Vector2& screen);
 Vector2 WorldToScreen(const b2Vec2& world);
 
-// The material and collision filter of one fixture. Negative friction and density are taken as 0.
+// The material and collision filter of one fixture. Negative friction and density are taken as 0, densities
+// above a million as a million.
 struct FixtureSettings {
     float friction = 0.2f;
     float restitution = 0.0f;
@@ -77,11 +84,11 @@ public:
     void DrawDebug(std::uint32_t flags = DEBUG_DRAW_FLAGS);
 
     // A body at a world point and angle (radians). Null while the world is stepping or when the values are
-    // not finite. The body belongs to the world; it stays valid until DestroyBody or the world's end.
+    // not finite. Points here and below are kept within a million units of the origin. The body belongs to the world; it stays valid until DestroyBody or the world's end.
     b2Body* CreateBody(b2BodyType type, const b2Vec2& position, float angle, bool fixedRotation = false);
     // Fixtures on a body, null for a null body, a stepping world or values that are not finite. Sizes are taken
-    // by magnitude; a shape too small to have an area adds no mass (the library cannot compute one and would
-    // stop the program).
+    // by magnitude, at most 100000 units of half size; a shape too small to have an area adds no mass (the
+    // library cannot compute one and would stop the program).
     b2Fixture* AddBox(b2Body* body, const b2Vec2& halfExtents, const FixtureSettings& settings,
                       const b2Vec2& centre = b2Vec2(0.0f, 0.0f), float angle = 0.0f);
     b2Fixture* AddCircle(b2Body* body, float radius, const FixtureSettings& settings,

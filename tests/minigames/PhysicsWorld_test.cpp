@@ -118,6 +118,16 @@ TEST_F(PhysicsWorldTest, BadDataNeverReachesTheLibrary) {
     EXPECT_EQ(box->GetFriction(), 0.0f);
     EXPECT_EQ(box->GetDensity(), 0.0f);
 
+    // Huge values are limited so that masses stay finite (the library asserts on an overflowed inertia).
+    b2Body* huge = world.CreateBody(b2_dynamicBody, b2Vec2(1e38f, -1e38f), 1e38f);
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->GetPosition(), b2Vec2(1e6f, -1e6f));
+    ASSERT_NE(world.AddBox(huge, b2Vec2(1e38f, 3e38f), FixtureSettings{0.5f, 0.0f, 1e38f}), nullptr);
+    ASSERT_NE(world.AddCircle(huge, -1e38f, SOLID, b2Vec2(1e38f, 0)), nullptr);
+    EXPECT_TRUE(std::isfinite(huge->GetMass()));
+    EXPECT_TRUE(std::isfinite(huge->GetInertia()));
+    world.Step();
+
     world.PlaceBody(dot, b2Vec2(nan, 1), 0.0f);
     EXPECT_EQ(dot->GetPosition(), b2Vec2(0, 0));
     world.PlaceBody(dot, b2Vec2(7, 8), 0.5f);
