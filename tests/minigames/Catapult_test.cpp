@@ -536,6 +536,45 @@ TEST_F(CatapultTest, ABallRestingInEachBasketSinksItShiftsTheSackAndSolvesTheGam
     EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
 }
 
+TEST_F(CatapultTest, AThrownBallThatDropsIntoACupScoresIt) {
+    // A steep, strong throw from the ledge with nothing in its way, followed until it comes down through y 270.
+    const auto steepThrow = [&](ModeCatapult& game) {
+        Updates(game, 30);
+        const float a = 75.0f * PI / 180.0f;
+        const Vector2 cursor = game.GetBall().GetPos() + Vector2(100 * std::cos(a), -100 * std::sin(a));
+        game.Update(1.0f / 60.0f, cursor);
+        game.OnLButtonDown(cursor);
+        Updates(game, 1000, cursor);
+        game.OnLButtonUp(cursor);
+    };
+    auto dry = Make(Settings("Detectors = {}\n"));
+    ASSERT_NE(dry, nullptr);
+    steepThrow(*dry);
+    Vector2 previous = dry->GetBall().GetPos(), crossing;
+    ASSERT_TRUE(RunUntil(*dry, [&] {
+        const Vector2 now = dry->GetBall().GetPos();
+        const bool down = previous.y < 270 && now.y >= 270;
+        previous = now;
+        crossing = now;
+        return down;
+    }, 3000));
+    ASSERT_TRUE(dry->GetBall().IsLaunched());
+    ASSERT_GT(crossing.x, 400.0f);
+    ASSERT_LT(crossing.x, 1000.0f);
+
+    // The same throw with a basket whose cup (bottom at y 289) waits where the ball comes down.
+    auto game = Make(Settings("Detectors = { { pos = {" + std::to_string(crossing.x) +
+                              ", 290}, angle = 0, spriteName = 'basket', dekorName = 'rope', scaleFinal = 1, "
+                              "scaleStart = 1, delta = 0, allTime = 1 } }\n"));
+    ASSERT_NE(game, nullptr);
+    steepThrow(*game);
+    const Basket& basket = *game->GetBaskets()[0];
+    ASSERT_TRUE(RunUntil(*game, [&] { return basket.WasHit(); }, 3000));
+    EXPECT_FALSE(game->GetBall().IsLaunched()) << "the ball went back to its start";
+    ExpectNear(game->GetBall().GetPos(), {200, 595}, "start");
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->GetState() == minigames::MINIGAME_SOLVED; }, 80));
+}
+
 TEST_F(CatapultTest, SackShiftsStartedWhileOneRunsAddUp) {
     ModeCatapult::ObjectDesc desc;
     desc.pos = {900, 400};
