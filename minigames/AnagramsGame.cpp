@@ -130,7 +130,7 @@ void ModeAnagrams::Update(float dt, const Vector2& cursor) {
         word.Update(dt, cursor, m_look, m_wordPicked && m_pickedWord == i, m_shuffleWords);
         if (!word.IsSpelledRight()) solvedSoFar = false;
     }
-    if (solvedSoFar && m_state == MINIGAME_PLAYING) {
+    if (solvedSoFar) {
         std::wstring built;
         bool settled = true;
         for (const auto& word : m_words) {

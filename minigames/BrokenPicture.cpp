@@ -69,10 +69,10 @@ void BrokenPicture::CutPicture() {
     m_pieces.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
     for (int r = 0; r < rows; ++r) {
         for (int k = 0; k < columns; ++k) {
-            // A copy keeps the picture's colour and blend mode; its rectangle is cut from the picture's own
-            // rectangle, which need not start at the texture's corner.
-            auto sprite = std::make_unique<Sprite>(*picture);
-            sprite->SetTextureRect(picture->tx + k * w, picture->ty + r * h, w, h, true);
+            // A new sprite on the picture's texture. Its rectangle is cut from the picture's own rectangle,
+            // which need not start at the texture's corner (a picture kept in a shared texture).
+            auto sprite = std::make_unique<Sprite>(picture->GetTexture(), picture->tx + k * w, picture->ty + r * h,
+                                                   w, h);
             sprite->SetHotSpot(w / 2.0f, h / 2.0f);
             const Vector2 home(k * w + w / 2.0f, r * h + h / 2.0f);
             m_pieces.push_back(std::make_unique<PicturePiece>(std::move(sprite), home, Vector2(w, h)));
@@ -119,6 +119,8 @@ void BrokenPicture::Update(float dt, const Vector2& cursor) {
         if (!piece->IsInPlace()) allInPlace = false;
     }
     m_state = allInPlace ? MINIGAME_SOLVED : MINIGAME_PLAYING;
+    // The pointing hand over a piece that a press would select, let go or swap.
+    if (m_state == MINIGAME_PLAYING && !AnyMoving() && PieceAt(cursor)) actions::SetCursor("hand");
 }
 
 void BrokenPicture::OnLButtonDown(const Vector2& cursor) {

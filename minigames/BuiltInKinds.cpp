@@ -1,16 +1,21 @@
 #include "minigames/BuiltInKinds.h"
 
+#include "minigames/Altar.h"
 #include "minigames/AnagramsGame.h"
 #include "minigames/BrokenPicture.h"
+#include "minigames/Channels.h"
 #include "minigames/ClockGame.h"
 #include "minigames/FlowersGame.h"
+#include "minigames/KeyGame.h"
 #include "minigames/LensGame.h"
 #include "minigames/MiniGameFactory.h"
+#include "minigames/Mirrors.h"
 #include "minigames/PairPictures.h"
 #include "minigames/PhotoLab.h"
 #include "minigames/Pipes.h"
 #include "minigames/Rings.h"
 #include "minigames/RotatedSquares.h"
+#include "minigames/TrainGame.h"
 
 namespace minigames {
 
@@ -25,6 +30,11 @@ void RegisterBuiltInKinds() {
     RegisterMiniGameKind(FindMiniGameType("Pipes"), MakePipesGame);
     RegisterMiniGameKind(FindMiniGameType("PhotoCreater"), MakePhotoLabGame);
     RegisterMiniGameKind(FindMiniGameType("Rings"), MakeRingsGame);
+    RegisterMiniGameKind(FindMiniGameType("Channels"), MakeChannelsGame);
+    RegisterMiniGameKind(FindMiniGameType("Altar"), MakeAltarGame);
+    RegisterMiniGameKind(FindMiniGameType("Train"), MakeTrainGame);
+    RegisterMiniGameKind(FindMiniGameType("Key"), MakeKeyGame);
+    RegisterMiniGameKind(FindMiniGameType("Mirrors"), MakeMirrorsGame);
 }
 
 } // namespace minigames

@@ -56,9 +56,7 @@ void ModeClock::ReadSettings(LuaVM& settings) {
 
 int ModeClock::GetType() { return CLOCK_TYPE; }
 
-void ModeClock::Skip() {
-    if (m_state != MINIGAME_SOLVED) m_state = MINIGAME_SKIPPED;
-}
+void ModeClock::Skip() { m_state = MINIGAME_SKIPPED; }
 
 std::string ModeClock::SaveSettings() {
     std::string out = SettingsHeader("Clock", '\'', m_resourcePath, '\'', true);

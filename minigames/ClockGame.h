@@ -27,7 +27,7 @@ public:
     std::string SaveSettings() override;
     int GetType() override;
     int GetState() override { return m_state; }
-    // Ends an unsolved game as skipped; a solved game stays solved.
+    // Ends the game as skipped, whatever its state; a successful release afterwards still solves it.
     void Skip() override;
     void Render() override;
     void Update(float dt, const Vector2& cursor) override;

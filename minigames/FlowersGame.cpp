@@ -68,9 +68,19 @@ std::string CrazyFlowers::SaveSettings() {
 
 void CrazyFlowers::Update(float dt, const Vector2& cursor) {
     m_cursor = cursor;
-    if (m_carriedKind >= 0) actions::SetCursor("handForItem");
     for (auto& spot : m_spots) spot->Update(dt);
     for (auto& basket : m_baskets) basket->Update(dt);
+    // The held-item hand while a flower is carried, the pointing hand over a flower that a press would take.
+    if (m_carriedKind >= 0) {
+        actions::SetCursor("handForItem");
+    } else {
+        for (const auto& spot : m_spots) {
+            if (spot->InFullBloom() && spot->HitTest(cursor)) {
+                actions::SetCursor("hand");
+                break;
+            }
+        }
+    }
     bool allFull = true;
     for (const auto& basket : m_baskets) allFull = allFull && basket->IsFull();
     m_state = allFull ? MINIGAME_SOLVED : MINIGAME_PLAYING;

@@ -1,5 +1,6 @@
 #include "minigames/LensGame.h"
 
+#include "core/Actions.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"
@@ -99,11 +100,26 @@ std::string Leanse::SaveSettings() {
 // ---- play ----
 
 void Leanse::Update(float dt, const Vector2& cursor) {
-    for (auto& button : m_buttons) button->Update(dt, cursor);
-    if (!m_frame) return;
-    Rect view;
-    view.SetCentreSize(m_frame->GetPosition(), m_frame->GetSize().x, m_frame->GetSize().y);
-    if (view.TestPoint(m_completePoint)) m_state = MINIGAME_SOLVED;
+    // A button held when the frame starts shows the held-item cursor this frame, even if its press ends now.
+    bool held = false;
+    for (auto& button : m_buttons) {
+        held = held || button->IsPressed();
+        button->Update(dt, cursor);
+    }
+    if (m_frame) {
+        Rect view;
+        view.SetCentreSize(m_frame->GetPosition(), m_frame->GetSize().x, m_frame->GetSize().y);
+        if (view.TestPoint(m_completePoint)) m_state = MINIGAME_SOLVED;
+    }
+    // The pointing hand over a button that a press would take, as over every pressable piece of a mini-game;
+    // once solved, presses go to the scene instead.
+    if (held || m_state != MINIGAME_PLAYING) return;
+    for (auto& button : m_buttons) {
+        if (button->Contains(cursor)) {
+            actions::SetCursor("hand");
+            return;
+        }
+    }
 }
 
 void Leanse::OnLButtonDown(const Vector2& cursor) {

@@ -1,5 +1,6 @@
 #include "minigames/PairPictures.h"
 
+#include "core/Actions.h"
 #include "core/MathUtil.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
@@ -128,8 +129,12 @@ void ModePair::Update(float dt, const Vector2& cursor) {
     m_hovered = nullptr;
     if (m_state != MINIGAME_PLAYING) return;
     HoverAndTurn(dt, cursor);
-    if (std::none_of(m_cards.begin(), m_cards.end(), [](const auto& card) { return card->IsAlive(); }))
+    if (std::none_of(m_cards.begin(), m_cards.end(), [](const auto& card) { return card->IsAlive(); })) {
         m_state = MINIGAME_SOLVED;
+        return;
+    }
+    // The pointing hand over a card that a press would turn up.
+    if (CanTurnUp(m_hovered)) actions::SetCursor("hand");
 }
 
 void ModePair::EditUpdate(float dt, const Vector2& cursor) {
@@ -163,13 +168,18 @@ void ModePair::CheckOpenPair() {
     }
 }
 
-// At most two cards turn up or lie face up at a time; cards turning down or vanishing do not count.
-void ModePair::OnLButtonDown(const Vector2& /*cursor*/) {
-    if (!m_hovered || m_hovered->GetState() != PairCard::CARD_FACE_DOWN) return;
-    const auto open = std::count_if(m_cards.begin(), m_cards.end(), [](const auto& card) {
-        return card->GetState() == PairCard::CARD_TURNING_UP || card->GetState() == PairCard::CARD_FACE_UP;
+// A face-down card turns up unless two cards are already turning up or lie face up; cards turning down or
+// vanishing do not count.
+bool ModePair::CanTurnUp(const PairCard* card) const {
+    if (!card || card->GetState() != PairCard::CARD_FACE_DOWN) return false;
+    const auto open = std::count_if(m_cards.begin(), m_cards.end(), [](const auto& other) {
+        return other->GetState() == PairCard::CARD_TURNING_UP || other->GetState() == PairCard::CARD_FACE_UP;
     });
-    if (open >= 2) return;
+    return open != 2;
+}
+
+void ModePair::OnLButtonDown(const Vector2& /*cursor*/) {
+    if (!CanTurnUp(m_hovered)) return;
     m_hovered->SetState(PairCard::CARD_TURNING_UP);
     m_hovered->ResetTimer();
 }

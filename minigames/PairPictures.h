@@ -48,6 +48,8 @@ private:
     void Shuffle();
     void HoverAndTurn(float dt, const Vector2& cursor);
     void CheckOpenPair();
+    // True when a press on `card` (may be null) would turn it up.
+    bool CanTurnUp(const PairCard* card) const;
 
     int m_state = MINIGAME_PLAYING;
     int m_lines = 0;   // cards per row

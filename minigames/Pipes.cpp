@@ -15,6 +15,7 @@
 #include "minigames/SettingsReader.h"
 #include "minigames/SettingsText.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -36,6 +37,13 @@ bool ReadSquareInfo(lua_State* state, PipeSquareInfo& info) {
     const int table = LuaAbsIndex(state, -1);
     return GetLuaField(state, table, "pos", info.pos) && GetLuaField(state, table, "angle", info.angle) &&
            GetLuaField(state, table, "type", info.type) && GetLuaField(state, table, "froze", info.froze);
+}
+
+// One more or one fewer; a count read as the largest (or smallest) whole number stays there instead of
+// overflowing.
+void StepCount(int& count, int step) {
+    if ((step > 0 && count == INT_MAX) || (step < 0 && count == INT_MIN)) return;
+    count += step;
 }
 
 std::string SquareLine(const PipeSquare& square) {
@@ -269,10 +277,10 @@ void ModePipe::EditKeyDown(int key) {
     case 'D': shift = {1.0f, 0.0f}; break;
     case 'W': shift = {0.0f, -1.0f}; break;
     case 'S': shift = {0.0f, 1.0f}; break;
-    case 'K': --m_squaresInColumn; RebuildGrid(); return;
-    case 'L': ++m_squaresInColumn; RebuildGrid(); return;
-    case 'O': --m_squaresInLine; RebuildGrid(); return;
-    case 'P': ++m_squaresInLine; RebuildGrid(); return;
+    case 'K': StepCount(m_squaresInColumn, -1); RebuildGrid(); return;
+    case 'L': StepCount(m_squaresInColumn, 1); RebuildGrid(); return;
+    case 'O': StepCount(m_squaresInLine, -1); RebuildGrid(); return;
+    case 'P': StepCount(m_squaresInLine, 1); RebuildGrid(); return;
     default: return;
     }
     for (auto& square : m_squares) square->Move(shift);

@@ -12,6 +12,8 @@
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
 #include "media/StringTable.h"
+#include "minigames/BuiltInKinds.h"
+#include "minigames/MiniGameFactory.h"
 #include "platform/particles/PtcParser.h"
 
 #include <lua.hpp>
@@ -33,7 +35,8 @@ const char* const SCENES[] = {
 
 // Checks the global LayerHolder against the scene file format and collects what it names. Run in a state with the
 // standard libraries after the scene file; leaves `problems` (a string, empty when all is well), `scriptName`,
-// `resourceName`, `descNames` (the objects' pictures) and `prefixes` (HolderName.Layer. of every layer).
+// `resourceName`, `descNames` (the objects' pictures), `prefixes` (HolderName.Layer. of every layer) and `miniGames`
+// (the mini-game settings files the layers name).
 constexpr const char* SCENE_CHECK = R"lua(
 local out = {}
 local function bad(what) out[#out + 1] = what end
@@ -42,7 +45,7 @@ local function isNumberList(t, least)
     for i = 1, #t do if type(t[i]) ~= "number" then return false end end
     return true
 end
-descNames, prefixes = {}, {}
+descNames, prefixes, miniGames = {}, {}, {}
 local h = LayerHolder
 if type(h) ~= "table" then
     bad("no LayerHolder table")
@@ -56,7 +59,8 @@ else
     for li, layer in ipairs(h.Layers or {}) do
         local where = "layer " .. li
         if type(layer.Name) ~= "string" then bad(where .. ": no Name") end
-        if type(layer.MiniGamePath) ~= "string" then bad(where .. ": no MiniGamePath") end
+        if type(layer.MiniGamePath) ~= "string" then bad(where .. ": no MiniGamePath")
+        elseif layer.MiniGamePath ~= "none" then miniGames[#miniGames + 1] = layer.MiniGamePath end
         if type(layer.ButtonType) ~= "number" then bad(where .. ": no ButtonType") end
         if type(layer.AllLayers) ~= "number" then bad(where .. ": no AllLayers") end
         prefixes[#prefixes + 1] = tostring(h.HolderName) .. "." .. tostring(layer.Name) .. "."
@@ -241,6 +245,29 @@ TEST_F(DemoDataTest, ResourceScriptsParseWithoutMessagesAndTheirPicturesLoad) {
         EXPECT_TRUE(engine->LogLines().empty()) << engine->LogLines().front();
         engine->ClearLog();
     }
+}
+
+// A layer's mini-game is built when its scene loads: every settings file a layer names makes its kind, whose
+// pictures all load, and it starts unsolved.
+TEST_F(DemoDataTest, EveryMiniGameOfALayerIsBuiltFromItsSettings) {
+    minigames::RegisterBuiltInKinds();
+    int found = 0;
+    for (const char* scene : SCENES) {
+        auto vm = RunSceneCheck(scene);
+        for (const std::string& path : GlobalStrings(vm->GetState(), "miniGames")) {
+            SCOPED_TRACE(path);
+            ++found;
+            auto game = minigames::CreateMiniGame(path, nullptr, nullptr, true);
+            ASSERT_NE(game, nullptr);
+            EXPECT_EQ(game->GetState(), minigames::MINIGAME_PLAYING);
+            game->Update(1.0f / 60.0f, Vector2(0, 0));
+            game->Render();
+            EXPECT_FALSE(engine->Quads().empty()) << "it draws itself";
+            EXPECT_TRUE(engine->LogLines().empty()) << engine->LogLines().front();
+            engine->ClearLog();
+        }
+    }
+    EXPECT_GT(found, 0);
 }
 
 TEST_F(DemoDataTest, TheGuiResourcesHoldEveryCursorAnimation) {

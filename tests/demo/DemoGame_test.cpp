@@ -11,6 +11,7 @@
 #include "core/ScriptInterface.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "minigames/BuiltInKinds.h"
 #include "scene/LayerHolder.h"
 #include "scene/Object.h"
 #include "scene/Region.h"
@@ -18,6 +19,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -251,4 +253,35 @@ TEST_F(DemoGameTest, ComicRunsToItsEndAndLeavesOnce) {
     EXPECT_EQ(Item("Comics1.Main.Timer"), "start") << "a later visit starts the comic from its beginning";
     EXPECT_EQ(Item("Comics1.Main.Panel3"), "hidden");
     EXPECT_EQ(g_settings->GetUnlockedPages(L"Guest"), std::vector<int>{0}) << "the diary page opens once";
+}
+
+TEST_F(DemoGameTest, HarbourTideClockIsAClockMiniGame) {
+    // The program registers its mini-game kinds at start-up; the harbour builds its clock when it loads.
+    minigames::RegisterBuiltInKinds();
+    Frames(5);
+    ClickAt(512, 620, TRANSITION_FRAMES);
+    ClickAt(960, 580, TRANSITION_FRAMES);
+    ClickAt(930, 440, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Harbour");
+    ClickAt(640, 415);
+    ASSERT_EQ(world->GetScene()->GetActiveLayer(), 1) << "the post on the quay opens the clock's close-up";
+
+    // Each hand is grabbed on its own picture and turned by dragging down: the hour hand from 30 to 187.5
+    // degrees (a little past six), the minute hand from 300 to 90 (a quarter past).
+    const Vector2 centre(512, 384);
+    auto onHand = [&](float degrees, float distance) {
+        const float radians = degrees * 3.14159265f / 180.0f;
+        return Vector2(centre.x + distance * std::sin(radians), centre.y - distance * std::cos(radians));
+    };
+    const Vector2 hour = onHand(30, 40), minute = onHand(300, 60);
+    Drag(hour, {hour.x, hour.y + 157.5f});
+    EXPECT_NE(Item("Harbour.Main.TideClock"), "set") << "only the hour hand is set";
+    Drag(minute, {minute.x, minute.y + 150.0f});
+    Frames(TRANSITION_FRAMES);
+    EXPECT_EQ(Item("Harbour.Main.TideClock"), "set");
+    EXPECT_EQ(world->GetScene()->GetActiveLayer(), 0) << "the close-up closes once the clock is set";
+
+    // Set once, the post only says so.
+    ClickAt(640, 415);
+    EXPECT_EQ(world->GetScene()->GetActiveLayer(), 0);
 }

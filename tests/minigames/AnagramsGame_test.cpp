@@ -109,6 +109,10 @@ TEST_F(AnagramsGameTest, FromASettingsFileItHasNoWordsAndIsSolvedAtTheFirstUpdat
 
     game->Skip();
     EXPECT_EQ(game->GetState(), minigames::MINIGAME_SKIPPED);
+    // The update's solved test runs in every state, so a skipped empty puzzle reads as solved again and the
+    // scene still hears of its end.
+    game->Update(0.016f, {});
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
 }
 
 TEST_F(AnagramsGameTest, PhraseIsCutIntoWordsWithFixedLettersAndRowBreaks) {

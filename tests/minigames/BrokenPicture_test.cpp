@@ -119,14 +119,18 @@ TEST_F(BrokenPictureTest, CutsThePictureRowByRowAtDelta) {
     EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [](const auto& p) { return !p->IsInPlace(); }));
 }
 
-TEST_F(BrokenPictureTest, PiecesAreCutFromThePicturesOwnRectangleAndKeepItsColour) {
+TEST_F(BrokenPictureTest, PiecesAreNewSpritesCutFromThePicturesOwnRectangle) {
     auto game = Assembled("Name = 'corner'\nFieldSize = {2, 2}");
     const auto& pieces = game->GetPieces();
     ASSERT_EQ(pieces.size(), 4u);
     EXPECT_FLOAT_EQ(pieces[3]->GetSprite()->tx, 8 + 20.0f);
     EXPECT_FLOAT_EQ(pieces[3]->GetSprite()->ty, 4 + 10.0f);
-    EXPECT_EQ(pieces[3]->GetSprite()->GetColor(), 0x11223344u);
     EXPECT_EQ(pieces[3]->GetHome(), Vector2(30, 15));
+    // Each piece is a fresh sprite on the picture's texture: plain white, not the picture's tint.
+    for (const auto& piece : pieces) {
+        EXPECT_EQ(piece->GetSprite()->GetTexture(), pieces[0]->GetSprite()->GetTexture());
+        for (int vertex = 0; vertex < 4; ++vertex) EXPECT_EQ(piece->GetSprite()->GetColor(vertex), 0xFFFFFFFFu);
+    }
 }
 
 TEST_F(BrokenPictureTest, MissingDataGivesNoPiecesAndASolvedPuzzle) {
@@ -257,6 +261,28 @@ TEST_F(BrokenPictureTest, HoverAndSelectionScaleAndActivePiecesAreDrawnLast) {
     game->Render();
     ASSERT_EQ(engine->Quads().size(), 2u);
     EXPECT_FLOAT_EQ(engine->Quads()[1].quad.v[0].x, 300.0f - 100.0f) << "the selected piece on top";
+}
+
+TEST_F(BrokenPictureTest, ThePointingHandShowsOverAPieceAPressWouldTake) {
+    auto game = Assembled("Name = 'picture'\nFieldSize = {1, 2}");
+    const auto& p = game->GetPieces();
+    auto handAt = [&](const Vector2& cursor) {
+        listener.heard.clear();
+        game->Update(0.01f, cursor);
+        return std::count(listener.heard.begin(), listener.heard.end(), Heard{"SetCursor", "hand"}) == 1;
+    };
+    // The assembled picture counts as solved; put one piece out of place so that the game is played.
+    p[0]->SetPosition(p[1]->GetHome());
+    p[1]->SetPosition(p[0]->GetHome());
+    EXPECT_TRUE(handAt(p[0]->GetPosition()));
+    EXPECT_FALSE(handAt({-50, -50}));
+    game->OnLButtonDown(p[0]->GetPosition());
+    EXPECT_TRUE(handAt(p[0]->GetPosition())) << "a press on the selected piece lets it go";
+    game->OnLButtonDown(p[1]->GetPosition());
+    EXPECT_FALSE(handAt(p[0]->GetPosition())) << "presses are ignored during the glide";
+    Settle(*game, 0.1f);
+    ASSERT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
+    EXPECT_FALSE(handAt(p[0]->GetPosition())) << "a solved picture takes no presses";
 }
 
 TEST_F(BrokenPictureTest, EditorKeysMoveThePictureAndSettingsRoundTrip) {

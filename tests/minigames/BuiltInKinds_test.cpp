@@ -33,11 +33,14 @@ protected:
 
 // A settings file that names a built-in kind and nothing else builds that kind with its defaults.
 TEST_F(BuiltInKindsTest, EveryBuiltInKindIsMadeFromItsName) {
-    for (const char* kind : {"Anagrams", "CrazyFlowers", "RotatedSquares", "Clock", "Leanse", "BrokenPicture", "PairPictures", "Pipes", "PhotoCreater", "Rings"}) {
+    for (const char* kind : {"Anagrams", "CrazyFlowers", "RotatedSquares", "Clock", "Leanse", "BrokenPicture", "PairPictures", "Pipes", "PhotoCreater", "Rings", "Channels", "Altar", "Train", "Key", "Mirrors"}) {
         const std::string file = dir.Write(std::string(kind) + ".lua", std::string("MiniGameType = '") + kind + "'\n");
         auto game = minigames::CreateMiniGame(file, nullptr, nullptr, true);
         ASSERT_NE(game, nullptr) << kind;
-        EXPECT_EQ(game->GetType(), minigames::FindMiniGameType(kind)) << kind;
+        // The altar is the channels board under another name and reports the channels' type.
+        const int type = std::string(kind) == "Altar" ? minigames::FindMiniGameType("Channels")
+                                                       : minigames::FindMiniGameType(kind);
+        EXPECT_EQ(game->GetType(), type) << kind;
     }
     // "CodeLock" keeps its place in the table but builds nothing.
     EXPECT_EQ(minigames::CreateMiniGame(dir.Write("lock.lua", "MiniGameType = 'CodeLock'\n"), nullptr, nullptr, true),

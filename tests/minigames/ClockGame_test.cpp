@@ -294,9 +294,13 @@ TEST_F(ClockGameTest, DraggingAHandOntoItsTargetSolvesOnReleaseAndStaysSolved) {
     EXPECT_FLOAT_EQ(Angle(*game, 0), 60);
     EXPECT_FLOAT_EQ(Angle(*game, 1), 0);
     EXPECT_FLOAT_EQ(Angle(*game, 2), 0) << "a hand of another name is not snapped";
-    // Releases keep coming to a solved game; it stays solved, and so does a skip.
+    // Releases keep coming to a solved game; it stays solved.
     game->OnLButtonUp({0, 0});
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
+    // A skip marks it skipped whatever its state; the next release with the hands on target solves it again.
     game->Skip();
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_SKIPPED);
+    game->OnLButtonUp({0, 0});
     EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
 }
 

@@ -187,9 +187,16 @@ TEST_F(FlowersGameTest, OnlyAFlowerInFullBloomCanBeTaken) {
     const FlowerSpot& spot = *game->GetSpots()[0];
     const Vector2 onFlower = Inside(spot.GetHitRect());
 
+    game->Update(0.01f, onFlower);
     game->OnLButtonDown(onFlower);
     EXPECT_EQ(game->GetCarriedKind(), -1) << "a bud cannot be taken";
+    EXPECT_FALSE(listener.Cursor("hand")) << "no hand over a bud";
     ASSERT_TRUE(UntilFullBloom(*game, spot));
+    game->Update(0.01f, {spot.GetHitRect().x2, onFlower.y});
+    EXPECT_FALSE(listener.Cursor("hand")) << "no hand beside the flower";
+    game->Update(0.01f, onFlower);
+    EXPECT_TRUE(listener.Cursor("hand")) << "the hand over a flower that a press would take";
+    listener.heard.clear();
     game->OnLButtonDown({spot.GetHitRect().x2, onFlower.y});
     EXPECT_EQ(game->GetCarriedKind(), -1) << "the right edge of the hit area is outside";
     EXPECT_TRUE(listener.Sounds().empty());

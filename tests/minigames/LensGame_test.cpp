@@ -26,6 +26,8 @@ struct Heard {
     bool operator==(const Heard&) const = default;
 };
 
+void PrintTo(const Heard& h, std::ostream* out) { *out << h.action << "(" << h.text << ", " << h.number << ")"; }
+
 class Listener : public actions::ActionListener {
 public:
     void OnAction(const std::string& action, const std::string& text, int number) override {
@@ -38,6 +40,7 @@ const Heard CLICK{"PlayEffectSound", "MGLense/clickButton.ogg", 0};
 const Heard LOOP{"PlayEffectSound", "MGLense/moveLoop.ogg", 1};
 const Heard STOP_LOOP{"StopEffectSound", "MGLense/moveLoop.ogg", 0};
 const Heard HELD_CURSOR{"SetCursor", "handForItem", 0};
+const Heard HAND_CURSOR{"SetCursor", "hand", 0};
 
 // An opaque picture of the given size (the colour does not matter here).
 std::string OpaquePng(int width, int height) {
@@ -79,7 +82,8 @@ protected:
                                                 "Sprite frame { texture = pics rect = 0, 0, 40, 40 }\n"
                                                 "Sprite lens { texture = pics rect = 0, 0, 30, 30 }\n"
                                                 "Sprite small { texture = pics rect = 0, 0, 64, 32 }\n"
-                                                "Sprite big { texture = photo rect = 0, 0, 64, 64 }\n");
+                                                "Sprite big { texture = photo rect = 0, 0, 64, 64 }\n"
+                                                "Sprite bigcut { texture = photo rect = 16, 32, 40, 30 }\n");
         actions::SetActionListener(&listener);
     }
     void TearDown() override {
@@ -283,6 +287,19 @@ TEST_F(LensGameTest, TheViewAndTheRodsFollowTheFrame) {
     }
 }
 
+TEST_F(LensGameTest, TheViewStartsInTheMiddleOfABigPhotoCutFromALargerTexture) {
+    // The big photo is the rectangle (16, 32) 40 x 30 of its texture: a 20 x 10 view starts at its middle, not
+    // at the middle of the texture's corner.
+    auto game = Make(Settings("FotoBig = 'bigcut'\nFrameSize = {20, 10}\n"));
+    ASSERT_NE(game, nullptr);
+    const Sprite* view = game->GetFrame()->GetView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FLOAT_EQ(view->tx, 16 + 20 - 10);
+    EXPECT_FLOAT_EQ(view->ty, 32 + 15 - 5);
+    EXPECT_FLOAT_EQ(view->width, 20);
+    EXPECT_FLOAT_EQ(view->height, 10);
+}
+
 TEST_F(LensGameTest, TheTargetCountsOnTheLeftAndTopEdgesOnly) {
     // The view covers [475, 525) x [375, 425) at the start.
     const struct {
@@ -330,7 +347,29 @@ TEST_F(LensGameTest, SlidingOffAHeldButtonEndsThePressAtOnce) {
     game->Update(0.25f, {100, 100});
     EXPECT_FLOAT_EQ(FramePos(*game).y, 415) << "coming back does not press again";
     game->OnLButtonUp({100, 100});
-    EXPECT_EQ(listener.heard, (std::vector<Heard>{CLICK, LOOP, STOP_LOOP, HELD_CURSOR})) << "no click on release";
+    EXPECT_EQ(listener.heard, (std::vector<Heard>{CLICK, LOOP, STOP_LOOP, HELD_CURSOR, HAND_CURSOR}))
+        << "no click on release; back over the button the pointing hand shows it can be pressed again";
+}
+
+TEST_F(LensGameTest, ThePointingHandShowsOverAButtonThatAPressWouldTake) {
+    auto game = Make(Settings("CompletePoint = {0, 0}\n"));
+    ASSERT_NE(game, nullptr);
+    game->Update(0.0f, {150, 150}); // over the fourth button
+    game->Update(0.0f, {300, 300}); // over nothing
+    EXPECT_EQ(listener.heard, (std::vector<Heard>{HAND_CURSOR}));
+    listener.heard.clear();
+    game->OnLButtonDown({100, 100});
+    game->Update(0.0f, {100, 100}); // held: the held-item cursor only
+    EXPECT_EQ(listener.heard, (std::vector<Heard>{CLICK, LOOP, HELD_CURSOR}));
+    game->OnLButtonUp({100, 100});
+
+    // Once solved, presses go to the scene, so the buttons no longer show the hand.
+    auto solved = Make(Settings("CompletePoint = {500, 400}\n"));
+    ASSERT_NE(solved, nullptr);
+    listener.heard.clear();
+    solved->Update(0.0f, {150, 150});
+    EXPECT_EQ(solved->GetState(), minigames::MINIGAME_SOLVED);
+    EXPECT_TRUE(listener.heard.empty());
 }
 
 TEST_F(LensGameTest, OnlyTheFirstButtonUnderTheCursorIsPressed) {

@@ -1,5 +1,6 @@
 #include "minigames/PairPictures.h"
 
+#include "core/Actions.h"
 #include "luaVM/LuaVM.h"
 #include "media/Sprite.h"
 #include "minigames/MiniGameFactory.h"
@@ -19,6 +20,15 @@ using minigames::ModePair;
 using minigames::PairCard;
 
 namespace {
+
+// Counts the requests for the pointing hand.
+class ListenerForHand : public actions::ActionListener {
+public:
+    void OnAction(const std::string& action, const std::string& text, int) override {
+        if (action == "SetCursor" && text == "hand") ++hands;
+    }
+    int hands = 0;
+};
 
 class PairPicturesTest : public RecordingEngineTest {
 protected:
@@ -220,6 +230,30 @@ TEST_F(PairPicturesTest, AWrongPairTurnsBackAndOnlyTwoCardsOpenAtATime) {
     game->Update(0.25f, away);
     EXPECT_EQ(State(*game, a), PairCard::CARD_FACE_DOWN);
     EXPECT_EQ(State(*game, c), PairCard::CARD_FACE_UP);
+}
+
+TEST_F(PairPicturesTest, ThePointingHandShowsOverACardAPressWouldTurnUp) {
+    auto game = Make(Settings("NumberOfLines = 3\nNumberOfColumns = 2\nPictures = {'sun', 'moon', 'star'}"));
+    auto pairs = ByPicture(*game);
+    const auto& cards = game->GetCards();
+    ListenerForHand listener;
+    actions::SetActionListener(&listener);
+    auto handAt = [&](const Vector2& cursor) {
+        listener.hands = 0;
+        game->Update(0.0f, cursor);
+        return listener.hands == 1;
+    };
+    const PairCard& a = *cards[pairs["sun"][0]];
+    const PairCard& b = *cards[pairs["moon"][0]];
+    const PairCard& c = *cards[pairs["star"][0]];
+    EXPECT_TRUE(handAt(a.GetPosition()));
+    EXPECT_FALSE(handAt(away));
+    Press(*game, a);
+    EXPECT_FALSE(handAt(a.GetPosition())) << "a card turning up takes no press";
+    EXPECT_TRUE(handAt(b.GetPosition()));
+    Press(*game, b);
+    EXPECT_FALSE(handAt(c.GetPosition())) << "two cards are already open";
+    actions::SetActionListener(nullptr);
 }
 
 TEST_F(PairPicturesTest, AnUnknownPictureLeavesItsCardsInvisibleButInPlay) {

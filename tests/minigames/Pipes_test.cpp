@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <set>
 #include <string>
@@ -630,6 +631,18 @@ TEST_F(PipesTest, EditorRebuildsTheGridFromItsCounts) {
     game->EditKeyDown('K');
     EXPECT_TRUE(game->GetSquares().empty());
     EXPECT_NE(game->SaveSettings().find("SquaresInColumn = 0\n"), std::string::npos);
+
+    // Counts read at the ends of the whole numbers stay there (no overflow) and build no grid.
+    auto huge = Build("SquaresInLine = 1e10\nSquaresInColumn = -1e10\n");
+    huge->EditKeyDown('P');
+    huge->EditKeyDown('K');
+    EXPECT_EQ(huge->GetSquaresInLine(), INT_MAX);
+    EXPECT_EQ(huge->GetSquaresInColumn(), INT_MIN);
+    EXPECT_TRUE(huge->GetSquares().empty());
+    huge->EditKeyDown('O');
+    huge->EditKeyDown('L');
+    EXPECT_EQ(huge->GetSquaresInLine(), INT_MAX - 1);
+    EXPECT_EQ(huge->GetSquaresInColumn(), INT_MIN + 1);
 }
 
 TEST_F(PipesTest, EditorDrawsHoverFrameAndSideMarkers) {

@@ -1,5 +1,6 @@
 -- Saltmere harbour. Tobias tells what is wrong; the lighthouse can only be lit once the clockwork in the workshop
--- runs again ("Workshop.Main.Clock" is "fixed"), and then it leads to the finale.
+-- runs again ("Workshop.Main.Clock" is "fixed"), and then it leads to the finale. The tide clock on the quay opens
+-- a close-up whose mini-game asks for the time of high water; once set, "Harbour.Main.TideClock" is "set".
 
 local MAIN = "Harbour.Main."
 local GULL_WEST, GULL_EAST = {120, 150}, {640, 110}
@@ -58,11 +59,29 @@ function LeftMouseDown(itemsMap, item, region)
         AddQuestTip("Harbour.Tip.Locked")
     elseif name == "ToWorkshop" then
         return Go("Workshop/Workshop.scene")
+    elseif name == "TideClock" then
+        if itemsMap[MAIN .. "TideClock"] == "set" then
+            AddQuestTip("Harbour.Tip.TideSet")
+        else
+            AddQuestTip("Harbour.Tip.TideClock")
+            EnableLayer(1, "mvOn.ogg")
+        end
+    elseif name == "TideClose" then
+        ReturnToMainLayer()
     end
     return nil
 end
 
-HarbourCursors = { Tobias = "lips", Boat = "eye", Lighthouse = "up", ToWorkshop = "left" }
+-- The tide clock's hands are set in its close-up: the layer tells when they show high water.
+function MiniGameComplete()
+    AddSound("oil.ogg", 0)
+    AddQuestTip("Harbour.Tip.TideSet")
+    ReturnToMainLayer()
+    return { [MAIN .. "TideClock"] = "set" }
+end
+
+HarbourCursors = { Tobias = "lips", Boat = "eye", Lighthouse = "up", ToWorkshop = "left", TideClock = "eye",
+                   TideClose = "hand" }
 
 function UpdateCursor(region)
     local cursor = HarbourCursors[region:GetName()]
