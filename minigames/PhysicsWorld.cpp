@@ -134,6 +134,11 @@ void PhysicsWorld::DestroyBody(b2Body* body) {
     m_world->DestroyBody(body);
 }
 
+void PhysicsWorld::DestroyFixture(b2Fixture* fixture) {
+    if (!fixture || m_world->IsLocked()) return;
+    fixture->GetBody()->DestroyFixture(fixture);
+}
+
 void PhysicsWorld::PlaceBody(b2Body* body, const b2Vec2& position, float angle) {
     if (!body || m_world->IsLocked() || !Finite(position) || !Finite(angle)) return;
     body->SetTransform(LimitPoint(position), angle);

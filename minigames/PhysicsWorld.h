@@ -97,6 +97,9 @@ public:
     b2Fixture* AddEdge(b2Body* body, const b2Vec2& a, const b2Vec2& b, const FixtureSettings& settings);
     // Destroys a body with its fixtures, at once, or right after the running step when called from a callback.
     void DestroyBody(b2Body* body);
+    // Removes one fixture from its body (the body's mass follows); ignored for null or while the world is
+    // stepping.
+    void DestroyFixture(b2Fixture* fixture);
     // Moves a body to a world point and angle (radians); ignored for values that are not finite or while the
     // world is stepping.
     void PlaceBody(b2Body* body, const b2Vec2& position, float angle);

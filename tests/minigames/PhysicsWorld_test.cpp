@@ -168,6 +168,41 @@ TEST_F(PhysicsWorldTest, BodiesDestroyedFromACallbackGoAfterTheStep) {
     world.World().SetContactListener(nullptr);
 }
 
+namespace {
+// Tries to remove a fixture of the touching pair while the world steps.
+class RemoveFixtureOnContact : public b2ContactListener {
+public:
+    explicit RemoveFixtureOnContact(PhysicsWorld& world) : m_world(world) {}
+    void BeginContact(b2Contact* contact) override { m_world.DestroyFixture(contact->GetFixtureA()); }
+
+private:
+    PhysicsWorld& m_world;
+};
+} // namespace
+
+TEST_F(PhysicsWorldTest, AFixtureIsRemovedWithItsMassButNeverWhileTheWorldSteps) {
+    PhysicsWorld world(b2Vec2(0.0f, -10.0f));
+    b2Body* body = world.CreateBody(b2_dynamicBody, b2Vec2(0, 0), 0.0f);
+    world.AddCircle(body, 5.0f, SOLID, b2Vec2(-10, 0));
+    b2Fixture* last = world.AddCircle(body, 5.0f, SOLID, b2Vec2(10, 0));
+    const float twoMasses = body->GetMass();
+    world.DestroyFixture(nullptr);
+    world.DestroyFixture(last);
+    ASSERT_NE(body->GetFixtureList(), nullptr);
+    EXPECT_EQ(body->GetFixtureList()->GetNext(), nullptr);
+    EXPECT_FLOAT_EQ(body->GetMass(), twoMasses / 2);
+
+    BoxAt(world, b2_staticBody, {512, 400}, {100, 5});
+    RemoveFixtureOnContact listener(world);
+    world.World().SetContactListener(&listener);
+    for (int i = 0; i < 120; ++i) world.Step();
+    world.World().SetContactListener(nullptr);
+    int fixtures = 0;
+    for (b2Body* b = world.World().GetBodyList(); b; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++fixtures;
+    EXPECT_EQ(fixtures, 2) << "a removal asked for during a step is refused";
+}
+
 TEST_F(PhysicsWorldTest, DebugDrawingShowsTheShapesOnlyWhenAsked) {
     PhysicsWorld world(b2Vec2(0.0f, -10.0f));
     b2Body* wall = world.CreateBody(b2_staticBody, b2Vec2(0, 0), 0.0f);
