@@ -3,6 +3,7 @@
 #include "minigames/Altar.h"
 #include "minigames/AnagramsGame.h"
 #include "minigames/BrokenPicture.h"
+#include "minigames/Catapult.h"
 #include "minigames/Channels.h"
 #include "minigames/ClockGame.h"
 #include "minigames/FlowersGame.h"
@@ -35,6 +36,7 @@ void RegisterBuiltInKinds() {
     RegisterMiniGameKind(FindMiniGameType("Train"), MakeTrainGame);
     RegisterMiniGameKind(FindMiniGameType("Key"), MakeKeyGame);
     RegisterMiniGameKind(FindMiniGameType("Mirrors"), MakeMirrorsGame);
+    RegisterMiniGameKind(FindMiniGameType("Catapult"), MakeCatapultGame);
 }
 
 } // namespace minigames

@@ -33,7 +33,7 @@ protected:
 
 // A settings file that names a built-in kind and nothing else builds that kind with its defaults.
 TEST_F(BuiltInKindsTest, EveryBuiltInKindIsMadeFromItsName) {
-    for (const char* kind : {"Anagrams", "CrazyFlowers", "RotatedSquares", "Clock", "Leanse", "BrokenPicture", "PairPictures", "Pipes", "PhotoCreater", "Rings", "Channels", "Altar", "Train", "Key", "Mirrors"}) {
+    for (const char* kind : {"Anagrams", "CrazyFlowers", "RotatedSquares", "Clock", "Leanse", "BrokenPicture", "PairPictures", "Pipes", "PhotoCreater", "Rings", "Channels", "Altar", "Train", "Key", "Mirrors", "Catapult"}) {
         const std::string file = dir.Write(std::string(kind) + ".lua", std::string("MiniGameType = '") + kind + "'\n");
         auto game = minigames::CreateMiniGame(file, nullptr, nullptr, true);
         ASSERT_NE(game, nullptr) << kind;
