@@ -40,3 +40,10 @@ void ColorRGB::Clamp() {
     b = clamp01(b);
     a = clamp01(a);
 }
+
+void ColorRGB::SetHWColor(std::uint32_t argb) {
+    a = static_cast<float>((argb >> 24) & 0xFF) / 255.0f;
+    r = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
+    g = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
+    b = static_cast<float>(argb & 0xFF) / 255.0f;
+}

@@ -70,6 +70,8 @@ struct ColorRGB {
     std::uint32_t GetHWColor() const;
     // Limits each component to 0..1.
     void Clamp();
+    // Unpacks an ARGB word: each byte divided by 255.
+    void SetHWColor(std::uint32_t argb);
 };
 
 // An axis-aligned rectangle for hit tests; clean = empty, nothing set yet.
@@ -79,6 +81,10 @@ struct Rect {
 
     constexpr Rect() = default;
     constexpr Rect(float px1, float py1, float px2, float py2) : x1(px1), y1(py1), x2(px2), y2(py2), clean(false) {}
+    // A rectangle of w x h centred on `centre`.
+    constexpr Rect(const Vector2& centre, float w, float h)
+        : x1(centre.x - w * 0.5f), y1(centre.y - h * 0.5f), x2(centre.x + w * 0.5f), y2(centre.y + h * 0.5f),
+          clean(false) {}
 
     // The left and top edges are inside, the right and bottom edges outside; the clean flag is not consulted.
     constexpr bool TestPoint(const Vector2& p) const { return x1 <= p.x && p.x < x2 && y1 <= p.y && p.y < y2; }

@@ -39,6 +39,15 @@ public:
     virtual void GetRect(Rect* out) const = 0;
     // The widget's centre.
     Vector2 GetPosition() const { return Vector2(x, y); }
+    void GetPosition(Vector2* out) const {
+        if (out) *out = GetPosition();
+    }
+    // Sets the centre only: hit rectangles and other points stay where they are (for pictures, which draw at
+    // their centre).
+    void SetCentre(const Vector2& centre) {
+        x = centre.x;
+        y = centre.y;
+    }
 
     float x = 0.0f, y = 0.0f; // centre in screen pixels
     int id = -1;
@@ -46,9 +55,17 @@ public:
     bool hover = false;
     bool pressed = false;
     bool ownsSprites = false;
-    bool visible = true;
+    bool visible = true; // the shown flag of Show and Hide; each widget says what it gates
     std::string enterSound;
     std::string leaveSound;
 };
+
+// Shifts a rectangle by `delta`; its clean flag stays as it was.
+inline void ShiftRect(Rect& rect, const Vector2& delta) {
+    rect.x1 += delta.x;
+    rect.x2 += delta.x;
+    rect.y1 += delta.y;
+    rect.y2 += delta.y;
+}
 
 } // namespace gui
