@@ -1,0 +1,51 @@
+#pragma once
+// Shared pieces of the widget tests: the recording engine with the widget pictures, a listener that hears the
+// sounds the widgets ask for, and small probes of what was drawn.
+
+#include "core/Actions.h"
+#include "media/ResourceManager.h"
+#include "support/EngineFixture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Picture names for widgets that load their own files ("<name>.png", relative to the program folder).
+inline const std::string NORMAL_FILE = "gui/fixtures/normal"; // 40 x 20
+inline const std::string HOVER_FILE = "gui/fixtures/hover";   // 44 x 24
+inline const std::string KNOB_FILE = "gui/fixtures/knob";     // 10 x 16
+
+class WidgetTest : public RecordingEngineTest, public actions::ActionListener {
+protected:
+    void SetUp() override {
+        RecordingEngineTest::SetUp();
+        actions::SetActionListener(this);
+    }
+    void TearDown() override {
+        actions::SetActionListener(nullptr);
+        resources.reset();
+        RecordingEngineTest::TearDown();
+    }
+    void OnAction(const std::string& action, const std::string& text, int number) override {
+        if (action == "PlayEffectSound") sounds.push_back(text + (number ? " (looped)" : ""));
+    }
+    // The GUI resource manager over the fixture pictures ("normal", "hover", "knob").
+    ResourceManager* Resources() {
+        if (!resources) resources = std::make_unique<ResourceManager>("gui/fixtures/widgets.res");
+        return resources.get();
+    }
+    // What `draw` puts on the screen.
+    template <typename Draw>
+    std::vector<RecordingEngine::DrawnQuad> Drawn(Draw&& draw) {
+        engine->ClearDrawn();
+        draw();
+        return engine->Quads();
+    }
+    // The alpha byte of a quad's first corner.
+    static unsigned Alpha(const Quad& quad) { return quad.v[0].col >> 24; }
+    static float Width(const Quad& quad) { return quad.v[1].x - quad.v[0].x; }
+    static float Height(const Quad& quad) { return quad.v[3].y - quad.v[0].y; }
+
+    std::vector<std::string> sounds;
+    std::unique_ptr<ResourceManager> resources;
+};
