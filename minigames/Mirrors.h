@@ -4,7 +4,7 @@
 // it leaves along the outward normal of the face it struck, so a mirror's orientation alone decides where the
 // beam goes next. Round detectors light up (green instead of blue) while any part of the beam passes over them.
 // The beam is traced anew with the world's ray cast on every frame. The board has no goal of its own: its state
-// stays "playing" unless the settings ask for completion once every detector is lit.
+// stays "playing" and Skip changes nothing; only the detectors' tints show how the beam runs.
 //
 // Coordinates are screen pixels; the world maps them as the physics frame does (one unit per pixel, origin at
 // the screen centre, y up). Angles in the settings are degrees, positive counter-clockwise on the screen.

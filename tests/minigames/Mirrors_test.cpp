@@ -169,6 +169,8 @@ TEST_F(MirrorsTest, PicturesComeFromTheResourcesAndUnknownNamesFallBackToPlainRe
 
     const auto& detectors = game->GetDetectors();
     ASSERT_EQ(detectors.size(), 2u);
+    // Only the mirrors have bodies: the emitter and the detectors are no part of the world.
+    EXPECT_EQ(game->GetWorld().World().GetBodyCount(), 2);
     // A detector's hot spot is its radius, whatever the picture's size; the plain one is 2 * radius square.
     EXPECT_EQ(detectors[0]->sprite->GetWidth(), 24.0f);
     EXPECT_EQ(detectors[0]->sprite->hotX, 8.0f);
@@ -328,6 +330,10 @@ TEST_F(MirrorsTest, LightingEveryDetectorNeverSolvesTheBoard) {
     Drag(*game, {400, 484}, {400, 384});
     game->Update(0.016f, {400, 384});
     EXPECT_TRUE(game->GetDetectors()[0]->lit);
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_PLAYING);
+    // A skip request changes nothing either.
+    game->Skip();
+    game->Update(0.016f, {400, 384});
     EXPECT_EQ(game->GetState(), minigames::MINIGAME_PLAYING);
 }
 
