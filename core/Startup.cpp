@@ -4,6 +4,7 @@
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "core/ScriptInterface.h"
+#include "gui/BuiltInParts.h"
 #include "minigames/BuiltInKinds.h"
 #include "core/Settings.h"
 #include "media/SoundManager.h"
@@ -60,6 +61,8 @@ void RunEngine(Engine* engine, const ConfigDesc& config, const std::string& fold
     InstallScriptInterface();
     // Layers build their mini-games through the factory: every kind of this program is known before a scene loads.
     minigames::RegisterBuiltInKinds();
+    // The game world takes its GUI pieces from the reader slots when it is made.
+    gui::RegisterBuiltInGuiParts();
     std::unique_ptr<Game> game = Game::Create(folder, packAttached, settingsNew);
     if (!game) {
         engine->System_Log("%s", Game::FATAL_MESSAGE);
