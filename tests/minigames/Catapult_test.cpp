@@ -669,6 +669,22 @@ TEST_F(CatapultTest, DrawsTheSackTheBallAndTheBasketsOnTheirRopes) {
     EXPECT_EQ(rope->height, 4.0f);
 }
 
+TEST_F(CatapultTest, RopesAreDrawnAsThickAsThickTrosSaysAndZeroKeepsThePicturesHeight) {
+    // The rope picture is 4 pixels high; a vertical rope's strip is as wide as its thickness.
+    const struct {
+        std::string line;
+        float width;
+    } cases[] = {{"thickTros = 3\n", 3}, {"thickTros = 0.5\n", 0.5f}, {"thickTros = 0\n", 4}, {"thickTros = nil\n", 4}};
+    for (const auto& c : cases) {
+        auto game = Make(Settings(c.line));
+        ASSERT_NE(game, nullptr);
+        engine->ClearDrawn();
+        game->Render();
+        ASSERT_EQ(engine->Quads().size(), 8u) << c.line;
+        ExpectBox(engine->Quads()[0].quad, {900 - c.width / 2, -368, 900 + c.width / 2, 385}, "sack rope, " + c.line);
+    }
+}
+
 TEST_F(CatapultTest, TheArrowGrowsWithTheTensionAndHidesInFlight) {
     auto game = Make(Settings());
     ASSERT_NE(game, nullptr);
