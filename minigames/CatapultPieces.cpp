@@ -99,13 +99,14 @@ ModeCatapult::Rope::Rope(std::unique_ptr<Sprite> sprite, const Vector2& top, con
 ModeCatapult::Rope::~Rope() = default;
 
 void ModeCatapult::Rope::Render() {
-    if (!m_sprite || m_thickness == 0.0f) return;
+    if (!m_sprite) return;
     const Vector2 d = m_top - m_bottom;
     const float length = d.Length();
     const float width = m_sprite->width, height = m_sprite->height;
     if (!(length > 0.0f) || !(height > 0.0f)) return;
     // The picture is cut to the rope's length (its texture repeats along it), centred, turned along the rope
-    // and scaled across it to the thickness; then it gets its own rectangle back.
+    // and scaled across it to the thickness (a thickness of 0 is a vertical scale of 0, which draws the
+    // picture's own height); then it gets its own rectangle back.
     const float left = m_sprite->tx, top = m_sprite->ty;
     m_sprite->SetTextureRect(left, top, length, height, true);
     m_sprite->SetHotSpot(length * 0.5f, height * 0.5f);

@@ -474,6 +474,17 @@ TEST_F(CatapultTest, TheTrailDotsTheFlightAndAReleaseClearsIt) {
         if (std::fabs(b.x2 - b.x1 - 1.5f) < 1e-3f && std::fabs(b.y2 - b.y1 - 1.5f) < 1e-3f) ++dots;
     }
     EXPECT_EQ(dots, points.size()) << "every dot at a quarter of the point picture";
+
+    // A ball that leaves the screen goes back to its start; its dots stay, and one more marks the start.
+    std::size_t before = 0;
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        if (!game->GetBall().IsLaunched()) return true;
+        before = points.size();
+        return false;
+    }, 3000));
+    ASSERT_GT(before, 3u);
+    ASSERT_EQ(points.size(), before + 1);
+    ExpectNear(points.back(), {200, 595}, "the dot at the start");
     game->OnLButtonUp({0, 0});
     EXPECT_TRUE(game->GetTrail()->GetPoints().empty());
 }
@@ -534,6 +545,32 @@ TEST_F(CatapultTest, ABallRestingInEachBasketSinksItShiftsTheSackAndSolvesTheGam
     game->OnLButtonUp({0, 0});
     Updates(*game, 100);
     EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
+}
+
+TEST_F(CatapultTest, ABallRestingInASunkBasketGoesBackToItsStartWithoutScoringAgain) {
+    auto game = Make(Settings());
+    ASSERT_NE(game, nullptr);
+    Basket& first = *game->GetBaskets()[0];
+    PlaceBall(*game, first.GetPos());
+    ASSERT_TRUE(RunUntil(*game, [&] { return first.GetState() == Basket::State::GONE; }, 700));
+    ASSERT_TRUE(RunUntil(*game, [&] { return !game->GetMeshok().IsMoving(); }, 60));
+    const Vector2 sack = game->GetMeshok().GetPos();
+
+    // The sunk cup still holds a ball dropped into it; once the ball rests there it is sent back.
+    PlaceBall(*game, first.GetPos());
+    Updates(*game, 1);
+    float lowest = 0;
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        lowest = std::max(lowest, game->GetBall().GetPos().y);
+        return game->GetBall().GetPos().y < 700;
+    }, 600));
+    EXPECT_GT(lowest, 785.0f) << "the ball reached the cup's bottom first";
+    ExpectNear(game->GetBall().GetPos(), {200, 595}, "back at the start", 0.05f);
+    EXPECT_EQ(first.GetState(), Basket::State::GONE);
+    EXPECT_EQ(listener.Count(HIT), 1);
+    EXPECT_EQ(listener.Count(SACK), 1);
+    EXPECT_FALSE(game->GetMeshok().IsMoving());
+    ExpectNear(game->GetMeshok().GetPos(), sack, "the sack stays");
 }
 
 TEST_F(CatapultTest, AThrownBallThatDropsIntoACupScoresIt) {
@@ -630,6 +667,22 @@ TEST_F(CatapultTest, DrawsTheSackTheBallAndTheBasketsOnTheirRopes) {
     EXPECT_EQ(rope->tx, 8.0f);
     EXPECT_EQ(rope->width, 8.0f);
     EXPECT_EQ(rope->height, 4.0f);
+}
+
+TEST_F(CatapultTest, RopesAreDrawnAsThickAsThickTrosSaysAndZeroKeepsThePicturesHeight) {
+    // The rope picture is 4 pixels high; a vertical rope's strip is as wide as its thickness.
+    const struct {
+        std::string line;
+        float width;
+    } cases[] = {{"thickTros = 3\n", 3}, {"thickTros = 0.5\n", 0.5f}, {"thickTros = 0\n", 4}, {"thickTros = nil\n", 4}};
+    for (const auto& c : cases) {
+        auto game = Make(Settings(c.line));
+        ASSERT_NE(game, nullptr);
+        engine->ClearDrawn();
+        game->Render();
+        ASSERT_EQ(engine->Quads().size(), 8u) << c.line;
+        ExpectBox(engine->Quads()[0].quad, {900 - c.width / 2, -368, 900 + c.width / 2, 385}, "sack rope, " + c.line);
+    }
 }
 
 TEST_F(CatapultTest, TheArrowGrowsWithTheTensionAndHidesInFlight) {
@@ -770,4 +823,57 @@ TEST_F(CatapultTest, TheEditingViewDrawsTheBodiesOverThePieces) {
     engine->ClearDrawn();
     game->Render();
     EXPECT_TRUE(engine->Lines().empty()) << "the drawer's flags are back to 0";
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Odd data
+// ---------------------------------------------------------------------------------------------------------------
+
+TEST_F(CatapultTest, OutlandishNumbersAndPicturesOfNoSizeKeepTheGameRunning) {
+    const std::string pics = dir.Write("small.png", OpaquePng(8, 8));
+    const std::string odd = dir.Write("odd.res", "Texture pics { filename = \"" + pics + "\" }\n"
+                                                 "Sprite zero { texture = pics rect = 0, 0, 0, 0 }\n"
+                                                 "Sprite point { texture = pics rect = 0, 0, 0, 0 }\n");
+    const std::string zero = "spriteName = 'zero', dekorName = 'zero', scaleFinal = 0, scaleStart = 0, delta = 0, "
+                             "allTime = 0";
+    const std::string layouts[] = {
+        "thickTros = 0\nGround = { pos = {1e30, -1e30}, angle = 0 }\n"
+        "Detectors = { { pos = {0, 0}, angle = 0, " + zero + " } }\n"
+        "Ball = { pos = {0, 0}, angle = 0, " + zero + " }\nMeshok = { pos = {0, 0}, angle = 0, " + zero + " }\n",
+        "thickTros = -1e30\nGround = { pos = {0, 0}, angle = 1e30 }\n"
+        "Detectors = { { pos = {1e30, 1e30}, angle = 1e30, spriteName = 'zero', dekorName = 'zero', "
+        "scaleFinal = 1e30, scaleStart = -1e30, delta = 1e30, allTime = -1e30 } }\n"
+        "Ball = { pos = {-1e30, 1e30}, angle = 0, spriteName = 'zero', dekorName = 'zero', scaleFinal = -1e30, "
+        "scaleStart = 1e30, delta = -1e30, allTime = 1e30 }\n"
+        "Meshok = { pos = {1e30, 1e30}, angle = 1e30, spriteName = 'zero', dekorName = 'zero', scaleFinal = 1e30, "
+        "scaleStart = 1e30, delta = 1e30, allTime = 1e-30 }\n",
+        "thickTros = 1e30\nDetectors = { { pos = {500, 500}, angle = 45, scaleFinal = 1e30, allTime = 1e30 }, "
+        "{ pos = {500, 500}, angle = 0, scaleFinal = -3, delta = -1e30, allTime = 0 } }\n"
+        "Ball = { pos = {500, 500}, angle = 0, spriteName = '', dekorName = '', scaleFinal = 1e30, scaleStart = 1, "
+        "delta = 1e30 }\nMeshok = { pos = {500, 500}, angle = 0, spriteName = '', dekorName = '', scaleFinal = 1, "
+        "scaleStart = 0, delta = 1e30, allTime = 0 }\n",
+    };
+    for (const std::string& layout : layouts) {
+        for (const std::string& path : {odd, std::string()}) {
+            auto game = Make("MiniGameType = 'Catapult'\nResourcePath = '" + path + "'\n" + layout);
+            ASSERT_NE(game, nullptr);
+            for (int i = 0; i < 200; ++i) {
+                game->Update(1.0f / 60.0f, {600, 100});
+                if (i == 10) game->OnLButtonDown({600, 100});
+                if (i == 100) game->OnLButtonUp({600, 100});
+                game->EditRender();
+            }
+            const int state = game->GetState();
+            EXPECT_TRUE(state == minigames::MINIGAME_PLAYING || state == minigames::MINIGAME_SOLVED) << layout;
+            game->EditKeyDown(0x31);
+            game->EditKeyDown(0x32);
+            game->EditLButtonDown({512, 384});
+            game->EditUpdate(0.1f, {10, 10});
+            game->EditRender();
+            const std::string text = game->SaveSettings();
+            auto again = Make(text);
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->SaveSettings(), text);
+        }
+    }
 }
