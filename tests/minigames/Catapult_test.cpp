@@ -7,6 +7,7 @@
 #include "minigames/MiniGameFactory.h"
 #include "minigames/PhysicsWorld.h"
 #include "platform/particles/ParticleImage.h"
+#include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -25,20 +26,7 @@ namespace {
 constexpr int CATAPULT_TYPE = 4;
 constexpr float PI = 3.14159265f;
 
-struct Heard {
-    std::string action, text;
-    int number;
-    bool operator==(const Heard&) const = default;
-};
-
-class Listener : public actions::ActionListener {
-public:
-    void OnAction(const std::string& action, const std::string& text, int number) override {
-        heard.push_back({action, text, number});
-    }
-    int Count(const Heard& what) const { return static_cast<int>(std::count(heard.begin(), heard.end(), what)); }
-    std::vector<Heard> heard;
-};
+using Heard = HeardAction;
 
 const Heard TENSION{"PlayEffectSound", "MGCatapulta/tention.ogg", 1};
 const Heard TENSION_STOP{"StopEffectSound", "MGCatapulta/tention.ogg", 0};
@@ -102,10 +90,8 @@ protected:
                                                     "Sprite rope { texture = pics rect = 8, 16, 8, 4 }\n"
                                                     "Sprite sack { texture = pics rect = 0, 0, 40, 60 }\n"
                                                     "Sprite point { texture = pics rect = 0, 0, 6, 6 }\n");
-        actions::SetActionListener(&listener);
     }
     void TearDown() override {
-        actions::SetActionListener(nullptr);
         minigames::RegisterMiniGameKind(CATAPULT_TYPE, std::move(m_saved));
         RecordingEngineTest::TearDown();
     }
@@ -168,7 +154,7 @@ protected:
     }
 
     TempDir dir;
-    Listener listener;
+    ActionRecorder listener;
     std::string m_resources;
 
 private:

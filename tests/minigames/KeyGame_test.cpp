@@ -4,6 +4,7 @@
 #include "luaVM/LuaVM.h"
 #include "media/Sprite.h"
 #include "minigames/MiniGameFactory.h"
+#include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -27,28 +28,15 @@ const char* const ROW = "groundPos = {275, 0}\nstartPos = {300, 384}\ndeltaHead 
 constexpr float DT = 1.0f / 60.0f;
 constexpr int P = 0, Q = 1, R = 2;
 
-struct Heard {
-    std::string action, text;
-    int number;
-};
-
-class Listener : public actions::ActionListener {
-public:
-    void OnAction(const std::string& action, const std::string& text, int number) override {
-        heard.push_back({action, text, number});
-    }
-    std::vector<Heard> heard;
-};
+using Heard = HeardAction;
 
 class KeyGameTest : public RecordingEngineTest {
 protected:
     void SetUp() override {
         RecordingEngineTest::SetUp();
         engine->Random_Seed(99);
-        actions::SetActionListener(&listener);
     }
     void TearDown() override {
-        actions::SetActionListener(nullptr);
         RecordingEngineTest::TearDown();
     }
 
@@ -95,7 +83,7 @@ protected:
                                               [](const Heard& h) { return h.action == "PlayEffectSound"; }));
     }
 
-    Listener listener;
+    ActionRecorder listener;
 };
 
 // The centre and size of a drawn quad.

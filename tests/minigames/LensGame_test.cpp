@@ -5,6 +5,7 @@
 #include "media/Sprite.h"
 #include "minigames/MiniGameFactory.h"
 #include "platform/particles/ParticleImage.h"
+#include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -20,21 +21,7 @@ namespace {
 
 constexpr int LEANSE_TYPE = 16;
 
-struct Heard {
-    std::string action, text;
-    int number;
-    bool operator==(const Heard&) const = default;
-};
-
-void PrintTo(const Heard& h, std::ostream* out) { *out << h.action << "(" << h.text << ", " << h.number << ")"; }
-
-class Listener : public actions::ActionListener {
-public:
-    void OnAction(const std::string& action, const std::string& text, int number) override {
-        heard.push_back({action, text, number});
-    }
-    std::vector<Heard> heard;
-};
+using Heard = HeardAction;
 
 const Heard CLICK{"PlayEffectSound", "MGLense/clickButton.ogg", 0};
 const Heard LOOP{"PlayEffectSound", "MGLense/moveLoop.ogg", 1};
@@ -84,10 +71,8 @@ protected:
                                                 "Sprite small { texture = pics rect = 0, 0, 64, 32 }\n"
                                                 "Sprite big { texture = photo rect = 0, 0, 64, 64 }\n"
                                                 "Sprite bigcut { texture = photo rect = 16, 32, 40, 30 }\n");
-        actions::SetActionListener(&listener);
     }
     void TearDown() override {
-        actions::SetActionListener(nullptr);
         minigames::RegisterMiniGameKind(LEANSE_TYPE, std::move(m_saved));
         RecordingEngineTest::TearDown();
     }
@@ -116,7 +101,7 @@ protected:
     Vector2 FramePos(Leanse& game) const { return game.GetFrame()->GetPosition(); }
 
     TempDir dir;
-    Listener listener;
+    ActionRecorder listener;
     std::string m_resources;
 
 private:

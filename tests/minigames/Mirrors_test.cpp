@@ -3,6 +3,7 @@
 #include "core/Actions.h"
 #include "media/Sprite.h"
 #include "minigames/MiniGameFactory.h"
+#include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -19,19 +20,6 @@ using minigames::ModeMirrors;
 using Desc = ModeMirrors::ObjectDesc;
 
 constexpr float NEAR = 0.02f;
-
-class Listener : public actions::ActionListener {
-public:
-    void OnAction(const std::string& action, const std::string& text, int number) override {
-        heard.push_back(action + ":" + text + ":" + std::to_string(number));
-    }
-    bool Heard(const std::string& line) const {
-        for (const auto& h : heard)
-            if (h == line) return true;
-        return false;
-    }
-    std::vector<std::string> heard;
-};
 
 std::string Entry(const Vector2& pos, float angle, const std::string& sprite = "") {
     return "{ pos = {" + std::to_string(pos.x) + ", " + std::to_string(pos.y) + "}, truePos = {0, 0}, angle = " +
@@ -63,10 +51,8 @@ protected:
     void SetUp() override {
         RecordingEngineTest::SetUp();
         m_saved = minigames::RegisterMiniGameKind(ModeMirrors::TYPE, minigames::MakeMirrorsGame);
-        actions::SetActionListener(&listener);
     }
     void TearDown() override {
-        actions::SetActionListener(nullptr);
         minigames::RegisterMiniGameKind(ModeMirrors::TYPE, std::move(m_saved));
         RecordingEngineTest::TearDown();
     }
@@ -92,7 +78,7 @@ protected:
     }
 
     TempDir dir;
-    Listener listener;
+    ActionRecorder listener;
     minigames::MiniGameMaker m_saved;
 };
 
@@ -278,12 +264,12 @@ TEST_F(MirrorsTest, DraggingMovesTheMirrorAndItsBodyBeforeTheBeamIsTraced) {
     EXPECT_FALSE(game->GetDetectors()[0]->lit);
 
     game->Update(0.016f, {401, 380}); // the cursor arrives over the mirror
-    EXPECT_TRUE(listener.Heard("SetCursor:hand:0"));
+    EXPECT_TRUE(listener.HeardLine("SetCursor:hand:0"));
     game->OnLButtonDown({401, 380});
     ASSERT_EQ(game->GetHeldMirror(), &mirror);
     listener.heard.clear();
     game->Update(0.016f, {401, 280}); // 100 up: the beam now passes under it to the detector
-    EXPECT_TRUE(listener.Heard("SetCursor:handForItem:0"));
+    EXPECT_TRUE(listener.HeardLine("SetCursor:handForItem:0"));
     EXPECT_EQ(mirror.pos, Vector2(400, 284));
     EXPECT_EQ(mirror.body->GetPosition(), b2Vec2(-112, 100));
     EXPECT_NEAR(mirror.body->GetAngle(), 3.14159265f / 2, 1e-5f);
@@ -318,7 +304,7 @@ TEST_F(MirrorsTest, PressesOffTheMirrorsHoldNothing) {
     }
     listener.heard.clear();
     game->Update(0.016f, {200, 200});
-    EXPECT_TRUE(listener.heard.empty());
+    EXPECT_TRUE(listener.Lines().empty());
 }
 
 // The board has no goal: lighting every detector never solves it (the scene script judges the detectors).

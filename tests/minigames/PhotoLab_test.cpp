@@ -3,6 +3,7 @@
 #include "core/Actions.h"
 #include "minigames/MiniGameFactory.h"
 #include "minigames/PhotoLabPieces.h"
+#include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -56,23 +57,13 @@ std::string CellName(int col, int row) {
     return row == 3 && col < 4 ? buttons[col] : "?";
 }
 
-class Listener : public actions::ActionListener {
-public:
-    void OnAction(const std::string& action, const std::string& text, int number) override {
-        heard.push_back(action + ":" + text + ":" + std::to_string(number));
-    }
-    std::vector<std::string> heard;
-};
-
 class PhotoLabTest : public RecordingEngineTest {
 protected:
     void SetUp() override {
         RecordingEngineTest::SetUp();
         m_saved = minigames::RegisterMiniGameKind(minigames::PhotoCreater::TYPE, minigames::MakePhotoLabGame);
-        actions::SetActionListener(&listener);
     }
     void TearDown() override {
-        actions::SetActionListener(nullptr);
         minigames::RegisterMiniGameKind(minigames::PhotoCreater::TYPE, std::move(m_saved));
         RecordingEngineTest::TearDown();
     }
@@ -121,7 +112,7 @@ protected:
     }
 
     TempDir dir;
-    Listener listener;
+    ActionRecorder listener;
     minigames::MiniGameMaker m_saved;
 };
 
@@ -225,7 +216,7 @@ TEST_F(PhotoLabTest, SoundsAndCursor) {
         "PlayEffectSound:MGPhotolab/buttonLense.ogg:0",
         "PlayEffectSound:MGPhotolab/buttonCancel.ogg:0",
     };
-    EXPECT_EQ(listener.heard, expected);
+    EXPECT_EQ(listener.Lines(), expected);
 }
 
 TEST_F(PhotoLabTest, DrawsPhotoStagesLensesAndButtons) {
@@ -307,7 +298,7 @@ TEST_F(PhotoLabTest, ShortOrderCountsAsWrongAndWithoutResourcesNothingIsDrawn) {
     bare->Update(DT, {10, 10});
     EXPECT_TRUE(Draw(*bare).empty());
     EXPECT_FALSE(bare->GetButtons()[0]->IsPressed()) << "a button without a picture has no area";
-    EXPECT_TRUE(listener.heard.empty());
+    EXPECT_TRUE(listener.Lines().empty());
 }
 
 TEST_F(PhotoLabTest, SettingsWriteBackAndReadBackEqual) {

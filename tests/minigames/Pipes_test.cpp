@@ -4,6 +4,7 @@
 #include "luaVM/LuaVM.h"
 #include "media/Sprite.h"
 #include "minigames/MiniGameFactory.h"
+#include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -26,18 +27,7 @@ constexpr const char* SPRITES =
     "  'straightEmpty', 'teeFull', 'teeEmpty', 'sourceFull', 'sourceEmpty', 'targetFull', 'targetEmpty' }\n";
 constexpr float TEX_W = 64.0f, TEX_H = 16.0f;
 
-struct Heard {
-    std::string action, text;
-    int number;
-};
-
-class ListenerToActions : public actions::ActionListener {
-public:
-    void OnAction(const std::string& action, const std::string& text, int number) override {
-        heard.push_back({action, text, number});
-    }
-    std::vector<Heard> heard;
-};
+using Heard = HeardAction;
 
 // The open sides of a piece, as a set.
 std::set<int> OpenSides(const PipeSquare& square) {
@@ -60,10 +50,8 @@ protected:
     void SetUp() override {
         RecordingEngineTest::SetUp();
         engine->Random_Seed(1234);
-        actions::SetActionListener(&listener);
     }
     void TearDown() override {
-        actions::SetActionListener(nullptr);
         RecordingEngineTest::TearDown();
     }
 
@@ -90,7 +78,7 @@ protected:
         for (int frame = 0; frame < 60; ++frame) game.Update(1.0f / 60.0f, {0, 0});
     }
 
-    ListenerToActions listener;
+    ActionRecorder listener;
 };
 
 // The texture rectangle corner a quad was cut from, in texture pixels.

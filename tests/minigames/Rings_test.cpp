@@ -2,6 +2,7 @@
 
 #include "core/Actions.h"
 #include "minigames/MiniGameFactory.h"
+#include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -27,23 +28,13 @@ Rings = {'inner', 'outer', 'big'}
 // A point on each ring's visible pixels (and on no ring listed before it).
 const Vector2 GRAB[] = {{512, 384}, {525, 384}, {537, 384}};
 
-class Listener : public actions::ActionListener {
-public:
-    void OnAction(const std::string& action, const std::string& text, int number) override {
-        heard.push_back(action + ":" + text + ":" + std::to_string(number));
-    }
-    std::vector<std::string> heard;
-};
-
 class RingsTest : public RecordingEngineTest {
 protected:
     void SetUp() override {
         RecordingEngineTest::SetUp();
         m_saved = minigames::RegisterMiniGameKind(ModeRings::TYPE, minigames::MakeRingsGame);
-        actions::SetActionListener(&listener);
     }
     void TearDown() override {
-        actions::SetActionListener(nullptr);
         minigames::RegisterMiniGameKind(ModeRings::TYPE, std::move(m_saved));
         RecordingEngineTest::TearDown();
     }
@@ -82,7 +73,7 @@ protected:
     }
 
     TempDir dir;
-    Listener listener;
+    ActionRecorder listener;
     minigames::MiniGameMaker m_saved;
 };
 
@@ -251,7 +242,7 @@ TEST_F(RingsTest, SoundsAndCursorOfPressTurnAndRelease) {
         "StopEffectSound:MGRing/mouseTurn.ogg:0", "PlayEffectSound:MGRing/mouseUp.ogg:0",
         "StopEffectSound:MGRing/mouseTurn.ogg:0", "PlayEffectSound:MGRing/mouseUp.ogg:0",
     };
-    EXPECT_EQ(listener.heard, expected);
+    EXPECT_EQ(listener.Lines(), expected);
 }
 
 TEST_F(RingsTest, DrawsEachRingTurnedAboutTheCentre) {

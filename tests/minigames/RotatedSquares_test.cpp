@@ -8,6 +8,7 @@
 #include "media/MP_TestFixture.h"
 #include "minigames/MiniGameFactory.h"
 #include "platform/particles/Magic.h"
+#include "support/ActionRecorder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -26,23 +27,7 @@ namespace {
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr const char* RESOURCES = "minigames/fixtures/rotated_squares.res";
 
-struct Heard {
-    std::string action, text;
-    int number;
-};
-
-class RecordingListener : public actions::ActionListener {
-public:
-    void OnAction(const std::string& action, const std::string& text, int number) override {
-        heard.push_back({action, text, number});
-    }
-    int Count(const std::string& action, const std::string& text) const {
-        return static_cast<int>(std::count_if(heard.begin(), heard.end(), [&](const Heard& h) {
-            return h.action == action && h.text == text;
-        }));
-    }
-    std::vector<Heard> heard;
-};
+using Heard = HeardAction;
 
 std::string Entry(const std::string& name, float x, float y, float size, int type) {
     return "{ name = '" + name + "', pos = {" + std::to_string(x) + ", " + std::to_string(y) +
@@ -80,10 +65,8 @@ class RotatedSquaresTest : public ParticleManagerTest {
 protected:
     void SetUp() override {
         ParticleManagerTest::SetUp();
-        actions::SetActionListener(&listener);
     }
     void TearDown() override {
-        actions::SetActionListener(nullptr);
         ParticleManagerTest::TearDown();
     }
 
@@ -109,7 +92,7 @@ protected:
         return true;
     }
 
-    RecordingListener listener;
+    ActionRecorder listener;
 };
 
 } // namespace
