@@ -1,0 +1,37 @@
+#pragma once
+// The delete-player menu (menu id 6), opened from the profile list: asks whether to delete the current player.
+// OK empties the current player's slot, writes a fresh profile into its file, makes the first remaining player
+// current and saves the settings; both buttons close the menu and show the profile list again.
+
+#include "menu/ConfirmDialog.h"
+
+#include <functional>
+
+namespace menu {
+
+class DeletePlayer : public ConfirmDialog {
+public:
+    static constexpr int MENU_ID = 6;
+    static constexpr int PROFILES_MENU_ID = 3;
+
+    DeletePlayer(std::unique_ptr<gui::Picture> back, std::unique_ptr<gui::Button> okButton,
+                 std::unique_ptr<gui::Button> cancelButton, const Vector2& position, const Vector2& textPos,
+                 const ColorRGB& textColor, float textSize, float boxWidth);
+
+    // The settings (not owned; they outlive the menu). Without them OK deletes nothing.
+    void SetSettings(Settings* settings) override { m_settings = settings; }
+    // Empties the current player's slot and makes the first remaining player current (see the header note).
+    void DeleteCurrentPlayer();
+    // How the settings are written; the game's settings save unless a test replaces it.
+    void SetSaveAction(std::function<void()> save) { m_save = std::move(save); }
+
+protected:
+    void OnOk() override;
+    void OnCancel() override;
+
+private:
+    Settings* m_settings = nullptr;
+    std::function<void()> m_save;
+};
+
+} // namespace menu
