@@ -2,12 +2,18 @@
 
 #include "gui/GameParts.h"
 #include "gui/WidgetReaders.h"
+#include "menu/IMenu.h"
+#include "menu/MenuReaders.h"
 
 namespace gui {
 
 void RegisterBuiltInGuiParts() {
     GuiPartReaders readers = GetGuiPartReaders();
     readers.miniViewButton = LuaToMiniViewButton;
+    // Menus by id: 5 the message box, 6 deleting a player, 8 the exit question.
+    readers.menus[5] = menu::LuaToMenuMessageBox;
+    readers.menus[6] = menu::LuaToMenuDeletePlayer;
+    readers.menus[8] = menu::LuaToMenuExitGame;
     SetGuiPartReaders(std::move(readers));
 }
 
