@@ -154,7 +154,8 @@ TEST_F(TutorialCursorTest, HandAndHeldTipFadeInTogetherAndStay) {
     EXPECT_FLOAT_EQ(step->GetAlpha(), 1.0f);
     for (int i = 0; i < 400; ++i) EXPECT_FALSE(step->Update(DT, {}));
     EXPECT_EQ(step->GetState(), TutorialCursor::POINTING);
-    hand = HandQuad(Drawn([&] { step->Render(); }));
+    drawn = Drawn([&] { step->Render(); });
+    hand = HandQuad(drawn);
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(Alpha(*hand), 0xFFu);
 }
