@@ -1,6 +1,8 @@
 #include "gui/BuiltInParts.h"
 
 #include "gui/GameParts.h"
+#include "gui/TipPopup.h"
+#include "gui/TutorialCursor.h"
 #include "gui/WidgetReaders.h"
 #include "menu/IMenu.h"
 #include "menu/MenuReaders.h"
@@ -10,6 +12,8 @@ namespace gui {
 void RegisterBuiltInGuiParts() {
     GuiPartReaders readers = GetGuiPartReaders();
     readers.miniViewButton = LuaToMiniViewButton;
+    readers.tipPopup = MakeTipPopup;
+    readers.tutorialCursor = MakeTutorialCursor;
     // Menus by id: 5 the message box, 6 deleting a player, 8 the exit question.
     readers.menus[5] = menu::LuaToMenuMessageBox;
     readers.menus[6] = menu::LuaToMenuDeletePlayer;

@@ -32,6 +32,8 @@ TEST_F(BuiltInPartsTest, FillsTheSlotsOfTheBuiltPieces) {
     gui::RegisterBuiltInGuiParts();
     const gui::GuiPartReaders& readers = gui::GetGuiPartReaders();
     ASSERT_TRUE(readers.miniViewButton);
+    EXPECT_TRUE(readers.tipPopup);
+    EXPECT_TRUE(readers.tutorialCursor);
     for (int id : {5, 6, 8}) EXPECT_TRUE(readers.menus[id]) << "menu " << id;
 
     LuaVM vm(false);
