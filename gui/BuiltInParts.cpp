@@ -1,5 +1,6 @@
 #include "gui/BuiltInParts.h"
 
+#include "gui/EyeSpyCompleteWnd.h"
 #include "gui/GameParts.h"
 #include "gui/TipPopup.h"
 #include "gui/TutorialCursor.h"
@@ -12,6 +13,7 @@ namespace gui {
 void RegisterBuiltInGuiParts() {
     GuiPartReaders readers = GetGuiPartReaders();
     readers.miniViewButton = LuaToMiniViewButton;
+    readers.eyeSpyCompleteWnd = LuaToEyeSpyCompleteWnd;
     readers.tipPopup = MakeTipPopup;
     readers.tutorialCursor = MakeTutorialCursor;
     // Menus by id: 5 the message box, 6 deleting a player, 8 the exit question.

@@ -33,6 +33,7 @@ TEST_F(BuiltInPartsTest, FillsTheSlotsOfTheBuiltPieces) {
     const gui::GuiPartReaders& readers = gui::GetGuiPartReaders();
     ASSERT_TRUE(readers.miniViewButton);
     EXPECT_TRUE(readers.tipPopup);
+    EXPECT_TRUE(readers.eyeSpyCompleteWnd);
     EXPECT_TRUE(readers.tutorialCursor);
     for (int id : {5, 6, 8}) EXPECT_TRUE(readers.menus[id]) << "menu " << id;
 
