@@ -23,16 +23,7 @@ void Text::Load(ResourceManager* /*resources*/, Font* font, StringTable* strings
     m_font = font;
     LookUpText(strings, ToWide(m_key), m_text);
 
-    float width = 0.0f, height = 0.0f;
-    if (m_font) {
-        FontStyleScope scope(m_font, m_size * TEXT_SIZE_UNIT);
-        width = m_font->GetStringWidth(m_text.c_str(), true);
-        height = m_font->GetStringHeight(m_text.c_str(), true);
-    }
-    m_hitRect = AlignedBlockRect(GetPosition(), width, height, m_align);
-    // The block is centred vertically on the position: its first line starts half its height higher.
-    m_drawPos.y += m_raised - height * 0.5f;
-    m_raised = height * 0.5f;
+    PlaceTextBlock(m_font, m_text, m_size, m_align, GetPosition(), m_hitRect, m_drawPos, m_raised);
 }
 
 void Text::Render() {

@@ -39,6 +39,20 @@ Rect AlignedBlockRect(const Vector2& anchor, float w, float h, int fontAlign) {
     return rect;
 }
 
+void PlaceTextBlock(Font* font, const std::wstring& text, float size, int fontAlign, const Vector2& anchor,
+                    Rect& hitRect, Vector2& drawPos, float& raised) {
+    float width = 0.0f, height = 0.0f;
+    if (font) {
+        FontStyleScope scope(font, size * TEXT_SIZE_UNIT);
+        width = font->GetStringWidth(text.c_str(), true);
+        height = font->GetStringHeight(text.c_str(), true);
+    }
+    hitRect = AlignedBlockRect(anchor, width, height, fontAlign);
+    // The block is centred vertically on the position: its first line starts half its height higher.
+    drawPos.y += raised - height * 0.5f;
+    raised = height * 0.5f;
+}
+
 void LookUpText(const StringTable* strings, const std::wstring& key, std::wstring& text) {
     if (!strings) return;
     if (const wchar_t* found = strings->GetString(key.c_str())) text = found;

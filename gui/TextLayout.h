@@ -23,6 +23,11 @@ float AlignedLineLeft(float x, float width, int fontAlign);
 // The rectangle a block of text w x h covers when its alignment point is `anchor` and it is centred vertically
 // on it: centred text is centred on the anchor, left-aligned text starts at it, right-aligned text ends at it.
 Rect AlignedBlockRect(const Vector2& anchor, float w, float h, int fontAlign);
+// Where a loaded one-point text block lies: measured with the font at `size` (units of 32), its hit rectangle
+// where the alignment draws it, and its draw position moved up so that the block is centred vertically on the
+// widget's point. `raised` holds how far an earlier placing already moved `drawPos` (a widget may load again).
+void PlaceTextBlock(Font* font, const std::wstring& text, float size, int fontAlign, const Vector2& anchor,
+                    Rect& hitRect, Vector2& drawPos, float& raised);
 // Replaces `text` with the table's text under `key` when the table has one; otherwise leaves it as it was.
 void LookUpText(const StringTable* strings, const std::wstring& key, std::wstring& text);
 
