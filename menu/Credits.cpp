@@ -1,0 +1,46 @@
+#include "menu/Credits.h"
+
+#include "gui/Button.h"
+#include "gui/CreditsString.h"
+#include "gui/Picture.h"
+#include "menu/MenuManager.h"
+
+namespace menu {
+
+Credits::Credits(std::unique_ptr<gui::Picture> back, std::unique_ptr<gui::Picture> title,
+                 std::unique_ptr<gui::Button> okButton, const std::vector<gui::StringSettingsDesc>& lines,
+                 const Vector2& position) {
+    SetId(MENU_ID);
+    m_okButton = okButton.get();
+    AddItem(std::move(back));
+    AddItem(std::move(title));
+    AddItem(std::move(okButton));
+    for (const auto& line : lines) AddItem(gui::MakeCreditsString(line));
+    Move(position);
+}
+
+Credits::~Credits() = default;
+
+void Credits::OnMouseDown() {
+    if (IsAnimating() || !m_okButton) return;
+    m_okButton->OnMouseDown(&m_mouse);
+}
+
+void Credits::OnMouseUp() {
+    if (IsAnimating() || !m_okButton) return;
+    if (m_okButton->OnMouseUp(&m_mouse) && m_manager) m_manager->Close(MENU_ID, CLOSE_SECONDS);
+}
+
+void Credits::Open(float seconds) {
+    if (IsAnimating()) return;
+    for (auto& item : m_items) item->SetState(0);
+    IMenu::Open(seconds);
+}
+
+void Credits::Close(float seconds) {
+    if (IsAnimating()) return;
+    IMenu::Close(seconds);
+    for (auto& item : m_items) item->Hide();
+}
+
+} // namespace menu
