@@ -5,9 +5,11 @@
 #include "gui/TipPopup.h"
 #include "gui/TutorialCursor.h"
 #include "gui/WidgetReaders.h"
+#include "menu/CreditsOptionsReaders.h"
 #include "menu/DiaryReader.h"
 #include "menu/IMenu.h"
 #include "menu/MenuReaders.h"
+#include "menu/QuestionReaders.h"
 
 namespace gui {
 
@@ -17,11 +19,18 @@ void RegisterBuiltInGuiParts() {
     readers.eyeSpyCompleteWnd = LuaToEyeSpyCompleteWnd;
     readers.tipPopup = MakeTipPopup;
     readers.tutorialCursor = MakeTutorialCursor;
-    // Menus by id: 5 the message box, 6 deleting a player, 8 the exit question, 9 the diary.
+    // Menus by id: 1 credits, 2 and 7 the options, 5 the message box, 6 deleting a player, 8 the exit question,
+    // 9 the diary, 10 the game type, 11 the tutorial question, 12 the game complete.
+    readers.menus[1] = menu::LuaToMenuCredits;
+    readers.menus[2] = menu::LuaToMenuGlobalOptions;
     readers.menus[5] = menu::LuaToMenuMessageBox;
     readers.menus[6] = menu::LuaToMenuDeletePlayer;
     readers.menus[8] = menu::LuaToMenuExitGame;
+    readers.menus[7] = menu::LuaToMenuInGameOptions;
     readers.menus[9] = menu::LuaToDiaryMenu;
+    readers.menus[10] = menu::LuaToChangeGameType;
+    readers.menus[11] = menu::LuaToMenuEnableTutorial;
+    readers.menus[12] = menu::LuaToMenuCompleteGame;
     SetGuiPartReaders(std::move(readers));
 }
 

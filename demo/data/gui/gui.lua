@@ -300,7 +300,7 @@ ChangeGameType = {
     expertId = "GameType.Expert",
     color = GOLD,
     rectSize = {260, 100},
-    rectPos = {0, 0},
+    rectPos = {0, 470}, -- only its y is used: the caption boxes sit on the row of posCasual and posExpert
     timeShowLight = 0.5,
     textSize = 22,
 }
