@@ -11,7 +11,7 @@ void TutorialCursorList::Render() {
 }
 
 bool TutorialCursorList::OnMouseDown() {
-    return m_cursors.empty() || m_cursors.front()->OnMouseDown();
+    return !m_cursors.empty() && m_cursors.front()->OnMouseDown();
 }
 
 void TutorialCursorList::Append(std::unique_ptr<gui::ITutorialCursor> cursor) {

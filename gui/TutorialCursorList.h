@@ -14,7 +14,7 @@ public:
     // Updates every cursor and erases the finished ones.
     void Update(float dt, const Vector2& mouse);
     void Render();
-    // Asks the first cursor; false swallows the press. True for an empty list.
+    // Asks the first cursor whether the press dismisses it; false for an empty list.
     bool OnMouseDown();
     // Takes ownership; null is ignored.
     void Append(std::unique_ptr<gui::ITutorialCursor> cursor);

@@ -207,7 +207,7 @@ TEST_F(TutorialCursorTest, ListShowsTheFirstStepAndTheNextTakesOverWhenItEnds) {
     EXPECT_TRUE(list.OnMouseDown());
     for (int i = 0; i < 3; ++i) list.Update(DT, {600, 600});
     EXPECT_TRUE(list.IsEmpty());
-    EXPECT_TRUE(list.OnMouseDown());
+    EXPECT_FALSE(list.OnMouseDown()); // an empty list dismisses nothing
 }
 
 } // namespace
