@@ -1,38 +1,16 @@
 #include "menu/DiaryReader.h"
 
 #include "gui/DiaryText.h"
-#include "luaVM/LuaReaders.h"
-#include "luaVM/LuaVM.h"
 #include "menu/Diary.h"
-#include "tests/menu/DialogTestSupport.h"
+#include "tests/menu/MenuReaderTestSupport.h"
 
 namespace {
 
-class DiaryReaderTest : public DialogMenuTest {
+class DiaryReaderTest : public MenuReaderTest {
 protected:
-    void SetUp() override {
-        DialogMenuTest::SetUp();
-        vm = std::make_unique<LuaVM>(false);
-        L = vm->GetState();
-    }
-    void TearDown() override {
-        for (const auto& line : engine->LogLines()) EXPECT_EQ(line.find("Lua stack corrupted"), std::string::npos);
-        vm.reset();
-        DialogMenuTest::TearDown();
-    }
-    void RunLua(const std::string& text) {
-        std::string error;
-        ASSERT_TRUE(vm->RunString(text, "test", &error)) << error;
-    }
-    // Reads the global `name`, checking that the stack is left as it was.
+    // Reads the global `name` as a diary, checking that the stack is left as it was.
     std::unique_ptr<menu::Diary> Read(const char* name) {
-        const int top = LuaGetTop(L);
-        std::unique_ptr<menu::IMenu> out;
-        GetLuaField(L, 0, name, out, [](lua_State* state, std::unique_ptr<menu::IMenu>& menu) {
-            menu = menu::LuaToDiaryMenu(state);
-            return menu != nullptr;
-        });
-        EXPECT_EQ(LuaGetTop(L), top);
+        std::unique_ptr<menu::IMenu> out = MenuReaderTest::Read(name, menu::LuaToDiaryMenu);
         if (!out) return nullptr;
         auto* diary = dynamic_cast<menu::Diary*>(out.get());
         EXPECT_NE(diary, nullptr);
@@ -52,9 +30,6 @@ protected:
                "      leftArrow = b(-100, 100), rightArrow = b(100, 100), okB = b(0, 100), pos = {512, 384} }\n" +
                extra);
     }
-
-    std::unique_ptr<LuaVM> vm;
-    lua_State* L = nullptr;
 };
 
 TEST_F(DiaryReaderTest, TheDemoDescriptionMakesTheDiary) {

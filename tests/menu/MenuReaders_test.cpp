@@ -1,47 +1,13 @@
 #include "menu/MenuReaders.h"
 
-#include "luaVM/LuaReaders.h"
-#include "luaVM/LuaVM.h"
 #include "menu/DeletePlayer.h"
 #include "menu/ExitGame.h"
 #include "menu/MessageBoxA.h"
-#include "tests/menu/DialogTestSupport.h"
+#include "tests/menu/MenuReaderTestSupport.h"
 
 namespace {
 
-using Reader = std::unique_ptr<menu::IMenu> (*)(lua_State*);
-
-class MenuReadersTest : public DialogMenuTest {
-protected:
-    void SetUp() override {
-        DialogMenuTest::SetUp();
-        vm = std::make_unique<LuaVM>(false);
-        L = vm->GetState();
-    }
-    void TearDown() override {
-        for (const auto& line : engine->LogLines()) EXPECT_EQ(line.find("Lua stack corrupted"), std::string::npos);
-        vm.reset();
-        DialogMenuTest::TearDown();
-    }
-    void Run(const std::string& text) {
-        std::string error;
-        ASSERT_TRUE(vm->RunString(text, "test", &error)) << error;
-    }
-    // Reads the global `name` with `reader`, checking that the stack is left as it was.
-    std::unique_ptr<menu::IMenu> Read(const char* name, Reader reader) {
-        const int top = LuaGetTop(L);
-        std::unique_ptr<menu::IMenu> out;
-        GetLuaField(L, 0, name, out, [reader](lua_State* state, std::unique_ptr<menu::IMenu>& menu) {
-            menu = reader(state);
-            return menu != nullptr;
-        });
-        EXPECT_EQ(LuaGetTop(L), top);
-        return out;
-    }
-
-    std::unique_ptr<LuaVM> vm;
-    lua_State* L = nullptr;
-};
+using MenuReadersTest = MenuReaderTest;
 
 TEST_F(MenuReadersTest, TheDemoDescriptionsMakeTheThreeMenus) {
     std::string error;
@@ -61,7 +27,7 @@ TEST_F(MenuReadersTest, TheDemoDescriptionsMakeTheThreeMenus) {
 }
 
 TEST_F(MenuReadersTest, ValuesReachTheMenuAndWidgetsAreOnlyBuilt) {
-    Run("local function b(x, y) return { inActiveName = 'normal', activeName = 'hover', pos = {x, y},\n"
+    RunLua("local function b(x, y) return { inActiveName = 'normal', activeName = 'hover', pos = {x, y},\n"
         "                                  size = {40, 20}, pulsed = false } end\n"
         "C = { back = { pictureName = 'normal', pos = {0, 0} }, okB = b(-60, 70), cancelB = b(60, 70),\n"
         "      pos = {512, 384}, textPos = {0, -40}, color = {0, 0, 1, 1}, width = 200, textSize = 26 }\n"
@@ -87,7 +53,7 @@ TEST_F(MenuReadersTest, ValuesReachTheMenuAndWidgetsAreOnlyBuilt) {
 }
 
 TEST_F(MenuReadersTest, AMissingOrMistypedKeyOrANonTableMakesNoMenu) {
-    Run("local function b() return { inActiveName = 'n', activeName = 'h', pos = {0, 0}, size = {1, 1},\n"
+    RunLua("local function b() return { inActiveName = 'n', activeName = 'h', pos = {0, 0}, size = {1, 1},\n"
         "                            pulsed = false } end\n"
         "function full() return { back = { pictureName = 'p', pos = {0, 0} }, okB = b(), cancelB = b(),\n"
         "    pos = {1, 2}, textPos = {3, 4}, color = {1, 1, 1, 1}, width = 100, textSize = 20 } end\n"
@@ -95,7 +61,7 @@ TEST_F(MenuReadersTest, AMissingOrMistypedKeyOrANonTableMakesNoMenu) {
     const Reader readers[] = {menu::LuaToMenuExitGame, menu::LuaToMenuDeletePlayer, menu::LuaToMenuMessageBox};
     for (Reader reader : readers) EXPECT_EQ(Read("N", reader), nullptr);
     for (const char* key : {"back", "okB", "cancelB", "pos", "textPos", "color", "width", "textSize"}) {
-        Run(std::string("T = full(); T.") + key + " = nil\n"
+        RunLua(std::string("T = full(); T.") + key + " = nil\n"
             "W = full(); W." + key + " = 'wrong'");
         EXPECT_EQ(Read("T", menu::LuaToMenuExitGame), nullptr) << key;
         EXPECT_EQ(Read("T", menu::LuaToMenuDeletePlayer), nullptr) << key;
@@ -104,7 +70,7 @@ TEST_F(MenuReadersTest, AMissingOrMistypedKeyOrANonTableMakesNoMenu) {
         }
         EXPECT_EQ(Read("W", menu::LuaToMenuExitGame), nullptr) << key;
     }
-    Run("T = full(); T.cancelB = nil");
+    RunLua("T = full(); T.cancelB = nil");
     EXPECT_NE(Read("T", menu::LuaToMenuMessageBox), nullptr) << "the message box has no cancel button";
 }
 

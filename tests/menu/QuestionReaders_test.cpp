@@ -1,47 +1,13 @@
 #include "menu/QuestionReaders.h"
 
-#include "luaVM/LuaReaders.h"
-#include "luaVM/LuaVM.h"
 #include "menu/ChangeType.h"
 #include "menu/Complete.h"
 #include "menu/EnableTutorial.h"
-#include "tests/menu/DialogTestSupport.h"
+#include "tests/menu/MenuReaderTestSupport.h"
 
 namespace {
 
-using Reader = std::unique_ptr<menu::IMenu> (*)(lua_State*);
-
-class QuestionReadersTest : public DialogMenuTest {
-protected:
-    void SetUp() override {
-        DialogMenuTest::SetUp();
-        vm = std::make_unique<LuaVM>(false);
-        L = vm->GetState();
-    }
-    void TearDown() override {
-        for (const auto& line : engine->LogLines()) EXPECT_EQ(line.find("Lua stack corrupted"), std::string::npos);
-        vm.reset();
-        DialogMenuTest::TearDown();
-    }
-    void Run(const std::string& text) {
-        std::string error;
-        ASSERT_TRUE(vm->RunString(text, "test", &error)) << error;
-    }
-    // Reads the global `name` with `reader`, checking that the stack is left as it was.
-    std::unique_ptr<menu::IMenu> Read(const char* name, Reader reader) {
-        const int top = LuaGetTop(L);
-        std::unique_ptr<menu::IMenu> out;
-        GetLuaField(L, 0, name, out, [reader](lua_State* state, std::unique_ptr<menu::IMenu>& menu) {
-            menu = reader(state);
-            return menu != nullptr;
-        });
-        EXPECT_EQ(LuaGetTop(L), top);
-        return out;
-    }
-
-    std::unique_ptr<LuaVM> vm;
-    lua_State* L = nullptr;
-};
+using QuestionReadersTest = MenuReaderTest;
 
 TEST_F(QuestionReadersTest, TheDemoDescriptionsMakeTheThreeMenus) {
     std::string error;
@@ -61,7 +27,7 @@ TEST_F(QuestionReadersTest, TheDemoDescriptionsMakeTheThreeMenus) {
 }
 
 TEST_F(QuestionReadersTest, TheGameTypeValuesReachTheMenu) {
-    Run("local function b(x, y) return { inActiveName = 'normal', activeName = 'hover', pos = {x, y},\n"
+    RunLua("local function b(x, y) return { inActiveName = 'normal', activeName = 'hover', pos = {x, y},\n"
         "                                  size = {40, 20}, pulsed = false } end\n"
         "G = { casual = b(300, 300), expert = b(700, 300), posCasual = {300, 0}, posExpert = {700, 0},\n"
         "      casualId = 'Type.Casual', expertId = 'Type.Expert', color = {1, 0, 0, 1}, rectSize = {400, 200},\n"
@@ -87,7 +53,7 @@ TEST_F(QuestionReadersTest, TheGameTypeValuesReachTheMenu) {
 }
 
 TEST_F(QuestionReadersTest, AMissingOrMistypedKeyOrANonTableMakesNoMenu) {
-    Run("local function b() return { inActiveName = 'n', activeName = 'h', pos = {0, 0}, size = {1, 1},\n"
+    RunLua("local function b() return { inActiveName = 'n', activeName = 'h', pos = {0, 0}, size = {1, 1},\n"
         "                            pulsed = false } end\n"
         "function confirm() return { back = { pictureName = 'p', pos = {0, 0} }, okB = b(), cancelB = b(),\n"
         "    pos = {1, 2}, textPos = {3, 4}, color = {1, 1, 1, 1}, width = 100, textSize = 20 } end\n"
@@ -103,7 +69,7 @@ TEST_F(QuestionReadersTest, AMissingOrMistypedKeyOrANonTableMakesNoMenu) {
     EXPECT_NE(Read("G", menu::LuaToChangeGameType), nullptr);
 
     for (const char* key : {"back", "okB", "cancelB", "pos", "textPos", "color", "width", "textSize"}) {
-        Run(std::string("T = confirm(); T.") + key + " = nil\nW = confirm(); W." + key + " = {}");
+        RunLua(std::string("T = confirm(); T.") + key + " = nil\nW = confirm(); W." + key + " = {}");
         EXPECT_EQ(Read("T", menu::LuaToMenuEnableTutorial), nullptr) << key;
         EXPECT_EQ(Read("T", menu::LuaToMenuCompleteGame), nullptr) << key;
         EXPECT_EQ(Read("W", menu::LuaToMenuEnableTutorial), nullptr) << key;
@@ -111,7 +77,7 @@ TEST_F(QuestionReadersTest, AMissingOrMistypedKeyOrANonTableMakesNoMenu) {
     }
     for (const char* key : {"casual", "expert", "posCasual", "posExpert", "casualId", "expertId", "color",
                             "rectSize", "rectPos", "timeShowLight", "textSize"}) {
-        Run(std::string("T = gameType(); T.") + key + " = nil\nW = gameType(); W." + key + " = function() end");
+        RunLua(std::string("T = gameType(); T.") + key + " = nil\nW = gameType(); W." + key + " = function() end");
         EXPECT_EQ(Read("T", menu::LuaToChangeGameType), nullptr) << key;
         EXPECT_EQ(Read("W", menu::LuaToChangeGameType), nullptr) << key;
     }
