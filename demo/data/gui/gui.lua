@@ -331,31 +331,25 @@ MiniViewButton = {
     pos = {70, 90}, size = {64, 64}, pulsed = false,
 }
 
-EyeSpyCompleteWnd = {
-    button = button("Ok", 512, 500, 64, 60, true),
-    backPos = {512, 370},
-    itemPos = {512, 370},
-    textPos = {512, 250},
-    textField = {380, 60},
-    backName = "data/gui/Gameplay/ItemWindow",
-    allTime = 0.5,
-    flyTime = 0.8,
-    textSize = 26,
-    textColor = INK,
-}
+-- The reward windows of the EyeSpy list and of found items share one look.
+local function rewardWindow()
+    return {
+        button = button("Ok", 512, 500, 64, 60, true),
+        backPos = {512, 370},
+        itemPos = {512, 370},
+        textPos = {512, 250},
+        textField = {380, 60},
+        backName = "data/gui/Gameplay/ItemWindow",
+        allTime = 0.5,
+        flyTime = 0.8,
+        textSize = 26,
+        textColor = INK,
+    }
+end
 
-ItemWindow = {
-    button = button("Ok", 512, 500, 64, 60, true),
-    backPos = {512, 370},
-    itemPos = {512, 370},
-    textPos = {512, 250},
-    textField = {380, 60},
-    backName = "data/gui/Gameplay/ItemWindow",
-    allTime = 0.5,
-    flyTime = 0.8,
-    textSize = 26,
-    textColor = INK,
-}
+EyeSpyCompleteWnd = rewardWindow()
+
+ItemWindow = rewardWindow()
 
 -- How a found object leaves the scene for the list.
 ISpyRemove = {
