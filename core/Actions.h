@@ -2,7 +2,7 @@
 // Program-wide actions through which the script interface, the menus and the panels reach the game. Each one
 // acts on the running Game (g_game) and does nothing while there is none.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <string>
 #include <vector>

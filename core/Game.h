@@ -3,7 +3,7 @@
 // what sits above the world: the per-frame update and drawing, the typed-key handler with the debug keys, the
 // pending scene request and the transition that serves it, the on-screen message and settings.dat.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "platform/engine/Engine.h"
 
 #include <memory>

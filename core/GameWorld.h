@@ -7,7 +7,7 @@
 // reads and writes the player's save file.
 
 #include "core/ProfileFile.h"
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "gui/GameParts.h"
 #include "scene/SceneTransition.h"
 

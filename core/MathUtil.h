@@ -2,7 +2,7 @@
 // Angle conversions, random numbers through the engine and the segment-near-point test shared by the scene
 // model and the mini-games.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 // The conversion factors are the single-precision values the scene data was authored against.
 constexpr float DEG_TO_RAD = 0.0174532923847f;

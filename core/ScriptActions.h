@@ -6,7 +6,7 @@
 // returns its default, while a piece it needs is absent. Scene lookups that find no region or layer change
 // nothing.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <string>
 #include <vector>

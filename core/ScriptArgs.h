@@ -11,7 +11,7 @@
 // (integers truncate toward zero); a string accepts a string or a number; a boolean only a real boolean; points
 // {x, y}, colours {r, g, b, a} and lists are array tables.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <string>
 #include <vector>

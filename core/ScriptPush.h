@@ -2,7 +2,7 @@
 // Push functions of the script interface: values that host functions and region methods hand back to scripts.
 // Each pushes exactly one value. (pushString and pushIntAsNumber live with the script host, luaVM/LuaVM.h.)
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <vector>
 

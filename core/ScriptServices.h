@@ -6,7 +6,7 @@
 // implementation leaves out) the calls do nothing and the queries give the defaults below, so scripts run
 // while a piece is absent.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // the item flying into the bag, and on its arrival the item joins the bag, the game changes to the scene the
 // script named and the named scene objects take their new states.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "gui/GameParts.h"
 #include "platform/engine/Engine.h"
 

@@ -7,7 +7,7 @@
 // with a log line, and the world guards every use.
 
 #include "core/ProfileFile.h"
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <functional>
 #include <map>
@@ -68,6 +68,9 @@ public:
                       MenuManager* menus) = 0;
     virtual void Update(const Vector2& mouse, float dt, int sceneType) = 0;
     virtual void Render(int sceneType) = 0;
+    // Draws one of the panel's three layers (0 the left pieces, 1 the sub-panel of `sceneType`, 2 the right pieces
+    // and the hint button's top) for the panel slide; other layer numbers draw nothing.
+    virtual void RenderLayer(int layer, int sceneType) = 0;
     // True when the panel took the press.
     virtual bool OnMouseDown(int sceneType, const std::string& cursorItem, int flags) = 0;
     virtual void OnMouseUp() = 0;

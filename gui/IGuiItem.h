@@ -3,7 +3,7 @@
 // widgets in drawing order, update them every frame, pass presses and releases to them and ask their
 // rectangles for hit tests.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <string>
 

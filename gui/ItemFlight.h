@@ -2,7 +2,7 @@
 // The picture of an item flying into the bag: it rests where it was made, flies in a straight line to a target
 // while shrinking to half size, then fades out within a tenth of a second at the target.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "platform/engine/Engine.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // font's terms, where an aligned block of text lies, and the shared font's scale and colour set for one drawing
 // or measuring and put back afterwards.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -8,7 +8,7 @@
 //     GetLuaField(state, -1, "texts", texts, [](lua_State* s, auto& out) {
 //         return GetLuaObjectList(s, -1, out, gui::LuaToText); });
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <cstddef>
 #include <memory>

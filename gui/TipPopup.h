@@ -3,7 +3,7 @@
 // a render target, zoomed and faded in at the top of the screen, held for a time that grows with the text's
 // length, then zoomed and faded out. The owner deletes it when Update reports that the fade-out has ended.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "gui/GameParts.h"
 #include "platform/engine/Engine.h"
 

@@ -3,7 +3,7 @@
 // pop-up that explains it. A press inside the region's outline fades both out; the step then reports that it
 // has finished and its list drops it.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "gui/GameParts.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // The tutorial steps shown one after another: every step is updated, finished ones are dropped, and only the
 // first is drawn and asked about presses.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "gui/GameParts.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // A texture rectangle drawn through a grid of vertices that can be moved and coloured one by one (wobbling
 // pictures). The grid is cols x rows vertices; positions are relative to the mesh's top-left corner.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "platform/engine/Engine.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // A bitmap font: glyphs cut from one or more textures, read from the binary font file the font maker writes.
 // Draws and measures wide text (one UTF-16 code unit per character), single lines or word-wrapped in a box.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "platform/engine/Engine.h"
 
 #include <cstdint>

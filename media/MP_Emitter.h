@@ -4,7 +4,7 @@
 // own render step and deletes it through the manager; the manager advances it every frame.
 
 #include "MP_StringW.h"
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 class MP_Manager;
 class MP_Copy;

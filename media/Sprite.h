@@ -2,7 +2,7 @@
 // A textured rectangle drawn as one quad: pictures, font glyphs, animation frames, video pictures and particles
 // are all drawn through it.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "platform/engine/Engine.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // on a point at a wanted size. The owner opens a file, calls Update with the frame time each frame, asks
 // IsPlaying and draws with Render; the last picture stays when the video ends.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "platform/engine/Engine.h"
 
 #include <memory>

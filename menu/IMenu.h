@@ -4,7 +4,7 @@
 // zoom-and-fade (a MenuAnimation that replaces the menu's drawing while it runs), widget updates and presses
 // that wait for the animation, and hiding or showing every widget.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "gui/IGuiItem.h"
 
 #include <memory>

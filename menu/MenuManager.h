@@ -2,7 +2,7 @@
 // Holds the thirteen menus by id, keeps the open ones in opening order, dims the screen under them with a black
 // overlay, plays the open and close sounds and hands input to the topmost open menu only.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 // The Edit* operations serve a layout editor that is not part of the runtime; nothing here calls them, but every
 // kind keeps them. Each kind derives directly from MiniGame and keeps its own state value.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -12,7 +12,7 @@
 // shapes in EditRender with DrawDebug(). Queries, ray casts, impulses, activation and waking go straight to
 // World() and the bodies. Bodies and fixtures belong to the world and go with it.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "minigames/Box2DDebugDraw.h"
 
 #include <box2d/box2d.h>

@@ -2,7 +2,7 @@
 // Helpers shared by the mini-game settings writers. A settings file is Lua source: "MiniGameType = 'Kind'",
 // "ResourcePath = 'path'", then the kind's own "Key = value" lines, each ending with one line feed.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // values), 1 the acceleration ranges (x min, x max, y min, y max), 2 the angle's sine pair, 3 the spawn interval
 // (min, max, step seconds; empty: 0..100 x 0.1 s), 4 kept, not read.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 // One picture plane of a scene: its regions in drawing order, the links between region objects, an optional
 // mini-game and mini-view button, and the sounds to stop when the player leaves it by clicking outside.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "scene/SceneScript.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // The mini-view button as a layer sees it: the game world's button shared by every layer of a scene.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 namespace scene {
 

@@ -2,7 +2,7 @@
 // The snapshot fade of a sub-layer that opens or closes: the layer is drawn once into a 1024 x 768 render
 // target when the fade starts, and the snapshot fades in or out over the fade time.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "platform/engine/Engine.h"
 
 #include <memory>

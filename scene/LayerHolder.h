@@ -4,7 +4,7 @@
 // sub-layer that opens or closes, the ambient random sounds, and links to two windows of the game world.
 // The holder turns the tables that event handlers return into "UpdateEvent" calls and itemsMap entries.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "scene/SceneScript.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // A strip drawn between the objects of two regions of a layer, with a repeating texture.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "platform/engine/Engine.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // The zoom-and-fade with which a menu opens and closes: the menu is drawn once into a full-screen render target
 // and that snapshot is shown as one sprite that fades and scales while the animation runs.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "platform/engine/Engine.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // A frame of any size drawn from one small picture: four corner pieces, four edge strips and a centre patch,
 // the strips and the centre stretched between the corners.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <array>
 #include <memory>

@@ -3,7 +3,7 @@
 // record, with optional behaviour components, an own particle emitter, texture scrolling ("tape") and a
 // distortion wave.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // Parameter list (list 3): c0..c5 a sine pair for the alpha, c6..c7 the vertical speed range, c8..c9 the
 // lifetime range, c10 the wanted count.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // A named particle burst started at random intervals at one point (the script's GameLight).
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <string>
 

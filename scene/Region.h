@@ -3,7 +3,7 @@
 // caption and the name under which the scene script and itemsMap know it. It raises the scene script's events
 // "LeftMouseDown", "LeftMouseUp", "Update", "UpdateCursor" and "UpdateEvent".
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "scene/SceneScript.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // The particle effects that scene objects start, move, draw and remove, addressed by emitter id (-1 = none).
 // By default the particle manager serves them (ParticleSceneEffects); tests may install another.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // layer holder links to. The game world installs its implementation with SetSceneServices; until then (and in
 // tests that install none) the calls do nothing.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <map>
 #include <string>

@@ -3,7 +3,7 @@
 // switch (at full black); kind 1 fades a snapshot of the old scene out over the new one; kind 2 zooms three
 // snapshots of the old scene's main layer (one per layer-show type) and fades them out.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "platform/engine/Engine.h"
 
 #include <array>

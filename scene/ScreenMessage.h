@@ -2,7 +2,7 @@
 // The one timed text line shown over everything: it fades in, stays, and fades out. It colours the shared
 // "System" font on every update.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A named particle effect travelling back and forth between two points (the script's ISpyDoor).
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <string>
 

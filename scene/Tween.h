@@ -4,7 +4,7 @@
 // the position (mode 2, a shake). Each frame its owner hands it the object's current values; the tween
 // overwrites those it drives and says when it has finished.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 
 #include <string>
 

@@ -16,7 +16,7 @@
 //                         it is neither a string nor a number)
 // List readers append to the container they are given and fail only when the value is not a table.
 
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "luaVM/LuaStackGuard.h"
 
 #include <map>

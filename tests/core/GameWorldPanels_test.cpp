@@ -21,6 +21,7 @@ public:
     void Load(ResourceManager*, Font*, Font*, StringTable*, MenuManager*) override { calls.push_back("Load"); }
     void Update(const Vector2&, float, int) override {}
     void Render(int) override {}
+    void RenderLayer(int, int) override {}
     bool OnMouseDown(int, const std::string&, int) override { return takesPresses; }
     void OnMouseUp() override {}
     void OnMouseWheel(int steps) override { calls.push_back("Wheel " + std::to_string(steps)); }

@@ -1,6 +1,6 @@
 // The small shared helpers of the GUI code: colour unpacking, centred rectangles, normalising and the widget
 // base's defaults.
-#include "core/ValueTypes.h"
+#include "common/ValueTypes.h"
 #include "gui/Picture.h"
 #include "support/EngineFixture.h"
 

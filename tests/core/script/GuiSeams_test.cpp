@@ -59,6 +59,7 @@ public:
     void Load(ResourceManager*, Font*, Font*, StringTable*, MenuManager*) override {}
     void Update(const Vector2&, float, int) override {}
     void Render(int) override {}
+    void RenderLayer(int, int) override {}
     bool OnMouseDown(int, const std::string&, int) override { return false; }
     void OnMouseUp() override {}
     void OnMouseWheel(int) override {}

@@ -1,0 +1,152 @@
+#include "minigames/key/KeyGame.h"
+
+#include "core/Actions.h"
+#include "luaVM/LuaReaders.h"
+#include "luaVM/LuaVM.h"
+#include "media/ResourceManager.h"
+#include "media/Sprite.h"
+#include "minigames/SettingsReader.h"
+#include "minigames/SettingsText.h"
+#include "platform/engine/Engine.h"
+
+#include <box2d/box2d.h>
+
+namespace minigames {
+
+namespace {
+
+constexpr const char* KIND_NAME = "Key";
+constexpr const char* CLICK_SOUND = "MGKey/clickKeyPart.ogg";
+// Gravity along the x axis, towards the wall on the left of the screen (pixels per second squared).
+constexpr float ROW_GRAVITY_X = -15.0f;
+constexpr FixtureSettings WALL_FIXTURE{0.2f, 0.0f, 0.0f};
+// The room left between neighbouring parts when the row is laid out.
+constexpr float PART_GAP = 2.0f;
+// The target of a part that "TrueOrder" names no place for: places are never negative, so it never matches.
+constexpr int NO_TARGET = -1;
+// The point where the layout editor's key 1 puts a new part.
+constexpr Vector2 EDIT_PART_POS{700.0f, 384.0f};
+constexpr int EDIT_ADD_PART_KEY = vk::DIGIT0 + 1;
+
+} // namespace
+
+ModeKey::ModeKey(LuaVM& settings, Font* /*font*/, StringTable* /*strings*/) {
+    lua_State* L = settings.GetState();
+    GetLuaField(L, 0, "groundPos", m_groundPos);
+    m_world = std::make_unique<PhysicsWorld>(b2Vec2(ROW_GRAVITY_X, 0.0f));
+    BuildWall();
+
+    m_resources = LoadKindResources(settings, m_resourcePath);
+    GetLuaField(L, 0, "startPos", m_startPos);
+    GetLuaField(L, 0, "deltaHead", m_deltaHead);
+
+    std::vector<std::string> names;
+    std::vector<int> order;
+    GetLuaField(L, 0, "Parts", names);
+    GetLuaField(L, 0, "TrueOrder", order);
+    if (order.size() < names.size()) {
+        EngineRef engine;
+        engine->System_Log("Key mini-game: TrueOrder names places for %d of %d parts; the rest have no place",
+                           static_cast<int>(order.size()), static_cast<int>(names.size()));
+    }
+    Vector2 position = m_startPos;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int target = i < order.size() ? order[i] : NO_TARGET;
+        const KeyPart& part = AddPart(names[i], position, static_cast<int>(i) + 1, target);
+        position.x += part.size.x + PART_GAP;
+        m_rowWidth += part.size.x;
+    }
+}
+
+ModeKey::~ModeKey() = default;
+
+void ModeKey::BuildWall() {
+    // A wall the full height of the screen at the screen x of "groundPos".
+    const float x = m_groundPos.x - WORLD_ORIGIN_X;
+    b2Body* wall = m_world->CreateBody(b2_staticBody, b2Vec2(0.0f, 0.0f), 0.0f);
+    m_world->AddEdge(wall, b2Vec2(x, WORLD_ORIGIN_Y), b2Vec2(x, -WORLD_ORIGIN_Y), WALL_FIXTURE);
+}
+
+KeyPart& ModeKey::AddPart(const std::string& name, const Vector2& position, int number, int target) {
+    // A name not found is logged by the manager; like an empty name it gets the placeholder.
+    Sprite* picture = m_resources && !name.empty() ? m_resources->GetSprite(name.c_str()) : nullptr;
+    m_parts.push_back(std::make_unique<KeyPart>(*this, *m_world, name, picture, position, number, target));
+    return *m_parts.back();
+}
+
+Vector2 ModeKey::HeadPoint() const { return Vector2(m_startPos.x + m_rowWidth + m_deltaHead, m_startPos.y); }
+
+void ModeKey::WakeParts(const KeyPart* except) {
+    for (const auto& part : m_parts)
+        if (part.get() != except) part->Wake();
+}
+
+KeyPart* ModeKey::PartAt(const Vector2& cursor) const {
+    b2Fixture* fixture = m_world->PickFixture(cursor);
+    return fixture ? GetBodyObject<KeyPart>(fixture->GetBody()) : nullptr;
+}
+
+// ---- play ----
+
+void ModeKey::OnLButtonDown(const Vector2& cursor) {
+    b2Fixture* fixture = m_world->PickFixture(cursor);
+    if (!fixture) return;
+    actions::PlayEffectSound(CLICK_SOUND, false);
+    KeyPart* lifted = GetBodyObject<KeyPart>(fixture->GetBody());
+    if (!lifted || lifted->IsMoving()) return;
+    lifted->Lift();
+    // The parts behind it in the row move up one place, and it takes the last place. The row order is taken
+    // from the places, not from the parts' x positions: a part that is still lifting or flying may lie
+    // anywhere on the screen, yet it reaches the head (and so its place) before any part clicked after it.
+    const int from = lifted->number;
+    for (const auto& part : m_parts)
+        if (part.get() != lifted && part->number > from) --part->number;
+    lifted->number = static_cast<int>(m_parts.size());
+}
+
+void ModeKey::Advance(float dt) {
+    m_world->Step();
+    for (const auto& part : m_parts) part->Update(dt);
+}
+
+void ModeKey::Update(float dt, const Vector2& /*cursor*/) {
+    Advance(dt);
+    if (m_state != MINIGAME_PLAYING) return;
+    for (const auto& part : m_parts)
+        if (part->IsMoving() || part->number != part->target) return;
+    m_state = MINIGAME_SOLVED;
+}
+
+void ModeKey::Render() {
+    for (const auto& part : m_parts)
+        if (!part->highlighted) part->Render();
+    for (const auto& part : m_parts)
+        if (part->highlighted) part->Render();
+}
+
+// ---- layout editing ----
+
+void ModeKey::EditRender() {
+    if (m_world) m_world->DrawDebug();
+    Render();
+}
+
+void ModeKey::EditUpdate(float dt, const Vector2& cursor) {
+    Advance(dt);
+    KeyPart* part = PartAt(cursor);
+    if (part && !part->IsMoving()) part->highlighted = true;
+}
+
+void ModeKey::EditKeyDown(int key) {
+    if (key != EDIT_ADD_PART_KEY) return;
+    const KeyPart& part = AddPart(std::string(), EDIT_PART_POS, 0, 0);
+    m_rowWidth += part.size.x;
+}
+
+std::string ModeKey::SaveSettings() { return SettingsHeader(KIND_NAME, '"', m_resourcePath, '"', true); }
+
+std::unique_ptr<MiniGame> MakeKeyGame(LuaVM& settings, Font* font, StringTable* strings) {
+    return std::make_unique<ModeKey>(settings, font, strings);
+}
+
+} // namespace minigames

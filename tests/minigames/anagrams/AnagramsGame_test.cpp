@@ -1,0 +1,333 @@
+#include "minigames/anagrams/AnagramsGame.h"
+
+#include "luaVM/LuaVM.h"
+#include "media/Font.h"
+#include "media/Sprite.h"
+#include "media/StringTable.h"
+#include "minigames/MiniGameFactory.h"
+#include "support/EngineFixture.h"
+#include "support/StringTableFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+using minigames::AnagramLetter;
+using minigames::AnagramWord;
+using minigames::ModeAnagrams;
+
+namespace {
+
+// Made by the font maker at build time.
+constexpr const char* FONT = TOOLS_BINARY_DIR "/fontmaker/test/DejaVuSans20.font";
+
+const ColorRGB REST(1, 1, 1, 1);
+const ColorRGB HIGHLIGHTED(1, 0, 0, 1);
+const ColorRGB EXCHANGEABLE(0, 1, 0, 1);
+
+class AnagramsGameTest : public RecordingEngineTest {
+protected:
+    void SetUp() override {
+        RecordingEngineTest::SetUp();
+        engine->Random_Seed(77);
+        strings = std::make_unique<StringTable>(
+            dir.Write("strings.txt", Utf16File(L"[HGESTRINGTABLE]\r\n"
+                                               L"Phrase=\"CAT |DOG\\nBIRD  FI|SH|\"\r\n"
+                                               L"Pair=\"ONE TWO\"\r\n"
+                                               L"Word=\"PLANET\"\r\n"
+                                               L"Fixed=\"|P|L|A|N|E|T\"\r\n"))
+                .c_str());
+        font = std::make_unique<Font>(FONT);
+    }
+    // A game set up with a 400 x 200 field at (100, 100) and letters of 20 pixels.
+    std::unique_ptr<ModeAnagrams> Make(const wchar_t* key, bool shuffleLetters, bool shuffleWords,
+                                       bool tilt = false) {
+        LuaVM vm(false);
+        auto game = std::make_unique<ModeAnagrams>(vm, font.get(), strings.get());
+        game->SetField(Rect(500, 300, 100, 100));
+        game->SetLetterSize(20);
+        game->SetColors(REST, HIGHLIGHTED, EXCHANGEABLE);
+        game->SetOptions(shuffleLetters, shuffleWords, tilt);
+        game->SetPhrase(key);
+        return game;
+    }
+    static std::wstring Order(const ModeAnagrams& game) {
+        std::wstring order;
+        for (const auto& word : game.GetWords()) order += word->GetText() + L' ';
+        return order;
+    }
+    // Updates until no letter moves (at most 60 s of game time); false when they never settle.
+    static bool Settle(ModeAnagrams& game, const Vector2& cursor = {}) {
+        for (int i = 0; i < 600; ++i) {
+            game.Update(0.1f, cursor);
+            bool moving = false;
+            for (const auto& word : game.GetWords()) moving = moving || word->HasMovingLetter();
+            if (!moving) return true;
+        }
+        return false;
+    }
+    static void Click(ModeAnagrams& game, const AnagramLetter& letter) {
+        const Vector2 at = letter.GetTarget();
+        game.Update(0.01f, at);
+        game.OnLButtonUp(at);
+    }
+
+    TempDir dir;
+    std::unique_ptr<StringTable> strings;
+    std::unique_ptr<Font> font;
+};
+
+} // namespace
+
+TEST_F(AnagramsGameTest, FromASettingsFileItHasNoWordsAndIsSolvedAtTheFirstUpdate) {
+    minigames::MiniGameMaker saved = minigames::RegisterMiniGameKind(0, minigames::MakeAnagramsGame);
+    auto game = minigames::CreateMiniGame(
+        dir.Write("anagrams.lua", "MiniGameType = 'Anagrams'\nResourcePath = 'minigames/fixtures/flowers.res'\n"
+                                  "Phrase = 'Phrase' Flowers = {{1, 2}}\n"),
+        strings.get(), font.get(), true);
+    minigames::RegisterMiniGameKind(0, std::move(saved));
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->GetType(), 0);
+    EXPECT_EQ(game->SaveSettings(), "");
+    EXPECT_TRUE(static_cast<ModeAnagrams*>(game.get())->GetWords().empty());
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_PLAYING);
+
+    game->OnLButtonDown({100, 100});
+    game->OnLButtonUp({100, 100});
+    game->Update(0.016f, {100, 100});
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
+    for (int i = 0; i < 5; ++i) game->Update(0.016f, {});
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
+    engine->ClearDrawn();
+    game->Render();
+    game->EditRender();
+    EXPECT_TRUE(engine->Quads().empty());
+    EXPECT_TRUE(engine->LogLines().empty());
+
+    game->Skip();
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_SKIPPED);
+    // The update's solved test runs in every state, so a skipped empty puzzle reads as solved again and the
+    // scene still hears of its end.
+    game->Update(0.016f, {});
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
+}
+
+TEST_F(AnagramsGameTest, PhraseIsCutIntoWordsWithFixedLettersAndRowBreaks) {
+    auto game = Make(L"Phrase", false, false);
+    EXPECT_EQ(game->GetExpectedText(), L"CAT DOG BIRD FISH ");
+    EXPECT_EQ(game->GetLineBreaks(), std::vector<int>{1});
+    ASSERT_EQ(game->GetWords().size(), 4u);
+    EXPECT_EQ(Order(*game), game->GetExpectedText());
+    const auto& dog = game->GetWords()[1]->GetLetters();
+    const auto& fish = game->GetWords()[3]->GetLetters();
+    EXPECT_TRUE(dog[0]->IsFixed());
+    EXPECT_FALSE(dog[1]->IsFixed());
+    EXPECT_EQ(fish[2]->GetCharacter(), L'S');
+    EXPECT_TRUE(fish[2]->IsFixed());
+    EXPECT_FALSE(fish[3]->IsFixed()) << "a mark at the end of a word marks nothing";
+
+    // A missing key loads no words; a word longer than 128 letters is a word like any other.
+    EXPECT_TRUE(Make(L"Absent", true, true)->GetWords().empty());
+    auto table = std::make_unique<StringTable>(dir.Write(
+        "long.txt", Utf16File(L"[HGESTRINGTABLE]\r\nLong=\"" + std::wstring(300, L'A') + L"B\"\r\n")).c_str());
+    strings = std::move(table);
+    auto longWord = Make(L"Long", true, false);
+    ASSERT_EQ(longWord->GetWords().size(), 1u);
+    EXPECT_EQ(longWord->GetWords()[0]->GetLetters().size(), 301u);
+}
+
+TEST_F(AnagramsGameTest, WordsAreLaidOutInCentredRowsInsideTheField) {
+    auto game = Make(L"Phrase", false, false);
+    // Row 0 "CAT DOG" (ended by the line feed) is 140 wide, row 1 "BIRD FISH" 180; the 200-pixel field less two
+    // 20-pixel margins gives each row 80 pixels.
+    const struct {
+        std::size_t word, letter;
+        Vector2 place;
+    } cases[] = {
+        {0, 0, {240, 160}}, {0, 2, {280, 160}}, {1, 0, {320, 160}},
+        {2, 0, {220, 240}}, {3, 0, {320, 240}}, {3, 3, {380, 240}},
+    };
+    for (const auto& c : cases) {
+        const AnagramLetter& letter = *game->GetWords()[c.word]->GetLetters()[c.letter];
+        EXPECT_EQ(letter.GetPosition(), c.place) << c.word << "/" << c.letter;
+        EXPECT_FALSE(letter.IsMoving());
+    }
+
+    // A word that would not fit in the field's width starts a new row.
+    LuaVM vm(false);
+    ModeAnagrams narrow(vm, font.get(), strings.get());
+    narrow.SetField(Rect(0, 0, 100, 320));
+    narrow.SetLetterSize(20);
+    narrow.SetPhrase(L"Pair");
+    ASSERT_EQ(narrow.GetWords().size(), 2u);
+    EXPECT_EQ(narrow.GetWords()[0]->GetLetters()[0]->GetPosition(), Vector2(30, 90));
+    EXPECT_EQ(narrow.GetWords()[1]->GetLetters()[0]->GetPosition(), Vector2(30, 230));
+}
+
+TEST_F(AnagramsGameTest, ScramblingLeavesFixedLettersInPlace) {
+    for (int seed = 1; seed <= 20; ++seed) {
+        engine->Random_Seed(seed);
+        auto game = Make(L"Phrase", true, false);
+        for (const auto& word : game->GetWords()) {
+            std::wstring shown = word->GetShown(), text = word->GetText();
+            for (std::size_t i = 0; i < text.size(); ++i)
+                if (word->GetLetters()[i]->IsFixed()) {
+                    EXPECT_EQ(shown[i], text[i]) << seed;
+                }
+            std::sort(shown.begin(), shown.end());
+            std::sort(text.begin(), text.end());
+            EXPECT_EQ(shown, text) << "the same letters, reordered";
+        }
+        EXPECT_EQ(Make(L"Fixed", true, false)->GetWords()[0]->GetShown(), L"PLANET") << "every letter fixed";
+    }
+}
+
+TEST_F(AnagramsGameTest, SelectingALetterHighlightsAndPulsesIt) {
+    auto game = Make(L"Word", true, false);
+    AnagramWord& word = *game->GetWords()[0];
+    const std::wstring scrambled = word.GetShown();
+    ASSERT_NE(scrambled, L"PLANET");
+    const AnagramLetter& p = *word.GetLetters()[0];
+    const AnagramLetter& l = *word.GetLetters()[1];
+
+    // The cursor over a letter highlights that letter only.
+    game->Update(0.01f, p.GetPosition() + Vector2(9, -9));
+    EXPECT_EQ(p.GetColor(), HIGHLIGHTED);
+    EXPECT_EQ(l.GetColor(), REST);
+    EXPECT_FLOAT_EQ(p.GetScale(), 20);
+    game->Update(0.01f, p.GetPosition() + Vector2(10, 0));
+    EXPECT_EQ(p.GetColor(), REST) << "the square's right edge is outside";
+
+    game->Update(5.0f, {});
+    game->OnLButtonUp(p.GetPosition());
+    EXPECT_TRUE(word.IsLetterSelected());
+    EXPECT_FLOAT_EQ(game->GetElapsed(), 0.0f);
+    game->Update(0.01f, {});
+    EXPECT_EQ(p.GetColor(), HIGHLIGHTED);
+    EXPECT_FLOAT_EQ(p.GetScale(), 20.0f * (std::sin(-1.57f) * 0.15f + 1.15f));
+    for (int i = 0; i < 10; ++i) game->Update(30.0f, {});
+    EXPECT_GT(p.GetScale(), 21.0f) << "the selected letter swells with the time since it was selected";
+
+    game->OnLButtonUp(p.GetPosition());
+    EXPECT_FALSE(word.IsLetterSelected()) << "a second click on it ends the selection";
+    game->OnLButtonUp(p.GetPosition());
+    game->OnLButtonUp({0, 0});
+    EXPECT_FALSE(word.IsLetterSelected()) << "a click beside the letters ends it too";
+    EXPECT_EQ(word.GetShown(), scrambled);
+}
+
+TEST_F(AnagramsGameTest, ExchangedLettersSwingToTheirPlacesAndTheRepairedWordSolves) {
+    auto game = Make(L"Word", true, false);
+    AnagramWord& word = *game->GetWords()[0];
+    ASSERT_NE(word.GetShown(), L"PLANET") << "seed 77 scrambles the word";
+    game->Update(0.01f, {});
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_PLAYING);
+
+    const float row = word.GetLetters()[0]->GetPosition().y;
+    bool swung = false;
+    // Repair the word letter by letter: select the wrong one, then the letter that belongs there.
+    for (std::size_t i = 0; i < word.GetText().size(); ++i) {
+        if (word.GetShown()[i] == word.GetText()[i]) continue;
+        const std::size_t j = word.GetShown().find(word.GetText()[i], i + 1);
+        ASSERT_NE(j, std::wstring::npos);
+        const AnagramLetter* first = word.GetLetters()[i].get();
+        const AnagramLetter* second = word.GetLetters()[j].get();
+        const Vector2 firstPlace = first->GetPosition(), secondPlace = second->GetPosition();
+        Click(*game, *first);
+        Click(*game, *second);
+        EXPECT_EQ(word.GetLetters()[i].get(), second);
+        EXPECT_TRUE(first->IsMoving());
+        EXPECT_EQ(first->GetTarget(), secondPlace);
+        EXPECT_EQ(second->GetTarget(), firstPlace);
+        game->Update(1.0f, {});
+        swung = swung || std::fabs(first->GetPosition().y - row) > 1.0f;
+        if (word.GetShown() == word.GetText()) {
+            EXPECT_EQ(game->GetState(), minigames::MINIGAME_PLAYING) << "letters still moving";
+        }
+        ASSERT_TRUE(Settle(*game));
+        EXPECT_EQ(first->GetPosition(), secondPlace);
+        EXPECT_EQ(second->GetPosition(), firstPlace);
+    }
+    EXPECT_TRUE(swung) << "exchanged letters turn about their midpoint";
+    EXPECT_EQ(word.GetShown(), L"PLANET");
+    game->Update(0.01f, {});
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
+
+    // Once solved, clicks change nothing.
+    Click(*game, *word.GetLetters()[0]);
+    Click(*game, *word.GetLetters()[1]);
+    EXPECT_EQ(word.GetShown(), L"PLANET");
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
+}
+
+TEST_F(AnagramsGameTest, RepairedWordsChangePlacesUntilThePhraseReadsInOrder) {
+    std::unique_ptr<ModeAnagrams> game;
+    for (int seed = 1; seed < 50 && (!game || Order(*game) != L"TWO ONE "); ++seed) {
+        engine->Random_Seed(seed);
+        game = Make(L"Pair", false, true);
+    }
+    ASSERT_EQ(Order(*game), L"TWO ONE ");
+    Settle(*game);
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_PLAYING) << "spelled right, but out of order";
+    const AnagramWord& two = *game->GetWords()[0];
+    const AnagramWord& one = *game->GetWords()[1];
+    EXPECT_EQ(two.GetLetters()[0]->GetColor(), EXCHANGEABLE);
+    game->Update(0.01f, two.GetLetters()[2]->GetPosition());
+    EXPECT_EQ(two.GetLetters()[0]->GetColor(), HIGHLIGHTED) << "the whole word lights up under the cursor";
+
+    const Vector2 twoPlace = two.GetLetters()[0]->GetPosition(), onePlace = one.GetLetters()[0]->GetPosition();
+    Click(*game, *two.GetLetters()[1]);
+    EXPECT_TRUE(game->IsWordPicked());
+    EXPECT_EQ(game->GetPickedWord(), 0u);
+    game->Update(0.01f, {});
+    EXPECT_TRUE(two.IsPicked());
+    EXPECT_EQ(two.GetLetters()[2]->GetColor(), HIGHLIGHTED);
+
+    Click(*game, *one.GetLetters()[0]);
+    EXPECT_FALSE(game->IsWordPicked());
+    EXPECT_EQ(Order(*game), L"ONE TWO ");
+    EXPECT_TRUE(one.GetLetters()[0]->IsMoving()) << "letters travel to the new layout";
+    EXPECT_EQ(one.GetLetters()[0]->GetTarget(), twoPlace);
+    EXPECT_EQ(two.GetLetters()[0]->GetTarget(), onePlace);
+    game->Update(0.01f, {});
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_PLAYING);
+    ASSERT_TRUE(Settle(*game));
+    game->Update(0.01f, {});
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
+}
+
+TEST_F(AnagramsGameTest, LettersDrawTheirTileAndCharacterAndLeaveTheFontAsFound) {
+    ASSERT_TRUE(font->IsLoaded());
+    Sprite tile(0, 0, 0, 24, 24);
+    tile.SetHotSpot(12, 12);
+    auto game = Make(L"Word", false, false, true);
+    game->SetTileSprite(&tile);
+    game->Update(0.01f, {});
+    font->SetScale(0.5f);
+    font->SetColor(0xFF123456);
+    engine->ClearDrawn();
+    game->Render();
+    EXPECT_FLOAT_EQ(font->GetScale(), 0.5f);
+    EXPECT_EQ(font->GetColor(), 0xFF123456u);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(engine->Transform()[i], 0.0f) << "the tilt transform is reset";
+
+    // Every letter: the tile centred on it, then its glyph, as tall as the letter size and centred on it.
+    const auto& quads = engine->Quads();
+    ASSERT_EQ(quads.size(), 12u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const AnagramLetter& letter = *game->GetWords()[0]->GetLetters()[i];
+        EXPECT_GE(letter.GetTilt(), -20.0f);
+        EXPECT_LE(letter.GetTilt(), 20.0f);
+        const Quad& t = quads[2 * i].quad;
+        EXPECT_FLOAT_EQ(t.v[0].x, letter.GetPosition().x - 12);
+        EXPECT_FLOAT_EQ(t.v[0].y, letter.GetPosition().y - 12);
+        const Quad& g = quads[2 * i + 1].quad;
+        EXPECT_NEAR((g.v[0].x + g.v[1].x) * 0.5f, letter.GetPosition().x, 3.0f);
+        EXPECT_GE(g.v[0].y, letter.GetPosition().y - 10.01f);
+        EXPECT_LE(g.v[2].y, letter.GetPosition().y + 10.01f);
+        EXPECT_EQ(g.v[0].col, REST.GetHWColor());
+    }
+}
