@@ -2,6 +2,7 @@
 
 #include "gui/EyeSpyCompleteWnd.h"
 #include "gui/GameParts.h"
+#include "gui/ItemWindow.h"
 #include "gui/TipPopup.h"
 #include "gui/TutorialCursor.h"
 #include "gui/WidgetReaders.h"
@@ -17,6 +18,7 @@ void RegisterBuiltInGuiParts() {
     GuiPartReaders readers = GetGuiPartReaders();
     readers.miniViewButton = LuaToMiniViewButton;
     readers.eyeSpyCompleteWnd = LuaToEyeSpyCompleteWnd;
+    readers.itemWindow = LuaToItemWindow;
     readers.tipPopup = MakeTipPopup;
     readers.tutorialCursor = MakeTutorialCursor;
     // Menus by id: 1 credits, 2 and 7 the options, 5 the message box, 6 deleting a player, 8 the exit question,

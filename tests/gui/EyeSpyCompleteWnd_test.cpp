@@ -153,10 +153,13 @@ TEST_F(EyeSpyCompleteWndTest, AClickSendsTheItemToTheBagThenChangesSceneAndSetsT
     EXPECT_TRUE(engine->Quads().empty());
 }
 
-TEST_F(EyeSpyCompleteWndTest, AWindowWithoutARewardStaysClosedAndAMissingPictureIsHandedOutAtOnce) {
+TEST_F(EyeSpyCompleteWndTest, AWindowWithoutARewardOrPictureEndsAtOnceWhenClicked) {
     Make();
-    window->Show();
+    ShowLive();
+    ClickButton();
     EXPECT_EQ(window->GetState(), 0) << "no item was set";
+    EXPECT_EQ(heard, (std::vector<std::string>{"SetObjectStates  0"}));
+    heard.clear();
 
     SetReward("noSuchItem");
     EXPECT_EQ(window->GetFlight(), nullptr);

@@ -150,7 +150,7 @@ public:
 class FakeItemWindow : public gui::IItemWindow, Recorder {
 public:
     using Recorder::Recorder;
-    void Load(ResourceManager*, gui::IGamePlayPanel*) override {}
+    void Load(ResourceManager*, gui::IGamePlayPanel*, Font*, StringTable*) override {}
     bool IsActive() const override { return active; }
     void OnMouseDown(const Vector2&) override {}
     void OnMouseUp(const Vector2&) override {}
