@@ -75,6 +75,7 @@ bool ItemPanel::InPage(const BagItem& item) const { return item.slot >= 0 && ite
 void ItemPanel::Render() {
     Sprite* back = m_age == 1 && m_backDamageSprite ? m_backDamageSprite : m_backSprite;
     if (back) back->RenderAt(m_position);
+    if (m_panelSprite) m_panelSprite->RenderAt(m_position);
     if (m_frameSprite)
         for (const Vector2& slot : m_slots) m_frameSprite->RenderAt(slot);
     for (auto& item : m_items)

@@ -38,7 +38,9 @@ void PageButton::Update(const Vector2& mouse) {
 }
 
 void PageButton::Render() {
-    if (Sprite* sprite = Current()) sprite->RenderAt(m_position);
+    // Both buttons share one picture; the second is drawn mirrored so that the two point away from each other.
+    if (Sprite* sprite = Current())
+        sprite->RenderEx(m_position.x, m_position.y, 0.0f, m_mode == MODE_SECOND ? -1.0f : 1.0f, 1.0f);
 }
 
 } // namespace gui
