@@ -70,6 +70,10 @@ public:
     float GetLidAngle() const { return m_lidAngle; }
     const Vector2& GetTopPos() const { return m_topPos; }
     std::size_t GetSparkCount() const { return m_sparks.size(); }
+    // The spark at `index` (the six hovering ones first, then the launched ones), or null.
+    const HintSpark* GetSpark(std::size_t index) const {
+        return index < m_sparks.size() ? m_sparks[index].get() : nullptr;
+    }
     HintTimer* GetTimer() const { return m_timer.get(); }
 
 private:
