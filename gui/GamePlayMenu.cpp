@@ -244,7 +244,10 @@ bool GamePlayMenu::PressBag(std::string& takenName) {
     if (m_itemPanel->GetActiveItem() && m_itemPanel->GetActiveItemState() == 2) return false;
     const std::string before = m_itemPanel->GetTakenName();
     if (!m_itemPanel->OnClick(m_mouse)) return false;
-    const std::string now = m_itemPanel->GetTakenName(before);
+    // A newly taken item is the one whose name differs from the item held before; without one, whatever is
+    // still held (a page turn keeps the held item).
+    std::string now = m_itemPanel->GetTakenName(before);
+    if (now == "none") now = m_itemPanel->GetTakenName();
     takenName = now;
     // Only one item is ever on the cursor: a newly taken one sends the previous one back.
     if (now != before && before != "none" && now != "none") m_itemPanel->ExchangeTaken(before);

@@ -2,6 +2,7 @@
 
 #include "gui/HintChargeArc.h"
 #include "gui/HintProc.h"
+#include "gui/HintSpark.h"
 #include "gui/HintTimer.h"
 #include "luaVM/LuaVM.h"
 #include "tests/gui/WidgetTestSupport.h"
@@ -150,22 +151,31 @@ TEST_F(HintButtonTest, ZeroLidTimesCloseOnTheFrameAfterOpeningWithoutNaN) {
 // An opening lid launches a spark to the path's first point; there the first burst plays and, with one point,
 // no effect travels and the path effect goes idle after its wait.
 TEST_F(HintButtonTest, OpenLidSendsASparkToTheFirstPointOfThePath) {
-    gui::HintProc proc("", "", 0.001f, 0.3f);
-    auto button = Make(Desc(0.0f, 1.0f));
-    button->SetHintProc(&proc);
-    proc.SetHintPoints({Vector2(300, 260)});
-    button->StartLid();
-    button->Update(&OUTSIDE, 0.0f);
-    button->Update(&OUTSIDE, 0.0f);
-    ASSERT_EQ(button->GetSparkCount(), 7u);
-    EXPECT_EQ(Heard("hintStart1.ogg"), 1);
-    for (int i = 0; i < 20 && proc.GetState() == gui::HintProc::IDLE; ++i) button->Update(&OUTSIDE, 0.1f);
-    EXPECT_EQ(proc.GetState(), gui::HintProc::WAITING);
-    EXPECT_EQ(Heard("hintBlow1.ogg"), 1);
-    for (int i = 0; i < 5; ++i) button->Update(&OUTSIDE, 0.1f);
-    EXPECT_EQ(button->GetSparkCount(), 6u) << "the burst without an effect ends at once";
-    EXPECT_EQ(proc.GetState(), gui::HintProc::IDLE);
-    EXPECT_EQ(Heard("hintStart2.ogg"), 0);
+    // 100 pixels at 0.001 s per pixel, and a flight of no time that arrives at once.
+    for (float speedCoof : {0.001f, 0.0f}) {
+        SCOPED_TRACE(speedCoof);
+        sounds.clear();
+        gui::HintProc proc("", "", speedCoof, 0.3f);
+        auto button = Make(Desc(0.0f, 1.0f));
+        button->SetHintProc(&proc);
+        proc.SetHintPoints({Vector2(300, 260)});
+        button->StartLid();
+        button->Update(&OUTSIDE, 0.0f);
+        button->Update(&OUTSIDE, 0.0f);
+        ASSERT_EQ(button->GetSparkCount(), 7u);
+        EXPECT_EQ(Heard("hintStart1.ogg"), 1);
+        for (int i = 0; i < 20 && proc.GetState() == gui::HintProc::IDLE; ++i) button->Update(&OUTSIDE, 0.1f);
+        EXPECT_EQ(proc.GetState(), gui::HintProc::WAITING);
+        EXPECT_EQ(Heard("hintBlow1.ogg"), 1);
+        const gui::HintSpark* spark = button->GetSpark(6);
+        ASSERT_NE(spark, nullptr);
+        EXPECT_EQ(spark->GetPosition(), Vector2(300, 260));
+        for (int i = 0; i < 5; ++i) button->Update(&OUTSIDE, 0.1f);
+        EXPECT_EQ(button->GetSparkCount(), 6u) << "the burst without an effect ends at once";
+        EXPECT_EQ(proc.GetState(), gui::HintProc::IDLE);
+        EXPECT_EQ(Heard("hintStart2.ogg"), 0);
+        button->SetHintProc(nullptr);
+    }
 }
 
 TEST_F(HintButtonTest, WithoutAPathNoSparkLeavesButTheLidStillRuns) {
