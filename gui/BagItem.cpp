@@ -50,8 +50,8 @@ BagItem::BagItem(const Vector2& position, const std::string& name, int slotIndex
     }
     RebuildCounter();
 
-    Sprite* pad = sources.gui ? sources.gui->GetSprite(NAME_PAD) : nullptr;
-    if (!m_nameText.empty() && m_font && pad) {
+    Sprite* pad = !m_nameText.empty() && m_font && sources.gui ? sources.gui->GetSprite(NAME_PAD) : nullptr;
+    if (pad) {
         FontStyleScope measure(m_font, NAME_SCALE);
         const Vector2 size(m_font->GetStringWidth(m_nameText.c_str()), m_font->GetStringHeight(m_nameText.c_str()));
         m_namePlate = std::make_unique<NineSpriteFrame>(*pad, size);
