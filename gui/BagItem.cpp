@@ -86,6 +86,8 @@ void BagItem::RebuildCounter() {
     if (m_collected < m_total) m_counter = std::to_wstring(m_collected) + L"/" + std::to_wstring(m_total);
 }
 
+Vector2 BagItem::GetNamePlateSize() const { return m_namePlate ? m_namePlate->GetSize() : Vector2(0.0f, 0.0f); }
+
 const std::string& BagItem::GetName() const { return m_record ? m_record->GetName() : m_name; }
 
 bool BagItem::Contains(const Vector2& point) const {

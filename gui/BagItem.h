@@ -86,6 +86,8 @@ public:
     const Sprite* GetPicture() const { return m_picture.get(); }
     int GetEmitter() const { return m_emitter; }
     bool HasNamePlate() const { return m_namePlate != nullptr; }
+    // Width and height of the name plate, (0, 0) without one.
+    Vector2 GetNamePlateSize() const;
 
 private:
     void LoadPicture(ResourceManager* itemPictures);

@@ -4,9 +4,13 @@
 #include "gui/BagItem.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
+#include "media/Font.h"
 #include "media/ResourceManager.h"
+#include "media/StringTable.h"
 #include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
+#include "support/StringTableFile.h"
+#include "support/TempDir.h"
 
 #include <cmath>
 
@@ -257,6 +261,35 @@ TEST_F(ItemPanelTest, SlidesMoveItemsSlotsAndButtonsAndZeroDurationsEndAtOnce) {
     EXPECT_EQ(bag->GetSlideState(), 2);
     EXPECT_EQ(bag->GetItem(0)->GetPosition(), Slot(0));
     EXPECT_FALSE(std::isnan(bag->GetPosition().y));
+}
+
+TEST_F(ItemPanelTest, ItemsWithATextGetANamePlateMeasuredAtThreeQuartersScale) {
+    TempDir dir;
+    const std::string path = dir.Write("names.txt", Utf16File(L"[HGESTRINGTABLE]\r\ncoin = \"Old coin\"\r\n"));
+    StringTable strings(path.c_str());
+    Font font(TOOLS_BINARY_DIR "/fontmaker/test/DejaVuSans20.font");
+    ASSERT_TRUE(font.IsLoaded());
+    ResourceManager items("gui/fixtures/items.res");
+    const gui::BagItemSources sources{&items, &items, &strings, &font};
+
+    gui::BagItem coin(Slot(0), "coin", 0, nullptr, 0, 0, sources);
+    EXPECT_EQ(coin.GetNameText(), L"Old coin");
+    ASSERT_TRUE(coin.HasNamePlate());
+    font.SetScale(0.75f);
+    const float width = font.GetStringWidth(L"Old coin");
+    font.SetScale(1.0f);
+    engine->ClearDrawn();
+    coin.RenderName(40.0f);
+    EXPECT_FALSE(engine->Quads().empty());
+    EXPECT_EQ(font.GetScale(), 1.0f);
+    EXPECT_GT(width, 0.0f);
+    EXPECT_FLOAT_EQ(coin.GetNamePlateSize().x, width);
+
+    gui::BagItem cup(Slot(1), "cup", 1, nullptr, 0, 0, sources);
+    EXPECT_FALSE(cup.HasNamePlate());
+    engine->ClearDrawn();
+    cup.RenderName(40.0f);
+    EXPECT_TRUE(engine->Quads().empty());
 }
 
 class ItemPanelReaderTest : public RecordingEngineTest {
