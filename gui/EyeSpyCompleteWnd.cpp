@@ -219,11 +219,12 @@ void EyeSpyCompleteWnd::OnMouseUp(const Vector2& mouse) {
         Finish(m_hasItem ? m_item : std::string());
         return;
     }
+    // The reward joins the bag only when it arrives, so it flies to the slot the next item will take.
     Vector2 target = m_itemPos;
     if (m_panel)
-        target = m_panel->GetTargetSlotPosition(false);
+        target = m_panel->GetTargetSlotPosition(true);
     else
-        actions::GetBagSlotPosition(&target, 0);
+        actions::GetBagSlotPosition(&target, 1);
     m_flight->FlyTo(ItemFlight::MODE_FLYING, &target);
 }
 

@@ -37,7 +37,8 @@ public:
     EyeSpyCompleteWnd& operator=(const EyeSpyCompleteWnd&) = delete;
 
     // The game world's call: the item pictures are the bag's (read as files "data/ItemInBag/<item>" when the bag
-    // has none); the flight's target is the last slot of `panel`'s bag (of the running game's bag without a panel).
+    // has none); the flight's target is the next free slot of `panel`'s bag (of the running game's bag without a
+    // panel).
     void Load(ResourceManager* resources, IGamePlayPanel* panel, Font* font, StringTable* strings) override;
     // `itemPictures` (may be null) holds the item pictures as sprites named by the items.
     void Load(ResourceManager* gui, ResourceManager* itemPictures, Font* font, StringTable* strings);
