@@ -147,11 +147,13 @@ void GameWorld::OnMouseDown() {
         m_intro->OnMouseDown();
         return;
     }
-    if (!m_tutorialCursors->IsEmpty() && !m_tutorialCursors->OnMouseDown()) return;
+    // An open menu is modal (its dimming overlay covers the game), so it hears the press before a tutorial
+    // step could swallow it: a menu opened during a tutorial step must not lock the game.
     if (m_menuManager->IsAnyOpen()) {
         m_menuManager->OnMouseDown();
         return;
     }
+    if (!m_tutorialCursors->IsEmpty() && !m_tutorialCursors->OnMouseDown()) return;
     if (!m_panelSlide && m_gamePlayMenu) {
         if (m_itemWindow && m_scene->GetItemWindow() && m_itemWindow->IsActive()) {
             m_itemWindow->OnMouseDown(m_mouse);
@@ -176,8 +178,12 @@ void GameWorld::OnMouseDown() {
     if (panelTook) return;
     const std::string cursorItem = m_cursorItem;
     m_scene->OnMouseDown(m_mouse, m_itemsMap, m_sceneScript->GetState(), m_binding.get(), cursorItem);
-    if (cursorItem != "none" && !m_itemClickHandled && m_gamePlayMenu)
-        m_gamePlayMenu->OnWrongItem(cursorItem, m_mouse, "puff");
+    if (cursorItem != "none" && !m_itemClickHandled && m_gamePlayMenu) {
+        // The feedback sends the item back to the bag, so the cursor holds nothing afterwards.
+        std::string taken = cursorItem;
+        m_gamePlayMenu->OnWrongItem(taken, m_mouse, "puff");
+        m_cursorItem = taken;
+    }
     m_itemClickHandled = false;
 }
 

@@ -1,7 +1,9 @@
 #include "gui/BuiltInParts.h"
 
 #include "gui/EyeSpyCompleteWnd.h"
+#include "gui/GamePlayMenu.h"
 #include "gui/GameParts.h"
+#include "gui/HintProc.h"
 #include "gui/TipPopup.h"
 #include "gui/TutorialCursor.h"
 #include "gui/WidgetReaders.h"
@@ -15,6 +17,8 @@ namespace gui {
 
 void RegisterBuiltInGuiParts() {
     GuiPartReaders readers = GetGuiPartReaders();
+    readers.gamePlayMenu = LuaToGamePlayMenu;
+    readers.hintProc = LuaToHintProc;
     readers.miniViewButton = LuaToMiniViewButton;
     readers.eyeSpyCompleteWnd = LuaToEyeSpyCompleteWnd;
     readers.tipPopup = MakeTipPopup;

@@ -71,8 +71,9 @@ public:
     // Draws one of the panel's three layers (0 the left pieces, 1 the sub-panel of `sceneType`, 2 the right pieces
     // and the hint button's top) for the panel slide; other layer numbers draw nothing.
     virtual void RenderLayer(int layer, int sceneType) = 0;
-    // True when the panel took the press.
-    virtual bool OnMouseDown(int sceneType, const std::string& cursorItem, int flags) = 0;
+    // True when the panel took the press. A press that takes an item out of the bag sets `takenName` (the
+    // world's cursor item) to that item's name. With `skipItems` the bag is left out.
+    virtual bool OnMouseDown(int sceneType, std::string& takenName, int skipItems) = 0;
     virtual void OnMouseUp() = 0;
     virtual void OnMouseWheel(int steps) = 0;
     virtual void SetHintProc(IHintProc* hint) = 0;
@@ -88,7 +89,9 @@ public:
     virtual void ResetHint(const Vector2& from, const Vector2& to, bool startLid) = 0;
     virtual void ClearEyeSpy() = 0;
     virtual void SetMgTip(const std::wstring& text) = 0;
-    virtual void OnWrongItem(const std::string& item, const Vector2& point, const std::string& effect) = 0;
+    // The feedback of an item on the cursor that nothing used: the bag's miss, a tip; `takenName` (the world's
+    // cursor item) becomes "none".
+    virtual void OnWrongItem(std::string& takenName, const Vector2& point, const std::string& effect) = 0;
     virtual void RemoveKey(const std::string& name) = 0;
     // ---- the bag and the EyeSpy list ----
     virtual bool HasBag() const = 0;

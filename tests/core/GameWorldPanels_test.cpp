@@ -22,7 +22,10 @@ public:
     void Update(const Vector2&, float, int) override {}
     void Render(int) override {}
     void RenderLayer(int, int) override {}
-    bool OnMouseDown(int, const std::string&, int) override { return takesPresses; }
+    bool OnMouseDown(int, std::string& takenName, int) override {
+        if (takesPresses && !takes.empty()) takenName = takes;
+        return takesPresses;
+    }
     void OnMouseUp() override {}
     void OnMouseWheel(int steps) override { calls.push_back("Wheel " + std::to_string(steps)); }
     void SetHintProc(gui::IHintProc*) override {}
@@ -38,8 +41,9 @@ public:
     void ResetHint(const Vector2&, const Vector2&, bool) override {}
     void ClearEyeSpy() override {}
     void SetMgTip(const std::wstring&) override {}
-    void OnWrongItem(const std::string& item, const Vector2&, const std::string& effect) override {
+    void OnWrongItem(std::string& item, const Vector2&, const std::string& effect) override {
         calls.push_back("Wrong " + item + " " + effect);
+        item = "none";
     }
     void RemoveKey(const std::string&) override {}
     bool HasBag() const override { return true; }
@@ -70,6 +74,7 @@ public:
     std::vector<std::string> calls;
     std::vector<SavedItem> items;
     bool takesPresses = false;
+    std::string takes; // the item a taken press puts on the cursor, none when empty
     int age = 0;
 };
 
@@ -128,6 +133,12 @@ TEST_F(GameWorldPanelsTest, APressThePanelTakesNeverReachesTheSceneNorShowsTheWr
     RunFrames(2);
     EXPECT_EQ(SceneGlobal("clicks", -1), 0);
     EXPECT_FALSE(panel->Called("Wrong key puff"));
+    // A press that takes an item out of the bag puts it on the world's cursor.
+    panel->takes = "vase";
+    engine->Click(150, 150);
+    RunFrames(2);
+    EXPECT_EQ(world->GetCursorItem(), "vase");
+    world->SetCursorItem("key");
 
     panel->takesPresses = false;
     engine->Click(150, 150);
@@ -135,7 +146,10 @@ TEST_F(GameWorldPanelsTest, APressThePanelTakesNeverReachesTheSceneNorShowsTheWr
     EXPECT_EQ(SceneGlobal("clicks", -1), 1);
     EXPECT_EQ(std::count(panel->calls.begin(), panel->calls.end(), "Wrong key puff"), 1);
 
+    EXPECT_EQ(world->GetCursorItem(), "none") << "the feedback empties the cursor";
+
     // A press whose item click was handled shows no feedback, and the flag lasts one press only.
+    world->SetCursorItem("key");
     world->SetItemClickHandled();
     engine->Click(150, 150);
     RunFrames(2);

@@ -366,7 +366,7 @@ HintProc = {
     pointEffectName = "HintGlow",
     goEffectName = "glowHintEffect",
     timeWait = 1.0,
-    speedCoof = 1.0,
+    speedCoof = 0.002,
 }
 
 -- Captions of the comics, in a band above the panel.

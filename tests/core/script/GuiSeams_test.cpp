@@ -60,7 +60,7 @@ public:
     void Update(const Vector2&, float, int) override {}
     void Render(int) override {}
     void RenderLayer(int, int) override {}
-    bool OnMouseDown(int, const std::string&, int) override { return false; }
+    bool OnMouseDown(int, std::string&, int) override { return false; }
     void OnMouseUp() override {}
     void OnMouseWheel(int) override {}
     void SetHintProc(gui::IHintProc*) override {}
@@ -76,7 +76,7 @@ public:
     void ResetHint(const Vector2&, const Vector2&, bool) override {}
     void ClearEyeSpy() override {}
     void SetMgTip(const std::wstring&) override {}
-    void OnWrongItem(const std::string&, const Vector2&, const std::string&) override {}
+    void OnWrongItem(std::string&, const Vector2&, const std::string&) override {}
     void RemoveKey(const std::string&) override {}
     bool HasBag() const override { return true; }
     bool HasItem(const std::string&) const override { return false; }
