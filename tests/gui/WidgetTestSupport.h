@@ -38,6 +38,9 @@ protected:
     static float Width(const Quad& quad) { return quad.v[1].x - quad.v[0].x; }
     static float Height(const Quad& quad) { return quad.v[3].y - quad.v[0].y; }
 
+    // The sound effects asked for so far, in order.
+    std::vector<std::string> Sounds() const { return listener.Texts("PlayEffectSound"); }
+
     ActionRecorder listener;
     std::unique_ptr<ResourceManager> resources;
 };
