@@ -2,13 +2,16 @@
 // interface installed, clicks and drags at set frames with a fixed frame time. The walk goes from the title
 // screen through the comic into the workshop (close-up, drag and drop, the cat), to the map and back, to the
 // hidden-object shelf and out, and checks the scenes, the regions' states, itemsMap and the save file on the way.
-// (The bag and the panels come with the GUI; the parts of the story that need them are not walked here.)
+// The GUI pieces are those the program installs; the bag and the panels are not built yet, so the parts of the story
+// that need them are not walked here.
 
 #include "core/ConfigDesc.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "core/ScriptInterface.h"
 #include "core/Settings.h"
+#include "gui/BuiltInParts.h"
+#include "gui/GameParts.h"
 #include "core/Startup.h"
 #include "minigames/BuiltInKinds.h"
 #include "scene/LayerHolder.h"
@@ -45,6 +48,9 @@ protected:
         ASSERT_TRUE(BuildSaveFolder(config.title, m_saveFolder, folderNew));
         engine->System_SetStateBool(HGE_HIDEMOUSE, true);
         engine->System_Initiate();
+        // The GUI pieces the program installs at start-up (the intro, the captions, the menus, ...).
+        m_savedReaders = gui::GetGuiPartReaders();
+        gui::RegisterBuiltInGuiParts();
         m_game = Game::Create(m_saveFolder, true, true);
         ASSERT_NE(m_game, nullptr);
         g_game = m_game.get();
@@ -56,6 +62,7 @@ protected:
 
     void TearDown() override {
         m_game.reset();
+        gui::SetGuiPartReaders(m_savedReaders);
         g_game = nullptr;
         g_settings = nullptr;
         m_settings.reset();
@@ -114,6 +121,7 @@ private:
     std::string m_saveFolder;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<Game> m_game;
+    gui::GuiPartReaders m_savedReaders;
 };
 
 } // namespace
@@ -128,6 +136,9 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     ASSERT_EQ(Holder(), "Comics1");
     Frames(90);
     EXPECT_TRUE(Find("Comics1.Main.Panel1")->IsVisible()) << "the first picture fades in with the first caption";
+    EXPECT_FLOAT_EQ(world->GetComicsStrTime(), 5.0f) << "the captions' minimum time, longer than the narration";
+    for (const std::string part : {"Intro", "ComicsStrings", "InGameCurtian", "FinalCurtian"})
+        EXPECT_FALSE(Logged("GUI part '" + part + "' is not available in this build; that part is left out")) << part;
     EXPECT_FALSE(Find("Comics1.Main.Panel2")->IsVisible());
     // Each caption stays as long as the game says (5 s, the captions' minimum, as the narration is shorter), then
     // the next picture fades in.
