@@ -5,6 +5,8 @@
 #include "support/ActionRecorder.h"
 #include "tests/scene/StoryTestSupport.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr const char* RESOURCES = "scene/fixtures/story.res";
@@ -75,6 +77,18 @@ TEST_F(IntroTest, WithoutSplashesItFadesWaitsAndEnds) {
     auto intro = Make({});
     intro->Start();
     EXPECT_NEAR(RunUntil([&](float dt) { return intro->Update(dt); }), PROCESS + WAIT + PROCESS, 3 * DT);
+}
+
+TEST_F(IntroTest, FadesOfZeroSecondsEndAtOnce) {
+    Intro intro({{Intro::PICTURE, "A", "", 1.0f}, {Intro::PICTURE, "B", "", 1.0f}}, RESOURCES, WAIT, 0.0f, 0.0f);
+    intro.Start();
+    const float lasted = RunUntil([&](float dt) {
+        const bool ended = intro.Update(dt);
+        EXPECT_LE(intro.GetFadeAlpha(), 255u);
+        EXPECT_FALSE(std::isnan(intro.GetSplashAlpha()));
+        return ended;
+    });
+    EXPECT_NEAR(lasted, 2.0f, 8 * DT) << "the two splashes' times and a step for each change of state";
 }
 
 TEST_F(IntroTest, AMissingPictureDrawsOnlyTheFade) {
