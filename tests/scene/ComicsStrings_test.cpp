@@ -6,8 +6,6 @@
 #include "scene/CaptionLine.h"
 #include "tests/scene/StoryTestSupport.h"
 
-#include <cmath>
-
 namespace {
 
 class ComicsStringsTest : public StoryTest {
@@ -57,14 +55,13 @@ TEST_F(ComicsStringsTest, ACaptionFadesInOverItsShowTimeAndOutOverItsHideTime) {
     EXPECT_EQ(Alpha(engine->Quads()[0].quad), 255u);
     EXPECT_EQ(engine->Quads()[0].quad.tex, engine->Target_GetTexture(first.GetTarget()));
 
-    // The next caption fades the first out: half at 0.5 s, 0 exactly at 1.0 s, then it is gone.
+    // The next caption fades the first out: half at 0.5 s, reaching 0 exactly at 1.0 s, where it is removed.
     captions->AddString(L"Second");
     ASSERT_EQ(captions->GetCaptions().size(), 2u);
     for (int i = 0; i < 9; ++i) captions->Update(DT);
     EXPECT_FLOAT_EQ(first.GetAlpha(), 0.5f);
-    for (int i = 0; i < 8; ++i) captions->Update(DT);
-    EXPECT_EQ(first.GetState(), CaptionLine::FINISHED);
-    EXPECT_FLOAT_EQ(first.GetAlpha(), 0.0f);
+    for (int i = 0; i < 7; ++i) captions->Update(DT);
+    EXPECT_FLOAT_EQ(first.GetAlpha(), DT) << "at 0.9375 s";
     captions->Update(DT);
     ASSERT_EQ(captions->GetCaptions().size(), 1u);
     EXPECT_EQ(captions->GetCaptions()[0]->GetText(), L"Then the tide came.");
@@ -117,7 +114,7 @@ TEST_F(ComicsStringsTest, SkipEndsEveryCaptionAndStopsTheNarrator) {
     EXPECT_FALSE(engine->Channel_IsPlaying(sound->Cache().back()->channel));
 }
 
-TEST_F(ComicsStringsTest, FadesOfZeroSecondsEndAtOnceWithoutNaN) {
+TEST_F(ComicsStringsTest, FadesOfZeroSecondsEndAtOnce) {
     auto captions = Make(2.0f, 0.0f, 0.0f);
     captions->AddString(L"Spoken");
     const CaptionLine& caption = *captions->GetCaptions()[0];
@@ -126,8 +123,7 @@ TEST_F(ComicsStringsTest, FadesOfZeroSecondsEndAtOnceWithoutNaN) {
     EXPECT_FLOAT_EQ(caption.GetAlpha(), 1.0f);
     captions->AddString(L"none");
     captions->Update(DT);
-    EXPECT_FALSE(std::isnan(caption.GetAlpha()));
-    EXPECT_EQ(caption.GetState(), CaptionLine::FINISHED);
+    EXPECT_TRUE(captions->GetCaptions().empty()) << "a fade-out of 0 s ends, and the caption goes, at once";
 }
 
 TEST_F(ComicsStringsTest, ALongTextShrinksInSmallStepsUntilItFitsTheBox) {
