@@ -12,6 +12,11 @@
 #include "menu/IMenu.h"
 #include "menu/MenuReaders.h"
 #include "menu/QuestionReaders.h"
+#include "scene/ComicsStrings.h"
+#include "scene/DialogBalloon.h"
+#include "scene/Intro.h"
+#include "scene/PanelSlide.h"
+#include "scene/SpriteSequence.h"
 
 namespace gui {
 
@@ -23,6 +28,13 @@ void RegisterBuiltInGuiParts() {
     readers.eyeSpyCompleteWnd = LuaToEyeSpyCompleteWnd;
     readers.tipPopup = MakeTipPopup;
     readers.tutorialCursor = MakeTutorialCursor;
+    // The story pieces: the intro splash, the comics captions, the dialog balloon, the panel slide and the curtains.
+    readers.intro = LuaToIntro;
+    readers.comicsStrings = LuaToComicsStrings;
+    readers.dialogBalloon = MakeDialogBalloon;
+    readers.panelSlide = MakePanelSlide;
+    readers.inGameCurtain = LuaToSpriteSequence;
+    readers.finalCurtain = LuaToSpriteSequence;
     // Menus by id: 1 credits, 2 and 7 the options, 5 the message box, 6 deleting a player, 8 the exit question,
     // 9 the diary, 10 the game type, 11 the tutorial question, 12 the game complete.
     readers.menus[1] = menu::LuaToMenuCredits;

@@ -2,14 +2,16 @@
 // interface installed, clicks and drags at set frames with a fixed frame time. The walk goes from the title
 // screen through the comic into the workshop (close-up, drag and drop, the cat), to the map and back, to the
 // hidden-object shelf and out, and checks the scenes, the regions' states, itemsMap and the save file on the way.
-// (The bag, the captions and the panels come with the GUI; the parts of the story that need them are not
-// walked here.)
+// The GUI pieces are those the program installs; the bag and the panels are not built yet, so the parts of the story
+// that need them are not walked here.
 
 #include "core/ConfigDesc.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "core/ScriptInterface.h"
 #include "core/Settings.h"
+#include "gui/BuiltInParts.h"
+#include "gui/GameParts.h"
 #include "core/Startup.h"
 #include "minigames/BuiltInKinds.h"
 #include "scene/LayerHolder.h"
@@ -46,6 +48,9 @@ protected:
         ASSERT_TRUE(BuildSaveFolder(config.title, m_saveFolder, folderNew));
         engine->System_SetStateBool(HGE_HIDEMOUSE, true);
         engine->System_Initiate();
+        // The GUI pieces the program installs at start-up (the intro, the captions, the menus, ...).
+        m_savedReaders = gui::GetGuiPartReaders();
+        gui::RegisterBuiltInGuiParts();
         m_game = Game::Create(m_saveFolder, true, true);
         ASSERT_NE(m_game, nullptr);
         g_game = m_game.get();
@@ -57,6 +62,7 @@ protected:
 
     void TearDown() override {
         m_game.reset();
+        gui::SetGuiPartReaders(m_savedReaders);
         g_game = nullptr;
         g_settings = nullptr;
         m_settings.reset();
@@ -66,6 +72,17 @@ protected:
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i) engine->Frame();
+    }
+    // The start-up splashes (a picture, a video, a picture) are each clicked away once they have shown past the
+    // second in which clicks are ignored; then the title screen shows.
+    void SkipIntro() {
+        ASSERT_TRUE(world->HasIntro());
+        for (int splash = 0; splash < 3; ++splash) {
+            Frames(126);
+            ClickAt(512, 384, 60);
+        }
+        ASSERT_FALSE(world->HasIntro());
+        Frames(5);
     }
     void ClickAt(float x, float y, int frames = 20) {
         engine->Click(x, y);
@@ -104,13 +121,14 @@ private:
     std::string m_saveFolder;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<Game> m_game;
+    gui::GuiPartReaders m_savedReaders;
 };
 
 } // namespace
 
 TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
-    // The title screen: its script has set the title text; the sign starts the story.
-    Frames(5);
+    // After the splashes, the title screen: its script has set the title text; the sign starts the story.
+    SkipIntro();
     ASSERT_EQ(Holder(), "MainMenu");
     ASSERT_NE(Find("MainMenu.Main.Title"), nullptr);
     EXPECT_EQ(Find("MainMenu.Main.Title")->GetText(), L"The Saltmere Lantern");
@@ -118,10 +136,13 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     ASSERT_EQ(Holder(), "Comics1");
     Frames(90);
     EXPECT_TRUE(Find("Comics1.Main.Panel1")->IsVisible()) << "the first picture fades in with the first caption";
+    EXPECT_FLOAT_EQ(world->GetComicsStrTime(), 5.0f) << "the captions' minimum time, longer than the narration";
+    for (const std::string part : {"Intro", "ComicsStrings", "InGameCurtian", "FinalCurtian"})
+        EXPECT_FALSE(Logged("GUI part '" + part + "' is not available in this build; that part is left out")) << part;
     EXPECT_FALSE(Find("Comics1.Main.Panel2")->IsVisible());
-    // Each caption stays as long as the game says (10 s while there are no captions to time), then the next
-    // picture fades in.
-    Frames(620);
+    // Each caption stays as long as the game says (5 s, the captions' minimum, as the narration is shorter), then
+    // the next picture fades in.
+    Frames(390);
     EXPECT_TRUE(Find("Comics1.Main.Panel2")->IsVisible());
     EXPECT_FALSE(Find("Comics1.Main.Panel3")->IsVisible());
     EXPECT_EQ(Item("Comics1.Main.Panel2"), "shown");
@@ -196,7 +217,7 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
 }
 
 TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
-    Frames(5);
+    SkipIntro();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
@@ -212,7 +233,7 @@ TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
 }
 
 TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
-    Frames(5);
+    SkipIntro();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
@@ -244,11 +265,11 @@ TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
 }
 
 TEST_F(DemoGameTest, ComicRunsToItsEndAndLeavesOnce) {
-    Frames(5);
+    SkipIntro();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Comics1");
-    // Three captions of 10 s each, then the workshop.
-    Frames(3 * 600 + TRANSITION_FRAMES + 30);
+    // Three captions of 5 s each, then the workshop.
+    Frames(3 * 300 + TRANSITION_FRAMES + 30);
     ASSERT_EQ(Holder(), "Workshop");
     EXPECT_EQ(Item("Comics1.Main.Timer"), "start") << "a later visit starts the comic from its beginning";
     EXPECT_EQ(Item("Comics1.Main.Panel3"), "hidden");
@@ -258,7 +279,7 @@ TEST_F(DemoGameTest, ComicRunsToItsEndAndLeavesOnce) {
 TEST_F(DemoGameTest, HarbourTideClockIsAClockMiniGame) {
     // The program registers its mini-game kinds at start-up; the harbour builds its clock when it loads.
     minigames::RegisterBuiltInKinds();
-    Frames(5);
+    SkipIntro();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ClickAt(930, 440, TRANSITION_FRAMES);

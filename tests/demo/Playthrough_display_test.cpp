@@ -303,6 +303,15 @@ protected:
     }
     const Checkpoint& Seen(const std::string& label) { return m_seen[label]; }
     Picture Shot(const std::string& label) { return LoadPicture(m_seen[label].shot); }
+    // The start-up splashes (a picture, a video, a picture): each is clicked away once it has been shown past the
+    // second in which clicks are ignored, and fades to the next; after the last the title screen shows.
+    void SkipIntro() {
+        for (int splash = 0; splash < 3; ++splash) {
+            m_player.Wait(Frames(0.8f + 1.3f));
+            if (splash == 0) Observe("first splash");
+            m_player.Click(512, 384, Frames(1.0f));
+        }
+    }
     std::string Item(const std::string& label, const std::string& key) { return m_seen[label].items[key]; }
 
     void ExpectScenesOnScreen(const std::map<std::string, std::string>& scenes);
@@ -409,7 +418,8 @@ void PlaythroughTest::ExpectFilesAfterTheGame() {
 } // namespace
 
 TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
-    // ---- The title screen; its sign starts the story with the opening comic, whose arrow skips it ----
+    // ---- The splashes, then the title screen; its sign starts the story with the opening comic, whose arrow skips it
+    SkipIntro();
     m_player.Wait(Frames(0.5f));
     Observe("title");
     m_player.Click(512, 620, SCENE_CHANGE);
@@ -459,6 +469,9 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
         {"map", "Map"}, {"back from the map", "Workshop"},
     });
 
+    // The intro's first splash is the last entry of its list, the studio's picture, over the whole screen.
+    EXPECT_GT(BackShare(Shot("first splash"), LoadPicture(DEMO_PACK_TREE "/data/gui/Intro/Studio.png")), 0.8);
+
     // The close-up layer over the room.
     EXPECT_EQ(Seen("drawer").holder, "Workshop");
     EXPECT_EQ(Seen("drawer").layer, 1);
@@ -505,6 +518,7 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     SaveEarlierSession(progress);
 
     // ---- The title's sign goes back to the workshop, the door to the harbour, whose lantern now glows ----
+    SkipIntro();
     m_player.Wait(Frames(0.5f));
     m_player.Click(512, 620, SCENE_CHANGE);
     m_player.Move(900, 720);

@@ -37,6 +37,12 @@ TEST_F(BuiltInPartsTest, FillsTheSlotsOfTheBuiltPieces) {
     EXPECT_TRUE(readers.tutorialCursor);
     EXPECT_TRUE(readers.gamePlayMenu);
     EXPECT_TRUE(readers.hintProc);
+    EXPECT_TRUE(readers.intro);
+    EXPECT_TRUE(readers.comicsStrings);
+    EXPECT_TRUE(readers.dialogBalloon);
+    EXPECT_TRUE(readers.panelSlide);
+    EXPECT_TRUE(readers.inGameCurtain);
+    EXPECT_TRUE(readers.finalCurtain);
     for (int id : {1, 2, 5, 6, 7, 8, 9, 10, 11, 12}) EXPECT_TRUE(readers.menus[id]) << "menu " << id;
 
     LuaVM vm(false);
