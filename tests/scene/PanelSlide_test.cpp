@@ -5,6 +5,7 @@
 #include "scene/PanelPiece.h"
 #include "scene/SpriteSequence.h"
 #include "support/ActionRecorder.h"
+#include "support/NullGamePlayPanel.h"
 #include "tests/scene/StoryTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -15,7 +16,7 @@
 namespace {
 
 // An in-game panel that draws one quad per layer and notes which layers it was asked for.
-class FakePanel : public gui::IGamePlayPanel {
+class FakePanel : public NullGamePlayPanel {
 public:
     void RenderLayer(int layer, int sceneType) override {
         layers.emplace_back(layer, sceneType);
@@ -24,45 +25,6 @@ public:
         engine->Gfx_RenderQuad(&quad);
     }
     std::vector<std::pair<int, int>> layers;
-
-    void Load(ResourceManager*, Font*, Font*, StringTable*, MenuManager*) override {}
-    void Update(const Vector2&, float, int) override {}
-    void Render(int) override {}
-    bool OnMouseDown(int, const std::string&, int) override { return false; }
-    void OnMouseUp() override {}
-    void OnMouseWheel(int) override {}
-    void SetHintProc(gui::IHintProc*) override {}
-    int GetAge() const override { return 0; }
-    void SetAge(int) override {}
-    void ChangeAge(int, float, int) override {}
-    void SetMapEnabled(bool) override {}
-    void SetHintGameType(int) override {}
-    void ResetHintLock() override {}
-    void SkipHintWait() override {}
-    void SetHintSceneKind(int, bool) override {}
-    void SetHintButtonMode(int) override {}
-    void ResetHint(const Vector2&, const Vector2&, bool) override {}
-    void ClearEyeSpy() override {}
-    void SetMgTip(const std::wstring&) override {}
-    void OnWrongItem(const std::string&, const Vector2&, const std::string&) override {}
-    void RemoveKey(const std::string&) override {}
-    bool HasBag() const override { return false; }
-    bool HasItem(const std::string&) const override { return false; }
-    bool HasTakenItem() const override { return false; }
-    void ClearItems() override {}
-    void AddObject(const std::string&, int, int) override {}
-    std::vector<SavedItem> GetItems() const override { return {}; }
-    void SetBagState(int, float) override {}
-    void SetListState(int, float) override {}
-    void AddObjectToBag(const std::string&, bool) override {}
-    void SetKeyOnMouse(const std::string&) override {}
-    void ReleaseItem(const std::string&) override {}
-    void EnablePulseKey() override {}
-    Vector2 GetTargetSlotPosition(bool) override { return {}; }
-    void SetIgnoreItemClick(bool) override {}
-    gui::IEyeSpyList* GetEyeSpyList() override { return nullptr; }
-    void StartDiaryLight() override {}
-    void StartMapHint(const Vector2&, float) override {}
 };
 
 class PanelSlideTest : public StoryTest {
