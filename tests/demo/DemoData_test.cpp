@@ -355,17 +355,31 @@ TEST_F(DemoDataTest, EveryKeyTheScenesAndGuiUseIsInItsTable) {
     }
     EXPECT_GT(keys, 10);
 
-    // gui.lua: every text id of the menus and panels.
-    const std::string gui = PackText("data/gui/gui.lua");
-    static const std::regex id(R"re((?:id|casualId|expertId)\s*=\s*"([^"]+)")re");
-    int ids = 0;
-    for (auto it = std::sregex_iterator(gui.begin(), gui.end(), id); it != std::sregex_iterator(); ++it) {
-        const std::string key = (*it)[1];
-        if (key == "none") continue; // texts that the game sets directly
-        ++ids;
-        EXPECT_NE(menus.GetString(Wide(key).c_str()), nullptr) << key;
-    }
-    EXPECT_GT(ids, 10);
+    // gui.lua: every text id of the menus and panels, collected from the tables the script builds (pages and
+    // links are made by helper functions, so the source text does not show every key).
+    LuaVM gui(true);
+    gui.RunScript("data/gui/gui.lua", true);
+    std::string error;
+    ASSERT_TRUE(gui.RunString(R"lua(
+        guiKeys = {}
+        local seen = {}
+        local function walk(t)
+            if seen[t] then return end
+            seen[t] = true
+            for k, v in pairs(t) do
+                if type(v) == "table" then walk(v)
+                elseif (k == "id" or k == "casualId" or k == "expertId") and type(v) == "string" and v ~= "none" then
+                    guiKeys[#guiKeys + 1] = v
+                end
+            end
+        end
+        for name, v in pairs(_G) do
+            if type(v) == "table" and name ~= "_G" and name ~= "package" and name:match("^%u") then walk(v) end
+        end
+    )lua", "gui keys", &error)) << error;
+    const std::vector<std::string> guiKeys = GlobalStrings(gui.GetState(), "guiKeys");
+    for (const std::string& key : guiKeys) EXPECT_NE(menus.GetString(Wide(key).c_str()), nullptr) << key;
+    EXPECT_GT(guiKeys.size(), 10u);
 }
 
 TEST_F(DemoDataTest, DialogsNumberTheirLinesWithoutGaps) {

@@ -35,7 +35,8 @@ TEST_F(BuiltInPartsTest, FillsTheSlotsOfTheBuiltPieces) {
     EXPECT_TRUE(readers.tipPopup);
     EXPECT_TRUE(readers.eyeSpyCompleteWnd);
     EXPECT_TRUE(readers.tutorialCursor);
-    for (int id : {1, 2, 5, 6, 7, 8, 9, 10, 11, 12}) EXPECT_TRUE(readers.menus[id]) << "menu " << id;
+    EXPECT_TRUE(readers.mainMenu);
+    for (int id = 0; id < 13; ++id) EXPECT_TRUE(readers.menus[id]) << "menu " << id;
 
     LuaVM vm(false);
     std::string error;
