@@ -1,6 +1,7 @@
 #include "menu/PlayerMenuReaders.h"
 
 #include "gui/GameParts.h"
+#include "gui/HyperText.h"
 #include "menu/EditPlayerName.h"
 #include "menu/GuidePage.h"
 #include "menu/MainMenu.h"
@@ -95,4 +96,38 @@ TEST_F(PlayerMenuReadersTest, GuidePagesKeepTheirPlacesAndAGuideNeedsOne) {
     RunLua("StrategyGuide.pages = {}");
     EXPECT_EQ(Read("StrategyGuide", menu::LuaToStrategyGuide), nullptr);
     EXPECT_TRUE(Logged("StrategyGuide: the guide has no pages and is left out"));
+}
+
+TEST_F(MenuReaderTest, TheDemoDescriptionsMakeTheGuideThePlayerMenusAndTheTitleButtons) {
+    std::string error;
+    ASSERT_TRUE(vm->RunFile(TEST_SOURCE_DIR "/../demo/data/gui/gui.lua", &error)) << error;
+    EXPECT_NE(dynamic_cast<menu::ManagerPlayers*>(Read("MenuProfiles", menu::LuaToMenuProfiles).get()), nullptr);
+    EXPECT_NE(dynamic_cast<menu::EditPlayerName*>(Read("MenuEditName", menu::LuaToMenuEditName).get()), nullptr);
+
+    auto read = Read("StrategyGuide", menu::LuaToStrategyGuide);
+    auto* guide = dynamic_cast<menu::StrategyGuide*>(read.get());
+    ASSERT_NE(guide, nullptr);
+    ASSERT_GE(guide->GetPageCount(), 3u);
+    for (std::size_t i = 0; i < guide->GetPageCount(); ++i) {
+        const menu::GuidePage* page = guide->GetPage(i);
+        EXPECT_FALSE(page->Texts().empty()) << "page " << i + 1;
+        for (const auto& link : page->HyperTexts()) {
+            EXPECT_GE(link->GetJumpPage(), 1) << "page " << i + 1;
+            EXPECT_LE(link->GetJumpPage(), static_cast<int>(guide->GetPageCount())) << "page " << i + 1;
+        }
+    }
+
+    // Six buttons, so that every action has its button; those on the screen stand in a column at the right edge.
+    ASSERT_TRUE(PushLuaField(L, 0, "MenuMain"));
+    std::unique_ptr<gui::IMainMenuPanel> panel = menu::LuaToMenuMain(L);
+    LuaPop(L, 1);
+    auto* mainMenu = dynamic_cast<MainMenu*>(panel.get());
+    ASSERT_NE(mainMenu, nullptr);
+    ASSERT_EQ(mainMenu->Items().size(), 7u);
+    for (const auto& item : mainMenu->Items()) {
+        const Vector2 at = item->GetPosition();
+        if (at.x < 0 && at.y < 0) continue; // the slot without an action is kept off the screen
+        EXPECT_GT(at.x, 880.0f);
+        EXPECT_LT(at.x, 1024.0f);
+    }
 }
