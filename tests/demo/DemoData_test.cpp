@@ -546,11 +546,31 @@ TEST_F(DemoDataTest, GuiDescriptionDefinesEveryTableTheGameReads) {
     ResourceManager resources("data/gui/resources.res");
     for (const std::string& literal : StringLiterals(gui)) {
         if (literal.rfind("data/gui/", 0) != 0 || literal.find('.') != std::string::npos) continue;
-        if (literal == "data/gui/Menu/" || literal == "data/gui/Gameplay/DiaryLight") continue;
+        if (literal == "data/gui/Menu/" || literal == "data/gui/Gameplay/DiaryLight" || literal == "data/gui/Guide/")
+            continue;
         const bool found = resources.FindDescriptor(ResKind::Sprite, literal.c_str()) ||
                            resources.FindDescriptor(ResKind::Animation, literal.c_str());
         EXPECT_TRUE(found) << literal;
     }
+    // The strategy guide's pictures, whose names its page helper puts together.
+    lua_getglobal(B, "StrategyGuide");
+    lua_getfield(B, -1, "pages");
+    int guidePictures = 0;
+    for (int page = 1; page <= static_cast<int>(lua_objlen(B, -1)); ++page) {
+        lua_rawgeti(B, -1, page);
+        lua_getfield(B, -1, "pictures");
+        for (int i = 1; i <= static_cast<int>(lua_objlen(B, -1)); ++i) {
+            lua_rawgeti(B, -1, i);
+            std::string name;
+            EXPECT_TRUE(GetLuaField(B, -1, "pictureName", name));
+            EXPECT_NE(resources.FindDescriptor(ResKind::Sprite, name.c_str()), nullptr) << name;
+            ++guidePictures;
+            lua_pop(B, 1);
+        }
+        lua_pop(B, 2);
+    }
+    lua_pop(B, 2);
+    EXPECT_GT(guidePictures, 0);
     for (int i = 1; i <= 3; ++i) {
         const std::string light = "data/gui/Gameplay/DiaryLight" + std::to_string(i);
         EXPECT_NE(resources.FindDescriptor(ResKind::Sprite, light.c_str()), nullptr) << light;

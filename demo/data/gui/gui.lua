@@ -166,7 +166,9 @@ local function guideLink(key, y, page)
              jumpToPage = page }
 end
 
-local function guidePage(n, links)
+-- A page's picture shows the place it is about: small under the links, larger in the middle of the book when
+-- pressed. `scale` is its size at rest; pressed it grows threefold.
+local function guidePage(n, links, picture, scale)
     return {
         texts = {
             { id = "Guide.Title" .. n, color = INK, pos = {-205, -220}, sizeText = 30, align = 1 },
@@ -174,8 +176,8 @@ local function guidePage(n, links)
         },
         hyperTexts = links,
         pictures = {
-            { pictureName = "data/gui/Menu/Ornament", bPos = {205, 150}, ePos = {0, 0},
-              bScale = {0.8, 0.8}, eScale = {2.2, 2.2}, allTime = 0.4 },
+            { pictureName = "data/gui/Guide/" .. picture, bPos = {205, 110}, ePos = {0, -20},
+              bScale = {scale, scale}, eScale = {scale * 3, scale * 3}, allTime = 0.4 },
         },
     }
 end
@@ -189,11 +191,11 @@ StrategyGuide = {
             guideLink("Guide.Title3", -110, 3),
             guideLink("Guide.Title4", -60, 4),
             guideLink("Guide.Title5", -10, 5),
-        }),
-        guidePage(2, BACK_TO_CONTENTS),
-        guidePage(3, BACK_TO_CONTENTS),
-        guidePage(4, BACK_TO_CONTENTS),
-        guidePage(5, BACK_TO_CONTENTS),
+        }, "Title", 0.2),
+        guidePage(2, BACK_TO_CONTENTS, "Workshop", 0.2),
+        guidePage(3, BACK_TO_CONTENTS, "Shelf", 0.2),
+        guidePage(4, BACK_TO_CONTENTS, "Clockwork", 0.8),
+        guidePage(5, BACK_TO_CONTENTS, "Harbour", 0.2),
     },
     back = picture("data/gui/Menu/Book", 0, 0),
     leftArrow = button("Left", -330, 230),
@@ -201,7 +203,7 @@ StrategyGuide = {
     home = button("Home", -60, 230),
     cancel = button("Cancel", 60, 230),
     -- The page number "( n/N )"; the guide sets its text itself.
-    text = { id = "none", color = INK, pos = {0, 180}, sizeText = 22, align = 1 },
+    text = { id = "none", color = INK, pos = {-195, 230}, sizeText = 22, align = 1 },
     pos = {512, 384},
 }
 
