@@ -38,8 +38,10 @@ std::unique_ptr<IMenu> LuaToStrategyGuide(lua_State* state) {
     const auto readPages = [](lua_State* s, std::vector<std::unique_ptr<GuidePage>>& list) {
         return ForEachLuaElement(s, -1, [&] {
             std::unique_ptr<GuidePage> page = LuaToStrategyGuidePage(s);
-            if (!page)
-                page = std::make_unique<GuidePage>(GuidePage::TextList{}, GuidePage::LinkList{}, GuidePage::PictureList{});
+            if (!page) {
+                page = std::make_unique<GuidePage>(GuidePage::TextList{}, GuidePage::LinkList{},
+                                                   GuidePage::PictureList{});
+            }
             list.push_back(std::move(page));
         });
     };

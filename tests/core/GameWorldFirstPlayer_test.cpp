@@ -33,8 +33,8 @@ protected:
         const std::string path = ProgramFolder() + "config.lua";
         std::stringstream text;
         text << std::ifstream(path).rdbuf();
-        const std::string changed =
-            std::regex_replace(text.str(), std::regex(R"(CurrentPlayer = "[^"]*")"), "CurrentPlayer = \"" + name + "\"");
+        const std::string changed = std::regex_replace(text.str(), std::regex(R"(CurrentPlayer = "[^"]*")"),
+                                                       "CurrentPlayer = \"" + name + "\"");
         ASSERT_NE(changed, text.str());
         std::ofstream(path, std::ios::trunc) << changed;
     }

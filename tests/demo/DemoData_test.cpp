@@ -368,8 +368,8 @@ TEST_F(DemoDataTest, EveryKeyTheScenesAndGuiUseIsInItsTable) {
             seen[t] = true
             for k, v in pairs(t) do
                 if type(v) == "table" then walk(v)
-                elseif (k == "id" or k == "casualId" or k == "expertId") and type(v) == "string" and v ~= "none" then
-                    guiKeys[#guiKeys + 1] = v
+                elseif (k == "id" or k == "casualId" or k == "expertId") and type(v) == "string" then
+                    if v ~= "none" then guiKeys[#guiKeys + 1] = v end
                 end
             end
         end

@@ -636,7 +636,8 @@ TEST_F(PlaythroughTest, AFirstStartAsksForANameAndTheNewPlayerIsSaved) {
     Play();
 
     ASSERT_TRUE(AllReached());
-    ExpectScenesOnScreen({{"title with the new player", "MainMenu"}, {"comic", "Comics1"}, {"title again", "MainMenu"}});
+    ExpectScenesOnScreen(
+        {{"title with the new player", "MainMenu"}, {"comic", "Comics1"}, {"title again", "MainMenu"}});
     const std::vector<int> nameEntry = {4};
     EXPECT_EQ(Seen("name asked").openMenus, nameEntry);
     EXPECT_EQ(Seen("name asked").player, L"");

@@ -13,7 +13,7 @@ constexpr float DT = 0.25f;
 const Vector2 LEFT_AT{-150, 200};
 const Vector2 RIGHT_AT{150, 200};
 const Vector2 HOME_AT{-50, 200};
-const Vector2 CANCEL_AT_{50, 200};
+const Vector2 CLOSE_AT{50, 200};
 const Vector2 LINK_AT{0, -100};
 const Vector2 PICTURE_AT[2] = {{-200, 0}, {200, 0}};
 
@@ -26,8 +26,9 @@ protected:
             menu::GuidePage::TextList texts;
             texts.push_back(std::make_unique<gui::Text>("Hello", ColorRGB(0, 0, 0, 1), Vector2{0, -150}, 32.0f, 1));
             menu::GuidePage::LinkList linkList;
+            const int target = links[static_cast<std::size_t>(n - 1)];
             linkList.push_back(std::make_unique<gui::HyperText>("Hello", ColorRGB(1, 0, 0, 1), ColorRGB(0, 0, 0, 1),
-                                                                LINK_AT, 32.0f, 1, links[static_cast<std::size_t>(n - 1)]));
+                                                                LINK_AT, 32.0f, 1, target));
             menu::GuidePage::PictureList pictures;
             if (n == 1)
                 for (const Vector2& at : PICTURE_AT)
@@ -36,10 +37,10 @@ protected:
             pages.push_back(std::make_unique<menu::GuidePage>(std::move(texts), std::move(linkList),
                                                               std::move(pictures)));
         }
-        auto menu = std::make_unique<menu::StrategyGuide>(
-            std::move(pages), Back(), MakeButton(LEFT_AT), MakeButton(RIGHT_AT), MakeButton(HOME_AT),
-            MakeButton(CANCEL_AT_), std::make_unique<gui::Text>("none", ColorRGB(0, 0, 0, 1), Vector2{0, 170}, 20.0f, 1),
-            POSITION);
+        auto pageNumber = std::make_unique<gui::Text>("none", ColorRGB(0, 0, 0, 1), Vector2{0, 170}, 20.0f, 1);
+        auto menu = std::make_unique<menu::StrategyGuide>(std::move(pages), Back(), MakeButton(LEFT_AT),
+                                                          MakeButton(RIGHT_AT), MakeButton(HOME_AT),
+                                                          MakeButton(CLOSE_AT), std::move(pageNumber), POSITION);
         guide = Install(std::move(menu));
     }
     std::wstring PageText() const { return guide->GetPageNumberText()->GetText(); }
@@ -82,7 +83,7 @@ TEST_F(StrategyGuideTest, ArrowsAndHomeTurnThePagesWithinTheBook) {
         EXPECT_EQ(PageText(), step.page);
     }
     // The page survives closing and reopening.
-    ClickAt(CANCEL_AT_);
+    ClickAt(CLOSE_AT);
     Run(0.5f);
     ASSERT_FALSE(manager->IsOpen(0));
     OpenFully(0);
