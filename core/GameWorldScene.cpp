@@ -51,7 +51,9 @@ bool GameWorld::ChangeScene(const std::string& path, bool fromPack) {
         return false;
     }
 
-    if (path == START_SCENE_PATH && m_mainMenu) m_mainMenu->SetEnabled(true);
+    // The title screen's buttons belong to the main-menu scene alone, however the game leaves it (a scene script
+    // may change the scene itself, not only the play button).
+    if (m_mainMenu) m_mainMenu->SetEnabled(path == START_SCENE_PATH);
     if (m_gamePlayMenu) m_gamePlayMenu->ClearEyeSpy();
 
     const int oldType = GetSceneType();

@@ -11,7 +11,9 @@
 #include "menu/DiaryReader.h"
 #include "menu/IMenu.h"
 #include "menu/MenuReaders.h"
+#include "menu/PlayerMenuReaders.h"
 #include "menu/QuestionReaders.h"
+#include "menu/StrategyGuideReader.h"
 #include "scene/ComicsStrings.h"
 #include "scene/DialogBalloon.h"
 #include "scene/Intro.h"
@@ -35,10 +37,15 @@ void RegisterBuiltInGuiParts() {
     readers.panelSlide = MakePanelSlide;
     readers.inGameCurtain = LuaToSpriteSequence;
     readers.finalCurtain = LuaToSpriteSequence;
-    // Menus by id: 1 credits, 2 and 7 the options, 5 the message box, 6 deleting a player, 8 the exit question,
-    // 9 the diary, 10 the game type, 11 the tutorial question, 12 the game complete.
+    readers.mainMenu = menu::LuaToMenuMain;
+    // Menus by id: 0 the strategy guide, 1 credits, 2 and 7 the options, 3 the player profiles, 4 the name entry,
+    // 5 the message box, 6 deleting a player, 8 the exit question, 9 the diary, 10 the game type, 11 the tutorial
+    // question, 12 the game complete.
+    readers.menus[0] = menu::LuaToStrategyGuide;
     readers.menus[1] = menu::LuaToMenuCredits;
     readers.menus[2] = menu::LuaToMenuGlobalOptions;
+    readers.menus[3] = menu::LuaToMenuProfiles;
+    readers.menus[4] = menu::LuaToMenuEditName;
     readers.menus[5] = menu::LuaToMenuMessageBox;
     readers.menus[6] = menu::LuaToMenuDeletePlayer;
     readers.menus[8] = menu::LuaToMenuExitGame;

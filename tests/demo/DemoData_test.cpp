@@ -355,17 +355,31 @@ TEST_F(DemoDataTest, EveryKeyTheScenesAndGuiUseIsInItsTable) {
     }
     EXPECT_GT(keys, 10);
 
-    // gui.lua: every text id of the menus and panels.
-    const std::string gui = PackText("data/gui/gui.lua");
-    static const std::regex id(R"re((?:id|casualId|expertId)\s*=\s*"([^"]+)")re");
-    int ids = 0;
-    for (auto it = std::sregex_iterator(gui.begin(), gui.end(), id); it != std::sregex_iterator(); ++it) {
-        const std::string key = (*it)[1];
-        if (key == "none") continue; // texts that the game sets directly
-        ++ids;
-        EXPECT_NE(menus.GetString(Wide(key).c_str()), nullptr) << key;
-    }
-    EXPECT_GT(ids, 10);
+    // gui.lua: every text id of the menus and panels, collected from the tables the script builds (pages and
+    // links are made by helper functions, so the source text does not show every key).
+    LuaVM gui(true);
+    gui.RunScript("data/gui/gui.lua", true);
+    std::string error;
+    ASSERT_TRUE(gui.RunString(R"lua(
+        guiKeys = {}
+        local seen = {}
+        local function walk(t)
+            if seen[t] then return end
+            seen[t] = true
+            for k, v in pairs(t) do
+                if type(v) == "table" then walk(v)
+                elseif (k == "id" or k == "casualId" or k == "expertId") and type(v) == "string" then
+                    if v ~= "none" then guiKeys[#guiKeys + 1] = v end
+                end
+            end
+        end
+        for name, v in pairs(_G) do
+            if type(v) == "table" and name ~= "_G" and name ~= "package" and name:match("^%u") then walk(v) end
+        end
+    )lua", "gui keys", &error)) << error;
+    const std::vector<std::string> guiKeys = GlobalStrings(gui.GetState(), "guiKeys");
+    for (const std::string& key : guiKeys) EXPECT_NE(menus.GetString(Wide(key).c_str()), nullptr) << key;
+    EXPECT_GT(guiKeys.size(), 10u);
 }
 
 TEST_F(DemoDataTest, DialogsNumberTheirLinesWithoutGaps) {
@@ -532,11 +546,31 @@ TEST_F(DemoDataTest, GuiDescriptionDefinesEveryTableTheGameReads) {
     ResourceManager resources("data/gui/resources.res");
     for (const std::string& literal : StringLiterals(gui)) {
         if (literal.rfind("data/gui/", 0) != 0 || literal.find('.') != std::string::npos) continue;
-        if (literal == "data/gui/Menu/" || literal == "data/gui/Gameplay/DiaryLight") continue;
+        if (literal == "data/gui/Menu/" || literal == "data/gui/Gameplay/DiaryLight" || literal == "data/gui/Guide/")
+            continue;
         const bool found = resources.FindDescriptor(ResKind::Sprite, literal.c_str()) ||
                            resources.FindDescriptor(ResKind::Animation, literal.c_str());
         EXPECT_TRUE(found) << literal;
     }
+    // The strategy guide's pictures, whose names its page helper puts together.
+    lua_getglobal(B, "StrategyGuide");
+    lua_getfield(B, -1, "pages");
+    int guidePictures = 0;
+    for (int page = 1; page <= static_cast<int>(lua_objlen(B, -1)); ++page) {
+        lua_rawgeti(B, -1, page);
+        lua_getfield(B, -1, "pictures");
+        for (int i = 1; i <= static_cast<int>(lua_objlen(B, -1)); ++i) {
+            lua_rawgeti(B, -1, i);
+            std::string name;
+            EXPECT_TRUE(GetLuaField(B, -1, "pictureName", name));
+            EXPECT_NE(resources.FindDescriptor(ResKind::Sprite, name.c_str()), nullptr) << name;
+            ++guidePictures;
+            lua_pop(B, 1);
+        }
+        lua_pop(B, 2);
+    }
+    lua_pop(B, 2);
+    EXPECT_GT(guidePictures, 0);
     for (int i = 1; i <= 3; ++i) {
         const std::string light = "data/gui/Gameplay/DiaryLight" + std::to_string(i);
         EXPECT_NE(resources.FindDescriptor(ResKind::Sprite, light.c_str()), nullptr) << light;
