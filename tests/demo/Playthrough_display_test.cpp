@@ -625,6 +625,7 @@ TEST_F(PlaythroughTest, AFirstStartAsksForANameAndTheNewPlayerIsSaved) {
                                    " FXVolume = 80, Window = 1, Cursor = 1, CurrentPlayer = '', Players = {\n"
                                 << freeSlots << "} }\n";
 
+    SkipIntro();
     m_player.Wait(Frames(0.5f));
     Observe("name asked");
     m_player.Click(512 - 70, 384 + 80, Frames(0.5f)); // OK with no name typed

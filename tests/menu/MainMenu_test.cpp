@@ -90,9 +90,9 @@ TEST_F(MainMenuTest, TheFirstTwoButtonsHaveTheirHoverSoundsAndTheNameIsShownAsGi
     EXPECT_EQ(sound(2), std::make_pair(std::string(), std::string()));
 
     // Entering and leaving button 0 plays each of its sounds once.
-    sounds.clear();
+    listener.heard.clear();
     for (const Vector2& at : {At(0), At(0), Vector2{500, 500}, Vector2{500, 500}}) panel->Update(at, DT);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"doorMOpen.ogg", "doorMClose.ogg"}));
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"doorMOpen.ogg", "doorMClose.ogg"}));
 
     panel->SetPlayerName(L"Hello");
     EXPECT_EQ(panel->GetNameText()->GetText(), L"Hello") << "not looked up as a key";
