@@ -1,6 +1,8 @@
 -- Saltmere harbour. Tobias tells what is wrong; the lighthouse can only be lit once the clockwork in the workshop
 -- runs again ("Workshop.Main.Clock" is "fixed"), and then it leads to the finale. The tide clock on the quay opens
--- a close-up whose mini-game asks for the time of high water; once set, "Harbour.Main.TideClock" is "set".
+-- a close-up whose mini-game asks for the time of high water; once set, "Harbour.Main.TideClock" is "set". Two
+-- side puzzles, Tobias's signal flags and the lighthouse's lens, mark "Harbour.Main.FlagChest" and
+-- "Harbour.Main.Lens" "solved".
 
 local MAIN = "Harbour.Main."
 local GULL_WEST, GULL_EAST = {120, 150}, {640, 110}
@@ -36,6 +38,9 @@ function UpdateEvent(itemsMap, region)
             region:Flip(0, 0)
             region:ApplyPos(GULL_EAST, 9, "east", true)
         end
+    elseif name == "TideClockSet" then
+        -- The post's hands show the time set in the close-up.
+        region:SetVisible(event == "shown" or ObjectState(MAIN .. "TideClock") == "set")
     elseif name == "Tobias" and event == "talked" then
         AddQuestTip("Harbour.Tip.Boat")
     end
@@ -66,22 +71,49 @@ function LeftMouseDown(itemsMap, item, region)
             AddQuestTip("Harbour.Tip.TideClock")
             EnableLayer(1, "mvOn.ogg")
         end
-    elseif name == "TideClose" then
+    elseif name == "FlagChest" then
+        OpenPuzzle("Flags")
+    elseif name == "Lens" then
+        OpenPuzzle("Lens")
+    elseif name == "TideClose" or name == "FlagsClose" or name == "LensClose" then
         ReturnToMainLayer()
     end
     return nil
 end
 
--- The tide clock's hands are set in its close-up: the layer tells when they show high water.
+-- The side puzzles on the quay: each close-up's layer, the itemsMap key kept once it is solved, and the tips.
+HarbourPuzzles = {
+    Flags = { layer = 2, key = MAIN .. "FlagChest", open = "Harbour.Tip.Flags", done = "Harbour.Tip.FlagsDone" },
+    Lens = { layer = 3, key = MAIN .. "Lens", open = "Harbour.Tip.Lens", done = "Harbour.Tip.LensDone" },
+}
+
+function OpenPuzzle(name)
+    local puzzle = HarbourPuzzles[name]
+    if ObjectState(puzzle.key) == "solved" then
+        AddQuestTip(puzzle.done)
+    else
+        AddQuestTip(puzzle.open)
+        EnableLayer(puzzle.layer, "mvOn.ogg")
+    end
+end
+
+-- A close-up's mini-game is solved: the tide clock shows high water, the flags are matched or the lens is whole.
 function MiniGameComplete()
+    local layer = GetActiveLayer()
     AddSound("oil.ogg", 0)
-    AddQuestTip("Harbour.Tip.TideSet")
     ReturnToMainLayer()
-    return { [MAIN .. "TideClock"] = "set" }
+    for _, puzzle in pairs(HarbourPuzzles) do
+        if puzzle.layer == layer then
+            AddQuestTip(puzzle.done)
+            return { [puzzle.key] = "solved" }
+        end
+    end
+    AddQuestTip("Harbour.Tip.TideSet")
+    return { [MAIN .. "TideClock"] = "set", [MAIN .. "TideClockSet"] = "shown" }
 end
 
 HarbourCursors = { Tobias = "lips", Boat = "eye", Lighthouse = "up", ToWorkshop = "left", TideClock = "eye",
-                   TideClose = "hand" }
+                   TideClose = "hand", FlagChest = "eye", Lens = "eye", FlagsClose = "hand", LensClose = "hand" }
 
 function UpdateCursor(region)
     local cursor = HarbourCursors[region:GetName()]

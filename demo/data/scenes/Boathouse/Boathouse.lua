@@ -1,0 +1,84 @@
+-- Tobias's boathouse. Four things hold a mini-game with an end: the spyglass (find the boat), the rails (bring
+-- the trolley to the slipway), the round window and the window boxes; a solved one is kept in itemsMap as
+-- "Boathouse.Main.<Thing>" = "solved" and does not open again. The signal lamp, the model slipway and the
+-- figurehead's shelf are pastimes: their close-ups open every time and are left with the close button.
+
+local MAIN = "Boathouse.Main."
+
+-- Each thing: its close-up's layer, the tip shown when it opens and, for a puzzle with an end, the tip once it is
+-- solved.
+BoathousePuzzles = {
+    Spyglass = { layer = 1, open = "Boathouse.Tip.Spyglass", done = "Boathouse.Tip.SpyglassDone" },
+    Rails = { layer = 2, open = "Boathouse.Tip.Rails", done = "Boathouse.Tip.RailsDone" },
+    Window = { layer = 3, open = "Boathouse.Tip.Window", done = "Boathouse.Tip.WindowDone" },
+    WindowBoxes = { layer = 4, open = "Boathouse.Tip.WindowBoxes", done = "Boathouse.Tip.WindowBoxesDone" },
+    SignalLamp = { layer = 5, open = "Boathouse.Tip.SignalLamp" },
+    Slipway = { layer = 6, open = "Boathouse.Tip.Slipway" },
+    Figurehead = { layer = 7, open = "Boathouse.Tip.Figurehead" },
+}
+
+local CLOSE_BUTTONS = { SpyglassClose = true, RailsClose = true, WindowClose = true, WindowBoxesClose = true,
+                        SignalLampClose = true, SlipwayClose = true, FigureheadClose = true }
+
+function UpdateEvent(itemsMap, region)
+    if region:GetName() == "Back" then
+        PlayMusic("harbour.ogg")
+    end
+end
+
+function LeftMouseDown(itemsMap, item, region)
+    if item ~= "none" then
+        return nil
+    end
+    local name = region:GetName()
+    local puzzle = BoathousePuzzles[name]
+    if puzzle ~= nil then
+        if puzzle.done ~= nil and itemsMap[MAIN .. name] == "solved" then
+            AddQuestTip(puzzle.done)
+        else
+            AddQuestTip(puzzle.open)
+            EnableLayer(puzzle.layer, "mvOn.ogg")
+        end
+    elseif CLOSE_BUTTONS[name] then
+        ReturnToMainLayer()
+    elseif name == "ToMap" then
+        ChangeScene("Map/Map.scene", 0)
+        return { ["Demo.Scene"] = "Map/Map.scene" }
+    end
+    return nil
+end
+
+-- The open close-up's mini-game is solved.
+function MiniGameComplete()
+    local layer = GetActiveLayer()
+    for name, puzzle in pairs(BoathousePuzzles) do
+        if puzzle.layer == layer and puzzle.done ~= nil then
+            AddSound("found.ogg", 0)
+            AddQuestTip(puzzle.done)
+            ReturnToMainLayer()
+            return { [MAIN .. name] = "solved" }
+        end
+    end
+    return nil
+end
+
+function UpdateCursor(region)
+    local name = region:GetName()
+    if BoathousePuzzles[name] ~= nil then
+        SetCursor("eye")
+    elseif CLOSE_BUTTONS[name] then
+        SetCursor("hand")
+    elseif name == "ToMap" then
+        SetCursor("down")
+    end
+end
+
+function Hint()
+    for name, puzzle in pairs(BoathousePuzzles) do
+        if puzzle.done ~= nil and ObjectState(MAIN .. name) ~= "solved" then
+            SetHintPoints({ GetPosForObject(MAIN .. name) })
+            return true
+        end
+    end
+    return false
+end
