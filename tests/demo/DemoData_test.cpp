@@ -77,6 +77,13 @@ else
                 bad(at .. ": regionsPoint needs 3 corners or more")
             end
             if type(r.Type) ~= "number" or type(r.LayerShowType) ~= "number" then bad(at .. ": no Type") end
+            -- A region the player clicks lies wholly on the screen.
+            if r.Type == 1 and isNumberList(r.regionsPoint, 6) then
+                for i = 1, #r.regionsPoint - 1, 2 do
+                    local x, y = r.regionsPoint[i], r.regionsPoint[i + 1]
+                    if x < 0 or x > 1024 or y < 0 or y > 768 then bad(at .. ": reaches off the screen") break end
+                end
+            end
             local o = r.object
             if type(o) ~= "table" then
                 bad(at .. ": no object")

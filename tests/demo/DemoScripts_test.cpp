@@ -375,14 +375,17 @@ TEST_F(DemoScriptsTest, HarbourLighthouseOpensOnlyOnceTheClockworkRuns) {
         Reset()
         local result = LeftMouseDown(items, "none", house)
         assert(Calls("ChangeScene")[1][2] == "Finale/Finale.scene" and result["Demo.Scene"] == "Finale/Finale.scene")
-        -- The lantern glows only when the clockwork runs.
-        local glow, g = Region("Harbour.Main.LampGlow")
-        UpdateEvent(items, glow)
-        assert(MethodCalled(g, "SetVisible", true))
+        assert(result["Harbour.Main.Lighthouse"] == "lit")
+        -- The lantern glows only once it is lit: not before the clockwork runs, nor while it only could turn.
+        for _, case in ipairs({ { items = {}, glows = false },
+                                { items = { ["Workshop.Main.Clock"] = "fixed" }, glows = false },
+                                { items = { ["Workshop.Main.Clock"] = "fixed", ["Harbour.Main.Lighthouse"] = "lit" },
+                                  glows = true } }) do
+            local glow, g = Region("Harbour.Main.LampGlow")
+            UpdateEvent(case.items, glow)
+            assert(MethodCalled(g, "SetVisible", case.glows))
+        end
         items = {}
-        glow, g = Region("Harbour.Main.LampGlow")
-        UpdateEvent(items, glow)
-        assert(MethodCalled(g, "SetVisible", false))
         -- Tobias talks, and the event after his dialog names him.
         Reset()
         LeftMouseDown(items, "none", Region("Harbour.Main.Tobias"))

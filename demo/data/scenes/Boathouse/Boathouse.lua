@@ -1,28 +1,30 @@
 -- Tobias's boathouse. Four things hold a mini-game with an end: the spyglass (find the boat), the rails (bring
 -- the trolley to the slipway), the round window and the window boxes; a solved one is kept in itemsMap as
 -- "Boathouse.Main.<Thing>" = "solved" and does not open again. The signal lamp, the model slipway and the
--- figurehead's shelf are pastimes: their close-ups open every time and are left with the close button.
+-- figurehead's shelf are pastimes: their close-ups open every time and are left with the back button.
 
 local MAIN = "Boathouse.Main."
 
--- Each thing: its close-up's layer, the tip shown when it opens and, for a puzzle with an end, the tip once it is
--- solved.
+-- Each thing: its close-up's layer, where the close-up's back button stands (its top right corner), the tip
+-- shown when it opens and, for a puzzle with an end, the tip once it is solved.
 BoathousePuzzles = {
-    Spyglass = { layer = 1, open = "Boathouse.Tip.Spyglass", done = "Boathouse.Tip.SpyglassDone" },
-    Rails = { layer = 2, open = "Boathouse.Tip.Rails", done = "Boathouse.Tip.RailsDone" },
-    Window = { layer = 3, open = "Boathouse.Tip.Window", done = "Boathouse.Tip.WindowDone" },
-    WindowBoxes = { layer = 4, open = "Boathouse.Tip.WindowBoxes", done = "Boathouse.Tip.WindowBoxesDone" },
-    SignalLamp = { layer = 5, open = "Boathouse.Tip.SignalLamp" },
-    Slipway = { layer = 6, open = "Boathouse.Tip.Slipway" },
-    Figurehead = { layer = 7, open = "Boathouse.Tip.Figurehead" },
+    Spyglass = { layer = 1, button = {770, 166}, open = "Boathouse.Tip.Spyglass",
+                 done = "Boathouse.Tip.SpyglassDone" },
+    Rails = { layer = 2, button = {680, 256}, open = "Boathouse.Tip.Rails", done = "Boathouse.Tip.RailsDone" },
+    Window = { layer = 3, button = {690, 256}, open = "Boathouse.Tip.Window", done = "Boathouse.Tip.WindowDone" },
+    WindowBoxes = { layer = 4, button = {720, 206}, open = "Boathouse.Tip.WindowBoxes",
+                    done = "Boathouse.Tip.WindowBoxesDone" },
+    SignalLamp = { layer = 5, button = {830, 156}, open = "Boathouse.Tip.SignalLamp" },
+    Slipway = { layer = 6, button = {830, 136}, open = "Boathouse.Tip.Slipway" },
+    Figurehead = { layer = 7, button = {800, 156}, open = "Boathouse.Tip.Figurehead" },
 }
-
-local CLOSE_BUTTONS = { SpyglassClose = true, RailsClose = true, WindowClose = true, WindowBoxesClose = true,
-                        SignalLampClose = true, SlipwayClose = true, FigureheadClose = true }
 
 function UpdateEvent(itemsMap, region)
     if region:GetName() == "Back" then
         PlayMusic("harbour.ogg")
+        for _, puzzle in pairs(BoathousePuzzles) do
+            CorrectLayerButtonPos(puzzle.button, puzzle.layer)
+        end
     end
 end
 
@@ -39,8 +41,6 @@ function LeftMouseDown(itemsMap, item, region)
             AddQuestTip(puzzle.open)
             EnableLayer(puzzle.layer, "mvOn.ogg")
         end
-    elseif CLOSE_BUTTONS[name] then
-        ReturnToMainLayer()
     elseif name == "ToMap" then
         ChangeScene("Map/Map.scene", 0)
         return { ["Demo.Scene"] = "Map/Map.scene" }
@@ -66,8 +66,6 @@ function UpdateCursor(region)
     local name = region:GetName()
     if BoathousePuzzles[name] ~= nil then
         SetCursor("eye")
-    elseif CLOSE_BUTTONS[name] then
-        SetCursor("hand")
     elseif name == "ToMap" then
         SetCursor("down")
     end

@@ -3,21 +3,23 @@
 
 local MAIN = "Cottage.Main."
 
--- Each thing: its close-up's layer, the tip shown when it opens and the tip once it is solved.
+-- Each thing: its close-up's layer, where the close-up's back button stands (its top right corner), the tip
+-- shown when it opens and the tip once it is solved.
 CottagePuzzles = {
-    Enlarger = { layer = 1, open = "Cottage.Tip.Enlarger", done = "Cottage.Tip.EnlargerDone" },
-    Chart = { layer = 2, open = "Cottage.Tip.Chart", done = "Cottage.Tip.ChartDone" },
-    SeaChest = { layer = 3, open = "Cottage.Tip.SeaChest", done = "Cottage.Tip.SeaChestDone" },
-    Pipes = { layer = 4, open = "Cottage.Tip.Pipes", done = "Cottage.Tip.PipesDone" },
-    WritingBox = { layer = 5, open = "Cottage.Tip.WritingBox", done = "Cottage.Tip.WritingBoxDone" },
+    Enlarger = { layer = 1, button = {800, 116}, open = "Cottage.Tip.Enlarger", done = "Cottage.Tip.EnlargerDone" },
+    Chart = { layer = 2, button = {700, 246}, open = "Cottage.Tip.Chart", done = "Cottage.Tip.ChartDone" },
+    SeaChest = { layer = 3, button = {800, 236}, open = "Cottage.Tip.SeaChest", done = "Cottage.Tip.SeaChestDone" },
+    Pipes = { layer = 4, button = {680, 256}, open = "Cottage.Tip.Pipes", done = "Cottage.Tip.PipesDone" },
+    WritingBox = { layer = 5, button = {720, 266}, open = "Cottage.Tip.WritingBox",
+                   done = "Cottage.Tip.WritingBoxDone" },
 }
-
-local CLOSE_BUTTONS = { DarkroomClose = true, SeaChartClose = true, ChestKeyClose = true, WaterPipesClose = true,
-                        LetterLockClose = true }
 
 function UpdateEvent(itemsMap, region)
     if region:GetName() == "Back" then
         PlayMusic("workshop.ogg")
+        for _, puzzle in pairs(CottagePuzzles) do
+            CorrectLayerButtonPos(puzzle.button, puzzle.layer)
+        end
     end
 end
 
@@ -34,8 +36,6 @@ function LeftMouseDown(itemsMap, item, region)
             AddQuestTip(puzzle.open)
             EnableLayer(puzzle.layer, "mvOn.ogg")
         end
-    elseif CLOSE_BUTTONS[name] then
-        ReturnToMainLayer()
     elseif name == "ToMap" then
         ChangeScene("Map/Map.scene", 0)
         return { ["Demo.Scene"] = "Map/Map.scene" }
@@ -64,8 +64,6 @@ function UpdateCursor(region)
     local name = region:GetName()
     if CottageCursors[name] ~= nil then
         SetCursor(CottageCursors[name])
-    elseif CLOSE_BUTTONS[name] then
-        SetCursor("hand")
     end
 end
 

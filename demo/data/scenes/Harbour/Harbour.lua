@@ -21,13 +21,19 @@ function UpdateEvent(itemsMap, region)
     if name == "Back" then
         PlayMusic("harbour.ogg")
         AddRandomSounds({ "gull.ogg", "wave.ogg" }, 4, 9)
+        -- Each close-up's back button at its top right corner.
+        CorrectLayerButtonPos({ 700, 200 }, 1)
+        for _, puzzle in pairs(HarbourPuzzles) do
+            CorrectLayerButtonPos(puzzle.button, puzzle.layer)
+        end
     elseif name == "Waves" then
         region:SetTape(24, 0)
     elseif name == "Boat" then
         region:PermanentRotate({ 3, 1.5, 1.1, 2.3, 0, 0.5 })
     elseif name == "LampGlow" then
-        -- The lantern pulses once the clockwork runs; until then it is dark.
-        region:SetVisible(ClockFixed())
+        -- The lantern pulses once it has been lit in the lighthouse; until then it is dark, also while the
+        -- mended clockwork only waits to turn it.
+        region:SetVisible(itemsMap[MAIN .. "Lighthouse"] == "lit")
         region:SetBlickCoof({ 0.12, 0.05, 2.0, 3.1, 0, 0 }, { 0.06, 0.03, 1.5, 2.5, 0, 1 }, {})
     elseif name == "Gull" then
         -- The gull glides back and forth over the harbour.
@@ -59,7 +65,9 @@ function LeftMouseDown(itemsMap, item, region)
     elseif name == "Lighthouse" then
         if ClockFixed() then
             AddSound("lanternOn.ogg", 0)
-            return Go("Finale/Finale.scene")
+            local result = Go("Finale/Finale.scene")
+            result[MAIN .. "Lighthouse"] = "lit"
+            return result
         end
         AddQuestTip("Harbour.Tip.Locked")
     elseif name == "ToWorkshop" then
@@ -75,16 +83,16 @@ function LeftMouseDown(itemsMap, item, region)
         OpenPuzzle("Flags")
     elseif name == "Lens" then
         OpenPuzzle("Lens")
-    elseif name == "TideClose" or name == "FlagsClose" or name == "LensClose" then
-        ReturnToMainLayer()
     end
     return nil
 end
 
 -- The side puzzles on the quay: each close-up's layer, the itemsMap key kept once it is solved, and the tips.
 HarbourPuzzles = {
-    Flags = { layer = 2, key = MAIN .. "FlagChest", open = "Harbour.Tip.Flags", done = "Harbour.Tip.FlagsDone" },
-    Lens = { layer = 3, key = MAIN .. "Lens", open = "Harbour.Tip.Lens", done = "Harbour.Tip.LensDone" },
+    Flags = { layer = 2, key = MAIN .. "FlagChest", button = {744, 246}, open = "Harbour.Tip.Flags",
+              done = "Harbour.Tip.FlagsDone" },
+    Lens = { layer = 3, key = MAIN .. "Lens", button = {740, 156}, open = "Harbour.Tip.Lens",
+             done = "Harbour.Tip.LensDone" },
 }
 
 function OpenPuzzle(name)
@@ -113,7 +121,7 @@ function MiniGameComplete()
 end
 
 HarbourCursors = { Tobias = "lips", Boat = "eye", Lighthouse = "up", ToWorkshop = "left", TideClock = "eye",
-                   TideClose = "hand", FlagChest = "eye", Lens = "eye", FlagsClose = "hand", LensClose = "hand" }
+                   FlagChest = "eye", Lens = "eye" }
 
 function UpdateCursor(region)
     local cursor = HarbourCursors[region:GetName()]
