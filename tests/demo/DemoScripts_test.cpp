@@ -294,6 +294,14 @@ TEST_F(DemoScriptsTest, WorkshopDoorDrawerCloseUpAndHints) {
         assert(Calls("ChangeScene")[1][2] == "Harbour/Harbour.scene")
         assert(result["Demo.Scene"] == "Harbour/Harbour.scene")
 
+        -- The tutorial hand shows the drawer at each start until the spring has been taken from it.
+        for _, case in ipairs({ { items = {}, steps = 1 }, { items = { ["Workshop.Drawer.Spring"] = "taken" },
+                                                              steps = 0 } }) do
+            Reset()
+            UpdateEvent(case.items, Region("Workshop.Main.Back"))
+            assert(#Calls("EnableTutorial") == case.steps)
+        end
+
         -- The drawer opens the close-up layer; its spring goes into the bag once; the cross closes it.
         Reset()
         LeftMouseDown(items, "none", Region("Workshop.Main.Drawer"))
