@@ -11,6 +11,8 @@
 
 #include "minigames/brokenpicture/BrokenPicture.h"
 #include "minigames/brokenpicture/BrokenPicturePiece.h"
+#include "minigames/catapult/Catapult.h"
+#include "minigames/catapult/CatapultPieces.h"
 #include "minigames/channels/Channels.h"
 #include "minigames/flowers/FlowersGame.h"
 #include "minigames/flowers/FlowersPieces.h"
@@ -262,6 +264,49 @@ public:
         }
     }
 
+    // Lands the weight in each bucket in turn, as a player finds the throw: always the same aim, and a longer
+    // or shorter hold of the button after a throw that fell short of the bucket or went past it.
+    void SinkTheBuckets() {
+        auto* game = OpenMiniGame<minigames::ModeCatapult>();
+        ASSERT_NE(game, nullptr);
+        const minigames::ModeCatapult::Ball& ball = game->GetBall();
+        const Vector2 start = ball.GetStartPos();
+        const Vector2 aimAt(start.x + 100.0f, start.y - 173.0f); // 60 degrees up from the right
+        for (const auto& bucket : game->GetBaskets()) {
+            int shortest = 60, longest = 600; // frames of holding the button: the tension grows by 0.15 a frame
+            for (int attempt = 0; attempt < 14 && bucket->GetState() == minigames::ModeCatapult::Basket::State::HANGING;
+                 ++attempt) {
+                const int hold = (shortest + longest) / 2;
+                engine->SetMouse(aimAt.x, aimAt.y);
+                Frames(2);
+                engine->PressKey(vk::LBUTTON);
+                Frames(hold);
+                engine->ReleaseKey(vk::LBUTTON);
+                Frames(1); // the release reaches the kind with the next frame
+                // Follow the flight: where the weight comes down through the height of the bucket's rim.
+                float crossing = -1.0f;
+                Vector2 last = ball.GetPos();
+                for (int frame = 0; frame < 30 * 60 && ball.IsLaunched(); ++frame) {
+                    Frames(1);
+                    const Vector2 now = ball.GetPos();
+                    const float rim = bucket->GetPos().y - 24.0f;
+                    if (crossing < 0.0f && now.y > last.y && last.y < rim && now.y >= rim) crossing = now.x;
+                    last = now;
+                    if (bucket->GetState() != minigames::ModeCatapult::Basket::State::HANGING) break;
+                }
+                Frames(10);
+                if (bucket->GetState() != minigames::ModeCatapult::Basket::State::HANGING) break;
+                // A throw that never rose to the rim, or came down before the bucket, was too short.
+                if (crossing < bucket->GetPos().x)
+                    shortest = hold + 1;
+                else
+                    longest = hold - 1;
+            }
+            EXPECT_NE(bucket->GetState(), minigames::ModeCatapult::Basket::State::HANGING) << "a throw lands in it";
+            Frames(90);
+        }
+    }
+
 private:
     gui::GuiPartReaders m_savedReaders;
 };
@@ -276,6 +321,7 @@ struct Puzzle {
 const Puzzle PUZZLES[] = {
     {"Harbour/Harbour.scene", "Harbour.Main.FlagChest", "solved", &DemoMiniGamesTest::MatchFlagPairs},
     {"Harbour/Harbour.scene", "Harbour.Main.Lens", "solved", &DemoMiniGamesTest::LineUpLensRings},
+    {"Harbour/Harbour.scene", "Harbour.Main.Crane", "solved", &DemoMiniGamesTest::SinkTheBuckets},
     {"Cottage/Cottage.scene", "Cottage.Main.SeaChest", "solved", &DemoMiniGamesTest::MendTheKey},
     {"Cottage/Cottage.scene", "Cottage.Main.Chart", "solved", &DemoMiniGamesTest::PutTheChartTogether},
     {"Cottage/Cottage.scene", "Cottage.Main.Enlarger", "solved", &DemoMiniGamesTest::DevelopThePhoto},
@@ -314,9 +360,9 @@ TEST_F(DemoMiniGamesTest, PastimesOpenTakeADragAndCloseWithoutAnEnd) {
         Vector2 back;     // the close-up's back button
     };
     const Pastime pastimes[] = {
-        {"Boathouse.Main.SignalLamp", {560, 330}, {600, 300}, {830, 156}},
-        {"Boathouse.Main.Slipway", {362, 604}, {400, 280}, {830, 136}},
-        {"Boathouse.Main.Figurehead", {312, 614}, {372, 330}, {800, 156}},
+        {"Boathouse.Main.SignalLamp", {560, 330}, {600, 300}, {902, 160}},
+        {"Boathouse.Main.Slipway", {362, 604}, {400, 280}, {902, 150}},
+        {"Boathouse.Main.Figurehead", {312, 614}, {372, 330}, {872, 160}},
     };
     for (const Pastime& pastime : pastimes) {
         SCOPED_TRACE(pastime.thing);

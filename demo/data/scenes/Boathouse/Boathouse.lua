@@ -5,18 +5,19 @@
 
 local MAIN = "Boathouse.Main."
 
--- Each thing: its close-up's layer, where the close-up's back button stands (its top right corner), the tip
--- shown when it opens and, for a puzzle with an end, the tip once it is solved.
+-- Each thing: its close-up's layer, where the close-up's back button stands (just off its top right corner,
+-- as the button is drawn under the close-up), the tip shown when it opens and,
+-- for a puzzle with an end, the tip once it is solved.
 BoathousePuzzles = {
-    Spyglass = { layer = 1, button = {770, 166}, open = "Boathouse.Tip.Spyglass",
+    Spyglass = { layer = 1, button = {852, 160}, open = "Boathouse.Tip.Spyglass",
                  done = "Boathouse.Tip.SpyglassDone" },
-    Rails = { layer = 2, button = {680, 256}, open = "Boathouse.Tip.Rails", done = "Boathouse.Tip.RailsDone" },
-    Window = { layer = 3, button = {690, 256}, open = "Boathouse.Tip.Window", done = "Boathouse.Tip.WindowDone" },
-    WindowBoxes = { layer = 4, button = {720, 206}, open = "Boathouse.Tip.WindowBoxes",
+    Rails = { layer = 2, button = {752, 260}, open = "Boathouse.Tip.Rails", done = "Boathouse.Tip.RailsDone" },
+    Window = { layer = 3, button = {762, 260}, open = "Boathouse.Tip.Window", done = "Boathouse.Tip.WindowDone" },
+    WindowBoxes = { layer = 4, button = {792, 210}, open = "Boathouse.Tip.WindowBoxes",
                     done = "Boathouse.Tip.WindowBoxesDone" },
-    SignalLamp = { layer = 5, button = {830, 156}, open = "Boathouse.Tip.SignalLamp" },
-    Slipway = { layer = 6, button = {830, 136}, open = "Boathouse.Tip.Slipway" },
-    Figurehead = { layer = 7, button = {800, 156}, open = "Boathouse.Tip.Figurehead" },
+    SignalLamp = { layer = 5, button = {902, 160}, open = "Boathouse.Tip.SignalLamp" },
+    Slipway = { layer = 6, button = {902, 150}, open = "Boathouse.Tip.Slipway" },
+    Figurehead = { layer = 7, button = {872, 160}, open = "Boathouse.Tip.Figurehead" },
 }
 
 function UpdateEvent(itemsMap, region)

@@ -3,14 +3,14 @@
 
 local MAIN = "Cottage.Main."
 
--- Each thing: its close-up's layer, where the close-up's back button stands (its top right corner), the tip
--- shown when it opens and the tip once it is solved.
+-- Each thing: its close-up's layer, where the close-up's back button stands (just off its top right corner,
+-- as the button is drawn under the close-up), the tip shown when it opens and the tip once it is solved.
 CottagePuzzles = {
-    Enlarger = { layer = 1, button = {800, 116}, open = "Cottage.Tip.Enlarger", done = "Cottage.Tip.EnlargerDone" },
-    Chart = { layer = 2, button = {700, 246}, open = "Cottage.Tip.Chart", done = "Cottage.Tip.ChartDone" },
-    SeaChest = { layer = 3, button = {800, 236}, open = "Cottage.Tip.SeaChest", done = "Cottage.Tip.SeaChestDone" },
-    Pipes = { layer = 4, button = {680, 256}, open = "Cottage.Tip.Pipes", done = "Cottage.Tip.PipesDone" },
-    WritingBox = { layer = 5, button = {720, 266}, open = "Cottage.Tip.WritingBox",
+    Enlarger = { layer = 1, button = {872, 150}, open = "Cottage.Tip.Enlarger", done = "Cottage.Tip.EnlargerDone" },
+    Chart = { layer = 2, button = {772, 250}, open = "Cottage.Tip.Chart", done = "Cottage.Tip.ChartDone" },
+    SeaChest = { layer = 3, button = {872, 240}, open = "Cottage.Tip.SeaChest", done = "Cottage.Tip.SeaChestDone" },
+    Pipes = { layer = 4, button = {752, 260}, open = "Cottage.Tip.Pipes", done = "Cottage.Tip.PipesDone" },
+    WritingBox = { layer = 5, button = {792, 270}, open = "Cottage.Tip.WritingBox",
                    done = "Cottage.Tip.WritingBoxDone" },
 }
 

@@ -1,8 +1,8 @@
 -- Saltmere harbour. Tobias tells what is wrong; the lighthouse can only be lit once the clockwork in the workshop
 -- runs again ("Workshop.Main.Clock" is "fixed"), and then it leads to the finale. The tide clock on the quay opens
--- a close-up whose mini-game asks for the time of high water; once set, "Harbour.Main.TideClock" is "set". Two
--- side puzzles, Tobias's signal flags and the lighthouse's lens, mark "Harbour.Main.FlagChest" and
--- "Harbour.Main.Lens" "solved".
+-- a close-up whose mini-game asks for the time of high water; once set, "Harbour.Main.TideClock" is "set".
+-- Three side puzzles, Tobias's signal flags, the lighthouse's lens and his mooring practice at the crane, mark
+-- "Harbour.Main.FlagChest", "Harbour.Main.Lens" and "Harbour.Main.Crane" "solved".
 
 local MAIN = "Harbour.Main."
 local GULL_WEST, GULL_EAST = {120, 150}, {640, 110}
@@ -21,8 +21,8 @@ function UpdateEvent(itemsMap, region)
     if name == "Back" then
         PlayMusic("harbour.ogg")
         AddRandomSounds({ "gull.ogg", "wave.ogg" }, 4, 9)
-        -- Each close-up's back button at its top right corner.
-        CorrectLayerButtonPos({ 700, 200 }, 1)
+        -- Each close-up's back button just off its top right corner (the button is drawn under the close-up).
+        CorrectLayerButtonPos({ 772, 200 }, 1)
         for _, puzzle in pairs(HarbourPuzzles) do
             CorrectLayerButtonPos(puzzle.button, puzzle.layer)
         end
@@ -83,16 +83,20 @@ function LeftMouseDown(itemsMap, item, region)
         OpenPuzzle("Flags")
     elseif name == "Lens" then
         OpenPuzzle("Lens")
+    elseif name == "Crane" then
+        OpenPuzzle("Crane")
     end
     return nil
 end
 
 -- The side puzzles on the quay: each close-up's layer, the itemsMap key kept once it is solved, and the tips.
 HarbourPuzzles = {
-    Flags = { layer = 2, key = MAIN .. "FlagChest", button = {744, 246}, open = "Harbour.Tip.Flags",
+    Flags = { layer = 2, key = MAIN .. "FlagChest", button = {818, 248}, open = "Harbour.Tip.Flags",
               done = "Harbour.Tip.FlagsDone" },
-    Lens = { layer = 3, key = MAIN .. "Lens", button = {740, 156}, open = "Harbour.Tip.Lens",
+    Lens = { layer = 3, key = MAIN .. "Lens", button = {812, 160}, open = "Harbour.Tip.Lens",
              done = "Harbour.Tip.LensDone" },
+    Crane = { layer = 4, key = MAIN .. "Crane", button = {902, 160}, open = "Harbour.Tip.Crane",
+              done = "Harbour.Tip.CraneDone" },
 }
 
 function OpenPuzzle(name)
@@ -121,7 +125,7 @@ function MiniGameComplete()
 end
 
 HarbourCursors = { Tobias = "lips", Boat = "eye", Lighthouse = "up", ToWorkshop = "left", TideClock = "eye",
-                   FlagChest = "eye", Lens = "eye" }
+                   FlagChest = "eye", Lens = "eye", Crane = "eye" }
 
 function UpdateCursor(region)
     local cursor = HarbourCursors[region:GetName()]
