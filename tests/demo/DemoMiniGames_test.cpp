@@ -142,7 +142,8 @@ public:
         auto* game = OpenMiniGame<minigames::PhotoCreater>();
         ASSERT_NE(game, nullptr);
         // Grandfather's note: the second, the fifth, the first, the fourth, then the third button.
-        for (int button : {1, 4, 0, 3, 2}) ClickSteady(game->GetButtons()[static_cast<std::size_t>(button)]->GetCentre(), 100);
+        for (int button : {1, 4, 0, 3, 2})
+            ClickSteady(game->GetButtons()[static_cast<std::size_t>(button)]->GetCentre(), 100);
     }
 
     void LeadTheWater() {
@@ -209,7 +210,8 @@ public:
         };
         std::vector<int> start(field.size(), 0), goal(field.size(), 0);
         for (std::size_t c = 0; c < field.size(); ++c) goal[c] = field[c]->GetType();
-        for (const auto& pane : game->GetSquares()) start[static_cast<std::size_t>(cellAt(pane->GetPos()))] = pane->GetType();
+        for (const auto& pane : game->GetSquares())
+            start[static_cast<std::size_t>(cellAt(pane->GetPos()))] = pane->GetType();
         const float h = game->GetSqSize() * 0.5f;
         std::vector<std::array<int, 4>> knobs;
         for (const auto& knob : game->GetButtons()) {
