@@ -417,12 +417,15 @@ TEST_F(DemoScriptsTest, HarbourLighthouseOpensOnlyOnceTheClockworkRuns) {
 TEST_F(DemoScriptsTest, MapLeadsToItsPlacesAndBack) {
     Load("data/scenes/Map/Map.lua");
     Run(R"lua(
-        local mark, m = Region("Map.Main.Harbour")
-        UpdateEvent(items, mark)
-        assert(MethodCalled(m, "SetBalloon", "Map.Harbour"))
-        local result = LeftMouseDown(items, "none", mark)
-        assert(Calls("ChangeScene")[1][2] == "Harbour/Harbour.scene")
-        assert(result["Demo.Scene"] == "Harbour/Harbour.scene")
+        for _, place in ipairs({ "Workshop", "Harbour", "Cottage", "Boathouse" }) do
+            Reset()
+            local mark, m = Region("Map.Main." .. place)
+            UpdateEvent(items, mark)
+            assert(MethodCalled(m, "SetBalloon", "Map." .. place), place)
+            local scene = place .. "/" .. place .. ".scene"
+            local result = LeftMouseDown(items, "none", mark)
+            assert(Calls("ChangeScene")[1][2] == scene and result["Demo.Scene"] == scene, place)
+        end
         Reset()
         LeftMouseDown(items, "none", Region("Map.Main.Return"))
         assert(Calls("BackToPrevLoc")[1][2] == 0 and #Calls("ChangeScene") == 0)
