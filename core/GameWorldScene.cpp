@@ -219,6 +219,10 @@ void GameWorld::LoadProfile() {
     if (!fileName.empty() && !os::IsFile(path)) {
         m_sceneName = FIRST_SCENE;
         if (m_gamePlayMenu) m_gamePlayMenu->SetMapEnabled(false);
+        // A new player has no save file yet, but may already have answered the tutorial question: keep that
+        // answer, or the first save would write the tutorial off.
+        for (const PlayerRecord& record : settings->GetPlayers())
+            if (record.IsPlayer() && record.name == current) m_enableTutorial = record.enableTutorial == 1 ? 1 : 0;
     } else if (!fileName.empty()) {
         if (m_gamePlayMenu) m_gamePlayMenu->ResetHintLock();
         std::string error;

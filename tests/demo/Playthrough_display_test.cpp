@@ -544,7 +544,7 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     };
     SaveEarlierSession(progress);
 
-    // ---- The title's sign goes back to the workshop, the door to the harbour, whose lantern now glows ----
+    // ---- The title's sign goes back to the workshop, the door to the harbour, whose lantern waits to be lit ----
     SkipIntro();
     m_player.Wait(Frames(0.5f));
     m_player.Click(512, 620, SCENE_CHANGE);
@@ -573,12 +573,13 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     EXPECT_EQ(Item("resumed", "Workshop.Main.Clock"), "fixed");
     EXPECT_GT(ClockFrameShare("resumed", 3, 0), 0.7) << "the saved state shows the running clockwork";
 
-    // The lantern glows over the lighthouse: much brighter there than the harbour's own picture.
+    // The lantern is still dark over the lighthouse (the mended clockwork only lets it turn; it is lit inside):
+    // no brighter there than the harbour's own picture.
     const Picture harbour = Shot("harbour");
     const Picture harbourBack = LoadPicture(PICTURES + "Harbour/Back.png");
     ASSERT_EQ(harbour.width, SCREEN_WIDTH);
     ASSERT_EQ(harbourBack.width, SCREEN_WIDTH);
-    EXPECT_GT(Brightness(harbour.At(800, 112)), Brightness(harbourBack.At(800, 112)) + 60);
+    EXPECT_LT(Brightness(harbour.At(800, 112)), Brightness(harbourBack.At(800, 112)) + 20);
 
     // The video covers the screen with its flat-coloured frames: one colour, not black, not the finale's picture.
     EXPECT_EQ(Seen("video").holder, "Finale");
@@ -604,6 +605,7 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     EXPECT_EQ(save.itemsMap["Demo.Finished"], "yes");
     EXPECT_EQ(save.itemsMap["Demo.Scene"], "Harbour/Harbour.scene");
     EXPECT_EQ(save.itemsMap["Workshop.Main.Clock"], "fixed") << "what the earlier session saved is kept";
+    EXPECT_EQ(save.itemsMap["Harbour.Main.Lighthouse"], "lit") << "from now on the harbour's lantern glows";
     EXPECT_NE(std::find(save.unlockPages.begin(), save.unlockPages.end(), 1), save.unlockPages.end())
         << "the end opens the diary's second page";
     std::unique_ptr<Settings> settings = Settings::Load(m_saveFolder + "settings.dat", &error);
