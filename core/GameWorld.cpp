@@ -44,6 +44,7 @@ constexpr CursorRow CURSOR_TABLE[GameWorld::CURSOR_COUNT] = {
     {"normal", "data/gui/Cursors/cursor_standart"},
 };
 constexpr std::size_t MAX_TIP_KEY = 256;
+constexpr int TUTORIAL_ANSWER_ON = 1; // the tutorial question's "on" answer (its cancel button)
 
 void Log(const char* format, const char* text) {
     EngineRef engine;
@@ -377,11 +378,12 @@ void GameWorld::EnableMap(bool enabled) {
 void GameWorld::SetTutorial(int answer) {
     Settings* settings = GetSettings();
     if (!settings) return;
-    settings->SetEnableTutorial(settings->GetCurrentPlayer(), answer);
-    if (answer == 0) {
-        m_enableTutorial = 1;
-        AddTutorialStep("TrainStation.Main.tutorial", 18.0f, "tutorial1");
-    }
+    // One meaning everywhere, 1 on and 0 off: the player's record, the world and so the save file all keep the
+    // answer itself (turning the world's flag on for the "off" answer lost a "yes" at the next save).
+    const int enabled = answer == TUTORIAL_ANSWER_ON ? 1 : 0;
+    settings->SetEnableTutorial(settings->GetCurrentPlayer(), enabled);
+    m_enableTutorial = enabled;
+    if (enabled == 1) AddTutorialStep("TrainStation.Main.tutorial", 18.0f, "tutorial1");
     actions::SaveSettings();
 }
 

@@ -181,6 +181,9 @@ private:
     void LoadSceneResources();
     void ArrangePanels(int oldType, int newType);
     void RenderCursor();
+    // Once, at the intro's end or on the first update of a game without one: with no current player the name
+    // entry opens in the mode that requires a player.
+    void AskForFirstPlayer();
     // Each entry: the region of that full name takes the value as its event and gets "UpdateEvent" (not merged).
     void SendToRegions(const std::map<std::string, std::string>& table);
     std::string ScriptPath(const std::string& name) const;
@@ -225,6 +228,7 @@ private:
     bool m_fromPack = false;
     bool m_itemClickHandled = false;
     bool m_inputBlocked = false;
+    bool m_firstPlayerAsked = false;
     float m_clock = 0.0f;
     std::string m_programFolder;
     std::string m_cursorItem = "none";

@@ -44,13 +44,11 @@ void GameWorld::Update(const Vector2& mouse, float dt) {
         if (!m_intro->Update(dt)) return;
         m_intro.reset();
         actions::PlayMusic("menuLoop.ogg");
-        Settings* settings = GetSettings();
-        if (settings && settings->GetCurrentPlayer().empty()) {
-            m_menuManager->SetMenuMode(4, 2);
-            m_menuManager->Open(4, 0.2f);
-        }
+        AskForFirstPlayer();
         return;
     }
+    // A game without an intro asks on its first update.
+    if (!m_firstPlayerAsked) AskForFirstPlayer();
     if (m_menuManager->IsAnyOpen()) {
         m_menuManager->Update(m_mouse, dt);
         return;
@@ -101,6 +99,15 @@ void GameWorld::Render() {
     m_menuManager->Render();
     RenderCursor();
     if (m_intro) m_intro->Render();
+}
+
+void GameWorld::AskForFirstPlayer() {
+    m_firstPlayerAsked = true;
+    Settings* settings = GetSettings();
+    if (!settings || !settings->GetCurrentPlayer().empty()) return;
+    // The name entry in the mode that cannot be left without creating a player.
+    m_menuManager->SetMenuMode(2, 4);
+    m_menuManager->Open(4, 0.2f);
 }
 
 void GameWorld::RenderCursor() {

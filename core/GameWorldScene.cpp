@@ -51,7 +51,9 @@ bool GameWorld::ChangeScene(const std::string& path, bool fromPack) {
         return false;
     }
 
-    if (path == START_SCENE_PATH && m_mainMenu) m_mainMenu->SetEnabled(true);
+    // The title screen's buttons belong to the main-menu scene alone, however the game leaves it (a scene script
+    // may change the scene itself, not only the play button).
+    if (m_mainMenu) m_mainMenu->SetEnabled(path == START_SCENE_PATH);
     if (m_gamePlayMenu) m_gamePlayMenu->ClearEyeSpy();
 
     const int oldType = GetSceneType();
@@ -217,6 +219,10 @@ void GameWorld::LoadProfile() {
     if (!fileName.empty() && !os::IsFile(path)) {
         m_sceneName = FIRST_SCENE;
         if (m_gamePlayMenu) m_gamePlayMenu->SetMapEnabled(false);
+        // A new player has no save file yet, but may already have answered the tutorial question: keep that
+        // answer, or the first save would write the tutorial off.
+        for (const PlayerRecord& record : settings->GetPlayers())
+            if (record.IsPlayer() && record.name == current) m_enableTutorial = record.enableTutorial == 1 ? 1 : 0;
     } else if (!fileName.empty()) {
         if (m_gamePlayMenu) m_gamePlayMenu->ResetHintLock();
         std::string error;

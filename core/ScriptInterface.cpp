@@ -1,5 +1,6 @@
 #include "core/ScriptInterface.h"
 
+#include "core/GameSceneServices.h"
 #include "core/GameScriptServices.h"
 #include "core/LuaImplForRegion.h"
 #include "core/RegionBinding.h"
@@ -24,8 +25,10 @@ bool SceneHolds(const LayerHolder& scene, const math::Region* region) {
 
 void InstallScriptInterface() {
     static GameScriptServices services;
+    static GameSceneServices sceneServices;
     LuaVM::SetHostFunctions(GetGlobalHostFunctions());
     SetScriptServices(&services);
+    scene::SetSceneServices(&sceneServices);
     SetRegionBindingMaker([](lua_State* sceneState) -> std::unique_ptr<scene::RegionScriptHost> {
         return MakeSceneRegionBinding(sceneState);
     });
@@ -43,5 +46,6 @@ std::unique_ptr<LuaImplForRegion> MakeSceneRegionBinding(lua_State* sceneState) 
 void RemoveScriptInterface() {
     LuaVM::SetHostFunctions({});
     SetScriptServices(nullptr);
+    scene::SetSceneServices(nullptr);
     SetRegionBindingMaker(RegionBindingMaker());
 }

@@ -14,7 +14,7 @@ struct lua_State;
 const std::vector<LuaHostFunction>& GetGlobalHostFunctions();
 
 // Makes every LuaVM created from now on register the global host functions, installs the game's script
-// services and makes the game world's region binding the one of the region methods. Call once at start-up,
+// and scene services and makes the game world's region binding the one of the region methods. Call once at start-up,
 // before the game is created.
 void InstallScriptInterface();
 // Undoes InstallScriptInterface (for a program or test that runs without the script interface afterwards).

@@ -33,7 +33,11 @@ void Credits::OnMouseUp() {
 
 void Credits::Open(float seconds) {
     if (IsAnimating()) return;
-    for (auto& item : m_items) item->SetState(0);
+    // The last close hid every widget (no hover looks while it zoomed out); this opening shows them again.
+    for (auto& item : m_items) {
+        item->SetState(0);
+        item->Show();
+    }
     IMenu::Open(seconds);
 }
 

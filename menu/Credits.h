@@ -32,7 +32,7 @@ public:
     void OnMouseDown() override;
     // A completed click on OK closes the page.
     void OnMouseUp() override;
-    // Restarts every line (back at its start, invisible, waiting its delay), then opens.
+    // Restarts every line (back at its start, invisible, waiting its delay), shows every widget, then opens.
     void Open(float seconds) override;
     // Starts the closing animation, then hides every widget.
     void Close(float seconds) override;

@@ -349,8 +349,12 @@ void Region::RenderHoverCaption(const Vector2& cursor) {
     m_namePlate->SetPosition({cursor.x, cursor.y - fontHeight * 0.25f - 45.0f});
     m_namePlate->Render();
     if (m_text.empty() || !m_captionFont) return;
+    // The caption is centred on the plate: the font draws a line from its top edge, so it is lifted by half its
+    // own height (drawn at the caption's scale of 0.6) to sit in the plate's middle rather than hang below it.
+    const float plateCentreY = cursor.y - fontHeight * 0.25f - 45.0f;
     FontStyleScope style(*m_captionFont, 0.6f, ColorRGB(0.984f, 0.843f, 0.396f, 1.0f).GetHWColor());
-    m_captionFont->Render(cursor.x, cursor.y - 44.0f, Font::ALIGN_CENTER, m_text.c_str());
+    const float textHeight = m_captionFont->GetStringHeight(m_text.c_str());
+    m_captionFont->Render(cursor.x, plateCentreY - textHeight * 0.5f, Font::ALIGN_CENTER, m_text.c_str());
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -239,7 +239,7 @@ public:
 };
 } // namespace
 
-TEST_F(GameWorldPanelsTest, PlayFromTheMainMenuSwitchesItsPanelOffOnlyWhenTheSceneChanges) {
+TEST_F(GameWorldPanelsTest, TheMainMenuPanelIsOnOnlyInTheMainMenuScene) {
     std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app) << "MenuMain = {}\n";
     gui::GuiPartReaders readers = gui::GetGuiPartReaders();
     FakeMainMenu* mainMenu = nullptr;
@@ -253,11 +253,19 @@ TEST_F(GameWorldPanelsTest, PlayFromTheMainMenuSwitchesItsPanelOffOnlyWhenTheSce
     ASSERT_NE(mainMenu, nullptr);
     struct Case {
         const char* scene;
+        bool fromPlay; // play asked for the change; else a scene script did
+        bool enabledBefore;
         bool enabledAfter;
     };
-    for (const Case& c : {Case{"Test/Broken.scene", true}, Case{"Test/Room.scene", false}}) {
-        mainMenu->enabled = true;
-        game.SetDisableMainMenuAtSwitch();
+    const Case cases[] = {
+        {"Test/Broken.scene", true, true, true}, // a refused scene changes nothing
+        {"Test/Room.scene", true, true, false},
+        {"Test/Room.scene", false, true, false}, // leaving the title screen by a script switches it off too
+        {"Menu/MainMenuBack.scene", false, false, true},
+    };
+    for (const Case& c : cases) {
+        mainMenu->enabled = c.enabledBefore;
+        if (c.fromPlay) game.SetDisableMainMenuAtSwitch();
         game.RequestSceneChange(c.scene, 0);
         for (int frame = 0; frame < 60 && (frame == 0 || game.GetTransition()); ++frame) RunFrames(1);
         EXPECT_FALSE(game.GetTransition());

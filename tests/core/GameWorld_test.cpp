@@ -527,3 +527,32 @@ TEST_F(GameTest, ANewGameWritesAFreshSaveFileAndStartsAtTheFirstComicsScene) {
     EXPECT_EQ(world->GetItemsMap(), (std::map<std::string, std::string>{{"unknow", "unknow"}}));
     EXPECT_NE(ReadFile(SaveFolder() + "player1.sav").find("taskSetting ="), std::string::npos);
 }
+
+// The tutorial question's answer, 1 on and 0 off, is kept the same way by the player's record, the world and the
+// save file, also for a new player who answers before the first save file exists.
+TEST_F(GameTest, TheTutorialAnswerReachesTheWorldTheRecordAndTheSaveFile) {
+    for (int answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        std::filesystem::remove_all(SaveFolder());
+        Game& game = StartGame();
+        GameWorld* world = game.GetWorld();
+        const std::wstring player = g_settings->GetCurrentPlayer();
+        ASSERT_FALSE(player.empty());
+        world->SetTutorial(answer);
+        EXPECT_EQ(world->GetEnableTutorial(), answer);
+        EXPECT_EQ(g_settings->FindPlayer(player)->enableTutorial, answer);
+        // The new player's first load finds no save file and keeps the answer.
+        std::filesystem::remove(SaveFolder() + g_settings->GetCurrentPlayerFileName());
+        world->LoadProfile();
+        EXPECT_EQ(world->GetEnableTutorial(), answer);
+        world->SaveProfile();
+        const std::string expected = "enableTutorial = " + std::to_string(answer) + "\n";
+        EXPECT_NE(ReadFile(SaveFolder() + g_settings->GetCurrentPlayerFileName()).find(expected), std::string::npos);
+        // Read back, the save file gives the same answer to the world and the record.
+        world->LoadProfile();
+        EXPECT_EQ(world->GetEnableTutorial(), answer);
+        EXPECT_EQ(g_settings->FindPlayer(player)->enableTutorial, answer);
+        m_game.reset();
+        g_game = nullptr;
+    }
+}

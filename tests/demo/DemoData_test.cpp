@@ -5,6 +5,7 @@
 // and config.lua define what the game reads from them.
 
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 #include "luaVM/LuaVM.h"
 #include "media/Animation.h"
@@ -30,7 +31,8 @@ constexpr const char* PACK_PASSWORD = "w5ezo2ap"; // the pack tool's and the gam
 
 const char* const SCENES[] = {
     "Menu/MainMenuBack.scene", "Comics/Comics1.scene", "Workshop/Workshop.scene", "Shelf/Shelf.scene",
-    "Harbour/Harbour.scene",   "Map/Map.scene",        "Finale/Finale.scene",
+    "Harbour/Harbour.scene",   "Map/Map.scene",        "Finale/Finale.scene", "Cottage/Cottage.scene",
+    "Boathouse/Boathouse.scene",
 };
 
 // Checks the global LayerHolder against the scene file format and collects what it names. Run in a state with the
@@ -75,6 +77,13 @@ else
                 bad(at .. ": regionsPoint needs 3 corners or more")
             end
             if type(r.Type) ~= "number" or type(r.LayerShowType) ~= "number" then bad(at .. ": no Type") end
+            -- A region the player clicks lies wholly on the screen.
+            if r.Type == 1 and isNumberList(r.regionsPoint, 6) then
+                for i = 1, #r.regionsPoint - 1, 2 do
+                    local x, y = r.regionsPoint[i], r.regionsPoint[i + 1]
+                    if x < 0 or x > 1024 or y < 0 or y > 768 then bad(at .. ": reaches off the screen") break end
+                end
+            end
             local o = r.object
             if type(o) ~= "table" then
                 bad(at .. ": no object")
@@ -135,6 +144,14 @@ std::vector<std::string> GlobalStrings(lua_State* L, const char* name) {
     GetLuaValue(L, -1, out);
     lua_pop(L, 1);
     return out;
+}
+
+// A settings text with the values that a kind draws at random when it is built blanked out: the pipes' angles
+// and the track tiles' quarter turns.
+std::string WithoutRandomTurns(const std::string& text, const std::string& kind) {
+    if (kind != "Pipes" && kind != "Train") return text;
+    static const std::regex turns(R"((angle|rotateType) = -?[0-9.e+-]+)");
+    return std::regex_replace(text, turns, "$1 = *");
 }
 
 class DemoDataTest : public RecordingEngineTest {
@@ -261,13 +278,57 @@ TEST_F(DemoDataTest, EveryMiniGameOfALayerIsBuiltFromItsSettings) {
             ASSERT_NE(game, nullptr);
             EXPECT_EQ(game->GetState(), minigames::MINIGAME_PLAYING);
             game->Update(1.0f / 60.0f, Vector2(0, 0));
+            engine->ClearDrawn();
             game->Render();
-            EXPECT_FALSE(engine->Quads().empty()) << "it draws itself";
+            // The word kind has no words to draw (it is solved at once); every other kind draws itself.
+            if (game->GetType() != minigames::FindMiniGameType("Anagrams"))
+                EXPECT_FALSE(engine->Quads().empty()) << "it draws itself";
             EXPECT_TRUE(engine->LogLines().empty()) << engine->LogLines().front();
             engine->ClearLog();
         }
     }
     EXPECT_GT(found, 0);
+}
+
+// Every settings file written for the demo names a kind that builds, and what that kind writes back is settings
+// text again: run as a settings file it builds the same kind, which writes the very same text.
+TEST_F(DemoDataTest, EveryMiniGameSettingsFileBuildsItsKindAndRoundTripsThroughItsWriter) {
+    minigames::RegisterBuiltInKinds();
+    TempDir written;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DEMO_SOURCE_DIR "/data/minigames")) {
+        if (entry.path().extension() != ".lua") continue;
+        const std::string path = "data/minigames/" + entry.path().filename().string();
+        SCOPED_TRACE(path);
+        ++files;
+        LuaVM settings(false);
+        std::string error;
+        ASSERT_TRUE(settings.RunString(ReadFile(entry.path()), path.c_str(), &error)) << error;
+        const std::string kind = GlobalString(settings.GetState(), "MiniGameType");
+        const int type = minigames::FindMiniGameType(kind);
+        ASSERT_LT(type, minigames::MINIGAME_KIND_COUNT) << kind;
+
+        auto game = minigames::CreateMiniGame(path, nullptr, nullptr, true);
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->GetType(), kind == "Altar" ? minigames::FindMiniGameType("Channels") : type);
+        const std::string text = game->SaveSettings();
+        if (kind == "Anagrams") {
+            EXPECT_EQ(text, "") << "the word kind writes no settings";
+            continue;
+        }
+        EXPECT_NE(text.find(kind == "Altar" ? "Channels" : kind), std::string::npos) << text;
+        // Written back to disk (a full path is read from disk) and built again, it writes the same text, but for
+        // what a kind turns at random whenever it is built.
+        const std::string copy = written.Str() + "/" + entry.path().filename().string();
+        std::ofstream(copy, std::ios::binary) << text;
+        auto again = minigames::CreateMiniGame(copy, nullptr, nullptr, true);
+        ASSERT_NE(again, nullptr) << text;
+        EXPECT_EQ(again->GetType(), game->GetType());
+        EXPECT_EQ(WithoutRandomTurns(again->SaveSettings(), kind), WithoutRandomTurns(text, kind));
+        EXPECT_TRUE(engine->LogLines().empty()) << engine->LogLines().front();
+        engine->ClearLog();
+    }
+    EXPECT_GT(files, 0);
 }
 
 TEST_F(DemoDataTest, TheGuiResourcesHoldEveryCursorAnimation) {
@@ -355,17 +416,31 @@ TEST_F(DemoDataTest, EveryKeyTheScenesAndGuiUseIsInItsTable) {
     }
     EXPECT_GT(keys, 10);
 
-    // gui.lua: every text id of the menus and panels.
-    const std::string gui = PackText("data/gui/gui.lua");
-    static const std::regex id(R"re((?:id|casualId|expertId)\s*=\s*"([^"]+)")re");
-    int ids = 0;
-    for (auto it = std::sregex_iterator(gui.begin(), gui.end(), id); it != std::sregex_iterator(); ++it) {
-        const std::string key = (*it)[1];
-        if (key == "none") continue; // texts that the game sets directly
-        ++ids;
-        EXPECT_NE(menus.GetString(Wide(key).c_str()), nullptr) << key;
-    }
-    EXPECT_GT(ids, 10);
+    // gui.lua: every text id of the menus and panels, collected from the tables the script builds (pages and
+    // links are made by helper functions, so the source text does not show every key).
+    LuaVM gui(true);
+    gui.RunScript("data/gui/gui.lua", true);
+    std::string error;
+    ASSERT_TRUE(gui.RunString(R"lua(
+        guiKeys = {}
+        local seen = {}
+        local function walk(t)
+            if seen[t] then return end
+            seen[t] = true
+            for k, v in pairs(t) do
+                if type(v) == "table" then walk(v)
+                elseif (k == "id" or k == "casualId" or k == "expertId") and type(v) == "string" then
+                    if v ~= "none" then guiKeys[#guiKeys + 1] = v end
+                end
+            end
+        end
+        for name, v in pairs(_G) do
+            if type(v) == "table" and name ~= "_G" and name ~= "package" and name:match("^%u") then walk(v) end
+        end
+    )lua", "gui keys", &error)) << error;
+    const std::vector<std::string> guiKeys = GlobalStrings(gui.GetState(), "guiKeys");
+    for (const std::string& key : guiKeys) EXPECT_NE(menus.GetString(Wide(key).c_str()), nullptr) << key;
+    EXPECT_GT(guiKeys.size(), 10u);
 }
 
 TEST_F(DemoDataTest, DialogsNumberTheirLinesWithoutGaps) {
@@ -532,11 +607,31 @@ TEST_F(DemoDataTest, GuiDescriptionDefinesEveryTableTheGameReads) {
     ResourceManager resources("data/gui/resources.res");
     for (const std::string& literal : StringLiterals(gui)) {
         if (literal.rfind("data/gui/", 0) != 0 || literal.find('.') != std::string::npos) continue;
-        if (literal == "data/gui/Menu/" || literal == "data/gui/Gameplay/DiaryLight") continue;
+        if (literal == "data/gui/Menu/" || literal == "data/gui/Gameplay/DiaryLight" || literal == "data/gui/Guide/")
+            continue;
         const bool found = resources.FindDescriptor(ResKind::Sprite, literal.c_str()) ||
                            resources.FindDescriptor(ResKind::Animation, literal.c_str());
         EXPECT_TRUE(found) << literal;
     }
+    // The strategy guide's pictures, whose names its page helper puts together.
+    lua_getglobal(B, "StrategyGuide");
+    lua_getfield(B, -1, "pages");
+    int guidePictures = 0;
+    for (int page = 1; page <= static_cast<int>(lua_objlen(B, -1)); ++page) {
+        lua_rawgeti(B, -1, page);
+        lua_getfield(B, -1, "pictures");
+        for (int i = 1; i <= static_cast<int>(lua_objlen(B, -1)); ++i) {
+            lua_rawgeti(B, -1, i);
+            std::string name;
+            EXPECT_TRUE(GetLuaField(B, -1, "pictureName", name));
+            EXPECT_NE(resources.FindDescriptor(ResKind::Sprite, name.c_str()), nullptr) << name;
+            ++guidePictures;
+            lua_pop(B, 1);
+        }
+        lua_pop(B, 2);
+    }
+    lua_pop(B, 2);
+    EXPECT_GT(guidePictures, 0);
     for (int i = 1; i <= 3; ++i) {
         const std::string light = "data/gui/Gameplay/DiaryLight" + std::to_string(i);
         EXPECT_NE(resources.FindDescriptor(ResKind::Sprite, light.c_str()), nullptr) << light;

@@ -2,115 +2,21 @@
 // interface installed, clicks and drags at set frames with a fixed frame time. The walk goes from the title
 // screen through the comic into the workshop (close-up, drag and drop, the cat), to the map and back, to the
 // hidden-object shelf and out, and checks the scenes, the regions' states, itemsMap and the save file on the way.
-// (The bag, the captions and the panels come with the GUI; the parts of the story that need them are not
-// walked here.)
+// The GUI pieces are those the program installs; the bag and the panels are not built yet, so the parts of the story
+// that need them are not walked here.
 
-#include "core/ConfigDesc.h"
-#include "core/Game.h"
-#include "core/GameWorld.h"
-#include "core/ScriptInterface.h"
-#include "core/Settings.h"
-#include "core/Startup.h"
+#include "DemoGameFixture.h"
+
 #include "minigames/BuiltInKinds.h"
 #include "scene/LayerHolder.h"
-#include "scene/Object.h"
 #include "scene/Region.h"
-#include "support/EngineFixture.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "support/ActionRecorder.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-namespace {
-
-constexpr const char* PACK_PASSWORD = "w5ezo2ap";
-constexpr int TRANSITION_FRAMES = 60; // a scene change's fade (0.6 s) at 60 frames a second, with room to spare
-
-class DemoGameTest : public RecordingEngineTest {
-protected:
-    void SetUp() override {
-        InstallScriptInterface();
-        RecordingEngineTest::SetUp();
-        engine->SetProgramFolder(DEMO_GAME_DIR "/");
-        engine->SetFrameTime(1.0f / 60.0f);
-        ASSERT_TRUE(engine->Resource_AttachPack(DEMO_GAME_DIR "/data.pak", PACK_PASSWORD));
-
-        ConfigDesc config;
-        ASSERT_TRUE(LoadConfig(DEMO_GAME_DIR "/config.lua", config));
-        m_settings = BuildSettings(config);
-        g_settings = m_settings.get();
-        bool folderNew = false;
-        ASSERT_TRUE(BuildSaveFolder(config.title, m_saveFolder, folderNew));
-        engine->System_SetStateBool(HGE_HIDEMOUSE, true);
-        engine->System_Initiate();
-        m_game = Game::Create(m_saveFolder, true, true);
-        ASSERT_NE(m_game, nullptr);
-        g_game = m_game.get();
-        engine->System_SetStateFunc(HGE_FRAMEFUNC, FrameCallback);
-        engine->System_SetStateFunc(HGE_RENDERFUNC, RenderCallback);
-        m_game->GetWorld()->Start();
-        world = m_game->GetWorld();
-    }
-
-    void TearDown() override {
-        m_game.reset();
-        g_game = nullptr;
-        g_settings = nullptr;
-        m_settings.reset();
-        RecordingEngineTest::TearDown();
-        RemoveScriptInterface();
-    }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine->Frame();
-    }
-    void ClickAt(float x, float y, int frames = 20) {
-        engine->Click(x, y);
-        Frames(frames);
-    }
-    // Presses at `from`, moves to `to` over some frames and releases there.
-    void Drag(Vector2 from, Vector2 to) {
-        engine->SetMouse(from.x, from.y);
-        engine->PressKey(vk::LBUTTON);
-        Frames(2);
-        for (int step = 1; step <= 10; ++step) {
-            engine->SetMouse(from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10);
-            Frames(1);
-        }
-        engine->ReleaseKey(vk::LBUTTON);
-        Frames(2);
-    }
-
-    std::string Holder() const { return world->GetScene()->GetHolderName(); }
-    math::Region* Find(const std::string& fullName) const { return world->GetScene()->FindRegion(fullName); }
-    std::string Item(const std::string& key) const { return world->GetVariable(key); }
-    std::string SaveFile() const {
-        std::ifstream in(m_saveFolder + "player1.sav", std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    GameWorld* world = nullptr;
-
-private:
-    TempDir m_data;
-    ScopedEnv m_xdgData{"XDG_DATA_HOME", m_data.Str().c_str()};
-    TempDir m_runtime;
-    ScopedEnv m_xdgRuntime{"XDG_RUNTIME_DIR", m_runtime.Str().c_str()};
-    std::string m_saveFolder;
-    std::unique_ptr<Settings> m_settings;
-    std::unique_ptr<Game> m_game;
-};
-
-} // namespace
 
 TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
-    // The title screen: its script has set the title text; the sign starts the story.
-    Frames(5);
+    // After the splashes, the title screen: its script has set the title text; the sign starts the story.
+    SkipIntro();
     ASSERT_EQ(Holder(), "MainMenu");
     ASSERT_NE(Find("MainMenu.Main.Title"), nullptr);
     EXPECT_EQ(Find("MainMenu.Main.Title")->GetText(), L"The Saltmere Lantern");
@@ -118,10 +24,13 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     ASSERT_EQ(Holder(), "Comics1");
     Frames(90);
     EXPECT_TRUE(Find("Comics1.Main.Panel1")->IsVisible()) << "the first picture fades in with the first caption";
+    EXPECT_FLOAT_EQ(world->GetComicsStrTime(), 5.0f) << "the captions' minimum time, longer than the narration";
+    for (const std::string part : {"Intro", "ComicsStrings", "InGameCurtian", "FinalCurtian"})
+        EXPECT_FALSE(Logged("GUI part '" + part + "' is not available in this build; that part is left out")) << part;
     EXPECT_FALSE(Find("Comics1.Main.Panel2")->IsVisible());
-    // Each caption stays as long as the game says (10 s while there are no captions to time), then the next
-    // picture fades in.
-    Frames(620);
+    // Each caption stays as long as the game says (5 s, the captions' minimum, as the narration is shorter), then
+    // the next picture fades in.
+    Frames(390);
     EXPECT_TRUE(Find("Comics1.Main.Panel2")->IsVisible());
     EXPECT_FALSE(Find("Comics1.Main.Panel3")->IsVisible());
     EXPECT_EQ(Item("Comics1.Main.Panel2"), "shown");
@@ -196,7 +105,7 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
 }
 
 TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
-    Frames(5);
+    SkipIntro();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
@@ -212,7 +121,7 @@ TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
 }
 
 TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
-    Frames(5);
+    SkipIntro();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
@@ -224,9 +133,10 @@ TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
     ASSERT_EQ(Item("Workshop.Main.Clock"), "fixed");
     ClickAt(930, 440, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Harbour");
-    EXPECT_TRUE(Find("Harbour.Main.LampGlow")->IsVisible()) << "the lantern glows once the clockwork runs";
+    EXPECT_FALSE(Find("Harbour.Main.LampGlow")->IsVisible()) << "the mended clockwork only lets the lantern turn";
     ClickAt(800, 300, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Finale");
+    EXPECT_EQ(Item("Harbour.Main.Lighthouse"), "lit") << "once lit, the harbour shows the lantern glowing";
 
     math::Region* video = Find("Finale.Main.Video");
     ASSERT_NE(video->GetVideo(), nullptr);
@@ -244,11 +154,11 @@ TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
 }
 
 TEST_F(DemoGameTest, ComicRunsToItsEndAndLeavesOnce) {
-    Frames(5);
+    SkipIntro();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Comics1");
-    // Three captions of 10 s each, then the workshop.
-    Frames(3 * 600 + TRANSITION_FRAMES + 30);
+    // Three captions of 5 s each, then the workshop.
+    Frames(3 * 300 + TRANSITION_FRAMES + 30);
     ASSERT_EQ(Holder(), "Workshop");
     EXPECT_EQ(Item("Comics1.Main.Timer"), "start") << "a later visit starts the comic from its beginning";
     EXPECT_EQ(Item("Comics1.Main.Panel3"), "hidden");
@@ -258,11 +168,12 @@ TEST_F(DemoGameTest, ComicRunsToItsEndAndLeavesOnce) {
 TEST_F(DemoGameTest, HarbourTideClockIsAClockMiniGame) {
     // The program registers its mini-game kinds at start-up; the harbour builds its clock when it loads.
     minigames::RegisterBuiltInKinds();
-    Frames(5);
+    SkipIntro();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ClickAt(930, 440, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Harbour");
+    EXPECT_FALSE(Find("Harbour.Main.TideClockSet")->IsVisible()) << "the post shows the stopped time";
     ClickAt(640, 415);
     ASSERT_EQ(world->GetScene()->GetActiveLayer(), 1) << "the post on the quay opens the clock's close-up";
 
@@ -280,8 +191,43 @@ TEST_F(DemoGameTest, HarbourTideClockIsAClockMiniGame) {
     Frames(TRANSITION_FRAMES);
     EXPECT_EQ(Item("Harbour.Main.TideClock"), "set");
     EXPECT_EQ(world->GetScene()->GetActiveLayer(), 0) << "the close-up closes once the clock is set";
+    EXPECT_TRUE(Find("Harbour.Main.TideClockSet")->IsVisible()) << "the post shows the time set in the close-up";
 
     // Set once, the post only says so.
     ClickAt(640, 415);
     EXPECT_EQ(world->GetScene()->GetActiveLayer(), 0);
+}
+
+// The harbour's gulls and waves are heard now and then.
+TEST_F(DemoGameTest, HarbourAmbientSoundsAreHeard) {
+    ActionRecorder heard;
+    Frames(5);
+    ClickAt(512, 620, TRANSITION_FRAMES);
+    ClickAt(960, 580, TRANSITION_FRAMES);
+    ClickAt(930, 440, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Harbour");
+    Frames(60 * 30);
+    EXPECT_GE(heard.Count("PlayEffectSound", "gull.ogg"), 1);
+    EXPECT_GE(heard.Count("PlayEffectSound", "wave.ogg"), 1);
+}
+
+// The title is drawn on its board: every letter lies within the board's picture.
+TEST_F(DemoGameTest, TheTitleFitsItsBoard) {
+    Frames(5);
+    math::Region* title = Find("MainMenu.Main.Title");
+    ASSERT_NE(title, nullptr);
+    ASSERT_FALSE(title->GetText().empty());
+    engine->ClearDrawn();
+    title->Render({1, 1, 1, 1}, 0.0f);
+    const auto& drawn = engine->Quads();
+    ASSERT_GT(drawn.size(), 1u) << "the board, then the letters";
+    const Quad& board = drawn[0].quad;
+    for (std::size_t i = 1; i < drawn.size(); ++i) {
+        for (const auto& corner : drawn[i].quad.v) {
+            EXPECT_GE(corner.x, board.v[0].x) << "letter " << i;
+            EXPECT_LE(corner.x, board.v[2].x) << "letter " << i;
+            EXPECT_GE(corner.y, board.v[0].y) << "letter " << i;
+            EXPECT_LE(corner.y, board.v[2].y) << "letter " << i;
+        }
+    }
 }

@@ -294,6 +294,14 @@ TEST_F(DemoScriptsTest, WorkshopDoorDrawerCloseUpAndHints) {
         assert(Calls("ChangeScene")[1][2] == "Harbour/Harbour.scene")
         assert(result["Demo.Scene"] == "Harbour/Harbour.scene")
 
+        -- The tutorial hand shows the drawer at each start until the spring has been taken from it.
+        for _, case in ipairs({ { items = {}, steps = 1 }, { items = { ["Workshop.Drawer.Spring"] = "taken" },
+                                                              steps = 0 } }) do
+            Reset()
+            UpdateEvent(case.items, Region("Workshop.Main.Back"))
+            assert(#Calls("EnableTutorial") == case.steps)
+        end
+
         -- The drawer opens the close-up layer; its spring goes into the bag once; the cross closes it.
         Reset()
         LeftMouseDown(items, "none", Region("Workshop.Main.Drawer"))
@@ -375,14 +383,17 @@ TEST_F(DemoScriptsTest, HarbourLighthouseOpensOnlyOnceTheClockworkRuns) {
         Reset()
         local result = LeftMouseDown(items, "none", house)
         assert(Calls("ChangeScene")[1][2] == "Finale/Finale.scene" and result["Demo.Scene"] == "Finale/Finale.scene")
-        -- The lantern glows only when the clockwork runs.
-        local glow, g = Region("Harbour.Main.LampGlow")
-        UpdateEvent(items, glow)
-        assert(MethodCalled(g, "SetVisible", true))
+        assert(result["Harbour.Main.Lighthouse"] == "lit")
+        -- The lantern glows only once it is lit: not before the clockwork runs, nor while it only could turn.
+        for _, case in ipairs({ { items = {}, glows = false },
+                                { items = { ["Workshop.Main.Clock"] = "fixed" }, glows = false },
+                                { items = { ["Workshop.Main.Clock"] = "fixed", ["Harbour.Main.Lighthouse"] = "lit" },
+                                  glows = true } }) do
+            local glow, g = Region("Harbour.Main.LampGlow")
+            UpdateEvent(case.items, glow)
+            assert(MethodCalled(g, "SetVisible", case.glows))
+        end
         items = {}
-        glow, g = Region("Harbour.Main.LampGlow")
-        UpdateEvent(items, glow)
-        assert(MethodCalled(g, "SetVisible", false))
         -- Tobias talks, and the event after his dialog names him.
         Reset()
         LeftMouseDown(items, "none", Region("Harbour.Main.Tobias"))
@@ -406,12 +417,15 @@ TEST_F(DemoScriptsTest, HarbourLighthouseOpensOnlyOnceTheClockworkRuns) {
 TEST_F(DemoScriptsTest, MapLeadsToItsPlacesAndBack) {
     Load("data/scenes/Map/Map.lua");
     Run(R"lua(
-        local mark, m = Region("Map.Main.Harbour")
-        UpdateEvent(items, mark)
-        assert(MethodCalled(m, "SetBalloon", "Map.Harbour"))
-        local result = LeftMouseDown(items, "none", mark)
-        assert(Calls("ChangeScene")[1][2] == "Harbour/Harbour.scene")
-        assert(result["Demo.Scene"] == "Harbour/Harbour.scene")
+        for _, place in ipairs({ "Workshop", "Harbour", "Cottage", "Boathouse" }) do
+            Reset()
+            local mark, m = Region("Map.Main." .. place)
+            UpdateEvent(items, mark)
+            assert(MethodCalled(m, "SetBalloon", "Map." .. place), place)
+            local scene = place .. "/" .. place .. ".scene"
+            local result = LeftMouseDown(items, "none", mark)
+            assert(Calls("ChangeScene")[1][2] == scene and result["Demo.Scene"] == scene, place)
+        end
         Reset()
         LeftMouseDown(items, "none", Region("Map.Main.Return"))
         assert(Calls("BackToPrevLoc")[1][2] == 0 and #Calls("ChangeScene") == 0)

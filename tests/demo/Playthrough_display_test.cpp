@@ -13,7 +13,9 @@
 #include "core/GameWorld.h"
 #include "core/ProfileFile.h"
 #include "core/Settings.h"
+#include "core/Actions.h"
 #include "core/Startup.h"
+#include "menu/MenuManager.h"
 #include "platform/engine/Letterbox.h"
 #include "platform/engine/SdlEngine.h"
 #include "scene/LayerHolder.h"
@@ -31,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +169,13 @@ public:
         Do([x2, y2] { PushMouse(SDL_MOUSEBUTTONUP, x2, y2); });
         Wait(settle);
     }
+    // Presses and releases a key, as the keyboard sends it.
+    void Type(SDL_Keycode key) {
+        Do([key] { PushKey(SDL_KEYDOWN, key); });
+        Wait(1);
+        Do([key] { PushKey(SDL_KEYUP, key); });
+        Wait(2);
+    }
     // Closes the window as a player does.
     void CloseWindow() {
         Do([] {
@@ -182,6 +192,16 @@ public:
     }
 
 private:
+    static void PushKey(std::uint32_t type, SDL_Keycode key) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = window ? SDL_GetWindowID(window) : 0;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&event);
+    }
     // Screen coordinates go through the window's letterbox, as the engine maps them back.
     static void PushMouse(std::uint32_t type, float x, float y) {
         SDL_Window* window = SDL_GL_GetCurrentWindow();
@@ -221,6 +241,8 @@ struct Checkpoint {
     std::map<std::string, std::string> items;
     LoadedProfile save;
     bool saveRead = false;
+    std::vector<int> openMenus;
+    std::wstring player; // the current player
 };
 
 // The itemsMap entries the walk changes.
@@ -251,7 +273,7 @@ protected:
 
         const int lastFrame = m_player.Now() + Frames(10.0f); // ends a game that ignores the closed window
         StartupOptions options;
-        options.configPath = GAME_FOLDER + "config.lua";
+        options.configPath = m_configPath;
         options.onStarted = [&](Game& game) {
             m_world = game.GetWorld();
             SDL_SetEventFilter(&KeepScriptedMouse, nullptr);
@@ -279,6 +301,8 @@ protected:
             point.layer = m_world->GetScene()->GetActiveLayer();
             for (const std::string& key : WATCHED) point.items[key] = m_world->GetVariable(key);
             point.saveRead = ReadProfile(m_saveFolder + "player1.sav", point.save);
+            if (const MenuManager* menus = m_world->GetMenuManager()) point.openMenus = menus->GetOpenIds();
+            if (g_settings) point.player = g_settings->GetCurrentPlayer();
             point.shot = m_data.Str() + "/" + label + ".png";
             EngineRef engine;
             engine->System_Snapshot(point.shot.c_str());
@@ -306,7 +330,18 @@ protected:
         return all;
     }
     const Checkpoint& Seen(const std::string& label) { return m_seen[label]; }
+    // A folder of the test's own, removed afterwards.
+    std::string TestFolder() const { return m_data.Str(); }
     Picture Shot(const std::string& label) { return LoadPicture(m_seen[label].shot); }
+    // The start-up splashes (a picture, a video, a picture): each is clicked away once it has been shown past the
+    // second in which clicks are ignored, and fades to the next; after the last the title screen shows.
+    void SkipIntro() {
+        for (int splash = 0; splash < 3; ++splash) {
+            m_player.Wait(Frames(0.8f + 1.3f));
+            if (splash == 0) Observe("first splash");
+            m_player.Click(512, 384, Frames(1.0f));
+        }
+    }
     std::string Item(const std::string& label, const std::string& key) { return m_seen[label].items[key]; }
 
     void ExpectScenesOnScreen(const std::map<std::string, std::string>& scenes);
@@ -316,6 +351,7 @@ protected:
     ScriptedPlayer m_player;
     int m_frames = 0;
     bool m_deltaSteady = true;
+    std::string m_configPath = GAME_FOLDER + "config.lua";
     std::string m_saveFolder;
 
 private:
@@ -414,7 +450,8 @@ void PlaythroughTest::ExpectFilesAfterTheGame() {
 } // namespace
 
 TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
-    // ---- The title screen; its sign starts the story with the opening comic, whose arrow skips it ----
+    // ---- The splashes, then the title screen; its sign starts the story with the opening comic, whose arrow skips it
+    SkipIntro();
     m_player.Wait(Frames(0.5f));
     Observe("title");
     m_player.Click(512, 620, SCENE_CHANGE);
@@ -469,6 +506,9 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
         {"map", "Map"}, {"back from the map", "Workshop"},
     });
 
+    // The intro's first splash is the last entry of its list, the studio's picture, over the whole screen.
+    EXPECT_GT(BackShare(Shot("first splash"), LoadPicture(DEMO_PACK_TREE "/data/gui/Intro/Studio.png")), 0.8);
+
     // The close-up layer over the room.
     EXPECT_EQ(Seen("drawer").holder, "Workshop");
     EXPECT_EQ(Seen("drawer").layer, 1);
@@ -520,7 +560,8 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     };
     SaveEarlierSession(progress);
 
-    // ---- The title's sign goes back to the workshop, the door to the harbour, whose lantern now glows ----
+    // ---- The title's sign goes back to the workshop, the door to the harbour, whose lantern waits to be lit ----
+    SkipIntro();
     m_player.Wait(Frames(0.5f));
     m_player.Click(512, 620, SCENE_CHANGE);
     m_player.Move(900, 720);
@@ -548,12 +589,13 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     EXPECT_EQ(Item("resumed", "Workshop.Main.Clock"), "fixed");
     EXPECT_GT(ClockFrameShare("resumed", 3, 0), 0.7) << "the saved state shows the running clockwork";
 
-    // The lantern glows over the lighthouse: much brighter there than the harbour's own picture.
+    // The lantern is still dark over the lighthouse (the mended clockwork only lets it turn; it is lit inside):
+    // no brighter there than the harbour's own picture.
     const Picture harbour = Shot("harbour");
     const Picture harbourBack = LoadPicture(PICTURES + "Harbour/Back.png");
     ASSERT_EQ(harbour.width, SCREEN_WIDTH);
     ASSERT_EQ(harbourBack.width, SCREEN_WIDTH);
-    EXPECT_GT(Brightness(harbour.At(800, 112)), Brightness(harbourBack.At(800, 112)) + 60);
+    EXPECT_LT(Brightness(harbour.At(800, 112)), Brightness(harbourBack.At(800, 112)) + 20);
 
     // The video covers the screen with its flat-coloured frames: one colour, not black, not the finale's picture.
     EXPECT_EQ(Seen("video").holder, "Finale");
@@ -579,9 +621,89 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     EXPECT_EQ(save.itemsMap["Demo.Finished"], "yes");
     EXPECT_EQ(save.itemsMap["Demo.Scene"], "Harbour/Harbour.scene");
     EXPECT_EQ(save.itemsMap["Workshop.Main.Clock"], "fixed") << "what the earlier session saved is kept";
+    EXPECT_EQ(save.itemsMap["Harbour.Main.Lighthouse"], "lit") << "from now on the harbour's lantern glows";
     EXPECT_NE(std::find(save.unlockPages.begin(), save.unlockPages.end(), 1), save.unlockPages.end())
         << "the end opens the diary's second page";
     std::unique_ptr<Settings> settings = Settings::Load(m_saveFolder + "settings.dat", &error);
     ASSERT_NE(settings, nullptr) << error;
     EXPECT_EQ(settings->GetCurrentPlayer(), L"Guest");
+}
+
+// A first start with an empty save folder and no player in the start-up configuration: the game asks for a name,
+// which is typed on the keyboard; the new player plays, chooses the game type, comes back to the title screen
+// (as the in-game options' exit does) and leaves the game through the exit question. settings.dat and the new
+// player's save file are then exactly what the game's file layouts say.
+TEST_F(PlaythroughTest, AFirstStartAsksForANameAndTheNewPlayerIsSaved) {
+    m_configPath = TestFolder() + "/config.lua";
+    std::string freeSlots;
+    for (int slot = 1; slot <= 5; ++slot)
+        freeSlots += "{ name = '', fileName = 'player" + std::to_string(slot) +
+                     ".sav', step = -1, enableTutorial = 0, enableMap = 0, age = 0, gameType = 0 },\n";
+    std::ofstream(m_configPath) << "config = { Title = 'Saltmere Lantern', WindowSize = {1024, 768}, SoundVolume = 70,"
+                                   " FXVolume = 80, Window = 1, Cursor = 1, CurrentPlayer = '', Players = {\n"
+                                << freeSlots << "} }\n";
+
+    SkipIntro();
+    m_player.Wait(Frames(0.5f));
+    Observe("name asked");
+    m_player.Click(512 - 70, 384 + 80, Frames(0.5f)); // OK with no name typed
+    Observe("empty name refused");
+    m_player.Click(512, 384 + 70, Frames(0.5f)); // the message's OK
+    for (SDL_Keycode key : {SDLK_r, SDLK_o, SDLK_z, SDLK_BACKSPACE, SDLK_s, SDLK_MINUS, SDLK_a}) m_player.Type(key);
+    m_player.Wait(Frames(0.3f));
+    Observe("name typed");
+    m_player.Type(SDLK_RETURN);
+    m_player.Wait(Frames(0.8f));
+    Observe("title with the new player");
+    m_player.Click(940, 250, Frames(0.8f)); // play
+    Observe("game type asked");
+    m_player.Click(362, 330, Frames(1.0f) + SCENE_CHANGE); // Classic
+    Observe("comic");
+    m_player.Do([] { actions::ReturnToMainMenu(); });
+    m_player.Wait(SCENE_CHANGE);
+    Observe("title again");
+    m_player.Click(940, 570, Frames(0.8f)); // leave
+    Observe("exit asked");
+    m_player.Click(512 - 70, 384 + 70, Frames(1.0f)); // OK
+
+    Play();
+
+    ASSERT_TRUE(AllReached());
+    ExpectScenesOnScreen(
+        {{"title with the new player", "MainMenu"}, {"comic", "Comics1"}, {"title again", "MainMenu"}});
+    const std::vector<int> nameEntry = {4};
+    EXPECT_EQ(Seen("name asked").openMenus, nameEntry);
+    EXPECT_EQ(Seen("name asked").player, L"");
+    EXPECT_EQ(Seen("empty name refused").openMenus, (std::vector<int>{4, 5}));
+    EXPECT_EQ(Seen("name typed").openMenus, nameEntry) << "the name entry stays until a player exists";
+    EXPECT_TRUE(Seen("title with the new player").openMenus.empty());
+    EXPECT_EQ(Seen("title with the new player").player, L"ROSA");
+    EXPECT_EQ(Seen("game type asked").openMenus, std::vector<int>{10});
+    EXPECT_TRUE(Seen("comic").openMenus.empty());
+    EXPECT_EQ(Seen("exit asked").openMenus, std::vector<int>{8});
+
+    std::string expectedPlayers;
+    for (int slot = 1; slot <= 5; ++slot) {
+        const bool rosa = slot == 1;
+        expectedPlayers += "\t\t--Player" + std::to_string(slot - 1) + "\n\t\t{\n\t\t\tname = '" +
+                           std::string(rosa ? "ROSA" : "") + "',\n\t\t\tfileName = 'player" + std::to_string(slot) +
+                           ".sav',\n\t\t\tstep = " + (rosa ? "0" : "-1") +
+                           ",\n\t\t\tenableTutorial = 0,\n\t\t\tenableMap = 0,\n\t\t\tage = 0,\n\t\t\tgameType = " +
+                           (rosa ? "1" : "0") + "\n\t\t}" + (slot < 5 ? "," : "") + "\n";
+    }
+    const std::string expectedSettings = "settings =\n{\n\tSoundVolume = 70,\n\tFXVolume = 80,\n\tWindow = 1,\n"
+                                         "\tCursor = 1,\n\tCurrentPlayer = 'ROSA',\n\tPlayers = \n\t{\n" +
+                                         expectedPlayers + "\t}\n}\n";
+    const auto fileText = [this](const std::string& name) {
+        std::ifstream in(m_saveFolder + name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    EXPECT_EQ(fileText("settings.dat"), expectedSettings);
+    EXPECT_EQ(fileText("player1.sav"), "guiAge = 0\n\nenableTutorial = 0\n\nenableMap = 0\n\ngameType = 1\n\n"
+                                       "age = 0\n\ngameComplete = 0\n\ncurrentScene = 'Comics/Comics1.scene'\n\n"
+                                       "Items =\n{\n}\n\nunlockPages = {}\n\nitemsMap = \n{\n"
+                                       "\t['Comics1.Main.Panel1'] = 'shown',\n\t['unknow'] = 'unknow'\n}\n\n");
+    EXPECT_FALSE(std::filesystem::exists(m_saveFolder + "player2.sav")) << "only the new player's file is written";
 }

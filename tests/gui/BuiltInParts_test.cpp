@@ -37,7 +37,14 @@ TEST_F(BuiltInPartsTest, FillsTheSlotsOfTheBuiltPieces) {
     EXPECT_TRUE(readers.tutorialCursor);
     EXPECT_TRUE(readers.gamePlayMenu);
     EXPECT_TRUE(readers.hintProc);
-    for (int id : {1, 2, 5, 6, 7, 8, 9, 10, 11, 12}) EXPECT_TRUE(readers.menus[id]) << "menu " << id;
+    EXPECT_TRUE(readers.intro);
+    EXPECT_TRUE(readers.comicsStrings);
+    EXPECT_TRUE(readers.dialogBalloon);
+    EXPECT_TRUE(readers.panelSlide);
+    EXPECT_TRUE(readers.inGameCurtain);
+    EXPECT_TRUE(readers.finalCurtain);
+    EXPECT_TRUE(readers.mainMenu);
+    for (int id = 0; id < 13; ++id) EXPECT_TRUE(readers.menus[id]) << "menu " << id;
 
     LuaVM vm(false);
     std::string error;

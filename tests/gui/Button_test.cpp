@@ -10,6 +10,9 @@ constexpr float DT = 0.1f;
 const Vector2 CENTRE(100, 50);
 const Vector2 INSIDE(100, 50);
 const Vector2 OUTSIDE(300, 300);
+const HeardAction CLICK{"PlayEffectSound", "ButtonClick.ogg", 0};
+const HeardAction ENTER{"PlayEffectSound", "kursorOnMap.ogg", 0};
+const HeardAction LEAVE{"PlayEffectSound", "kursorOffMap.ogg", 0};
 
 class ButtonTest : public WidgetTest {
 protected:
@@ -49,7 +52,7 @@ TEST_F(ButtonTest, PressAndReleaseOverTheButtonClicksOnceWithTheClickSound) {
     auto button = Make();
     At(*button, INSIDE);
     button->OnMouseDown(&INSIDE);
-    EXPECT_EQ(sounds, std::vector<std::string>{"ButtonClick.ogg"});
+    EXPECT_EQ(listener.heard, std::vector<HeardAction>{CLICK});
     At(*button, INSIDE);
     EXPECT_TRUE(button->OnMouseUp(&INSIDE));
     EXPECT_FALSE(button->OnMouseUp(&INSIDE));
@@ -70,14 +73,14 @@ TEST_F(ButtonTest, APressAwayFromTheButtonDoesNothing) {
     button->OnMouseDown(&INSIDE); // the last Update decides, not the point
     At(*button, INSIDE);
     EXPECT_FALSE(button->OnMouseUp(&INSIDE));
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(listener.heard.empty());
 }
 
 TEST_F(ButtonTest, EnterAndLeaveSoundsPlayOnceEachAndOnlyWhenNamed) {
     auto button = Make();
     At(*button, INSIDE);
     At(*button, OUTSIDE);
-    EXPECT_TRUE(sounds.empty()) << "a button without sound names stays silent";
+    EXPECT_TRUE(listener.heard.empty()) << "a button without sound names stays silent";
 
     button->enterSound = "kursorOnMap.ogg";
     button->leaveSound = "kursorOffMap.ogg";
@@ -85,7 +88,7 @@ TEST_F(ButtonTest, EnterAndLeaveSoundsPlayOnceEachAndOnlyWhenNamed) {
     At(*button, INSIDE);
     At(*button, OUTSIDE);
     At(*button, OUTSIDE);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"kursorOnMap.ogg", "kursorOffMap.ogg"}));
+    EXPECT_EQ(listener.heard, (std::vector<HeardAction>{ENTER, LEAVE}));
 }
 
 TEST_F(ButtonTest, PlainLookSwapsToTheHoverPictureAndShrinksAPulsedPress) {
@@ -162,12 +165,12 @@ TEST_F(ButtonTest, AnAppearingButtonCannotBeHoveredOrPressedUntilItHasFadedIn) {
         button->OnMouseDown(&INSIDE);
         EXPECT_FALSE(button->OnMouseUp(&INSIDE));
     }
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(listener.heard.empty());
     At(*button, INSIDE); // elapsed 0.3 >= 0.25: the fade ends
     EXPECT_EQ(Alpha(button->GetNormalSprite()->quad), 0xFFu);
     At(*button, INSIDE);
     EXPECT_TRUE(button->hover);
-    EXPECT_EQ(sounds, std::vector<std::string>{"kursorOnMap.ogg"});
+    EXPECT_EQ(listener.heard, std::vector<HeardAction>{ENTER});
 }
 
 TEST_F(ButtonTest, FadeInOfZeroSecondsIsDoneAtTheFirstUpdate) {

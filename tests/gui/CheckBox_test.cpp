@@ -30,7 +30,7 @@ TEST_F(CheckBoxTest, TheReleaseAloneDecides) {
     EXPECT_TRUE(box->IsChecked());
     EXPECT_TRUE(Click(over, over));
     EXPECT_FALSE(box->IsChecked());
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(listener.heard.empty());
 }
 
 TEST_F(CheckBoxTest, DrawsTheTickOnlyWhenTicked) {

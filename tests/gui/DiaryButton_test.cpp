@@ -40,7 +40,7 @@ protected:
 TEST_F(DiaryButtonTest, BookOpensAndClosesAndTakesClicksOnlyAtRest) {
     auto button = Make();
     button->Update(&INSIDE, 0.0f);
-    EXPECT_EQ(sounds, std::vector<std::string>{"diaryOpen.ogg"});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"diaryOpen.ogg"});
     button->OnMouseDown(&INSIDE);
     EXPECT_FALSE(button->IsPressed()) << "a press while the book opens is ignored";
     for (int i = 0; i < 6; ++i) button->Update(&INSIDE, FRAME);
@@ -48,14 +48,14 @@ TEST_F(DiaryButtonTest, BookOpensAndClosesAndTakesClicksOnlyAtRest) {
     EXPECT_TRUE(button->IsPressed());
     button->Update(&INSIDE, FRAME);
     EXPECT_TRUE(button->OnMouseUp(&INSIDE));
-    EXPECT_EQ(sounds.back(), "openDiary.ogg");
+    EXPECT_EQ(Sounds().back(), "openDiary.ogg");
     EXPECT_FALSE(button->OnMouseUp(&INSIDE));
 
-    sounds.clear();
+    listener.heard.clear();
     button->Update(&OUTSIDE, FRAME);
-    EXPECT_EQ(sounds, std::vector<std::string>{"diaryClose.ogg"});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"diaryClose.ogg"});
     for (int i = 0; i < 6; ++i) button->Update(&OUTSIDE, FRAME);
-    EXPECT_EQ(sounds.size(), 1u) << "a closed book stays closed";
+    EXPECT_EQ(Sounds().size(), 1u) << "a closed book stays closed";
     Rect rect;
     button->GetRect(&rect);
     EXPECT_FLOAT_EQ(rect.x1, 280.0f);

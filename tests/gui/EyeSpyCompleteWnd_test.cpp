@@ -1,21 +1,24 @@
 #include "gui/EyeSpyCompleteWnd.h"
 
-#include "core/Actions.h"
 #include "gui/BagPanelStub.h"
 #include "gui/Button.h"
-#include "gui/ItemPanel.h"
 #include "gui/ItemFlight.h"
+#include "gui/ItemPanel.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/Font.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
 #include "media/StringTable.h"
+#include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/StringTableFile.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -24,11 +27,10 @@ const Vector2 BUTTON(512, 500);
 const Vector2 AWAY(10, 10);
 const Vector2 ITEM_POS(512, 370);
 
-class EyeSpyCompleteWndTest : public RecordingEngineTest, public actions::ActionListener {
+class EyeSpyCompleteWndTest : public RecordingEngineTest {
 protected:
     void SetUp() override {
         RecordingEngineTest::SetUp();
-        actions::SetActionListener(this);
         font = std::make_unique<Font>(FONT_FILE);
         ASSERT_TRUE(font->IsLoaded());
         const std::string path = dir.Write("strings.txt", Utf16File(L"[HGESTRINGTABLE]\r\n"
@@ -37,15 +39,18 @@ protected:
         resources = std::make_unique<ResourceManager>("gui/fixtures/widgets.res");
     }
     void TearDown() override {
-        actions::SetActionListener(nullptr);
         window.reset();
         resources.reset();
         strings.reset();
         font.reset();
         RecordingEngineTest::TearDown();
     }
-    void OnAction(const std::string& action, const std::string& text, int number) override {
-        if (action != "PlayEffectSound") heard.push_back(action + " " + text + " " + std::to_string(number));
+    // What the window asked of the game apart from its sounds, in order.
+    std::vector<HeardAction> HandedOut() const {
+        std::vector<HeardAction> out;
+        std::copy_if(listener.heard.begin(), listener.heard.end(), std::back_inserter(out),
+                     [](const HeardAction& h) { return h.action != "PlayEffectSound"; });
+        return out;
     }
 
     // The demo's layout: the "normal" picture (40 x 20) as background and button, fade 0.5 s, flight 1.0 s.
@@ -79,7 +84,7 @@ protected:
     std::unique_ptr<StringTable> strings;
     std::unique_ptr<ResourceManager> resources;
     std::unique_ptr<gui::EyeSpyCompleteWnd> window;
-    std::vector<std::string> heard;
+    ActionRecorder listener;
 };
 
 TEST_F(EyeSpyCompleteWndTest, TheSnapshotFadesInAndTheWindowTurnsLiveAfterTheFadeTime) {
@@ -107,7 +112,7 @@ TEST_F(EyeSpyCompleteWndTest, TheSnapshotFadesInAndTheWindowTurnsLiveAfterTheFad
     EXPECT_EQ(SnapshotAlpha(), 255u);
     EXPECT_GE(elapsed + 0.05f * static_cast<float>(frames), 0.5f);
     EXPECT_TRUE(window->IsActive());
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(HandedOut().empty());
 }
 
 TEST_F(EyeSpyCompleteWndTest, ShowComposesTheWindowIntoATargetAndFadingDrawsOnlyTheSnapshot) {
@@ -144,12 +149,15 @@ TEST_F(EyeSpyCompleteWndTest, AClickSendsTheItemToTheBagThenChangesSceneAndSetsT
     ASSERT_EQ(window->GetState(), 3);
     ASSERT_NE(window->GetFlight(), nullptr);
     EXPECT_EQ(window->GetFlight()->GetMode(), gui::ItemFlight::MODE_FLYING);
-    EXPECT_TRUE(heard.empty()) << "nothing is handed out before the item arrives";
+    EXPECT_TRUE(HandedOut().empty()) << "nothing is handed out before the item arrives";
     for (int i = 0; i < 40 && window->GetState() == 3; ++i) window->Update(AWAY, 0.05f);
     EXPECT_EQ(window->GetState(), 0);
     EXPECT_EQ(window->GetFlight(), nullptr);
-    EXPECT_EQ(heard, (std::vector<std::string>{"AddObjectToBag knob 0", "ChangeScene Workshop/Workshop.scene 1",
-                                               "SetObjectStates Workshop.Main.Shelf=done,Workshop.Main.Box=open 0"}));
+    EXPECT_EQ(HandedOut(), (std::vector<HeardAction>{
+                               {"AddObjectToBag", "knob", 0},
+                               {"ChangeScene", "Workshop/Workshop.scene", 1},
+                               {"SetObjectStates", "Workshop.Main.Shelf=done,Workshop.Main.Box=open", 0},
+                           }));
     engine->ClearDrawn();
     window->Render();
     EXPECT_TRUE(engine->Quads().empty());
@@ -160,16 +168,17 @@ TEST_F(EyeSpyCompleteWndTest, AWindowWithoutARewardOrPictureEndsAtOnceWhenClicke
     ShowLive();
     ClickButton();
     EXPECT_EQ(window->GetState(), 0) << "no item was set";
-    EXPECT_EQ(heard, (std::vector<std::string>{"SetObjectStates  0"}));
-    heard.clear();
+    EXPECT_EQ(HandedOut(), (std::vector<HeardAction>{{"SetObjectStates", "", 0}}));
+    listener.heard.clear();
 
     SetReward("noSuchItem");
     EXPECT_EQ(window->GetFlight(), nullptr);
     ShowLive();
     ClickButton();
     EXPECT_EQ(window->GetState(), 0);
-    ASSERT_EQ(heard.size(), 3u);
-    EXPECT_EQ(heard[0], "AddObjectToBag noSuchItem 0");
+    const std::vector<HeardAction> handedOut = HandedOut();
+    ASSERT_EQ(handedOut.size(), 3u);
+    EXPECT_EQ(handedOut[0], (HeardAction{"AddObjectToBag", "noSuchItem", 0}));
 }
 
 TEST_F(EyeSpyCompleteWndTest, TheRewardTakesItsPictureFromTheBagAndFliesToTheNextFreeSlot) {

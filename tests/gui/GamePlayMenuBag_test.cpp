@@ -81,7 +81,7 @@ protected:
         return panel->OnMouseDown(0, taken, 0);
     }
     int Heard(const std::string& sound) const {
-        return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
+        return listener.Count("PlayEffectSound", sound);
     }
 
     TipRecorder services;

@@ -137,6 +137,7 @@ TEST_F(GamePlayMenuDisplayTest, HintSparkFliesABentPathToTheTarget) {
     EXPECT_LT((at - straight).Length(), 70.0f);
 
     const auto pixels = DrawPanel();
-    EXPECT_GT(Blue(At(pixels, at)), 100) << "the spark is drawn where it flies";
+    // In flight the spark's blue pulses with the engine clock between 0.22 and 0.98 of full.
+    EXPECT_GT(Blue(At(pixels, at)), 40) << "the spark is drawn where it flies";
     EXPECT_EQ(At(pixels, straight), BLACK);
 }

@@ -130,7 +130,7 @@ TEST_F(GamePlayMenuTest, PressesAreTakenByRectangle) {
     panel->SetHintSceneKind(0, true);
     EXPECT_TRUE(Click(HINT));
     EXPECT_FALSE(panel->GetHintButton()->WasClicked());
-    EXPECT_TRUE(sounds.empty()) << "a press while recharging plays nothing";
+    EXPECT_TRUE(Sounds().empty()) << "a press while recharging plays nothing";
     EXPECT_FALSE(Press(Vector2(100, 720))) << "the left decoration";
     EXPECT_FALSE(Press(AWAY));
 }
@@ -141,12 +141,12 @@ TEST_F(GamePlayMenuTest, MapButtonServesOnlyWhileTheMapIsEnabled) {
     const std::size_t withoutMap = QuadsOf(0);
     EXPECT_FALSE(Click(MAP));
     EXPECT_FALSE(panel->GetMapButton()->hover);
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(Sounds().empty());
     panel->SetMapEnabled(true);
     EXPECT_EQ(QuadsOf(0), withoutMap + 1);
     for (int i = 0; i < 20; ++i) panel->Update(MAP, 0.1f, 0); // the button appears first
     EXPECT_TRUE(Click(MAP));
-    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "openMap.ogg"), sounds.end());
+    EXPECT_TRUE(listener.Heard("PlayEffectSound", "openMap.ogg"));
 }
 
 // The map-hint flight bends on its way to the map button; the map opens when it arrives (at once for a flight

@@ -55,7 +55,7 @@ protected:
         button.Update(&INSIDE, 0.0f);
         return button.OnMouseUp(&INSIDE);
     }
-    int Heard(const std::string& sound) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound)); }
+    int Heard(const std::string& sound) const { return listener.Count("PlayEffectSound", sound); }
 
     std::unique_ptr<ResourceManager> panelResources;
 };
@@ -78,16 +78,16 @@ TEST_F(HintButtonTest, RechargeTimeByGameTypeAndSceneKind) {
         auto button = Make();
         button->SetGameType(c.gameType);
         button->SetSceneKind(c.kind, true);
-        sounds.clear();
+        listener.heard.clear();
         button->Update(&OUTSIDE, c.seconds - 0.05f);
         EXPECT_FALSE(button->IsReady());
         EXPECT_FALSE(Click(*button));
         EXPECT_FALSE(button->WasClicked());
-        EXPECT_TRUE(sounds.empty());
+        EXPECT_TRUE(Sounds().empty());
         button->Update(&OUTSIDE, 0.1f);
         button->Update(&OUTSIDE, 0.1f);
         EXPECT_TRUE(button->IsReady());
-        EXPECT_EQ(sounds, std::vector<std::string>{"tipOn.ogg"});
+        EXPECT_EQ(Sounds(), std::vector<std::string>{"tipOn.ogg"});
         EXPECT_TRUE(Click(*button));
         EXPECT_EQ(Heard("HintSkipClick.ogg"), 1);
     }
@@ -154,7 +154,7 @@ TEST_F(HintButtonTest, OpenLidSendsASparkToTheFirstPointOfThePath) {
     // 100 pixels at 0.001 s per pixel, and a flight of no time that arrives at once.
     for (float speedCoof : {0.001f, 0.0f}) {
         SCOPED_TRACE(speedCoof);
-        sounds.clear();
+        listener.heard.clear();
         gui::HintProc proc("", "", speedCoof, 0.3f);
         auto button = Make(Desc(0.0f, 1.0f));
         button->SetHintProc(&proc);

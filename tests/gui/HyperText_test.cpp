@@ -1,6 +1,6 @@
 #include "gui/HyperText.h"
 
-#include "core/Actions.h"
+#include "support/ActionRecorder.h"
 #include "tests/gui/TextTestSupport.h"
 
 namespace {
@@ -9,19 +9,8 @@ const ColorRGB NORMAL(0.0f, 0.0f, 1.0f, 1.0f);
 const ColorRGB ACTIVE(1.0f, 0.0f, 0.0f, 1.0f);
 constexpr float DT = 0.1f;
 
-class HyperTextTest : public TextWidgetTest, public actions::ActionListener {
+class HyperTextTest : public TextWidgetTest {
 protected:
-    void SetUp() override {
-        TextWidgetTest::SetUp();
-        actions::SetActionListener(this);
-    }
-    void TearDown() override {
-        actions::SetActionListener(nullptr);
-        TextWidgetTest::TearDown();
-    }
-    void OnAction(const std::string& action, const std::string& text, int /*number*/) override {
-        heard.push_back(action + " " + text);
-    }
     // "AB" centred on (200, 100) at scale 1, leading to page 3.
     std::unique_ptr<gui::HyperText> Make(int align = 1) {
         auto link = std::make_unique<gui::HyperText>("One", ACTIVE, NORMAL, Vector2(200, 100), 32.0f, align, 3);
@@ -30,7 +19,7 @@ protected:
     }
     static void At(gui::HyperText& link, const Vector2& p) { EXPECT_FALSE(link.Update(&p, DT)); }
 
-    std::vector<std::string> heard;
+    ActionRecorder listener;
     const Vector2 inside{200, 100};
     const Vector2 outside{600, 600};
 };
@@ -43,7 +32,7 @@ TEST_F(HyperTextTest, PressAndReleaseOverItReportOneSilentClick) {
     At(*link, inside);
     EXPECT_TRUE(link->OnMouseUp(&inside));
     EXPECT_FALSE(link->OnMouseUp(&inside));
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(listener.heard.empty());
 }
 
 TEST_F(HyperTextTest, APressLostByLeavingOrMadeAwayFromItReportsNothing) {

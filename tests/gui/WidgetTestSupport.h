@@ -1,9 +1,9 @@
 #pragma once
-// Shared pieces of the widget tests: the recording engine with the widget pictures, a listener that hears the
-// sounds the widgets ask for, and small probes of what was drawn.
+// Shared pieces of the widget tests: the recording engine with the widget pictures, a recorder of the actions
+// (sounds) the widgets ask for, and small probes of what was drawn.
 
-#include "core/Actions.h"
 #include "media/ResourceManager.h"
+#include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
 
 #include <memory>
@@ -15,19 +15,11 @@ inline const std::string NORMAL_FILE = "gui/fixtures/normal"; // 40 x 20
 inline const std::string HOVER_FILE = "gui/fixtures/hover";   // 44 x 24
 inline const std::string KNOB_FILE = "gui/fixtures/knob";     // 10 x 16
 
-class WidgetTest : public RecordingEngineTest, public actions::ActionListener {
+class WidgetTest : public RecordingEngineTest {
 protected:
-    void SetUp() override {
-        RecordingEngineTest::SetUp();
-        actions::SetActionListener(this);
-    }
     void TearDown() override {
-        actions::SetActionListener(nullptr);
         resources.reset();
         RecordingEngineTest::TearDown();
-    }
-    void OnAction(const std::string& action, const std::string& text, int number) override {
-        if (action == "PlayEffectSound") sounds.push_back(text + (number ? " (looped)" : ""));
     }
     // The GUI resource manager over the fixture pictures ("normal", "hover", "knob").
     ResourceManager* Resources() {
@@ -46,6 +38,9 @@ protected:
     static float Width(const Quad& quad) { return quad.v[1].x - quad.v[0].x; }
     static float Height(const Quad& quad) { return quad.v[3].y - quad.v[0].y; }
 
-    std::vector<std::string> sounds;
+    // The sound effects asked for so far, in order.
+    std::vector<std::string> Sounds() const { return listener.Texts("PlayEffectSound"); }
+
+    ActionRecorder listener;
     std::unique_ptr<ResourceManager> resources;
 };

@@ -72,7 +72,10 @@ TEST_F(CreditsTest, OpeningAgainReplaysEveryLineFromItsStart) {
     Run(0.5f);
     ASSERT_FALSE(manager->IsOpen(1));
 
+    // The close hid the background, the title and OK (a line's Hide restarts it instead); the opening shows them.
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(credits->Items()[i]->visible) << i;
     manager->Open(1, OPEN_SECONDS);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(credits->Items()[i]->visible) << i;
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_FALSE(Line(i)->IsDone()) << i;
         EXPECT_EQ(Line(i)->GetPosition(), Line(i)->GetStart()) << i;

@@ -3,7 +3,6 @@
 #include "gui/DiaryText.h"
 #include "tests/menu/DialogTestSupport.h"
 
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -50,7 +49,7 @@ protected:
         return -2;
     }
 
-    int PageSounds() const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), "changePage.ogg")); }
+    int PageSounds() const { return listener.Count({"PlayEffectSound", "changePage.ogg", 0}); }
 
     menu::Diary* diary = nullptr;
 };
@@ -134,7 +133,7 @@ TEST_F(DiaryTest, ArrowsTurnAndAlwaysSoundOkClosesAndClicksWaitForTheAnimation) 
     diary->PreviousPage();
     OpenFully(9);
     EXPECT_EQ(diary->GetShownPage(), 0) << "opening keeps the page shown";
-    sounds.clear();
+    listener.heard.clear();
 
     Click(POSITION + LEFT_AT);
     EXPECT_EQ(diary->GetShownPage(), 0);
@@ -144,9 +143,9 @@ TEST_F(DiaryTest, ArrowsTurnAndAlwaysSoundOkClosesAndClicksWaitForTheAnimation) 
     EXPECT_EQ(diary->GetShownPage(), 2);
     EXPECT_EQ(PageSounds(), 3) << "every arrow click turns the page sound on, also at the end";
 
-    sounds.clear();
+    listener.heard.clear();
     Click(POSITION + Vector2{300, -300});
-    EXPECT_TRUE(sounds.empty()) << "a click beside the buttons does nothing";
+    EXPECT_TRUE(listener.heard.empty()) << "a click beside the buttons does nothing";
 
     Click(POSITION + DIARY_OK_AT);
     EXPECT_TRUE(diary->IsAnimating());

@@ -309,6 +309,20 @@ TEST_F(RegionEventTest, BalloonPlateIsSizedToTheTextAndDrawnAtTheCursorWhileHove
     const Quad& bottomRight = engine->Quads()[3].quad;
     EXPECT_NEAR(bottomRight.v[2].x - topLeft.v[0].x, width, 1e-3f);
     EXPECT_NEAR((bottomRight.v[2].x + topLeft.v[0].x) / 2, 50.0f, 1e-3f);
+    // The caption's glyphs (drawn after the nine plate pieces) sit in the middle of the plate, not below it.
+    const auto& drawn = engine->Quads();
+    float plateTop = 1e9f, plateBottom = -1e9f, textTop = 1e9f, textBottom = -1e9f;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        for (const auto& vertex : drawn[i].quad.v) {
+            float& top = i < 9 ? plateTop : textTop;
+            float& bottom = i < 9 ? plateBottom : textBottom;
+            top = std::min(top, vertex.y);
+            bottom = std::max(bottom, vertex.y);
+        }
+    }
+    EXPECT_NEAR((textTop + textBottom) / 2, (plateTop + plateBottom) / 2, 2.0f);
+    EXPECT_GE(textTop, plateTop);
+    EXPECT_LE(textBottom, plateBottom);
     EXPECT_EQ(font.GetScale(), 1.0f);
     EXPECT_FALSE(region->OnUpdateCursor({500, 500}, lua.L, &host));
     EXPECT_FALSE(region->IsHover());

@@ -47,6 +47,13 @@ public:
         return std::any_of(heard.begin(), heard.end(),
                            [&](const HeardAction& h) { return h.action == action && h.text == text; });
     }
+    // The texts `action` was asked for with, in the order asked.
+    std::vector<std::string> Texts(const std::string& action) const {
+        std::vector<std::string> texts;
+        for (const HeardAction& h : heard)
+            if (h.action == action) texts.push_back(h.text);
+        return texts;
+    }
     // Each action as "action:text:number", in the order asked; HeardLine looks one up.
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;

@@ -155,40 +155,55 @@ Intro = {
 -- The thirteen menus. Their widgets are placed relative to the menu's "pos".
 ---------------------------------------------------------------------------------------------------------------------
 
+-- The strategy guide: a contents page whose links lead to one page per part of the walk-through; every page
+-- links back to the contents. Pages are counted from 1 in "jumpToPage". Titles and texts sit on the book's left
+-- page, links and a zooming picture on its right page.
+local LINK = {0.55, 0.2, 0.05, 1}
+local LINK_LIT = {0.85, 0.4, 0.1, 1}
+
+local function guideLink(key, y, page)
+    return { id = key, color = LINK, activeColor = LINK_LIT, pos = {205, y}, sizeText = 24, align = 1,
+             jumpToPage = page }
+end
+
+-- A page's picture shows the place it is about: small under the links, larger in the middle of the book when
+-- pressed. `scale` is its size at rest; pressed it grows threefold.
+local function guidePage(n, links, picture, scale)
+    return {
+        texts = {
+            { id = "Guide.Title" .. n, color = INK, pos = {-205, -220}, sizeText = 30, align = 1 },
+            { id = "Guide.Page" .. n, color = INK, pos = {-370, -40}, sizeText = 20, align = 0 },
+        },
+        hyperTexts = links,
+        pictures = {
+            { pictureName = "data/gui/Guide/" .. picture, bPos = {205, 110}, ePos = {0, -20},
+              bScale = {scale, scale}, eScale = {scale * 3, scale * 3}, allTime = 0.4 },
+        },
+    }
+end
+
+local BACK_TO_CONTENTS = { guideLink("Guide.Contents", -200, 1) }
+
 StrategyGuide = {
     pages = {
-        {
-            texts = {
-                { id = "Guide.Title1", color = INK, pos = {-200, -220}, sizeText = 30, align = 2 },
-                { id = "Guide.Page1", color = INK, pos = {-370, -160}, sizeText = 22, align = 0 },
-            },
-            hyperTexts = {
-                { id = "Guide.Link1", color = {0.55, 0.2, 0.05, 1}, activeColor = {0.85, 0.4, 0.1, 1},
-                  pos = {200, -160}, sizeText = 24, align = 2, jumpToPage = 1 },
-            },
-            pictures = {
-                { pictureName = "data/gui/Menu/Ornament", bPos = {200, 40}, ePos = {200, 0},
-                  bScale = {0.6, 0.6}, eScale = {1.0, 1.0}, allTime = 0.4 },
-            },
-        },
-        {
-            texts = {
-                { id = "Guide.Title2", color = INK, pos = {-200, -220}, sizeText = 30, align = 2 },
-                { id = "Guide.Page2", color = INK, pos = {-370, -160}, sizeText = 22, align = 0 },
-            },
-            hyperTexts = {
-                { id = "Guide.Link2", color = {0.55, 0.2, 0.05, 1}, activeColor = {0.85, 0.4, 0.1, 1},
-                  pos = {200, -160}, sizeText = 24, align = 2, jumpToPage = 0 },
-            },
-            pictures = {},
-        },
+        guidePage(1, {
+            guideLink("Guide.Title2", -160, 2),
+            guideLink("Guide.Title3", -110, 3),
+            guideLink("Guide.Title4", -60, 4),
+            guideLink("Guide.Title5", -10, 5),
+        }, "Title", 0.2),
+        guidePage(2, BACK_TO_CONTENTS, "Workshop", 0.2),
+        guidePage(3, BACK_TO_CONTENTS, "Shelf", 0.2),
+        guidePage(4, BACK_TO_CONTENTS, "Clockwork", 0.8),
+        guidePage(5, BACK_TO_CONTENTS, "Harbour", 0.2),
     },
     back = picture("data/gui/Menu/Book", 0, 0),
     leftArrow = button("Left", -330, 230),
     rightArrow = button("Right", 330, 230),
     home = button("Home", -60, 230),
     cancel = button("Cancel", 60, 230),
-    text = { id = "none", color = INK, pos = {0, 190}, sizeText = 22, align = 2 },
+    -- The page number "( n/N )"; the guide sets its text itself.
+    text = { id = "none", color = INK, pos = {-195, 230}, sizeText = 22, align = 1 },
     pos = {512, 384},
 }
 
@@ -228,9 +243,9 @@ MenuProfiles = {
     col1Name = picture("data/gui/Menu/Ornament", -100, -140),
     col2Name = picture("data/gui/Menu/Ornament", 120, -140),
     position = {512, 384},
-    lbPos = {-180, -120},
+    lbPos = {-190, -125},
     mark = picture("data/gui/Menu/Mark", 0, -110),
-    step = 40,
+    step = 43,
     textSize = 26,
     color = INK,
 }
@@ -240,9 +255,10 @@ MenuEditName = {
     name = picture("data/gui/Menu/NameField", 0, 0),
     okB = button("Ok", -70, 80),
     exitB = button("Cancel", 70, 80),
-    text = { id = "Menu.EditName", color = INK, pos = {0, -80}, sizeText = 28, align = 2 },
+    -- The typed name, on the name field; it may be drawn at most "editLen" pixels wide.
+    text = { id = "none", color = INK, pos = {0, 0}, sizeText = 28, align = 1 },
     pos = {512, 384},
-    editLen = 16,
+    editLen = 320,
 }
 
 MenuMessageBox = {
@@ -309,16 +325,19 @@ MenuEnableTutorial = confirm()
 
 MenuCompleteGame = confirm()
 
--- The title screen's buttons, down the right-hand side, and the current player's name.
+-- The title screen's buttons, down the right-hand side clear of the picture, and the current player's name above
+-- them. The list order gives each button its action: 1 play, 2 options, 3 none (kept off the screen), 4 credits,
+-- 5 players, 6 leave the game.
 MenuMain = {
     buttons = {
-        button("Play", 900, 250, 64, 60, true),
-        button("Profiles", 900, 330),
-        button("Options", 900, 410),
-        button("Credits", 900, 490),
-        button("Exit", 900, 570),
+        button("Play", 940, 250, 64, 60, true),
+        button("Options", 940, 410),
+        button("Ok", -200, -200, 0, 0),
+        button("Credits", 940, 490),
+        button("Profiles", 940, 330),
+        button("Exit", 940, 570),
     },
-    name = { id = "none", color = GOLD, pos = {900, 190}, sizeText = 26, align = 2 },
+    name = { id = "none", color = GOLD, pos = {940, 190}, sizeText = 26, align = 1 },
 }
 
 ---------------------------------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "scene/Layer.h"
 #include "scene/LayerHolder.h"
 #include "scene/Region.h"
+#include "support/ActionRecorder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -133,3 +134,28 @@ TEST_F(ScriptGameTest, ProgressFunctionsReachThePlayersSettings) {
 }
 
 } // namespace
+
+// The scene model's own sounds reach the game's effect calls: a scene's random ambient sounds, and the sounds of
+// opening and leaving a close-up.
+TEST_F(ScriptGameTest, SceneSoundsArePlayedThroughTheGame) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Script/Hall.scene", false));
+    ActionRecorder heard;
+    std::string error;
+    ASSERT_TRUE(world->GetSceneScript()->RunString("AddRandomSounds({ 'gull.ogg', 'wave.ogg' }, 1, 1)", "=ambient",
+                                                   &error))
+        << error;
+    RunFrames(60 * 5);
+    const int ambient = heard.Count("PlayEffectSound", "gull.ogg") + heard.Count("PlayEffectSound", "wave.ogg");
+    EXPECT_GE(ambient, 2) << "one sound after every pause of a second";
+    EXPECT_GE(heard.Count("PlayEffectSound", "gull.ogg"), 1);
+    EXPECT_GE(heard.Count("PlayEffectSound", "wave.ogg"), 1);
+
+    ASSERT_TRUE(world->GetSceneScript()->RunString("EnableLayer(1, 'drawer.ogg')", "=open", &error)) << error;
+    EXPECT_EQ(heard.Count("PlayEffectSound", "mvOn.ogg"), 1);
+    RunFrames(30);
+    ASSERT_TRUE(world->GetSceneScript()->RunString("ReturnToMainLayer()", "=close", &error)) << error;
+    RunFrames(30);
+    EXPECT_EQ(heard.Count("PlayEffectSound", "drawer.ogg"), 1);
+}

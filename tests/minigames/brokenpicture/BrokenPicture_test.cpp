@@ -1,10 +1,10 @@
 #include "minigames/brokenpicture/BrokenPicture.h"
 
-#include "core/Actions.h"
 #include "luaVM/LuaVM.h"
 #include "media/Sprite.h"
 #include "minigames/brokenpicture/BrokenPicturePiece.h"
 #include "minigames/MiniGameFactory.h"
+#include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -19,17 +19,6 @@ using minigames::PicturePiece;
 
 namespace {
 
-struct Heard {
-    std::string action, text;
-    bool operator==(const Heard&) const = default;
-};
-
-class Listener : public actions::ActionListener {
-public:
-    void OnAction(const std::string& action, const std::string& text, int) override { heard.push_back({action, text}); }
-    std::vector<Heard> heard;
-};
-
 class BrokenPictureTest : public RecordingEngineTest {
 protected:
     void SetUp() override {
@@ -40,11 +29,6 @@ Texture pic { filename = "media/fixtures/picture.png" }
 Sprite picture { texture = pic rect = 0, 0, 400, 300 }
 Sprite corner { texture = pic rect = 8, 4, 40, 20 color = 11223344 }
 )");
-        actions::SetActionListener(&listener);
-    }
-    void TearDown() override {
-        actions::SetActionListener(nullptr);
-        RecordingEngineTest::TearDown();
     }
     // Settings text with this test's resource script in "ResourcePath".
     std::string Settings(const std::string& own) const { return "ResourcePath = '" + resPath + "'\n" + own; }
@@ -59,12 +43,7 @@ Sprite corner { texture = pic rect = 8, 4, 40, 20 color = 11223344 }
         for (const auto& piece : game->GetPieces()) piece->SetPosition(piece->GetHome());
         return game;
     }
-    std::vector<Heard> Sounds() const {
-        std::vector<Heard> out;
-        for (const auto& h : listener.heard)
-            if (h.action == "PlayEffectSound") out.push_back(h);
-        return out;
-    }
+    std::vector<std::string> Sounds() const { return listener.Texts("PlayEffectSound"); }
     // Runs updates of `dt` until no piece glides (at most `limit` updates); returns how many ran.
     int Settle(BrokenPicture& game, float dt, int limit = 1000) {
         int n = 0;
@@ -81,7 +60,7 @@ Sprite corner { texture = pic rect = 8, 4, 40, 20 color = 11223344 }
 
     TempDir dir;
     std::string resPath;
-    Listener listener;
+    ActionRecorder listener;
 };
 
 } // namespace
@@ -179,8 +158,7 @@ TEST_F(BrokenPictureTest, SelectDeselectAndSwap) {
     EXPECT_EQ(p[0]->GetMode(), PicturePiece::PIECE_SELECTED);
     game->OnLButtonDown(a + Vector2(10, 10));
     EXPECT_EQ(p[0]->GetMode(), PicturePiece::PIECE_IDLE) << "clicking the selected piece lets it go";
-    EXPECT_EQ(Sounds(), (std::vector<Heard>{{"PlayEffectSound", "MGbox/clickIt.ogg"},
-                                            {"PlayEffectSound", "MGbox/clickIt.ogg"}}));
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"MGbox/clickIt.ogg", "MGbox/clickIt.ogg"}));
 
     listener.heard.clear();
     game->OnLButtonDown(a);
@@ -207,8 +185,7 @@ TEST_F(BrokenPictureTest, SelectDeselectAndSwap) {
     EXPECT_EQ(p[3]->GetPosition(), a);
     EXPECT_FALSE(p[0]->IsInPlace());
     EXPECT_EQ(game->GetState(), minigames::MINIGAME_PLAYING);
-    EXPECT_EQ(Sounds(), (std::vector<Heard>{{"PlayEffectSound", "MGbox/onPlace.ogg"},
-                                            {"PlayEffectSound", "MGbox/onPlace.ogg"}}));
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"MGbox/onPlace.ogg", "MGbox/onPlace.ogg"}));
 }
 
 TEST_F(BrokenPictureTest, SolvedExactlyWhenEveryPieceIsHomeAgain) {
@@ -269,7 +246,7 @@ TEST_F(BrokenPictureTest, ThePointingHandShowsOverAPieceAPressWouldTake) {
     auto handAt = [&](const Vector2& cursor) {
         listener.heard.clear();
         game->Update(0.01f, cursor);
-        return std::count(listener.heard.begin(), listener.heard.end(), Heard{"SetCursor", "hand"}) == 1;
+        return listener.Count("SetCursor", "hand") == 1;
     };
     // The assembled picture counts as solved; put one piece out of place so that the game is played.
     p[0]->SetPosition(p[1]->GetHome());

@@ -3,10 +3,10 @@
 #include "minigames/altar/Altar.h"
 #include "minigames/MiniGameFactory.h"
 
-#include "core/Actions.h"
 #include "core/MathUtil.h"
 #include "luaVM/LuaVM.h"
 #include "media/Sprite.h"
+#include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -50,34 +50,8 @@ const Vector2 FIXED_AT(212, 584);
 const Vector2 KINEMATIC_AT(812, 384);
 const Vector2 BALL_AT(312, 284);
 
-struct Heard {
-    std::string action, text;
-};
-
-class Listener : public actions::ActionListener {
-public:
-    void OnAction(const std::string& action, const std::string& text, int) override {
-        heard.push_back({action, text});
-    }
-    std::vector<std::string> Cursors() const {
-        std::vector<std::string> keys;
-        for (const Heard& h : heard)
-            if (h.action == "SetCursor") keys.push_back(h.text);
-        return keys;
-    }
-    std::vector<Heard> heard;
-};
-
 class ChannelsTest : public RecordingEngineTest {
 protected:
-    void SetUp() override {
-        RecordingEngineTest::SetUp();
-        actions::SetActionListener(&listener);
-    }
-    void TearDown() override {
-        actions::SetActionListener(nullptr);
-        RecordingEngineTest::TearDown();
-    }
     template <typename Kind = minigames::ModeChannels>
     std::unique_ptr<Kind> Build(const std::string& text) {
         LuaVM vm(false);
@@ -87,7 +61,7 @@ protected:
     // One frame of the layer's order: the update, then the button.
     static void Frame(ChannelsBoard& board, const Vector2& cursor) { board.Update(1.0f / 30.0f, cursor); }
 
-    Listener listener;
+    ActionRecorder listener;
 };
 
 float BodyDegrees(const ChannelsBoard::Dekorator& d) { return RadToDeg(d.body->GetAngle()); }
@@ -328,13 +302,13 @@ TEST_F(ChannelsTest, CursorShowsAHandOverMovablePiecesAndWhileDragging) {
     auto board = Build(BOARD);
     Frame(*board, BALL_AT);
     Frame(*board, FIXED_AT);
-    EXPECT_TRUE(listener.Cursors().empty());
+    EXPECT_TRUE(listener.Texts("SetCursor").empty());
     Frame(*board, MOVABLE_AT);
     board->OnLButtonDown(MOVABLE_AT);
     Frame(*board, {100, 100});
     board->OnLButtonUp({100, 100});
     Frame(*board, {300, 300});
-    EXPECT_EQ(listener.Cursors(), (std::vector<std::string>{"hand", "handForItem"}));
+    EXPECT_EQ(listener.Texts("SetCursor"), (std::vector<std::string>{"hand", "handForItem"}));
 }
 
 // ---- drawing ----

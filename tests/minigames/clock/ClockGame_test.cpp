@@ -1,10 +1,10 @@
 #include "minigames/clock/ClockGame.h"
 
-#include "core/Actions.h"
 #include "luaVM/LuaVM.h"
 #include "media/Sprite.h"
 #include "minigames/MiniGameFactory.h"
 #include "platform/particles/ParticleImage.h"
+#include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -18,14 +18,6 @@ using minigames::ModeClock;
 namespace {
 
 constexpr int CLOCK_TYPE = 10;
-
-class Listener : public actions::ActionListener {
-public:
-    void OnAction(const std::string& action, const std::string& text, int /*number*/) override {
-        if (action == "SetCursor") cursors.push_back(text);
-    }
-    std::vector<std::string> cursors;
-};
 
 // A 64 x 64 picture. Columns 0..9 hold a hand: columns 0 and 1 transparent, 2..7 opaque, 8 at alpha 0x19 (just
 // too faint to take a press) and 9 at alpha 0x1A; columns 10..19 are transparent, everything else is opaque.
@@ -55,10 +47,8 @@ protected:
                                                  "Sprite ArrowSmall { texture = hands rect = 0, 0, 10, 40 }\n"
                                                  "Sprite ArrowBig { texture = hands rect = 0, 0, 10, 40 }\n"
                                                  "Sprite Other { texture = hands rect = 20, 0, 10, 40 }\n");
-        actions::SetActionListener(&listener);
     }
     void TearDown() override {
-        actions::SetActionListener(nullptr);
         minigames::RegisterMiniGameKind(CLOCK_TYPE, std::move(m_saved));
         RecordingEngineTest::TearDown();
     }
@@ -77,7 +67,7 @@ protected:
     static float Angle(const ModeClock& game, std::size_t index) { return game.GetArrows().at(index)->GetAngle(); }
 
     TempDir dir;
-    Listener listener;
+    ActionRecorder listener;
     std::string m_resources;
 
 private:
@@ -199,7 +189,9 @@ TEST_F(ClockGameTest, DraggingDownTurnsClockwiseAndWrapsRound) {
         EXPECT_FLOAT_EQ(Angle(*game, 0), s.angle) << "cursor y " << s.y;
     }
     EXPECT_FLOAT_EQ(Angle(*game, 1), 200) << "the other hand does not follow";
-    EXPECT_EQ(listener.cursors.back(), "handForItem");
+    const std::vector<std::string> cursors = listener.Texts("SetCursor");
+    ASSERT_FALSE(cursors.empty());
+    EXPECT_EQ(cursors.back(), "handForItem");
     game->OnLButtonUp({600, 280});
     EXPECT_EQ(game->GetDragIndex(), -1);
     game->Update(0.016f, {600, 400});
@@ -212,7 +204,7 @@ TEST_F(ClockGameTest, TheCursorShowsAHandOverAGrabbablePixelOnly) {
     game->Update(0.016f, {513, 370});
     game->Update(0.016f, {509, 370});
     game->Update(0.016f, {100, 100});
-    EXPECT_EQ(listener.cursors, std::vector<std::string>{"hand"});
+    EXPECT_EQ(listener.Texts("SetCursor"), std::vector<std::string>{"hand"});
 }
 
 TEST_F(ClockGameTest, HandsTurnOnlyWhileTheGameIsPlaying) {

@@ -1,9 +1,9 @@
 #include "minigames/flowers/FlowersGame.h"
 
-#include "core/Actions.h"
 #include "luaVM/LuaVM.h"
 #include "media/Animation.h"
 #include "minigames/MiniGameFactory.h"
+#include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -19,28 +19,6 @@ using minigames::FlowerSpot;
 
 namespace {
 
-struct Heard {
-    std::string action, text;
-    bool operator==(const Heard&) const = default;
-};
-
-class Listener : public actions::ActionListener {
-public:
-    void OnAction(const std::string& action, const std::string& text, int) override { heard.push_back({action, text}); }
-    std::vector<std::string> Sounds() const {
-        std::vector<std::string> sounds;
-        for (const auto& h : heard)
-            if (h.action == "PlayEffectSound") sounds.push_back(h.text);
-        return sounds;
-    }
-    bool Cursor(const std::string& key) const {
-        for (const auto& h : heard)
-            if (h.action == "SetCursor" && h.text == key) return true;
-        return false;
-    }
-    std::vector<Heard> heard;
-};
-
 constexpr char RESOURCES[] = "ResourcePath = 'minigames/fixtures/flowers.res'\n";
 constexpr float DEG = 3.14159265f / 180.0f;
 
@@ -49,11 +27,6 @@ protected:
     void SetUp() override {
         RecordingEngineTest::SetUp();
         engine->Random_Seed(1234);
-        actions::SetActionListener(&listener);
-    }
-    void TearDown() override {
-        actions::SetActionListener(nullptr);
-        RecordingEngineTest::TearDown();
     }
     std::unique_ptr<CrazyFlowers> Make(const std::string& text) {
         LuaVM vm(false);
@@ -76,7 +49,7 @@ protected:
     }
     static Vector2 Inside(const Rect& r) { return {(r.x1 + r.x2) * 0.5f, (r.y1 + r.y2) * 0.5f}; }
 
-    Listener listener;
+    ActionRecorder listener;
 };
 
 } // namespace
@@ -190,16 +163,16 @@ TEST_F(FlowersGameTest, OnlyAFlowerInFullBloomCanBeTaken) {
     game->Update(0.01f, onFlower);
     game->OnLButtonDown(onFlower);
     EXPECT_EQ(game->GetCarriedKind(), -1) << "a bud cannot be taken";
-    EXPECT_FALSE(listener.Cursor("hand")) << "no hand over a bud";
+    EXPECT_FALSE(listener.Heard("SetCursor", "hand")) << "no hand over a bud";
     ASSERT_TRUE(UntilFullBloom(*game, spot));
     game->Update(0.01f, {spot.GetHitRect().x2, onFlower.y});
-    EXPECT_FALSE(listener.Cursor("hand")) << "no hand beside the flower";
+    EXPECT_FALSE(listener.Heard("SetCursor", "hand")) << "no hand beside the flower";
     game->Update(0.01f, onFlower);
-    EXPECT_TRUE(listener.Cursor("hand")) << "the hand over a flower that a press would take";
+    EXPECT_TRUE(listener.Heard("SetCursor", "hand")) << "the hand over a flower that a press would take";
     listener.heard.clear();
     game->OnLButtonDown({spot.GetHitRect().x2, onFlower.y});
     EXPECT_EQ(game->GetCarriedKind(), -1) << "the right edge of the hit area is outside";
-    EXPECT_TRUE(listener.Sounds().empty());
+    EXPECT_TRUE(listener.Texts("PlayEffectSound").empty());
 
     const int kind = spot.GetKind();
     game->OnLButtonDown(onFlower);
@@ -207,11 +180,11 @@ TEST_F(FlowersGameTest, OnlyAFlowerInFullBloomCanBeTaken) {
     EXPECT_TRUE(spot.IsEmpty());
     EXPECT_GE(spot.GetNextChange(), 0.5f - 1e-5f);
     EXPECT_LE(spot.GetNextChange(), 1.5f + 1e-5f);
-    EXPECT_EQ(listener.Sounds(), std::vector<std::string>{"MGflowers/takeFlower.ogg"});
+    EXPECT_EQ(listener.Texts("PlayEffectSound"), std::vector<std::string>{"MGflowers/takeFlower.ogg"});
 
     // Carried: the hand-for-item cursor, and the kind's carried sprite drawn at the cursor instead of the flower.
     game->Update(0.01f, {300, 400});
-    EXPECT_TRUE(listener.Cursor("handForItem"));
+    EXPECT_TRUE(listener.Heard("SetCursor", "handForItem"));
     ASSERT_NE(game->GetCarried(), nullptr);
     engine->ClearDrawn();
     game->Render();
@@ -253,9 +226,9 @@ TEST_F(FlowersGameTest, ADroppedFlowerGoesOnlyIntoTheBasketOfItsKind) {
         }
         const std::vector<std::string> sounds =
             place == "own basket" ? std::vector<std::string>{"MGflowers/putFlower.ogg"} : std::vector<std::string>{};
-        EXPECT_EQ(listener.Sounds(), sounds) << where;
+        EXPECT_EQ(listener.Texts("PlayEffectSound"), sounds) << where;
         game->OnLButtonUp(drop);
-        EXPECT_EQ(listener.Sounds(), sounds) << "a release with nothing carried does nothing";
+        EXPECT_EQ(listener.Texts("PlayEffectSound"), sounds) << "a release with nothing carried does nothing";
     }
 }
 
@@ -278,7 +251,7 @@ TEST_F(FlowersGameTest, FullBasketsFadeOutAndTheLastOneSolvesThePuzzle) {
         EXPECT_EQ(game->GetBaskets()[kind]->IsFull(), fills) << put;
         std::vector<std::string> sounds{"MGflowers/putFlower.ogg"};
         if (fills) sounds.push_back("MGflowers/basketOut.ogg");
-        EXPECT_EQ(listener.Sounds(), sounds) << put;
+        EXPECT_EQ(listener.Texts("PlayEffectSound"), sounds) << put;
     }
     // The second basket just filled: it fades out over 0.2 s and stays invisible.
     EXPECT_EQ(second.GetBasket()->GetColor(), 0xFFFFFFFFu);
@@ -297,7 +270,7 @@ TEST_F(FlowersGameTest, FullBasketsFadeOutAndTheLastOneSolvesThePuzzle) {
     game->OnLButtonDown(Inside(spot->GetHitRect()));
     listener.heard.clear();
     game->OnLButtonUp(game->GetBaskets()[0]->GetPosition());
-    EXPECT_TRUE(listener.Sounds().empty());
+    EXPECT_TRUE(listener.Texts("PlayEffectSound").empty());
     EXPECT_EQ(game->GetBaskets()[0]->GetBasket()->GetFrame(), 2);
 }
 

@@ -1,10 +1,10 @@
 #include "minigames/pairpictures/PairPictures.h"
 
-#include "core/Actions.h"
 #include "luaVM/LuaVM.h"
 #include "media/Sprite.h"
 #include "minigames/MiniGameFactory.h"
 #include "minigames/pairpictures/PairPicturesCard.h"
+#include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -20,15 +20,6 @@ using minigames::ModePair;
 using minigames::PairCard;
 
 namespace {
-
-// Counts the requests for the pointing hand.
-class ListenerForHand : public actions::ActionListener {
-public:
-    void OnAction(const std::string& action, const std::string& text, int) override {
-        if (action == "SetCursor" && text == "hand") ++hands;
-    }
-    int hands = 0;
-};
 
 class PairPicturesTest : public RecordingEngineTest {
 protected:
@@ -236,12 +227,11 @@ TEST_F(PairPicturesTest, ThePointingHandShowsOverACardAPressWouldTurnUp) {
     auto game = Make(Settings("NumberOfLines = 3\nNumberOfColumns = 2\nPictures = {'sun', 'moon', 'star'}"));
     auto pairs = ByPicture(*game);
     const auto& cards = game->GetCards();
-    ListenerForHand listener;
-    actions::SetActionListener(&listener);
+    ActionRecorder listener;
     auto handAt = [&](const Vector2& cursor) {
-        listener.hands = 0;
+        listener.heard.clear();
         game->Update(0.0f, cursor);
-        return listener.hands == 1;
+        return listener.Count("SetCursor", "hand") == 1;
     };
     const PairCard& a = *cards[pairs["sun"][0]];
     const PairCard& b = *cards[pairs["moon"][0]];
@@ -253,7 +243,6 @@ TEST_F(PairPicturesTest, ThePointingHandShowsOverACardAPressWouldTurnUp) {
     EXPECT_TRUE(handAt(b.GetPosition()));
     Press(*game, b);
     EXPECT_FALSE(handAt(c.GetPosition())) << "two cards are already open";
-    actions::SetActionListener(nullptr);
 }
 
 TEST_F(PairPicturesTest, AnUnknownPictureLeavesItsCardsInvisibleButInPlay) {

@@ -62,7 +62,7 @@ TEST_F(TrainGameTest, EmptySettingsGiveTheDefaultsAndTheWriterTheirText) {
     engine->ClearDrawn();
     game->Render();
     EXPECT_TRUE(engine->Quads().empty());
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(listener.heard.empty());
 }
 
 TEST_F(TrainGameTest, MissingOrMistypedKeysKeepTheirDefaults) {

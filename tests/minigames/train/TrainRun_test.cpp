@@ -29,7 +29,7 @@ TEST_F(TrainRunTest, TrainRunsToTheFinishCentreAndTheGameStaysSolved) {
     EXPECT_EQ(train.GetDirection(), minigames::TRAIN_RIGHT);
     EXPECT_EQ(train.GetCurrent(), 0);
     EXPECT_EQ(train.GetNext(), game->GetSquare(1));
-    EXPECT_EQ(heard, (std::vector<Heard>{GO})) << "the loop sound starts with the game";
+    EXPECT_EQ(listener.heard, (std::vector<Heard>{GO})) << "the loop sound starts with the game";
 
     const Vector2 finish = Centre(1, 4, 3, 0);
     int frames = 0;
@@ -45,14 +45,14 @@ TEST_F(TrainRunTest, TrainRunsToTheFinishCentreAndTheGameStaysSolved) {
     EXPECT_EQ(train.GetPos(), finish);
     // 0.125 s out of the start, two tiles of 0.25 s, 0.125 s into the finish: 0.75 s plus a frame per segment.
     EXPECT_NEAR(frames * DT, 0.75f + 4 * DT, 3 * DT);
-    EXPECT_EQ(CountHeard(FAIL), 0);
-    EXPECT_EQ(CountHeard(STOP_GO), 1);
+    EXPECT_EQ(listener.Count(FAIL), 0);
+    EXPECT_EQ(listener.Count(STOP_GO), 1);
 
     game->Skip();
     Run(*game, 2.0f);
     EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
     EXPECT_EQ(train.GetPos(), finish);
-    EXPECT_EQ(CountHeard(GO), 1);
+    EXPECT_EQ(listener.Count(GO), 1);
 }
 
 TEST_F(TrainRunTest, SkipChangesNothing) {
@@ -131,12 +131,12 @@ TEST_F(TrainRunTest, TrainExplodesWhenTheNextTileDoesNotTakeItAndStartsAgainAfte
         {"up from the top row (no wrap into the column before)", 2, 2, {Block(), Finish(3), Start(1), Block()}, 2},
     };
     for (const auto& c : cases) {
-        heard.clear();
+        listener.heard.clear();
         auto game = Make(Layout(c.lines, c.columns, c.tiles));
         const Train& train = game->GetTrain();
         ASSERT_EQ(train.GetCurrent(), c.startIndex) << c.name;
         ASSERT_TRUE(RunUntil(*game, [&] { return train.GetMotion() == Train::MOTION_CRASHED; }, 1.0f)) << c.name;
-        EXPECT_EQ(heard, (std::vector<Heard>{GO, STOP_GO, FAIL})) << c.name;
+        EXPECT_EQ(listener.heard, (std::vector<Heard>{GO, STOP_GO, FAIL})) << c.name;
         // The explosion plays for one second, then a new train leaves the start tile.
         Run(*game, 0.95f);
         EXPECT_EQ(train.GetMotion(), Train::MOTION_CRASHED) << c.name;
@@ -144,7 +144,7 @@ TEST_F(TrainRunTest, TrainExplodesWhenTheNextTileDoesNotTakeItAndStartsAgainAfte
             << c.name;
         EXPECT_EQ(game->GetTrain().GetCurrent(), c.startIndex) << c.name;
         EXPECT_EQ(game->GetTrain().GetPos(), Info(*game, c.startIndex).pos) << c.name;
-        EXPECT_EQ(CountHeard(GO), 2) << c.name;
+        EXPECT_EQ(listener.Count(GO), 2) << c.name;
         EXPECT_EQ(game->GetState(), 0) << c.name;
     }
 }
@@ -167,15 +167,15 @@ TEST_F(TrainRunTest, PlayerTurnsOnlyFreeTrackTilesAndOpeningsChangeAtTheEndOfThe
         {5, true, "a free finish"},
     };
     for (const auto& c : cases) {
-        heard.clear();
+        listener.heard.clear();
         const TrainSquareInfo before = Info(*game, c.index);
         Press(*game, before.pos);
         EXPECT_EQ(Info(*game, c.index).rotating, c.turns) << c.why;
-        EXPECT_EQ(heard, c.turns ? std::vector<Heard>{TURN} : std::vector<Heard>{}) << c.why;
+        EXPECT_EQ(listener.heard, c.turns ? std::vector<Heard>{TURN} : std::vector<Heard>{}) << c.why;
         if (!c.turns) continue;
         // A second press while it turns does nothing; the openings stay until the turn has ended.
         Press(*game, before.pos);
-        EXPECT_EQ(CountHeard(TURN), 1) << c.why;
+        EXPECT_EQ(listener.Count(TURN), 1) << c.why;
         Run(*game, 0.15f);
         EXPECT_EQ(Info(*game, c.index).exits, before.exits) << c.why;
         Run(*game, 0.1f);
@@ -246,7 +246,7 @@ TEST_F(TrainRunTest, TileStillTurningWhenTheTrainArrivesMakesItCrashEvenIfItEnds
     ASSERT_TRUE(RunUntil(*game, [&] { return train.GetMotion() == Train::MOTION_CRASHED; }, 0.5f));
     Run(*game, 0.3f);
     EXPECT_EQ(Info(*game, 1).rotateType, 2) << "the tile ended well placed";
-    EXPECT_EQ(CountHeard(FAIL), 1);
+    EXPECT_EQ(listener.Count(FAIL), 1);
 }
 
 TEST_F(TrainRunTest, TrainSetsOutAsLaidOutAndTheShuffleThenTurnsFreeTrackTiles) {
@@ -293,7 +293,7 @@ TEST_F(TrainRunTest, MixAfterFailReshufflesOnEveryRestart) {
 TEST_F(TrainRunTest, WithoutAStartTileTheTrainStaysIdleAndSilent) {
     auto game = Make(Layout(1, 2, {Straight(0), Finish(0)}));
     Run(*game, 3.0f);
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(listener.heard.empty());
     EXPECT_FALSE(game->GetTrain().IsStarted());
     EXPECT_EQ(game->GetState(), 0);
     engine->ClearDrawn();
@@ -307,19 +307,13 @@ TEST_F(TrainRunTest, WithoutAStartTileTheTrainStaysIdleAndSilent) {
 
 namespace {
 
-class TrainParticlesTest : public ParticleManagerTest, public actions::ActionListener {
+class TrainParticlesTest : public ParticleManagerTest {
 protected:
     void SetUp() override {
         ParticleManagerTest::SetUp();
-        actions::SetActionListener(this); // keeps the sounds out of the way
         dir.Write("train.ptc", "ptc 1\nemitter \"smoke\" {\nlayer {\n burst 5\n life 300 300\n}\n}\n");
         StartUp(dir.Str() + "/");
     }
-    void TearDown() override {
-        actions::SetActionListener(nullptr);
-        ParticleManagerTest::TearDown();
-    }
-    void OnAction(const std::string&, const std::string&, int) override {}
     // One frame of the game and of the particle clock.
     void Frame(ModeTrain& game) {
         game.Update(DT, {0, 0});
@@ -327,6 +321,7 @@ protected:
     }
 
     TempDir dir;
+    ActionRecorder listener; // keeps the sounds out of the way
 };
 
 } // namespace

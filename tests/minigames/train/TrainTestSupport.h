@@ -2,11 +2,11 @@
 // Shared by the train mini-game tests: settings texts for small grids, a game built from them on the recording
 // engine, the actions it asks for, and frame stepping.
 
-#include "core/Actions.h"
 #include "luaVM/LuaVM.h"
 #include "minigames/train/Train.h"
 #include "minigames/train/TrainGame.h"
 #include "minigames/train/TrainSquare.h"
+#include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -57,31 +57,10 @@ inline Vector2 Centre(int lines, int columns, int c, int r) {
             384.0f - lines * SIZE / 2 + SIZE / 2 + (r + 1) * SIZE};
 }
 
-struct Heard {
-    std::string action, text;
-    int number;
-    bool operator==(const Heard&) const = default;
-};
+using Heard = HeardAction;
 
-class TrainTest : public RecordingEngineTest, public actions::ActionListener {
+class TrainTest : public RecordingEngineTest {
 protected:
-    void SetUp() override {
-        RecordingEngineTest::SetUp();
-        actions::SetActionListener(this);
-    }
-    void TearDown() override {
-        actions::SetActionListener(nullptr);
-        RecordingEngineTest::TearDown();
-    }
-    void OnAction(const std::string& action, const std::string& text, int number) override {
-        heard.push_back({action, text, number});
-    }
-    int CountHeard(const Heard& h) const {
-        int n = 0;
-        for (const Heard& x : heard) n += x == h ? 1 : 0;
-        return n;
-    }
-
     static std::unique_ptr<ModeTrain> Make(const std::string& text) {
         LuaVM vm(false);
         std::string error;
@@ -117,7 +96,7 @@ protected:
         ASSERT_EQ(Info(game, index).rotateType, rotateType);
     }
 
-    std::vector<Heard> heard;
+    ActionRecorder listener;
 };
 
 } // namespace traintest

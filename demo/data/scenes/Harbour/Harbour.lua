@@ -1,6 +1,8 @@
 -- Saltmere harbour. Tobias tells what is wrong; the lighthouse can only be lit once the clockwork in the workshop
 -- runs again ("Workshop.Main.Clock" is "fixed"), and then it leads to the finale. The tide clock on the quay opens
 -- a close-up whose mini-game asks for the time of high water; once set, "Harbour.Main.TideClock" is "set".
+-- Three side puzzles, Tobias's signal flags, the lighthouse's lens and his mooring practice at the crane, mark
+-- "Harbour.Main.FlagChest", "Harbour.Main.Lens" and "Harbour.Main.Crane" "solved".
 
 local MAIN = "Harbour.Main."
 local GULL_WEST, GULL_EAST = {120, 150}, {640, 110}
@@ -19,13 +21,19 @@ function UpdateEvent(itemsMap, region)
     if name == "Back" then
         PlayMusic("harbour.ogg")
         AddRandomSounds({ "gull.ogg", "wave.ogg" }, 4, 9)
+        -- Each close-up's back button just off its top right corner (the button is drawn under the close-up).
+        CorrectLayerButtonPos({ 772, 200 }, 1)
+        for _, puzzle in pairs(HarbourPuzzles) do
+            CorrectLayerButtonPos(puzzle.button, puzzle.layer)
+        end
     elseif name == "Waves" then
         region:SetTape(24, 0)
     elseif name == "Boat" then
         region:PermanentRotate({ 3, 1.5, 1.1, 2.3, 0, 0.5 })
     elseif name == "LampGlow" then
-        -- The lantern pulses once the clockwork runs; until then it is dark.
-        region:SetVisible(ClockFixed())
+        -- The lantern pulses once it has been lit in the lighthouse; until then it is dark, also while the
+        -- mended clockwork only waits to turn it.
+        region:SetVisible(itemsMap[MAIN .. "Lighthouse"] == "lit")
         region:SetBlickCoof({ 0.12, 0.05, 2.0, 3.1, 0, 0 }, { 0.06, 0.03, 1.5, 2.5, 0, 1 }, {})
     elseif name == "Gull" then
         -- The gull glides back and forth over the harbour.
@@ -36,6 +44,9 @@ function UpdateEvent(itemsMap, region)
             region:Flip(0, 0)
             region:ApplyPos(GULL_EAST, 9, "east", true)
         end
+    elseif name == "TideClockSet" then
+        -- The post's hands show the time set in the close-up.
+        region:SetVisible(event == "shown" or ObjectState(MAIN .. "TideClock") == "set")
     elseif name == "Tobias" and event == "talked" then
         AddQuestTip("Harbour.Tip.Boat")
     end
@@ -54,7 +65,9 @@ function LeftMouseDown(itemsMap, item, region)
     elseif name == "Lighthouse" then
         if ClockFixed() then
             AddSound("lanternOn.ogg", 0)
-            return Go("Finale/Finale.scene")
+            local result = Go("Finale/Finale.scene")
+            result[MAIN .. "Lighthouse"] = "lit"
+            return result
         end
         AddQuestTip("Harbour.Tip.Locked")
     elseif name == "ToWorkshop" then
@@ -66,22 +79,53 @@ function LeftMouseDown(itemsMap, item, region)
             AddQuestTip("Harbour.Tip.TideClock")
             EnableLayer(1, "mvOn.ogg")
         end
-    elseif name == "TideClose" then
-        ReturnToMainLayer()
+    elseif name == "FlagChest" then
+        OpenPuzzle("Flags")
+    elseif name == "Lens" then
+        OpenPuzzle("Lens")
+    elseif name == "Crane" then
+        OpenPuzzle("Crane")
     end
     return nil
 end
 
--- The tide clock's hands are set in its close-up: the layer tells when they show high water.
+-- The side puzzles on the quay: each close-up's layer, the itemsMap key kept once it is solved, and the tips.
+HarbourPuzzles = {
+    Flags = { layer = 2, key = MAIN .. "FlagChest", button = {818, 248}, open = "Harbour.Tip.Flags",
+              done = "Harbour.Tip.FlagsDone" },
+    Lens = { layer = 3, key = MAIN .. "Lens", button = {812, 160}, open = "Harbour.Tip.Lens",
+             done = "Harbour.Tip.LensDone" },
+    Crane = { layer = 4, key = MAIN .. "Crane", button = {902, 160}, open = "Harbour.Tip.Crane",
+              done = "Harbour.Tip.CraneDone" },
+}
+
+function OpenPuzzle(name)
+    local puzzle = HarbourPuzzles[name]
+    if ObjectState(puzzle.key) == "solved" then
+        AddQuestTip(puzzle.done)
+    else
+        AddQuestTip(puzzle.open)
+        EnableLayer(puzzle.layer, "mvOn.ogg")
+    end
+end
+
+-- A close-up's mini-game is solved: the tide clock shows high water, the flags are matched or the lens is whole.
 function MiniGameComplete()
+    local layer = GetActiveLayer()
     AddSound("oil.ogg", 0)
-    AddQuestTip("Harbour.Tip.TideSet")
     ReturnToMainLayer()
-    return { [MAIN .. "TideClock"] = "set" }
+    for _, puzzle in pairs(HarbourPuzzles) do
+        if puzzle.layer == layer then
+            AddQuestTip(puzzle.done)
+            return { [puzzle.key] = "solved" }
+        end
+    end
+    AddQuestTip("Harbour.Tip.TideSet")
+    return { [MAIN .. "TideClock"] = "set", [MAIN .. "TideClockSet"] = "shown" }
 end
 
 HarbourCursors = { Tobias = "lips", Boat = "eye", Lighthouse = "up", ToWorkshop = "left", TideClock = "eye",
-                   TideClose = "hand" }
+                   FlagChest = "eye", Lens = "eye", Crane = "eye" }
 
 function UpdateCursor(region)
     local cursor = HarbourCursors[region:GetName()]

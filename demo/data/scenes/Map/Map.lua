@@ -4,6 +4,8 @@
 MapPlaces = {
     Workshop = { scene = "Workshop/Workshop.scene", label = "Map.Workshop" },
     Harbour = { scene = "Harbour/Harbour.scene", label = "Map.Harbour" },
+    Cottage = { scene = "Cottage/Cottage.scene", label = "Map.Cottage" },
+    Boathouse = { scene = "Boathouse/Boathouse.scene", label = "Map.Boathouse" },
 }
 
 function UpdateEvent(itemsMap, region)

@@ -7,7 +7,7 @@ function UpdateEvent(itemsMap, region)
     elseif name == "Fireflies" then
         region:AddEffect("fireflies", false, false, true)
     elseif name == "Title" then
-        region:SetText("Menu.Title", 52)
+        region:SetText("Menu.Title", 44)
     end
 end
 

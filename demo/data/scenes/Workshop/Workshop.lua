@@ -46,7 +46,11 @@ function UpdateEvent(itemsMap, region)
     local name, event = region:GetName(), region:GetEvent()
     if name == "Back" then
         PlayMusic("workshop.ogg")
-        EnableTutorial(MAIN .. "Drawer", 30, "Tutorial.Drawer")
+        -- The tutorial hand shows the drawer until the spring has been taken from it (a player who asked for
+        -- no tutorial never sees it).
+        if itemsMap[DRAWER .. "Spring"] ~= "taken" then
+            EnableTutorial(MAIN .. "Drawer", 30, "Tutorial.Drawer")
+        end
     elseif name == "Door" then
         -- A door opens on hover only while it has an event; give it one at the start.
         if event == "none" then

@@ -1,0 +1,15 @@
+-- The key of the sea chest lies in four pieces against the chest's side. A click lifts a piece and lays it at the
+-- far end of the row; the key is whole when its bow lies at the side, then the shank, the collar and the bit.
+MiniGameType = "Key"
+
+ResourcePath = "data/minigames/ChestKey/ChestKey.res"
+
+groundPos = {298, 0}
+
+startPos = {360, 384}
+
+deltaHead = 10
+
+Parts = { 'KeyShank', 'KeyBit', 'KeyBow', 'KeyCollar' }
+
+TrueOrder = { 2, 4, 1, 3 }

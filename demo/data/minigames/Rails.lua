@@ -1,0 +1,57 @@
+-- The boathouse trolley runs on its own from the shed (top left) towards the slipway (bottom right). Click a
+-- piece of track to turn it a quarter while the trolley is elsewhere; a trolley that runs off the track starts
+-- again from the shed. The grid lists its columns from the left, each from the top.
+MiniGameType = 'Train'
+
+ResourcePath = 'data/minigames/Rails/Rails.res'
+
+SquaresInLine = 3
+
+SquaresInColumn = 4
+
+SquareSize = 80
+
+TrainName = 'Trolley'
+
+EffectName = ''
+
+SoundGoLoop = ''
+
+SoundComplete = ''
+
+SoundFail = 'MissItem.ogg'
+
+SoundRotate = 'ItemPanelClick.ogg'
+
+TrainTime = 1.2
+
+TrainTimeDelta = 0
+
+MixAfterFail = 0
+
+DeltaPos = {-80, -80}
+
+Squares =
+{
+	{ rotateType = 2, type = 0, froze = 1 },
+	{ rotateType = 0, type = 4, froze = 0 },
+	{ rotateType = 0, type = 4, froze = 0 },
+	{ rotateType = 0, type = 2, froze = 0 },
+	{ rotateType = 0, type = 3, froze = 0 },
+	{ rotateType = 0, type = 4, froze = 0 },
+	{ rotateType = 0, type = 3, froze = 0 },
+	{ rotateType = 1, type = 2, froze = 0 },
+	{ rotateType = 2, type = 3, froze = 0 },
+	{ rotateType = 0, type = 4, froze = 0 },
+	{ rotateType = 0, type = 2, froze = 0 },
+	{ rotateType = 0, type = 1, froze = 1 }
+}
+
+Names =
+{
+	'Shed',
+	'Slipway',
+	'Straight',
+	'Curve',
+	'Stack'
+}

@@ -1,0 +1,21 @@
+-- Tobias's signal flags: twelve cards face down on his chest, every flag on two of them. Turn two cards over;
+-- a pair leaves the table, two different flags turn back. The cards are dealt anew each time.
+MiniGameType = 'PairPictures'
+
+ResourcePath = 'data/minigames/SignalFlags/SignalFlags.res'
+
+NumberOfLines = 4
+
+NumberOfColumns= 3
+
+ShirtName = 'Back'
+
+Pictures =
+{
+	'FlagRed',
+	'FlagBlueWhite',
+	'FlagYellowBlack',
+	'FlagCross',
+	'FlagDiagonal',
+	'FlagPennant'
+}

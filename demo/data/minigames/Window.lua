@@ -1,0 +1,43 @@
+-- The boathouse's round window of coloured glass, six panes out of their places. Each brass knob turns the four
+-- panes around it one place; the window is whole when every pane sits on the frame of its own colour.
+MiniGameType = 'RotatedSquares'
+
+ResourcePath = 'data/minigames/Window/Window.res'
+
+NumberOfLines = 2
+
+NumberOfColumns = 3
+
+SqSize = 100
+
+TurnSound = 'ItemPanelClick.ogg'
+
+WindowTrueSound = ''
+
+WindowTrueEffect = ''
+
+buttons =
+{
+	{ name = "Knob", pos = {462, 384}, size = 40, type = 1 },
+	{ name = "Knob", pos = {562, 384}, size = 40, type = 1 }
+}
+
+field =
+{
+	{ name = "FrameRed", pos = {412, 334}, size = 100, type = 2 },
+	{ name = "FrameBlue", pos = {512, 334}, size = 100, type = 3 },
+	{ name = "FrameGreen", pos = {612, 334}, size = 100, type = 4 },
+	{ name = "FrameYellow", pos = {412, 434}, size = 100, type = 5 },
+	{ name = "FramePurple", pos = {512, 434}, size = 100, type = 6 },
+	{ name = "FrameOrange", pos = {612, 434}, size = 100, type = 7 }
+}
+
+squares =
+{
+	{ name = "PaneRed", pos = {412, 334}, size = 100, type = 2 },
+	{ name = "PaneBlue", pos = {512, 334}, size = 100, type = 3 },
+	{ name = "PaneGreen", pos = {612, 334}, size = 100, type = 4 },
+	{ name = "PaneYellow", pos = {412, 434}, size = 100, type = 5 },
+	{ name = "PanePurple", pos = {512, 434}, size = 100, type = 6 },
+	{ name = "PaneOrange", pos = {612, 434}, size = 100, type = 7 }
+}

@@ -1,0 +1,83 @@
+-- Tobias's boathouse. Four things hold a mini-game with an end: the spyglass (find the boat), the rails (bring
+-- the trolley to the slipway), the round window and the window boxes; a solved one is kept in itemsMap as
+-- "Boathouse.Main.<Thing>" = "solved" and does not open again. The signal lamp, the model slipway and the
+-- figurehead's shelf are pastimes: their close-ups open every time and are left with the back button.
+
+local MAIN = "Boathouse.Main."
+
+-- Each thing: its close-up's layer, where the close-up's back button stands (just off its top right corner,
+-- as the button is drawn under the close-up), the tip shown when it opens and,
+-- for a puzzle with an end, the tip once it is solved.
+BoathousePuzzles = {
+    Spyglass = { layer = 1, button = {852, 160}, open = "Boathouse.Tip.Spyglass",
+                 done = "Boathouse.Tip.SpyglassDone" },
+    Rails = { layer = 2, button = {752, 260}, open = "Boathouse.Tip.Rails", done = "Boathouse.Tip.RailsDone" },
+    Window = { layer = 3, button = {762, 260}, open = "Boathouse.Tip.Window", done = "Boathouse.Tip.WindowDone" },
+    WindowBoxes = { layer = 4, button = {792, 210}, open = "Boathouse.Tip.WindowBoxes",
+                    done = "Boathouse.Tip.WindowBoxesDone" },
+    SignalLamp = { layer = 5, button = {902, 160}, open = "Boathouse.Tip.SignalLamp" },
+    Slipway = { layer = 6, button = {902, 150}, open = "Boathouse.Tip.Slipway" },
+    Figurehead = { layer = 7, button = {872, 160}, open = "Boathouse.Tip.Figurehead" },
+}
+
+function UpdateEvent(itemsMap, region)
+    if region:GetName() == "Back" then
+        PlayMusic("harbour.ogg")
+        for _, puzzle in pairs(BoathousePuzzles) do
+            CorrectLayerButtonPos(puzzle.button, puzzle.layer)
+        end
+    end
+end
+
+function LeftMouseDown(itemsMap, item, region)
+    if item ~= "none" then
+        return nil
+    end
+    local name = region:GetName()
+    local puzzle = BoathousePuzzles[name]
+    if puzzle ~= nil then
+        if puzzle.done ~= nil and itemsMap[MAIN .. name] == "solved" then
+            AddQuestTip(puzzle.done)
+        else
+            AddQuestTip(puzzle.open)
+            EnableLayer(puzzle.layer, "mvOn.ogg")
+        end
+    elseif name == "ToMap" then
+        ChangeScene("Map/Map.scene", 0)
+        return { ["Demo.Scene"] = "Map/Map.scene" }
+    end
+    return nil
+end
+
+-- The open close-up's mini-game is solved.
+function MiniGameComplete()
+    local layer = GetActiveLayer()
+    for name, puzzle in pairs(BoathousePuzzles) do
+        if puzzle.layer == layer and puzzle.done ~= nil then
+            AddSound("found.ogg", 0)
+            AddQuestTip(puzzle.done)
+            ReturnToMainLayer()
+            return { [MAIN .. name] = "solved" }
+        end
+    end
+    return nil
+end
+
+function UpdateCursor(region)
+    local name = region:GetName()
+    if BoathousePuzzles[name] ~= nil then
+        SetCursor("eye")
+    elseif name == "ToMap" then
+        SetCursor("down")
+    end
+end
+
+function Hint()
+    for name, puzzle in pairs(BoathousePuzzles) do
+        if puzzle.done ~= nil and ObjectState(MAIN .. name) ~= "solved" then
+            SetHintPoints({ GetPosForObject(MAIN .. name) })
+            return true
+        end
+    end
+    return false
+end

@@ -1,0 +1,78 @@
+-- Grandfather's cottage. Five things hold a mini-game each in a close-up; a solved one is kept in itemsMap as
+-- "Cottage.Main.<Thing>" = "solved", and its close-up does not open again.
+
+local MAIN = "Cottage.Main."
+
+-- Each thing: its close-up's layer, where the close-up's back button stands (just off its top right corner,
+-- as the button is drawn under the close-up), the tip shown when it opens and the tip once it is solved.
+CottagePuzzles = {
+    Enlarger = { layer = 1, button = {872, 150}, open = "Cottage.Tip.Enlarger", done = "Cottage.Tip.EnlargerDone" },
+    Chart = { layer = 2, button = {772, 250}, open = "Cottage.Tip.Chart", done = "Cottage.Tip.ChartDone" },
+    SeaChest = { layer = 3, button = {872, 240}, open = "Cottage.Tip.SeaChest", done = "Cottage.Tip.SeaChestDone" },
+    Pipes = { layer = 4, button = {752, 260}, open = "Cottage.Tip.Pipes", done = "Cottage.Tip.PipesDone" },
+    WritingBox = { layer = 5, button = {792, 270}, open = "Cottage.Tip.WritingBox",
+                   done = "Cottage.Tip.WritingBoxDone" },
+}
+
+function UpdateEvent(itemsMap, region)
+    if region:GetName() == "Back" then
+        PlayMusic("workshop.ogg")
+        for _, puzzle in pairs(CottagePuzzles) do
+            CorrectLayerButtonPos(puzzle.button, puzzle.layer)
+        end
+    end
+end
+
+function LeftMouseDown(itemsMap, item, region)
+    if item ~= "none" then
+        return nil
+    end
+    local name = region:GetName()
+    local puzzle = CottagePuzzles[name]
+    if puzzle ~= nil then
+        if itemsMap[MAIN .. name] == "solved" then
+            AddQuestTip(puzzle.done)
+        else
+            AddQuestTip(puzzle.open)
+            EnableLayer(puzzle.layer, "mvOn.ogg")
+        end
+    elseif name == "ToMap" then
+        ChangeScene("Map/Map.scene", 0)
+        return { ["Demo.Scene"] = "Map/Map.scene" }
+    end
+    return nil
+end
+
+-- The open close-up's mini-game is solved.
+function MiniGameComplete()
+    local layer = GetActiveLayer()
+    for name, puzzle in pairs(CottagePuzzles) do
+        if puzzle.layer == layer then
+            AddSound("found.ogg", 0)
+            AddQuestTip(puzzle.done)
+            ReturnToMainLayer()
+            return { [MAIN .. name] = "solved" }
+        end
+    end
+    return nil
+end
+
+CottageCursors = { Enlarger = "eye", Chart = "eye", SeaChest = "eye", Pipes = "eye", WritingBox = "eye",
+                   ToMap = "down" }
+
+function UpdateCursor(region)
+    local name = region:GetName()
+    if CottageCursors[name] ~= nil then
+        SetCursor(CottageCursors[name])
+    end
+end
+
+function Hint()
+    for name, _ in pairs(CottagePuzzles) do
+        if ObjectState(MAIN .. name) ~= "solved" then
+            SetHintPoints({ GetPosForObject(MAIN .. name) })
+            return true
+        end
+    end
+    return false
+end

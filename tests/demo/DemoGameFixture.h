@@ -1,0 +1,152 @@
+#pragma once
+// The demo game running on the recording engine: the built game folder and its pack, the script interface and
+// the mini-game kinds installed, a fixed frame time, and helpers that click, drag and read the scene's state.
+
+#include "core/ConfigDesc.h"
+#include "core/Game.h"
+#include "core/GameWorld.h"
+#include "core/ScriptInterface.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "gui/BuiltInParts.h"
+#include "gui/GameParts.h"
+#include "minigames/BuiltInKinds.h"
+#include "scene/Layer.h"
+#include "scene/LayerHolder.h"
+#include "scene/Object.h"
+#include "scene/Region.h"
+#include "support/ActionRecorder.h"
+#include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+inline constexpr const char* PACK_PASSWORD = "w5ezo2ap";
+inline constexpr int TRANSITION_FRAMES = 60; // a scene change's fade (0.6 s) at 60 frames a second, with room to spare
+
+class DemoGameTest : public RecordingEngineTest {
+protected:
+    void SetUp() override {
+        InstallScriptInterface();
+        RecordingEngineTest::SetUp();
+        engine->SetProgramFolder(DEMO_GAME_DIR "/");
+        engine->SetFrameTime(1.0f / 60.0f);
+        ASSERT_TRUE(engine->Resource_AttachPack(DEMO_GAME_DIR "/data.pak", PACK_PASSWORD));
+
+        ConfigDesc config;
+        ASSERT_TRUE(LoadConfig(DEMO_GAME_DIR "/config.lua", config));
+        m_settings = BuildSettings(config);
+        g_settings = m_settings.get();
+        bool folderNew = false;
+        ASSERT_TRUE(BuildSaveFolder(config.title, m_saveFolder, folderNew));
+        engine->System_SetStateBool(HGE_HIDEMOUSE, true);
+        engine->System_Initiate();
+        // The GUI pieces the program installs at start-up (the intro, the captions, the menus, ...).
+        m_savedReaders = gui::GetGuiPartReaders();
+        gui::RegisterBuiltInGuiParts();
+        m_game = Game::Create(m_saveFolder, true, true);
+        ASSERT_NE(m_game, nullptr);
+        g_game = m_game.get();
+        engine->System_SetStateFunc(HGE_FRAMEFUNC, FrameCallback);
+        engine->System_SetStateFunc(HGE_RENDERFUNC, RenderCallback);
+        m_game->GetWorld()->Start();
+        world = m_game->GetWorld();
+    }
+
+    void TearDown() override {
+        m_game.reset();
+        gui::SetGuiPartReaders(m_savedReaders);
+        g_game = nullptr;
+        g_settings = nullptr;
+        m_settings.reset();
+        RecordingEngineTest::TearDown();
+        RemoveScriptInterface();
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine->Frame();
+    }
+    // The start-up splashes (a picture, a video, a picture) are each clicked away once they have shown past the
+    // second in which clicks are ignored; then the title screen shows.
+    void SkipIntro() {
+        ASSERT_TRUE(world->HasIntro());
+        for (int splash = 0; splash < 3; ++splash) {
+            Frames(126);
+            ClickAt(512, 384, 60);
+        }
+        ASSERT_FALSE(world->HasIntro());
+        Frames(5);
+    }
+    void ClickAt(float x, float y, int frames = 20) {
+        engine->Click(x, y);
+        Frames(frames);
+    }
+    // Presses at `from`, moves to `to` over some frames and releases there.
+    void Drag(Vector2 from, Vector2 to) {
+        engine->SetMouse(from.x, from.y);
+        engine->PressKey(vk::LBUTTON);
+        Frames(2);
+        for (int step = 1; step <= 10; ++step) {
+            engine->SetMouse(from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10);
+            Frames(1);
+        }
+        engine->ReleaseKey(vk::LBUTTON);
+        Frames(2);
+    }
+
+    // Loads a scene of the demo directly (data/scenes/<name>) with the mini-game kinds registered, as the
+    // program has them.
+    void GoTo(const std::string& name) {
+        minigames::RegisterBuiltInKinds();
+        ASSERT_TRUE(world->ChangeScene("data/scenes/" + name, true));
+        Frames(5);
+    }
+    // Clicks a thing of the scene's main layer that opens a close-up, and waits for the close-up to be shown.
+    // (A mini-game that is solved at once may already have closed it again.)
+    void OpenCloseUp(const std::string& fullName) {
+        math::Region* region = Find(fullName);
+        ASSERT_NE(region, nullptr) << fullName;
+        ClickSteady(region->GetPosition(), TRANSITION_FRAMES);
+    }
+    // The mini-game of the open close-up as its kind, or null.
+    template <typename Kind>
+    Kind* OpenMiniGame() const {
+        Layer* layer = world->GetScene()->GetLayer(world->GetScene()->GetActiveLayer());
+        return layer ? dynamic_cast<Kind*>(layer->GetMiniGame()) : nullptr;
+    }
+    void ClickAt(const Vector2& at, int frames = 20) { ClickAt(at.x, at.y, frames); }
+    // Rests the mouse on the point for two frames before the click, as a player's hand does: pieces that take
+    // the cursor of their last update see it there.
+    void ClickSteady(const Vector2& at, int frames = 20) {
+        engine->SetMouse(at.x, at.y);
+        Frames(2);
+        ClickAt(at.x, at.y, frames);
+    }
+
+    std::string Holder() const { return world->GetScene()->GetHolderName(); }
+    math::Region* Find(const std::string& fullName) const { return world->GetScene()->FindRegion(fullName); }
+    std::string Item(const std::string& key) const { return world->GetVariable(key); }
+    std::string SaveFile() const {
+        std::ifstream in(m_saveFolder + "player1.sav", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    GameWorld* world = nullptr;
+
+private:
+    TempDir m_data;
+    ScopedEnv m_xdgData{"XDG_DATA_HOME", m_data.Str().c_str()};
+    TempDir m_runtime;
+    ScopedEnv m_xdgRuntime{"XDG_RUNTIME_DIR", m_runtime.Str().c_str()};
+    std::string m_saveFolder;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<Game> m_game;
+    gui::GuiPartReaders m_savedReaders;
+};
+

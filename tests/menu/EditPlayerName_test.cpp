@@ -1,0 +1,220 @@
+#include "menu/EditPlayerName.h"
+
+#include "gui/Text.h"
+#include "tests/menu/PlayerMenuTestSupport.h"
+
+namespace {
+
+constexpr float DT = 0.25f;
+constexpr int BACKSPACE = 8;
+constexpr int ENTER = 13;
+
+class EditPlayerNameTest : public PlayerMenuTest {
+protected:
+    // The name entry with the field at the menu's centre, drawn at the font's own size.
+    void Build(float editLen) {
+        auto menu = std::make_unique<menu::EditPlayerName>(
+            Back(), Back(), MakeButton(OK_AT), MakeButton(CANCEL_AT),
+            std::make_unique<gui::Text>("none", ColorRGB(0, 0, 0, 1), Vector2{}, 32.0f, 0), POSITION, editLen);
+        menu->SetSaveAction([this] { ++saves; });
+        entry = menu.get();
+        std::vector<std::unique_ptr<menu::IMenu>> menus;
+        menus.push_back(std::move(menu));
+        Fill(std::move(menus));
+    }
+    void Type(std::initializer_list<int> keys) {
+        for (int key : keys) entry->OnChar(key);
+    }
+    // Opens the entry in `mode` (2 through the manager's mode call, 0 by a rename start).
+    void OpenIn(int mode) {
+        if (mode == 0) manager->BeginRename();
+        else manager->SetMenuMode(mode, 4);
+        OpenFully(4);
+    }
+    float WidthOf(const std::wstring& text) {
+        const std::wstring old = entry->GetEditText();
+        entry->GetField()->SetText(text);
+        const float width = entry->GetField()->GetWidth();
+        entry->GetField()->SetText(old);
+        return width;
+    }
+
+    menu::EditPlayerName* entry = nullptr;
+    int saves = 0;
+};
+
+} // namespace
+
+TEST_F(EditPlayerNameTest, TakesDigitsAndCapitalsWhileTheNameFitsItsWidth) {
+    Build(35.0f);
+    UseSettings({Player(L"", "p0.sav", -1)}, L"");
+    ASSERT_LE(WidthOf(L"A1"), 35.0f);
+    ASSERT_GT(WidthOf(L"A12"), 35.0f) << "the test font must make the third character too wide";
+    struct Case {
+        std::initializer_list<int> keys;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {{65, 97, 49, 50}, L"A1"},         // 97 is no letter code; '2' would be too wide
+        {{BACKSPACE}, L""},                // nothing to remove
+        {{'B', BACKSPACE, 'C'}, L"C"},     // Backspace removes the last character
+        {{'/', ':', '@', '[', 32, 'Z'}, L"Z"}, // the neighbours of the digit and letter codes are ignored
+    };
+    OpenIn(2);
+    for (const Case& c : cases) {
+        entry->GetField()->SetText(L"");
+        Type(c.keys);
+        EXPECT_EQ(entry->GetEditText(), c.expected);
+    }
+    EXPECT_EQ(entry->GetMode(), 2);
+}
+
+TEST_F(EditPlayerNameTest, TheCaretFlipsOnlyAfterMoreThanItsTime) {
+    Build(300.0f);
+    bool finished = false;
+    const auto caretAfter = [&](float dt, int updates) {
+        for (int i = 0; i < updates; ++i) entry->Update(Vector2{}, dt, finished);
+        return entry->GetField()->GetCaret();
+    };
+    EXPECT_FALSE(caretAfter(DT, 1));
+    EXPECT_TRUE(caretAfter(DT, 1)) << "0.5 s is above 0.4 s";
+    EXPECT_EQ(entry->GetCaretTime(), 0.0f);
+    EXPECT_TRUE(caretAfter(0.2f, 2)) << "exactly 0.4 s does not flip";
+    EXPECT_FALSE(caretAfter(0.2f, 1));
+}
+
+TEST_F(EditPlayerNameTest, ExitNeverLeavesWhileAPlayerIsRequired) {
+    Build(300.0f);
+    UseSettings({Player(L"", "p0.sav", -1)}, L"");
+    OpenIn(2);
+    Click(POSITION + CANCEL_AT);
+    Run(0.5f);
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{L"MustCreatePlayer"});
+    EXPECT_TRUE(manager->IsOpen(4));
+    EXPECT_EQ(entry->GetMode(), 2);
+    EXPECT_EQ(standIns[3]->shows, 0);
+
+    // In the create mode the same button leaves and shows the profile list again.
+    manager->Close(5, OPEN_SECONDS);
+    Run(0.5f);
+    entry->SetMode(1);
+    Click(POSITION + CANCEL_AT);
+    Run(0.5f);
+    EXPECT_FALSE(manager->IsOpen(4));
+    EXPECT_EQ(standIns[3]->shows, 1);
+    EXPECT_EQ(settings->CountPlayers(), 0);
+}
+
+TEST_F(EditPlayerNameTest, RefusedNamesShowTheirMessageAndKeepTheEntryOpen) {
+    Build(300.0f);
+    struct Case {
+        const wchar_t* current;
+        int mode;
+        const wchar_t* typed; // null: the field as the mode leaves it
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {L"ANN", 0, nullptr, L"AlreadyName"},  // renaming to the unchanged name
+        {L"   ", 0, nullptr, L"CantCreateEmpty"}, // a stored name of blanks
+        {L"ANN", 1, L"", L"CantCreateEmpty"},
+        {L"ANN", 1, L"BOB", L"AlreadyName"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.message << " in mode " << c.mode);
+        UseSettings({Player(c.current, "p0.sav", 0), Player(L"BOB", "p1.sav", 1), Player(L"", "p2.sav", -1)},
+                    c.current);
+        const std::vector<std::wstring> names = Names();
+        OpenIn(c.mode);
+        if (c.typed) entry->GetField()->SetText(c.typed);
+        const std::size_t shown = Messages().size();
+        Type({ENTER});
+        ASSERT_EQ(Messages().size(), shown + 1);
+        EXPECT_EQ(Messages().back(), c.message);
+        Run(0.5f);
+        EXPECT_TRUE(manager->IsOpen(4));
+        EXPECT_EQ(Names(), names);
+        EXPECT_EQ(saves, 0);
+        manager->Close(5, OPEN_SECONDS);
+        manager->Close(4, OPEN_SECONDS);
+        Run(0.5f);
+    }
+}
+
+TEST_F(EditPlayerNameTest, NamesDifferByCase) {
+    Build(300.0f);
+    UseSettings({Player(L"Ann", "p0.sav", 0), Player(L"", "p1.sav", -1)}, L"Ann");
+    OpenIn(1);
+    Type({'A', 'N', 'N', ENTER});
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"ANN"}));
+}
+
+TEST_F(EditPlayerNameTest, ANewPlayerTakesTheFirstFreeSlotOneRowBelowTheHighest) {
+    Build(300.0f);
+    UseSettings({Player(L"ANN", "p0.sav", 0), Player(L"", "p1.sav", -1), Player(L"BOB", "p2.sav", 2),
+                 Player(L"", "p3.sav", -1)},
+                L"ANN");
+    OpenIn(1);
+    Type({'C', 'I', 'D'});
+    Click(POSITION + OK_AT);
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"ANN", L"CID", L"BOB", L""}));
+    EXPECT_EQ(Steps(), (std::vector<int>{0, 3, 2, -1})) << "row 1 stays free";
+    EXPECT_EQ(settings->GetPlayers()[1].fileName, "p1.sav");
+    EXPECT_EQ(settings->GetCurrentPlayer(), L"CID");
+    EXPECT_EQ(loadedFiles, std::vector<std::string>{"p1.sav"}) << "the new player's save file is read";
+    EXPECT_EQ(saves, 1);
+    Run(0.5f);
+    EXPECT_FALSE(manager->IsOpen(4));
+    EXPECT_EQ(standIns[3]->shows, 1);
+    EXPECT_EQ(entry->GetMode(), 1);
+}
+
+TEST_F(EditPlayerNameTest, WithoutAFreeSlotNothingIsCreated) {
+    Build(300.0f);
+    UseSettings({Player(L"ANN", "p0.sav", 0), Player(L"BOB", "p1.sav", 1)}, L"ANN");
+    OpenIn(2);
+    Type({'C', 'I', 'D', ENTER});
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{L"MaxPlayers"});
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"ANN", L"BOB"}));
+    EXPECT_EQ(settings->GetCurrentPlayer(), L"ANN");
+    EXPECT_EQ(saves, 0);
+    Run(0.5f);
+    EXPECT_TRUE(manager->IsOpen(4));
+    EXPECT_EQ(entry->GetMode(), 2);
+}
+
+TEST_F(EditPlayerNameTest, RenamingKeepsTheSlotAndItsFile) {
+    Build(300.0f);
+    UseSettings({Player(L"BOB", "p0.sav", 1), Player(L"ANN", "p1.sav", 0)}, L"ANN");
+    OpenIn(0);
+    EXPECT_EQ(entry->GetEditText(), L"ANN") << "a rename starts from the current name";
+    Type({BACKSPACE, BACKSPACE, 'L', 'I', ENTER});
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"BOB", L"ALI"}));
+    EXPECT_EQ(Steps(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(settings->GetCurrentPlayer(), L"ALI");
+    EXPECT_EQ(loadedFiles, std::vector<std::string>{"p1.sav"});
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(EditPlayerNameTest, OpeningKeepsTheTextOnlyForARenameAndClosingAlwaysCreates) {
+    Build(300.0f);
+    UseSettings({Player(L"ANN", "p0.sav", 0), Player(L"", "p1.sav", -1)}, L"ANN");
+    struct Case {
+        int mode;
+        const wchar_t* text;
+        int modeWhileOpen;
+    };
+    const Case cases[] = {{0, L"ANN", 0}, {1, L"", 1}, {2, L"", 2}, {7, L"", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        if (c.mode == 0) manager->BeginRename();
+        else entry->GetField()->SetText(L"OLD");
+        entry->SetMode(c.mode);
+        OpenFully(4);
+        EXPECT_EQ(entry->GetEditText(), c.text);
+        EXPECT_EQ(entry->GetMode(), c.modeWhileOpen);
+        manager->Close(4, OPEN_SECONDS);
+        EXPECT_EQ(entry->GetMode(), 1);
+        Run(0.5f);
+    }
+}

@@ -1,0 +1,99 @@
+#include "menu/MainMenu.h"
+
+#include "gui/Button.h"
+#include "gui/Text.h"
+#include "tests/menu/PlayerMenuTestSupport.h"
+
+namespace {
+
+constexpr float DT = 0.25f;
+
+// Button i of the row sits at (100, 100 + 50 i); `extra` buttons more than the six with actions.
+class MainMenuTest : public PlayerMenuTest {
+protected:
+    void Build(int buttons, bool overlapCreditsAndProfiles = false) {
+        std::vector<std::unique_ptr<gui::Button>> list;
+        for (int i = 0; i < buttons; ++i) list.push_back(MakeButton(At(i, overlapCreditsAndProfiles)));
+        panel = std::make_unique<MainMenu>(std::move(list), std::make_unique<gui::Text>(
+                                                                "Hello", ColorRGB(1, 1, 1, 1), Vector2{100, 40},
+                                                                32.0f, 1));
+        panel->SetPlayAction([this] { ++plays; });
+        Fill({});
+        panel->Init(Resources(), font.get(), strings.get(), manager.get());
+    }
+    static Vector2 At(int i, bool overlap = false) {
+        if (overlap && i == 4) i = 3;
+        return Vector2(100.0f, 100.0f + 50.0f * static_cast<float>(i));
+    }
+    void ClickOn(const Vector2& at) {
+        panel->Update(at, DT);
+        panel->OnMouseDown();
+        panel->OnMouseUp();
+    }
+
+    std::unique_ptr<MainMenu> panel;
+    int plays = 0;
+};
+
+} // namespace
+
+TEST_F(MainMenuTest, ButtonsActByTheirPlaceInTheList) {
+    Build(7);
+    panel->SetEnabled(true);
+    struct Case {
+        int button;
+        int opens; // -1: no menu; the play action for button 0
+    };
+    const Case cases[] = {{0, -1}, {1, 2}, {2, -1}, {3, 1}, {4, 3}, {5, 8}, {6, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        EXPECT_EQ(panel->Items()[static_cast<std::size_t>(c.button)]->GetId(), c.button);
+        ClickOn(At(c.button));
+        if (c.opens >= 0) EXPECT_EQ(manager->GetOpenIds(), std::vector<int>{c.opens});
+        else EXPECT_TRUE(manager->GetOpenIds().empty());
+        EXPECT_EQ(plays, c.button == 0 ? 1 : 0);
+        plays = 0;
+        Run(0.3f); // a menu ignores Close while it opens
+        for (int id : manager->GetOpenIds()) manager->Close(id, 0.0f);
+        Run(0.2f);
+    }
+    EXPECT_EQ(panel->Items().back().get(), panel->GetNameText()) << "the name is the last item";
+}
+
+TEST_F(MainMenuTest, EveryButtonThatCompletesAClickActs) {
+    Build(6, true);
+    panel->SetEnabled(true);
+    ClickOn(At(3));
+    EXPECT_EQ(manager->GetOpenIds(), (std::vector<int>{1, 3}));
+}
+
+TEST_F(MainMenuTest, ADisabledPanelOnlyRecordsTheMouse) {
+    Build(6);
+    ClickOn(At(0));
+    EXPECT_EQ(plays, 0);
+    EXPECT_FALSE(panel->Items()[0]->pressed);
+    EXPECT_EQ(panel->GetMouse(), At(0));
+    EXPECT_TRUE(Drawn([&] { panel->Render(); }).empty());
+    panel->SetEnabled(true);
+    EXPECT_FALSE(Drawn([&] { panel->Render(); }).empty());
+}
+
+TEST_F(MainMenuTest, TheFirstTwoButtonsHaveTheirHoverSoundsAndTheNameIsShownAsGiven) {
+    Build(3);
+    panel->SetEnabled(true);
+    const auto sound = [&](int button) {
+        return std::make_pair(panel->Items()[static_cast<std::size_t>(button)]->enterSound,
+                              panel->Items()[static_cast<std::size_t>(button)]->leaveSound);
+    };
+    EXPECT_EQ(sound(0), std::make_pair(std::string("doorMOpen.ogg"), std::string("doorMClose.ogg")));
+    EXPECT_EQ(sound(1), std::make_pair(std::string("optionsOpen.ogg"), std::string("optionsClose.ogg")));
+    EXPECT_EQ(sound(2), std::make_pair(std::string(), std::string()));
+
+    // Entering and leaving button 0 plays each of its sounds once.
+    listener.heard.clear();
+    for (const Vector2& at : {At(0), At(0), Vector2{500, 500}, Vector2{500, 500}}) panel->Update(at, DT);
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"doorMOpen.ogg", "doorMClose.ogg"}));
+
+    panel->SetPlayerName(L"Hello");
+    EXPECT_EQ(panel->GetNameText()->GetText(), L"Hello") << "not looked up as a key";
+}

@@ -1,0 +1,166 @@
+#include "scene/ComicsStrings.h"
+
+#include "luaVM/LuaVM.h"
+#include "media/SoundManager.h"
+#include "platform/engine/TestSounds.h"
+#include "scene/CaptionLine.h"
+#include "tests/scene/StoryTestSupport.h"
+
+namespace {
+
+class ComicsStringsTest : public StoryTest {
+protected:
+    void SetUp() override {
+        StoryTest::SetUp();
+        UseTempProgramFolder();
+        const auto wav = testsounds::SineWav(0.2, 440.0, 3.0, 22050);
+        dir.Write("data/sounds/effects/narrator/Spoken.ogg", std::string(wav.begin(), wav.end()));
+        WriteTable("data/strings/captions.txt", L"Spoken = \"The lamp went out.\"\r\n"
+                                                L"Forty = \"" + std::wstring(40, L'A') + L"\"\r\n"
+                                                L"Second = \"Then the tide came.\"\r\n"
+                                                L"Long = \"" + std::wstring(LONG_TEXT) + L"\"\r\n");
+        table = std::make_unique<StringTable>("data/strings/captions.txt");
+        sound = std::make_unique<SoundManager>();
+    }
+    void TearDown() override {
+        sound.reset();
+        table.reset();
+        StoryTest::TearDown();
+    }
+    std::unique_ptr<ComicsStrings> Make(float minTime, float showTime = 0.5f, float hideTime = 1.0f,
+                                        Vector2 size = {400, 60}) {
+        auto captions = std::make_unique<ComicsStrings>(showTime, hideTime, 32.0f, Vector2(512, 600),
+                                                        ColorRGB(1, 1, 1, 1), size, minTime, 0.1f);
+        captions->SetUp(table.get(), font.get(), sound.get());
+        return captions;
+    }
+    std::unique_ptr<StringTable> table;
+    std::unique_ptr<SoundManager> sound;
+};
+
+TEST_F(ComicsStringsTest, ACaptionFadesInOverItsShowTimeAndOutOverItsHideTime) {
+    auto captions = Make(2.0f);
+    captions->AddString(L"Spoken");
+    ASSERT_EQ(captions->GetCaptions().size(), 1u);
+    const CaptionLine& first = *captions->GetCaptions()[0];
+    // Each step's alpha comes from the time elapsed before it: 0.25 s in, half; from 0.5 s, whole.
+    for (int i = 0; i < 5; ++i) captions->Update(DT);
+    EXPECT_FLOAT_EQ(first.GetAlpha(), 0.5f);
+    for (int i = 0; i < 4; ++i) captions->Update(DT);
+    EXPECT_EQ(first.GetState(), CaptionLine::SHOWN);
+    EXPECT_FLOAT_EQ(first.GetAlpha(), 1.0f);
+    engine->ClearDrawn();
+    captions->Render();
+    ASSERT_EQ(engine->Quads().size(), 1u);
+    EXPECT_EQ(Alpha(engine->Quads()[0].quad), 255u);
+    EXPECT_EQ(engine->Quads()[0].quad.tex, engine->Target_GetTexture(first.GetTarget()));
+
+    // The next caption fades the first out: half at 0.5 s, reaching 0 exactly at 1.0 s, where it is removed.
+    captions->AddString(L"Second");
+    ASSERT_EQ(captions->GetCaptions().size(), 2u);
+    for (int i = 0; i < 9; ++i) captions->Update(DT);
+    EXPECT_FLOAT_EQ(first.GetAlpha(), 0.5f);
+    for (int i = 0; i < 7; ++i) captions->Update(DT);
+    EXPECT_FLOAT_EQ(first.GetAlpha(), DT) << "at 0.9375 s";
+    captions->Update(DT);
+    ASSERT_EQ(captions->GetCaptions().size(), 1u);
+    EXPECT_EQ(captions->GetCaptions()[0]->GetText(), L"Then the tide came.");
+}
+
+TEST_F(ComicsStringsTest, TimeComesFromTheNarratorOrTheLengthAndNeverFallsBelowTheMinimum) {
+    struct Case {
+        const wchar_t* key;
+        float minTime, expected;
+    };
+    // "Spoken" has a 3 s recording; "Forty" (40 characters at 0.1 s) has none.
+    for (const Case& c : {Case{L"Spoken", 2.0f, 3.0f}, Case{L"Spoken", 5.0f, 5.0f}, Case{L"Forty", 5.0f, 5.0f},
+                          Case{L"Forty", 2.0f, 4.0f}}) {
+        SCOPED_TRACE(testing::Message() << std::string(c.key, c.key + wcslen(c.key)) << " min " << c.minTime);
+        auto captions = Make(c.minTime);
+        EXPECT_FLOAT_EQ(captions->GetTime(), c.minTime) << "no caption yet";
+        captions->AddString(c.key);
+        EXPECT_NEAR(captions->GetTime(), c.expected, 1e-3f);
+    }
+    auto captions = Make(2.0f);
+    captions->AddString(L"Spoken");
+    EXPECT_EQ(captions->GetSoundName(), "narrator/Spoken.ogg");
+    EXPECT_NE(sound->GetSoundLength("narrator/Spoken.ogg"), -1.0f) << "the narration plays";
+}
+
+TEST_F(ComicsStringsTest, AKeyWithoutTextOnlyFadesTheCurrentCaption) {
+    auto captions = Make(2.0f);
+    captions->AddString(L"Spoken");
+    for (int i = 0; i < 10; ++i) captions->Update(DT);
+    for (const wchar_t* key : {L"none", L"NoSuchKey"}) {
+        captions->AddString(key);
+        ASSERT_EQ(captions->GetCaptions().size(), 1u);
+        EXPECT_EQ(captions->GetCaptions()[0]->GetState(), CaptionLine::FADING_OUT);
+    }
+    EXPECT_TRUE(Logged("Caption 'NoSuchKey' is not in the string table"));
+    EXPECT_FALSE(Logged("Caption 'none' is not in the string table"));
+    EXPECT_EQ(sound->GetSoundLength("narrator/NoSuchKey.ogg"), -1.0f) << "no narration is tried";
+    for (int i = 0; i < 20; ++i) captions->Update(DT);
+    EXPECT_TRUE(captions->GetCaptions().empty());
+}
+
+TEST_F(ComicsStringsTest, SkipEndsEveryCaptionAndStopsTheNarrator) {
+    auto captions = Make(2.0f);
+    captions->AddString(L"Forty");
+    captions->AddString(L"Spoken");
+    captions->Skip();
+    for (const auto& caption : captions->GetCaptions()) EXPECT_EQ(caption->GetState(), CaptionLine::FINISHED);
+    captions->Update(DT);
+    EXPECT_TRUE(captions->GetCaptions().empty());
+    EXPECT_FALSE(engine->Channel_IsPlaying(sound->Cache().back()->channel));
+}
+
+TEST_F(ComicsStringsTest, FadesOfZeroSecondsEndAtOnce) {
+    auto captions = Make(2.0f, 0.0f, 0.0f);
+    captions->AddString(L"Spoken");
+    const CaptionLine& caption = *captions->GetCaptions()[0];
+    captions->Update(DT);
+    EXPECT_EQ(caption.GetState(), CaptionLine::SHOWN);
+    EXPECT_FLOAT_EQ(caption.GetAlpha(), 1.0f);
+    captions->AddString(L"none");
+    captions->Update(DT);
+    EXPECT_TRUE(captions->GetCaptions().empty()) << "a fade-out of 0 s ends, and the caption goes, at once";
+}
+
+TEST_F(ComicsStringsTest, ALongTextShrinksInSmallStepsUntilItFitsTheBox) {
+    const Vector2 box(200, 60);
+    auto captions = Make(2.0f, 0.5f, 1.0f, box);
+    captions->AddString(L"Long");
+    const CaptionLine& caption = *captions->GetCaptions()[0];
+    const float scale = caption.GetTextScale();
+    ASSERT_LT(scale, 1.0f);
+    font->SetScale(scale);
+    EXPECT_LE(font->GetWrappedHeight(LONG_TEXT, box.x), box.y);
+    font->SetScale(scale + 0.01f);
+    EXPECT_GT(font->GetWrappedHeight(LONG_TEXT, box.x), box.y) << "one step larger does not fit";
+    font->SetScale(1.0f);
+    // The short caption keeps the description's scale.
+    captions->AddString(L"Second");
+    EXPECT_FLOAT_EQ(captions->GetCaptions().back()->GetTextScale(), 1.0f);
+}
+
+TEST_F(ComicsStringsTest, TheReaderTakesTheDescriptionAndRefusesAnIncompleteOne) {
+    LuaVM vm(false);
+    ASSERT_TRUE(vm.RunString("ok = {showTime = 0.5, hideTime = 1, textSize = 32, minTime = 2, coofTime = 0.1, "
+                             "pos = {512, 600}, size = {400, 60}, color = {1, 1, 1, 1}}\n"
+                             "broken = {showTime = 0.5, hideTime = 1, textSize = 32, minTime = 2, coofTime = 0.1, "
+                             "pos = {512, 600}, color = {1, 1, 1, 1}}",
+                             "captions"));
+    lua_State* L = vm.GetState();
+    ASSERT_TRUE(PushLuaField(L, 0, "ok"));
+    auto read = gui::LuaToComicsStrings(L);
+    LuaPop(L, 1);
+    ASSERT_NE(read, nullptr);
+    read->SetUp(table.get(), font.get(), sound.get());
+    read->AddString(L"Forty");
+    EXPECT_NEAR(read->GetTime(), 4.0f, 1e-4f) << "coofTime and minTime were read";
+    ASSERT_TRUE(PushLuaField(L, 0, "broken"));
+    EXPECT_EQ(gui::LuaToComicsStrings(L), nullptr);
+    LuaPop(L, 1);
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "scene/Intro.h"
+
+#include "luaVM/LuaVM.h"
+#include "media/VideoPlayer.h"
+#include "support/ActionRecorder.h"
+#include "tests/scene/StoryTestSupport.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* RESOURCES = "scene/fixtures/story.res";
+// A generated clip of 6 s, longer than the fade-in (tools/mediamaker).
+const std::string CLIP = std::string(TOOLS_BINARY_DIR) + "/../fixtures/media/long.ogv";
+constexpr float PROCESS = 0.5f, FINAL = 0.75f, WAIT = 2.5f;
+
+class IntroTest : public StoryTest {
+protected:
+    std::unique_ptr<Intro> Make(std::vector<SplashDesc> splashes) {
+        return std::make_unique<Intro>(std::move(splashes), RESOURCES, WAIT, PROCESS, FINAL);
+    }
+    // Updates until the state changes; the seconds spent. Fails the test when the intro ends meanwhile.
+    static float TimeIn(Intro& intro, int state) {
+        return RunUntil([&](float dt) {
+            if (intro.GetState() != state) return true;
+            EXPECT_FALSE(intro.Update(dt)) << "ended in state " << state;
+            return false;
+        });
+    }
+    static void Advance(Intro& intro, float seconds) {
+        for (float t = 0.0f; t < seconds; t += DT) EXPECT_FALSE(intro.Update(DT));
+    }
+    ActionRecorder actions;
+};
+
+TEST_F(IntroTest, TheLastEntryPlaysFirstAndAnEarlyClickIsIgnored) {
+    auto intro = Make({{Intro::PICTURE, "A", "a.ogg", 2.0f}, {Intro::PICTURE, "B", "b.ogg", 2.0f}});
+    intro->Start();
+    EXPECT_EQ(intro->GetSplashName(), "B");
+    EXPECT_FALSE(intro->IsLastSplash());
+    EXPECT_TRUE(actions.Heard("PlayEffectSound", "b.ogg"));
+    EXPECT_EQ(intro->GetFadeAlpha(), 255u) << "it starts from black";
+    EXPECT_NEAR(TimeIn(*intro, Intro::FADING_IN), PROCESS, DT);
+    EXPECT_EQ(intro->GetFadeAlpha(), 0u);
+
+    // The picture fills the screen.
+    engine->ClearDrawn();
+    intro->Render();
+    ASSERT_EQ(engine->Quads().size(), 2u) << "the picture and the fade";
+    const Quad& picture = engine->Quads()[0].quad;
+    EXPECT_FLOAT_EQ(picture.v[2].x - picture.v[0].x, 1024.0f);
+    EXPECT_FLOAT_EQ(picture.v[2].y - picture.v[0].y, 768.0f);
+
+    Advance(*intro, 0.5f);
+    intro->OnMouseDown();
+    EXPECT_EQ(intro->GetState(), Intro::SHOWING) << "a click 0.5 s in does nothing";
+    Advance(*intro, 1.0f);
+    intro->OnMouseDown();
+    EXPECT_EQ(intro->GetState(), Intro::FADING_TO_BLACK) << "a click 1.5 s in skips";
+    EXPECT_TRUE(actions.Heard("StopEffectSound", "b.ogg"));
+    EXPECT_NEAR(TimeIn(*intro, Intro::FADING_TO_BLACK), PROCESS, DT);
+
+    // A, the last, shows its time and fades out over the scene instead of to black.
+    EXPECT_EQ(intro->GetSplashName(), "A");
+    EXPECT_TRUE(intro->IsLastSplash());
+    EXPECT_TRUE(actions.Heard("PlayEffectSound", "a.ogg"));
+    TimeIn(*intro, Intro::FADING_IN);
+    EXPECT_NEAR(TimeIn(*intro, Intro::SHOWING), 2.0f, DT);
+    EXPECT_EQ(intro->GetState(), Intro::LAST_PICTURE_FADING);
+    Advance(*intro, PROCESS / 2);
+    EXPECT_NEAR(intro->GetSplashAlpha(), 0.5f, 0.13f);
+    EXPECT_EQ(intro->GetFadeAlpha(), 0u);
+    EXPECT_NEAR(RunUntil([&](float dt) { return intro->Update(dt); }), PROCESS / 2, DT);
+}
+
+TEST_F(IntroTest, WithoutSplashesItFadesWaitsAndEnds) {
+    auto intro = Make({});
+    intro->Start();
+    EXPECT_NEAR(RunUntil([&](float dt) { return intro->Update(dt); }), PROCESS + WAIT + PROCESS, 3 * DT);
+}
+
+TEST_F(IntroTest, FadesOfZeroSecondsEndAtOnce) {
+    Intro intro({{Intro::PICTURE, "A", "", 1.0f}, {Intro::PICTURE, "B", "", 1.0f}}, RESOURCES, WAIT, 0.0f, 0.0f);
+    intro.Start();
+    const float lasted = RunUntil([&](float dt) {
+        const bool ended = intro.Update(dt);
+        EXPECT_LE(intro.GetFadeAlpha(), 255u);
+        EXPECT_FALSE(std::isnan(intro.GetSplashAlpha()));
+        return ended;
+    });
+    EXPECT_NEAR(lasted, 2.0f, 8 * DT) << "the two splashes' times and a step for each change of state";
+}
+
+TEST_F(IntroTest, AMissingPictureDrawsOnlyTheFade) {
+    auto intro = Make({{Intro::PICTURE, "Missing", "", 1.0f}});
+    intro->Start();
+    engine->ClearDrawn();
+    intro->Render();
+    ASSERT_EQ(engine->Quads().size(), 1u);
+    EXPECT_EQ(engine->Quads()[0].quad.tex, 0u);
+    EXPECT_EQ(actions.Count("PlayEffectSound"), 0) << "no sound named, none played";
+}
+
+TEST_F(IntroTest, AVideoWithANegativeTimeLastsAsLongAsTheVideo) {
+    VideoPlayer probe;
+    ASSERT_TRUE(probe.Open(CLIP, Vector2(1024, 768)));
+    const float length = RunUntil([&](float dt) { return !probe.Update(dt) || !probe.IsPlaying(); });
+
+    auto intro = Make({{Intro::VIDEO, CLIP, "", -1.0f}});
+    intro->Start();
+    ASSERT_NE(intro->GetVideo(), nullptr);
+    const float fadeIn = TimeIn(*intro, Intro::FADING_IN);
+    const float shown = TimeIn(*intro, Intro::SHOWING);
+    EXPECT_NEAR(fadeIn + shown, length, 2 * DT) << "the video plays on during the fade-in";
+    EXPECT_EQ(intro->GetState(), Intro::LAST_VIDEO_FADING);
+    EXPECT_NEAR(RunUntil([&](float dt) { return intro->Update(dt); }), FINAL, DT);
+}
+
+TEST_F(IntroTest, TheReaderTruncatesTheTypeAndLeavesOutBrokenSplashes) {
+    LuaVM vm(false);
+    ASSERT_TRUE(vm.RunString(
+        "ok = {resource = 'scene/fixtures/story.res', processTime = 0.5, finalTime = 1, waitTime = 2,\n"
+        "  AllIntros = {{SplashName = 'A', SplashType = 0, Sound = 's', WaitTime = 1},\n"
+        "               {SplashName = 'v', SplashType = 1.5, Sound = 's', WaitTime = 1},\n"
+        "               {SplashName = 'B', Sound = 's', WaitTime = 1}}}\n"
+        "noWait = {resource = 'x', processTime = 0.5, finalTime = 1, AllIntros = {}}",
+        "intro"));
+    lua_State* L = vm.GetState();
+    SplashDesc splash;
+    ASSERT_TRUE(PushLuaField(L, 0, "ok"));
+    ASSERT_TRUE(PushLuaField(L, -1, "AllIntros"));
+    ASSERT_TRUE(PushLuaIndex(L, -1, 2));
+    EXPECT_TRUE(gui::LuaToSplash(L, splash));
+    EXPECT_EQ(splash.type, 1);
+    EXPECT_EQ(splash.name, "v");
+    LuaPop(L, 2);
+    auto intro = gui::LuaToIntro(L, false);
+    LuaPop(L, 1);
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(Logged("Intro: 1 splash description(s) do not read and are left out"));
+    auto& read = dynamic_cast<Intro&>(*intro);
+    read.Start();
+    EXPECT_EQ(read.GetSplashName(), "v") << "the splash without a type was left out";
+    EXPECT_EQ(read.GetSplashType(), Intro::VIDEO);
+
+    ASSERT_TRUE(PushLuaField(L, 0, "noWait"));
+    EXPECT_EQ(gui::LuaToIntro(L, false), nullptr);
+    LuaPop(L, 1);
+}
+
+} // namespace
