@@ -105,7 +105,7 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
 }
 
 TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
-    SkipIntro();
+    SkipIntroWithoutTutorial();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
@@ -121,7 +121,7 @@ TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
 }
 
 TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
-    SkipIntro();
+    SkipIntroWithoutTutorial();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
@@ -168,7 +168,7 @@ TEST_F(DemoGameTest, ComicRunsToItsEndAndLeavesOnce) {
 TEST_F(DemoGameTest, HarbourTideClockIsAClockMiniGame) {
     // The program registers its mini-game kinds at start-up; the harbour builds its clock when it loads.
     minigames::RegisterBuiltInKinds();
-    SkipIntro();
+    SkipIntroWithoutTutorial();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ClickAt(930, 440, TRANSITION_FRAMES);
@@ -201,7 +201,7 @@ TEST_F(DemoGameTest, HarbourTideClockIsAClockMiniGame) {
 // The harbour's gulls and waves are heard now and then.
 TEST_F(DemoGameTest, HarbourAmbientSoundsAreHeard) {
     ActionRecorder heard;
-    Frames(5);
+    SkipIntroWithoutTutorial();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ClickAt(930, 440, TRANSITION_FRAMES);
