@@ -63,6 +63,8 @@ void BrokenPicture::CutPicture() {
         rows = std::min(rows, maxRows);
         columns = std::min(columns, maxColumns);
     }
+    // However large the picture, pieces finer than the screen can show are not cut.
+    BoundGridToScreen("BrokenPicture", columns, rows, 0.0f, 0.0f);
 
     const float w = picture->width / static_cast<float>(columns);
     const float h = picture->height / static_cast<float>(rows);
