@@ -7,6 +7,7 @@
 #include "gui/BuiltInParts.h"
 #include "minigames/BuiltInKinds.h"
 #include "core/Settings.h"
+#include "core/TextFile.h"
 #include "media/SoundManager.h"
 #include "menu/MenuManager.h"
 #include "platform/engine/Engine.h"
@@ -52,6 +53,16 @@ void ConfigureEngine(Engine* engine, const ConfigDesc& config, const Settings& s
 std::string PackPassword(const ConfigDesc& config) {
     if (const char* fromEnvironment = std::getenv(PACK_PASSWORD_VARIABLE)) return fromEnvironment;
     return config.packPassword;
+}
+
+// A kill while settings.dat or a save file was being written leaves its temporary file behind; with the instance
+// lock held no writer of ours is at work, so every such file is stale.
+void RemoveUnfinishedWrites(const std::string& folder, const Settings& settings) {
+    std::vector<std::string> names{"settings.dat"};
+    for (const PlayerRecord& player : settings.GetPlayers())
+        if (Settings::IsPlainFileName(player.fileName)) names.push_back(player.fileName);
+    for (const std::string& path : RemoveStaleTemporaries(folder, names))
+        std::fprintf(stderr, "Removed the unfinished temporary file %s\n", path.c_str());
 }
 
 // Why the start scene did not load: missing everywhere, or present but unreadable.
@@ -158,6 +169,7 @@ int RunGame(const std::string& commandLine, const StartupOptions& options) {
     const bool settingsNew = !settings;
     if (!settings) settings = BuildSettings(config);
     g_settings = settings.get();
+    RemoveUnfinishedWrites(folder, *settings);
 
     int status = STATUS_NO_ENGINE;
     g_engine = hgeCreate(ENGINE_VERSION);

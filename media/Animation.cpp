@@ -1,6 +1,5 @@
 #include "media/Animation.h"
 
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -9,13 +8,6 @@ constexpr int MAX_STEPS_PER_UPDATE = 65536;
 
 enum class EndAction { WRAP, STOP, TURN };
 
-// A description's number as a whole number of int range: truncated, held at the ends, 0 when not a number.
-int ClampedInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return INT_MAX;
-    if (value <= -2147483648.0f) return INT_MIN;
-    return static_cast<int>(value);
-}
 
 // What a mode does when the frames run out: forward past the last frame or backward past the first. Wrapping
 // round is what SetFrame does with a frame number out of range.

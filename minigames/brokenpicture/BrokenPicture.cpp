@@ -55,8 +55,8 @@ void BrokenPicture::CutPicture() {
     if (rows <= 0 || columns <= 0) return;
 
     // A piece narrower or lower than one pixel shows nothing; such a grid is cut as fine as the picture allows.
-    const int maxRows = std::max(1, static_cast<int>(picture->height));
-    const int maxColumns = std::max(1, static_cast<int>(picture->width));
+    const int maxRows = std::max(1, ClampedInt(picture->height));
+    const int maxColumns = std::max(1, ClampedInt(picture->width));
     if (rows > maxRows || columns > maxColumns) {
         LogLine("BrokenPicture: field size %d x %d is finer than the picture's pixels, cut %d x %d", rows, columns,
                 std::min(rows, maxRows), std::min(columns, maxColumns));

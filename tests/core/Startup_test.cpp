@@ -104,6 +104,9 @@ TEST_F(StartupTest, ASecondStartReadsSettingsDatAndTheSaveFile) {
     settings.replace(settings.find("Window = 1"), 10, "Window = 0");
     std::ofstream(SaveFolder() + "settings.dat") << settings;
     std::ofstream(SaveFolder() + "player1.sav", std::ios::app) << "currentScene = 'Test/Room.scene'\n";
+    // What a kill during the last run's writes left behind goes at the next start.
+    std::ofstream(SaveFolder() + "player1.sav.k3Jq9Z") << "half a save";
+    std::ofstream(SaveFolder() + "settings.dat.00aaZZ") << "half the settings";
 
     StartupOptions options = Options();
     bool started = false;
@@ -118,6 +121,8 @@ TEST_F(StartupTest, ASecondStartReadsSettingsDatAndTheSaveFile) {
     ASSERT_EQ(RunGame("", options), 0);
     EXPECT_TRUE(started);
     EXPECT_NE(ReadFile(SaveFolder() + "settings.dat").find("SoundVolume = 33,"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(SaveFolder() + "player1.sav.k3Jq9Z"));
+    EXPECT_FALSE(std::filesystem::exists(SaveFolder() + "settings.dat.00aaZZ"));
 }
 
 TEST_F(StartupTest, ASecondInstanceEndsBeforeAnyWindow) {
