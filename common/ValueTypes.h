@@ -4,6 +4,15 @@
 #include <cmath>
 #include <cstdint>
 
+// A data number (a description's size or position) as an int: truncated, held at the ends of the int range, 0 when
+// it is not a number. A plain conversion of a value outside the range is undefined.
+inline int ClampedInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int>(value);
+}
+
 // A point or vector of two floats; scripts pass it as a table {x, y}.
 struct Vector2 {
     float x = 0.0f;

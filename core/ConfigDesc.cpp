@@ -42,10 +42,14 @@ bool readConfig(lua_State* state, ConfigDesc& config) {
     return true;
 }
 
-bool LoadConfig(const std::string& path, ConfigDesc& config) {
+bool LoadConfig(const std::string& path, ConfigDesc& config, std::string* error) {
     auto vm = LuaVM::CreateBare();
     lua_State* state = vm->GetState();
-    if (!state || !vm->RunFile(path)) return false;
+    if (!state) {
+        if (error) *error = "no script state";
+        return false;
+    }
+    if (!vm->RunFile(path, error)) return false;
     LuaStackGuard guard(state, __FILE__, __LINE__);
     if (!PushLuaField(state, 0, "config")) return true;
     readConfig(state, config);

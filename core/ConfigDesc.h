@@ -33,10 +33,10 @@ struct ConfigDesc {
 // were read.
 bool readConfig(lua_State* state, ConfigDesc& config);
 
-// Runs the file in a state with the standard libraries and reads its global `config`. False when the file does
-// not load or run (the program then ends); a missing or incomplete `config` table still gives true, with the
-// values read and the defaults for the rest.
-bool LoadConfig(const std::string& path, ConfigDesc& config);
+// Runs the file in a state with the standard libraries (bounded in time and memory) and reads its global
+// `config`. False when the file does not load or run (the program then ends), with the reason in `error`; a
+// missing or incomplete `config` table still gives true, with the values read and the defaults for the rest.
+bool LoadConfig(const std::string& path, ConfigDesc& config, std::string* error = nullptr);
 
 // Settings for a first run (or when settings.dat cannot be read): the configuration's modes, volumes, players
 // and current player.

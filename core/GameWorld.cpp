@@ -192,12 +192,13 @@ void GameWorld::LoadParts(Font* systemFont, Font* eyeSpyFont, Settings* settings
     if (settings) settings->SetProfileLoader([this] { LoadProfile(); });
 }
 
-void GameWorld::Start() {
+bool GameWorld::Start() {
     if (m_intro) m_intro->Start();
     if (m_captions && g_game) m_captions->SetUp(g_game->GetStrings(), g_game->GetDialogsFont(), g_game->GetSound());
     LoadProfile();
-    ChangeScene(START_SCENE_PATH, m_fromPack);
+    const bool started = ChangeScene(START_SCENE_PATH, m_fromPack);
     if (m_mainMenu && GetSettings()) m_mainMenu->SetPlayerName(GetSettings()->GetCurrentPlayer());
+    return started;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -57,8 +57,9 @@ public:
     // The second construction step, with the game's fonts and menu strings (not owned; they outlive the world)
     // and the settings (not owned).
     void LoadParts(Font* systemFont, Font* eyeSpyFont, Settings* settings, StringTable* menuStrings);
-    // The intro, the captions, the current player's save file and the start scene.
-    void Start();
+    // The intro, the captions, the current player's save file and the start scene; false when the start scene
+    // did not load (the world then has no scene to show).
+    bool Start();
 
     // ---- frame ----
     void Update(const Vector2& mouse, float dt);

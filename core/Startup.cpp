@@ -7,6 +7,7 @@
 #include "gui/BuiltInParts.h"
 #include "minigames/BuiltInKinds.h"
 #include "core/Settings.h"
+#include "core/TextFile.h"
 #include "media/SoundManager.h"
 #include "menu/MenuManager.h"
 #include "platform/engine/Engine.h"
@@ -14,6 +15,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/InstanceLock.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -53,9 +55,32 @@ std::string PackPassword(const ConfigDesc& config) {
     return config.packPassword;
 }
 
+// A kill while settings.dat or a save file was being written leaves its temporary file behind; with the instance
+// lock held no writer of ours is at work, so every such file is stale.
+void RemoveUnfinishedWrites(const std::string& folder, const Settings& settings) {
+    std::vector<std::string> names{"settings.dat"};
+    for (const PlayerRecord& player : settings.GetPlayers())
+        if (Settings::IsPlainFileName(player.fileName)) names.push_back(player.fileName);
+    for (const std::string& path : RemoveStaleTemporaries(folder, names))
+        std::fprintf(stderr, "Removed the unfinished temporary file %s\n", path.c_str());
+}
+
+// Why the start scene did not load: missing everywhere, or present but unreadable.
+void ReportMissingStartScene(Engine* engine) {
+    std::uint32_t size = 0;
+    void* bytes = engine->Resource_Load(GameWorld::START_SCENE_PATH, &size);
+    if (bytes) {
+        engine->Resource_Free(bytes);
+        std::fprintf(stderr, "Can't start: the start scene %s cannot be read\n", GameWorld::START_SCENE_PATH);
+    } else {
+        std::fprintf(stderr, "Can't start: neither data.pak nor the program folder holds the start scene %s\n",
+                     GameWorld::START_SCENE_PATH);
+    }
+}
+
 // The part of the run after the engine is up: the game, its start, the loop and the game's end.
-void RunEngine(Engine* engine, const ConfigDesc& config, const std::string& folder, bool settingsNew,
-               const std::string& commandLine, const StartupOptions& options) {
+int RunEngine(Engine* engine, const ConfigDesc& config, const std::string& folder, bool settingsNew,
+              const std::string& commandLine, const StartupOptions& options) {
     const bool packAttached = engine->Resource_AttachPack(PACK_NAME, PackPassword(config).c_str());
     // Scene scripts drive the game through the host functions and region methods: in place before any script runs.
     InstallScriptInterface();
@@ -66,16 +91,23 @@ void RunEngine(Engine* engine, const ConfigDesc& config, const std::string& fold
     std::unique_ptr<Game> game = Game::Create(folder, packAttached, settingsNew);
     if (!game) {
         engine->System_Log("%s", Game::FATAL_MESSAGE);
-        return;
+        return STATUS_NO_GAME;
     }
     g_game = game.get();
-    game->GetWorld()->Start();
+    if (!game->GetWorld()->Start()) {
+        // Without a scene the window would stay black until killed.
+        ReportMissingStartScene(engine);
+        game.reset();
+        g_game = nullptr;
+        return STATUS_NO_START_SCENE;
+    }
     if (IsListenKeyCommand(commandLine)) game->SetKeyListening(true);
     if (options.onStarted) options.onStarted(*game);
     engine->System_Start();
     // Writes the player's save file through the world, then settings.dat.
     game.reset();
     g_game = nullptr;
+    return STATUS_OK;
 }
 } // namespace
 
@@ -113,16 +145,23 @@ bool BuildSaveFolder(const std::string& title, std::string& folder, bool& folder
 
 int RunGame(const std::string& commandLine, const StartupOptions& options) {
     ConfigDesc config;
-    if (!LoadConfig(options.configPath, config)) return 0;
+    std::string error;
+    if (!LoadConfig(options.configPath, config, &error)) {
+        std::fprintf(stderr, "Can't read the configuration %s: %s\n", options.configPath.c_str(), error.c_str());
+        return STATUS_BAD_CONFIG;
+    }
 
     os::InstanceLock lock(config.title);
-    if (lock.TryAcquire() == os::InstanceLock::Result::AlreadyRunning) return 0;
+    if (lock.TryAcquire() == os::InstanceLock::Result::AlreadyRunning) {
+        std::fprintf(stderr, "'%s' is already running; this start ends here\n", config.title.c_str());
+        return STATUS_OK;
+    }
 
     std::string folder;
     bool folderNew = false;
     if (!BuildSaveFolder(config.title, folder, folderNew)) {
         std::fprintf(stderr, "Can't make the save folder for the title '%s'\n", config.title.c_str());
-        return 0;
+        return STATUS_NO_SAVE_FOLDER;
     }
 
     std::unique_ptr<Settings> settings;
@@ -130,12 +169,16 @@ int RunGame(const std::string& commandLine, const StartupOptions& options) {
     const bool settingsNew = !settings;
     if (!settings) settings = BuildSettings(config);
     g_settings = settings.get();
+    RemoveUnfinishedWrites(folder, *settings);
 
+    int status = STATUS_NO_ENGINE;
     g_engine = hgeCreate(ENGINE_VERSION);
     if (g_engine) {
         ConfigureEngine(g_engine, config, *settings, folder);
-        if (g_engine->System_Initiate()) RunEngine(g_engine, config, folder, settingsNew, commandLine, options);
+        if (g_engine->System_Initiate())
+            status = RunEngine(g_engine, config, folder, settingsNew, commandLine, options);
     }
+    if (status == STATUS_NO_ENGINE) std::fprintf(stderr, "Can't start the engine (window, graphics or sound)\n");
     g_settings = nullptr;
     settings.reset();
     if (g_engine) {
@@ -143,7 +186,7 @@ int RunGame(const std::string& commandLine, const StartupOptions& options) {
         g_engine->Release();
         g_engine = nullptr;
     }
-    return 0;
+    return status;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -14,9 +14,18 @@ struct StartupOptions {
     std::function<void(Game&)> onStarted;
 };
 
+// The program's exit statuses. A second instance is no failure: it ends with STATUS_OK.
+constexpr int STATUS_OK = 0;
+constexpr int STATUS_BAD_CONFIG = 1;       // config.lua is missing, does not load or does not run
+constexpr int STATUS_NO_SAVE_FOLDER = 2;   // no data folder, a title that is no plain folder name, or no rights
+constexpr int STATUS_NO_ENGINE = 3;        // the window, graphics or sound could not be started
+constexpr int STATUS_NO_GAME = 4;          // the game's own resources (fonts, GUI descriptions) are missing
+constexpr int STATUS_NO_START_SCENE = 5;   // the start scene is in neither the pack nor the program folder
+
 // Runs the whole program: configuration, the single-instance lock, the save folder, the settings, the engine,
 // data.pak, the game and the main loop, then shuts down in order (the save file, then settings.dat). Returns
-// 0 on every path. `commandLine` is the program's arguments joined by single blanks.
+// one of the statuses above; every failure says why on standard error. `commandLine` is the program's arguments
+// joined by single blanks.
 int RunGame(const std::string& commandLine, const StartupOptions& options = {});
 
 // The arguments after the program name joined by single blanks.

@@ -41,8 +41,8 @@ void TipPopup::Compose() {
     if (m_target) m_engine->Target_Free(m_target);
     m_target = 0;
     if (!m_background) return;
-    m_target = m_engine->Target_CreateScreen(static_cast<int>(m_background->GetWidth()),
-                                             static_cast<int>(m_background->GetHeight()), false);
+    m_target = m_engine->Target_CreateScreen(ClampedInt(m_background->GetWidth()),
+                                             ClampedInt(m_background->GetHeight()), false);
     if (!m_target) return;
 
     // The font is shared: its scale and colour are put back when the scope ends.

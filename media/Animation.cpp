@@ -8,6 +8,7 @@ constexpr int MAX_STEPS_PER_UPDATE = 65536;
 
 enum class EndAction { WRAP, STOP, TURN };
 
+
 // What a mode does when the frames run out: forward past the last frame or backward past the first. Wrapping
 // round is what SetFrame does with a frame number out of range.
 EndAction AtEnd(int mode, bool forwardEnd) {
@@ -38,7 +39,8 @@ void Animation::SetSpeed(float fps) { m_secondsPerFrame = fps > 0.0f && std::isf
 float Animation::GetSpeed() const { return m_secondsPerFrame > 0.0f ? 1.0f / m_secondsPerFrame : 0.0f; }
 
 void Animation::SetFrame(int n) {
-    const int frameWidth = static_cast<int>(width);
+    // The frame width comes from a description and may be any number; a whole width is needed to count columns.
+    const int frameWidth = ClampedInt(width);
     const int columns = frameWidth > 0 ? m_originWidth / frameWidth : 0;
     n %= frameCount;
     if (n < 0) n += frameCount;
@@ -106,7 +108,7 @@ bool Animation::StepFrame() {
         if (!m_waiting && m_pauseMax > m_pauseMin) {
             m_waiting = true;
             Engine* engine = GetEngine();
-            const int lo = static_cast<int>(m_pauseMin), hi = static_cast<int>(m_pauseMax);
+            const int lo = ClampedInt(m_pauseMin), hi = ClampedInt(m_pauseMax);
             m_pauseLeft = static_cast<float>(engine ? engine->Random_Int(lo, hi) : lo);
             return false;
         }

@@ -1,6 +1,20 @@
 #include "media/DistortionMesh.h"
 
-DistortionMesh::DistortionMesh(int cols, int rows) : m_rows(rows < 2 ? 2 : rows), m_cols(cols < 2 ? 2 : cols) {
+#include <algorithm>
+
+namespace {
+// A mesh finer than this many points a side is cut (a description's number sizes the vertex list).
+constexpr int MAX_POINTS_PER_SIDE = 256;
+
+int PointsPerSide(int wanted) { return std::clamp(wanted, 2, MAX_POINTS_PER_SIDE); }
+} // namespace
+
+DistortionMesh::DistortionMesh(int cols, int rows) : m_rows(PointsPerSide(rows)), m_cols(PointsPerSide(cols)) {
+    if (rows > MAX_POINTS_PER_SIDE || cols > MAX_POINTS_PER_SIDE) {
+        if (Engine* engine = m_engine.get())
+            engine->System_Log("Distortion mesh of %d x %d points is too fine; cut to %d x %d", cols, rows, m_cols,
+                               m_rows);
+    }
     m_quad.tex = 0;
     m_quad.blend = BLEND_COLORMUL | BLEND_ALPHABLEND | BLEND_ZWRITE;
     Vertex blank;

@@ -10,13 +10,12 @@
 #include "media/Font.h"
 
 #include "media/Sprite.h"
+#include "platform/os/FileSystem.h"
 
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <cwchar>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -25,6 +24,7 @@ constexpr int GLYPH_RECORD = 40;
 // Sanity limits of a font file: anything beyond them is a damaged file, not a font.
 constexpr std::int32_t MAX_TEXTURES = 1024;
 constexpr std::int32_t MAX_NAME_LENGTH = 4096;
+constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
 
 // All fonts format into this one buffer: the text must be drawn before the next Printf or PrintfBox.
 wchar_t g_formatBuffer[Font::FORMAT_BUFFER];
@@ -105,13 +105,15 @@ Font::~Font() {
 void Font::Load(const char* fileName, bool mipmap) {
     Engine* engine = m_engine.get();
     const std::string path = engine->Resource_MakePath(fileName);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!os::PathExists(path)) {
         engine->System_Log("Font '%s' not found.", fileName);
         return;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto refuse = [&] { engine->System_Log("Font '%s' has incorrect format.", fileName); };
+    // A folder (no file name gives the program folder), a device or an unreadable file is no font.
+    std::vector<char> file;
+    if (!os::ReadWholeFile(path, file, MAX_FILE_BYTES)) return refuse();
+    const std::vector<unsigned char> bytes(file.begin(), file.end());
 
     // Read and check everything before any texture is loaded.
     const bool prefixed = bytes.size() >= 2 && bytes[0] == 0x6E && bytes[1] == 0x00;

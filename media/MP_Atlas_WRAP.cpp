@@ -2,12 +2,15 @@
 
 #include "MP_Manager.h"
 #include "MP_Platform.h"
+#include "platform/os/FileSystem.h"
 #include "platform/particles/Magic.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+namespace {
+constexpr std::size_t MAX_TEXTURE_FILE_BYTES = 256u << 20;
+}
 
 MP_Atlas_WRAP::MP_Atlas_WRAP(int width, int height, const char* fileName) : MP_Atlas(width, height, fileName) {
     if (!m_fileName.empty()) m_texture = LoadTextureFile(m_fileName.c_str());
@@ -23,10 +26,9 @@ HTEXTURE MP_Atlas_WRAP::LoadTextureFile(const char* fileName) {
     MP_Platform* platform = MP_Manager::GetInstance().GetPlatform();
     if (!platform || !fileName || !*fileName) return 0;
     const MP_String path = platform->Utf16ToUtf8(platform->GetTextureFolder()) + MP_String(fileName);
-    std::ifstream in(path.c_str(), std::ios::binary);
-    if (!in) return 0;
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return 0;
+    std::vector<char> bytes;
+    // A name that points at a folder or an unreadable file gives no texture (and never throws).
+    if (!os::ReadWholeFile(path.c_str(), bytes, MAX_TEXTURE_FILE_BYTES) || bytes.empty()) return 0;
     return m_engine->Texture_Load(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 

@@ -2,6 +2,8 @@
 
 #include "media/ResDesc.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -97,7 +99,11 @@ int ResourceScriptTokenizer::GetToken() {
 
 void ResourceScriptTokenizer::PutBack() { m_pos = m_tokenStart; }
 
-int ResourceScriptTokenizer::TokenAsInt() const { return std::atoi(m_token.c_str()); }
+// Like atoi, but a number past the int range is held at its end instead of being undefined.
+int ResourceScriptTokenizer::TokenAsInt() const {
+    const long long value = std::strtoll(m_token.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
 
 float ResourceScriptTokenizer::TokenAsFloat() const { return static_cast<float>(std::atof(m_token.c_str())); }
 

@@ -15,4 +15,10 @@ namespace minigames {
 // resource manager on that script, which the kind owns; otherwise null (every lookup then finds nothing).
 std::unique_ptr<ResourceManager> LoadKindResources(LuaVM& settings, std::string& path);
 
+// Cuts a grid of `across` x `down` tiles to what the 1024 x 768 screen can lay out: at most as many tiles as fit
+// side by side, a tile counted as at least 8 pixels (a size of 0 or less, or none, counts as 8), with a log line
+// "<kind>: a grid of A x D tiles does not fit the 1024 x 768 screen; cut to a x d" when it cuts. Counts of 0 or
+// less are left as they are (the kinds lay out nothing then). True when the grid was left whole.
+bool BoundGridToScreen(const char* kind, int& across, int& down, float tileWidth, float tileHeight);
+
 } // namespace minigames

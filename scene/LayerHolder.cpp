@@ -212,7 +212,7 @@ void LayerHolder::BuildMiniGames(Font* font, StringTable* strings, bool packAtta
 // ---------------------------------------------------------------------------------------------------------------
 
 void LayerHolder::EnableLayer(int index, const std::string& returnSound, bool eyeSpy) {
-    if (index < 1 || index >= GetLayerCount()) return;
+    if (index < 0 || index >= GetLayerCount()) return;
     if (m_activeLayer == 0) {
         m_dimState = 1;
         m_dimElapsed = 0.0f;

@@ -568,6 +568,14 @@ void Region::SetPosition(const Vector2& point) {
     Translate(point - GetPosition());
 }
 
+void Region::SetVisible(bool visible) {
+    ColorRGB color = m_object ? m_object->Transform().color : m_color;
+    color.a = visible ? m_alpha : 0.0f;
+    if (m_object) m_object->SetColor(color);
+    m_color = color;
+    m_visible = visible;
+}
+
 void Region::SetColor(const ColorRGB& color) {
     m_color = color;
     if (m_object) m_object->SetColor(color);

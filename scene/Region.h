@@ -141,6 +141,7 @@ public:
     void AddEffect(const std::string& name, bool ignored, bool behindObject, bool loop);
     // Moves the region so that its object stands at `point`.
     void SetPosition(const Vector2& point);
+    // The region's own alpha: the one SetVisible(true) gives the object (initially the object's alpha).
     void SetTrueAlpha(float alpha) { m_alpha = alpha; }
 
     Object* GetObject() const { return m_object.get(); }
@@ -152,7 +153,9 @@ public:
     int GetType() const { return m_type; }
     void SetType(int type) { m_type = type; }
     bool IsVisible() const { return m_visible; }
-    void SetVisible(bool visible) { m_visible = visible; }
+    // Shows the object at the region's own alpha or hides it at alpha 0, keeping its red, green and blue; that
+    // colour becomes the region's colour too.
+    void SetVisible(bool visible);
     bool IsTop() const { return m_top; }
     void SetTop(bool top) { m_top = top; }
     bool IsDoorLocked() const { return m_doorLocked; }

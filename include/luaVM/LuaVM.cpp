@@ -7,25 +7,38 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <utility>
 
-// The limits of a data reader's state. The allocator's user data, so the instruction hook finds it too.
+// The limits of a bounded state (data files and the start-up configuration). The allocator's user data, so the
+// instruction hook finds it too. The limits hold only while a chunk runs: reading the results afterwards from C++
+// must never meet an allocation failure outside a protected call.
 struct LuaVM::Sandbox {
+    using Clock = std::chrono::steady_clock;
     std::size_t used = 0;
     std::size_t limit = 64u << 20; // bytes; settings and save files need a few kilobytes
     long ticksLeft = 0;            // instruction-hook calls left in the current run
+    bool running = false;
+    Clock::time_point deadline{};  // the end of the current run's time
+
+    bool OutOfTime() const { return running && Clock::now() > deadline; }
 };
 
 namespace {
 
-constexpr int HOOK_INSTRUCTIONS = 1000;
-constexpr long RUN_TICKS = 20000; // 20 million instructions per run of a data file
+// The hook runs often enough that the slowest single instruction left in a bounded state (comparing or joining
+// strings of many megabytes) cannot stretch one hook interval much past the deadline.
+constexpr int HOOK_INSTRUCTIONS = 100;
+constexpr long RUN_TICKS = 200000;                // 20 million instructions per run
+constexpr std::chrono::milliseconds RUN_TIME{2000}; // and at most this much wall-clock time
+// A data file larger than this is not read at all (parsing is not reached by the hook).
+constexpr std::uintmax_t MAX_DATA_FILE_BYTES = 16u << 20;
 
 // ---------------------------------------------------------------------------------------------------------------
 // Sandbox
@@ -39,7 +52,10 @@ void* SandboxAlloc(void* userData, void* block, std::size_t oldSize, std::size_t
         box->used -= oldSize;
         return nullptr;
     }
-    if (newSize > oldSize && box->used - oldSize + newSize > box->limit) return nullptr;
+    // Growth is refused past the memory limit or the run's time (a long string operation allocates as it goes);
+    // shrinking never fails.
+    if (newSize > oldSize && box->running && (box->used - oldSize + newSize > box->limit || box->OutOfTime()))
+        return nullptr;
     void* grown = std::realloc(block, newSize);
     if (!grown) return nullptr;
     box->used = box->used - oldSize + newSize;
@@ -50,7 +66,8 @@ void BudgetHook(lua_State* state, lua_Debug*) {
     void* userData = nullptr;
     lua_getallocf(state, &userData);
     auto* box = static_cast<LuaVM::Sandbox*>(userData);
-    if (box && --box->ticksLeft <= 0) luaL_error(state, "the script ran too long");
+    if (box && box->running && (--box->ticksLeft <= 0 || box->OutOfTime()))
+        luaL_error(state, "the script ran too long");
 }
 
 int Panic(lua_State* state) {
@@ -58,26 +75,6 @@ int Panic(lua_State* state) {
     EngineRef engine;
     engine->System_Log("Lua error outside a protected call: %s", text ? text : "(no message)");
     std::abort();
-}
-
-void OpenLibrary(lua_State* state, lua_CFunction open, const char* name) {
-    lua_pushcfunction(state, open);
-    lua_pushstring(state, name);
-    lua_call(state, 1, 0);
-}
-
-void OpenDataLibraries(lua_State* state) {
-    OpenLibrary(state, luaopen_base, "");
-    OpenLibrary(state, luaopen_table, LUA_TABLIBNAME);
-    OpenLibrary(state, luaopen_string, LUA_STRLIBNAME);
-    OpenLibrary(state, luaopen_math, LUA_MATHLIBNAME);
-    // Everything of the base library that reaches files or loads other code, and what could catch the
-    // instruction limit's error or run code at collection time (data files need none of it).
-    for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "module", "print", "pcall",
-                             "xpcall", "coroutine", "newproxy", "collectgarbage", "gcinfo", "getfenv", "setfenv"}) {
-        lua_pushnil(state);
-        lua_setglobal(state, name);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -147,8 +144,8 @@ std::vector<LuaHostFunction>& HostFunctionTable() {
 
 LuaVM::LuaVM(bool openLibs) : LuaVM(Kind::HOST, openLibs) {}
 
-LuaVM::LuaVM(Kind kind, bool openLibs) {
-    if (kind == Kind::DATA) {
+LuaVM::LuaVM(Kind kind, bool openLibs) : m_kind(kind) {
+    if (kind != Kind::HOST) {
         m_sandbox = std::make_unique<Sandbox>();
         m_state = lua_newstate(SandboxAlloc, m_sandbox.get());
     } else {
@@ -156,11 +153,10 @@ LuaVM::LuaVM(Kind kind, bool openLibs) {
     }
     if (!m_state) return;
     lua_atpanic(m_state, Panic);
-    if (kind == Kind::DATA) {
-        OpenDataLibraries(m_state);
-        lua_sethook(m_state, BudgetHook, LUA_MASKCOUNT, HOOK_INSTRUCTIONS);
-        return;
-    }
+    if (m_sandbox) lua_sethook(m_state, BudgetHook, LUA_MASKCOUNT, HOOK_INSTRUCTIONS);
+    // Data files are table constructors: their state offers no library function at all, so nothing can spend
+    // time inside C where the hook cannot see it, reach files or load other code.
+    if (kind == Kind::DATA) return;
     if (openLibs) luaL_openlibs(m_state);
     if (kind == Kind::HOST) RegisterFunctions();
 }
@@ -187,12 +183,10 @@ void LuaVM::RunScript(const char* path, bool /*fromPack*/) {
     EngineRef engine;
     lua_gc(m_state, LUA_GCCOLLECT, 0);
     const int top = lua_gettop(m_state);
-    if (m_sandbox) m_sandbox->ticksLeft = RUN_TICKS;
 
     if (path[0] == '/') {
         // Disk road: a full path.
-        const bool ran = m_sandbox ? RunFile(path)
-                                   : luaL_loadfile(m_state, path) == 0 && lua_pcall(m_state, 0, LUA_MULTRET, 0) == 0;
+        const bool ran = m_sandbox ? RunFile(path) : luaL_loadfile(m_state, path) == 0 && Call() == 0;
         if (!ran) engine->System_Log("Can`t read script %s", path);
         lua_settop(m_state, top);
         return;
@@ -210,17 +204,14 @@ void LuaVM::RunScript(const char* path, bool /*fromPack*/) {
     if (status != 0) {
         engine->System_Log("Can`t read script");
     } else {
-        lua_pcall(m_state, 0, LUA_MULTRET, 0); // a run-time error here is the script's own business
+        Call(); // a run-time error here is the script's own business
     }
     lua_settop(m_state, top);
 }
 
 bool LuaVM::Run(int loadStatus, std::string* error) {
     const int top = lua_gettop(m_state) - 1; // the chunk, or the error value, is on top
-    if (loadStatus == 0) {
-        if (m_sandbox) m_sandbox->ticksLeft = RUN_TICKS;
-        loadStatus = lua_pcall(m_state, 0, LUA_MULTRET, 0);
-    }
+    if (loadStatus == 0) loadStatus = Call();
     if (loadStatus != 0 && error) {
         const char* text = lua_tostring(m_state, -1);
         *error = text ? text : "(error object is not a string)";
@@ -229,25 +220,43 @@ bool LuaVM::Run(int loadStatus, std::string* error) {
     return loadStatus == 0;
 }
 
+int LuaVM::Call() {
+    if (!m_sandbox) return lua_pcall(m_state, 0, LUA_MULTRET, 0);
+    m_sandbox->ticksLeft = RUN_TICKS;
+    m_sandbox->deadline = Sandbox::Clock::now() + RUN_TIME;
+    m_sandbox->running = true;
+    const int status = lua_pcall(m_state, 0, LUA_MULTRET, 0);
+    m_sandbox->running = false;
+    return status;
+}
+
 bool LuaVM::RunFile(const std::string& path, std::string* error) {
     if (!m_state) return false;
     if (!lua_checkstack(m_state, 2)) return false;
     lua_gc(m_state, LUA_GCCOLLECT, 0);
     if (!m_sandbox) return Run(luaL_loadfile(m_state, path.c_str()), error);
 
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path;
+    // A bounded state reads only a regular file of bounded size (a folder or a device is no data file).
+    std::error_code code;
+    const bool regular = std::filesystem::is_regular_file(path, code);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(path, code) : 0;
+    if (!regular || code || size > MAX_DATA_FILE_BYTES) {
+        if (error) *error = regular && !code ? "file too large: " + path : "cannot open " + path;
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        if (error) *error = "cannot read " + path;
+        return false;
+    }
     return RunString(text, "@" + path, error);
 }
 
 bool LuaVM::RunString(const std::string& text, const std::string& chunkName, std::string* error) {
     if (!m_state) return false;
     if (!lua_checkstack(m_state, 2)) return false;
-    if (m_sandbox && !text.empty() && text[0] == LUA_SIGNATURE[0]) {
+    if (m_kind == Kind::DATA && !text.empty() && text[0] == LUA_SIGNATURE[0]) {
         // Precompiled chunks are not checked by the loader; data is read back from source text only.
         if (error) *error = "binary chunks are not accepted: " + chunkName;
         return false;

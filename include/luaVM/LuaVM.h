@@ -30,13 +30,12 @@ public:
     LuaVM(const LuaVM&) = delete;
     LuaVM& operator=(const LuaVM&) = delete;
 
-    // A state with the standard libraries and no host functions (the start-up configuration file).
+    // A state with the standard libraries and no host functions (the start-up configuration file); each run is
+    // bounded in instructions, wall-clock time and memory, so a broken file cannot hang start-up.
     static std::unique_ptr<LuaVM> CreateBare();
-    // A state for data files that the game writes and reads back (settings.dat, save files): the base, string,
-    // table and math libraries without anything that reaches files, the system or other code (no os, io,
-    // package, debug, dofile, loadfile, load, loadstring, require, module), no host functions, binary chunks
-    // refused, and a limit on the instructions and memory that one run may use (pcall, xpcall, coroutines and
-    // newproxy are left out too, so nothing can catch that limit's error or run code at collection time).
+    // A state for data files that the game writes and reads back (settings.dat, save files): they are table
+    // constructors, so it offers no library and no host function at all; binary chunks and files over a size
+    // limit are refused, and each run is bounded in instructions, wall-clock time and memory.
     static std::unique_ptr<LuaVM> CreateDataReader();
 
     // Closes the state when it is open; GetState is null afterwards.
@@ -71,7 +70,10 @@ private:
     enum class Kind { HOST, BARE, DATA };
     LuaVM(Kind kind, bool openLibs);
     bool Run(int loadStatus, std::string* error);
+    // Calls the chunk on top of the stack in protected mode, within the limits of a bounded state.
+    int Call();
 
+    Kind m_kind;
     lua_State* m_state = nullptr;
     std::unique_ptr<Sandbox> m_sandbox;
 };

@@ -55,14 +55,16 @@ void BrokenPicture::CutPicture() {
     if (rows <= 0 || columns <= 0) return;
 
     // A piece narrower or lower than one pixel shows nothing; such a grid is cut as fine as the picture allows.
-    const int maxRows = std::max(1, static_cast<int>(picture->height));
-    const int maxColumns = std::max(1, static_cast<int>(picture->width));
+    const int maxRows = std::max(1, ClampedInt(picture->height));
+    const int maxColumns = std::max(1, ClampedInt(picture->width));
     if (rows > maxRows || columns > maxColumns) {
         LogLine("BrokenPicture: field size %d x %d is finer than the picture's pixels, cut %d x %d", rows, columns,
                 std::min(rows, maxRows), std::min(columns, maxColumns));
         rows = std::min(rows, maxRows);
         columns = std::min(columns, maxColumns);
     }
+    // However large the picture, pieces finer than the screen can show are not cut.
+    BoundGridToScreen("BrokenPicture", columns, rows, 0.0f, 0.0f);
 
     const float w = picture->width / static_cast<float>(columns);
     const float h = picture->height / static_cast<float>(rows);

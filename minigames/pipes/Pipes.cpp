@@ -69,6 +69,8 @@ ModePipe::ModePipe(LuaVM& settings, Font* /*font*/, StringTable* /*strings*/) {
         GetLuaField(state, 0, "SquaresInLine", m_squaresInLine);
         GetLuaField(state, 0, "SquaresInColumn", m_squaresInColumn);
         GetLuaField(state, 0, "SquareSize", m_squareSize);
+        // A line runs across the screen; the column count is the number of lines.
+        BoundGridToScreen("Pipes", m_squaresInLine, m_squaresInColumn, m_squareSize, m_squareSize);
         std::vector<std::string> sprites;
         if (GetLuaField(state, 0, "Sprites", sprites)) m_sprites = std::move(sprites);
         GetLuaField(state, 0, "GameType", m_gameType);

@@ -70,8 +70,8 @@ bool ModeRings::HitTest(const Ring& ring, const Vector2& cursor) const {
     const float v = sprite->GetHeight() * 0.5f + (cursor.y - ring.centre.y);
     if (!(u >= 1.0f && u <= sprite->GetWidth() && v >= 1.0f && v <= sprite->GetHeight())) return false;
     // The pixel is taken inside the sprite's own rectangle of its texture (which may hold other pictures).
-    const int column = static_cast<int>(sprite->tx) + static_cast<int>(u - 1.0f);
-    const int row = static_cast<int>(sprite->ty) + static_cast<int>(v - 1.0f);
+    const int column = ClampedInt(std::trunc(sprite->tx) + std::trunc(u - 1.0f));
+    const int row = ClampedInt(std::trunc(sprite->ty) + std::trunc(v - 1.0f));
     EngineRef engine;
     const HTEXTURE texture = sprite->GetTexture();
     const std::uint32_t* pixel = engine->Texture_Lock(texture, true, column, row, 1, 1);

@@ -102,6 +102,7 @@ void ModeRotatedSquare::ReadSettings(LuaVM& settings) {
     GetLuaField(state, 0, "NumberOfLines", m_numberOfLines);
     GetLuaField(state, 0, "NumberOfColumns", m_numberOfColumns);
     GetLuaField(state, 0, "SqSize", m_sqSize);
+    BoundGridToScreen("RotatedSquares", m_numberOfColumns, m_numberOfLines, m_sqSize, m_sqSize);
     GetLuaField(state, 0, "TurnSound", m_turnSound);
     GetLuaField(state, 0, "WindowTrueSound", m_windowTrueSound);
     GetLuaField(state, 0, "WindowTrueEffect", m_windowTrueEffect);

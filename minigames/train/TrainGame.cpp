@@ -81,6 +81,8 @@ void ModeTrain::ReadSettings(LuaVM& settings, Vector2& deltaPos) {
     GetLuaField(state, 0, "SquaresInLine", m_squaresInLine);
     GetLuaField(state, 0, "SquaresInColumn", m_squaresInColumn);
     GetLuaField(state, 0, "SquareSize", m_squareSize);
+    // Columns run across the screen, lines down it.
+    BoundGridToScreen("Train", m_squaresInColumn, m_squaresInLine, m_squareSize, m_squareSize);
     GetLuaField(state, 0, "DeltaPos", deltaPos);
     GetLuaField(state, 0, "TrainName", m_trainName);
     GetLuaField(state, 0, "TrainTime", m_trainTime);

@@ -185,6 +185,8 @@ bool EngineBase::Resource_AttachPack(const char* filename, const char* password)
         System_Log("Can't attach resource pack %s: %s", path.c_str(), pack->Error().c_str());
         return false;
     }
+    for (const std::string& refused : pack->Refused())
+        System_Log("Resource pack %s: refused entry %s", path.c_str(), refused.c_str());
     // Attaching a pack again replaces the earlier copy; a failed attempt above leaves it in place.
     Resource_RemovePack(filename);
     m_packs.push_back(std::move(pack));

@@ -19,6 +19,7 @@ void RecordingEngine::Install() { hgeSetFactory(&MakeRecordingEngine); }
 RecordingEngine* RecordingEngine::Instance() { return dynamic_cast<RecordingEngine*>(hgeCurrentInstance()); }
 
 bool RecordingEngine::System_Initiate() {
+    if (m_initiateFails) return false;
     m_initiated = true;
     m_time = 0;
     return true;

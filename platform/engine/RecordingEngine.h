@@ -36,8 +36,9 @@ public:
     // The current process-wide instance as a RecordingEngine, or null.
     static RecordingEngine* Instance();
 
-    bool System_Initiate() override;
+    bool System_Initiate() override; // false after SetInitiateFails(true), as a machine without a display gives
     void System_Shutdown() override;
+    void SetInitiateFails(bool fails) { m_initiateFails = fails; }
     bool System_Start() override; // runs Frame() until the frame callback returns true or MaxFrames is reached
     bool System_Snapshot(const char* pngPath) override;
 
@@ -113,6 +114,7 @@ private:
     HTARGET CurrentTarget() const { return m_sceneStack.empty() ? 0 : m_sceneStack.back(); }
 
     bool m_initiated = false;
+    bool m_initiateFails = false;
     float m_frameTime = 1.0f / 60.0f;
     float m_time = 0, m_delta = 0;
     int m_frames = 0;

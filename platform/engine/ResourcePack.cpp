@@ -6,6 +6,25 @@
 
 namespace {
 
+// Deflate never expands more than 1032 to 1 (a run of one byte); a little room for the stream's own framing.
+constexpr std::uint64_t DEFLATE_MAX_RATIO = 1032;
+constexpr std::uint64_t DEFLATE_SLACK = 1024;
+// Resource_Load hands out sizes as 32-bit numbers: nothing larger can be read anyway.
+constexpr std::uint64_t MAX_ENTRY_SIZE = 0xFFFFFFFFull;
+
+// Why an entry's header cannot be true, or null when its sizes are possible. The claimed size is checked against
+// what the archive really holds (its compressed bytes, which libzip has checked against the file), never used to
+// size anything before that.
+const char* ImplausibleSizes(const zip_stat_t& st) {
+    if (!(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD)) return "sizes unknown";
+    if (st.size > MAX_ENTRY_SIZE) return "claimed size too large";
+    if (st.comp_method == ZIP_CM_STORE && st.size > st.comp_size) return "claims more bytes than it stores";
+    if ((st.comp_method == ZIP_CM_DEFLATE || st.comp_method == ZIP_CM_DEFLATE64) &&
+        st.size > st.comp_size * DEFLATE_MAX_RATIO + DEFLATE_SLACK)
+        return "claims more bytes than its compressed data can give";
+    return nullptr;
+}
+
 std::string ZipErrorText(int code) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
@@ -38,6 +57,10 @@ ResourcePack::ResourcePack(const std::string& path, const std::string& password)
             continue;
         std::string key = NormaliseName(st.name);
         if (key.empty() || key.back() == '/') continue; // folder entries
+        if (const char* why = ImplausibleSizes(st)) {
+            m_refused.push_back(std::string(st.name) + ": " + why);
+            continue;
+        }
         Entry entry;
         entry.index = static_cast<std::uint64_t>(i);
         entry.size = st.size;

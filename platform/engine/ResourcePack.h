@@ -24,6 +24,8 @@ public:
     bool IsOpen() const { return m_zip != nullptr; }
     // Why the pack did not open or the last read failed.
     const std::string& Error() const { return m_error; }
+    // The entries left out because their headers claim sizes the archive cannot hold: "name: reason" each.
+    const std::vector<std::string>& Refused() const { return m_refused; }
     const std::string& Path() const { return m_path; }
     // Number of files (folder entries are not counted).
     std::size_t FileCount() const { return m_index.size(); }
@@ -55,4 +57,5 @@ private:
     std::string m_error;
     zip* m_zip = nullptr;
     std::map<std::string, Entry> m_index;
+    std::vector<std::string> m_refused;
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <fstream>
 #include <strings.h>
 
 namespace os {
@@ -21,6 +22,22 @@ bool IsFolder(const std::string& path) {
 bool IsFile(const std::string& path) {
     struct stat st;
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<char>& out, std::size_t maxBytes) {
+    out.clear();
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<std::size_t>(st.st_size) > maxBytes)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    out.resize(static_cast<std::size_t>(st.st_size));
+    // istream::read reports a failed read through its state (a stream-buffer iterator would throw).
+    if (!in || !in.read(out.data(), static_cast<std::streamsize>(out.size()))) {
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
 bool CreateFolders(const std::string& path) {

@@ -2,7 +2,9 @@
 // Small file-system helpers over POSIX calls. Paths are UTF-8 byte strings with '/' separators. None of them
 // changes the process's current folder.
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace os {
 
@@ -12,6 +14,10 @@ bool PathExists(const std::string& path);
 bool IsFolder(const std::string& path);
 // True when the path names a regular file (or a link to one).
 bool IsFile(const std::string& path);
+
+// Reads a whole regular file of at most maxBytes into `out`. False for a folder, a device, a larger file or a
+// read error (then `out` is empty); never throws.
+bool ReadWholeFile(const std::string& path, std::vector<char>& out, std::size_t maxBytes);
 
 // Creates the folder and every missing parent (mode 0755, less the umask). True when the folder exists
 // afterwards, also when it existed before; false when a part of the path is a file or cannot be created.

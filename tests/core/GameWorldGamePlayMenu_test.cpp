@@ -178,7 +178,7 @@ TEST_F(GameWorldGamePlayMenuTest, AnOpenMenuHearsPressesBeforeTheTutorialStep) {
     Game& game = StartGame();
     GameWorld* world = game.GetWorld();
     ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Room.scene", false));
-    world->SetTutorial(0);
+    world->SetTutorial(1);
     world->AddTutorialStep("Room.Main.box", 1.0f, "tip1");
     ClickAt(Vector2(150, 150));
     EXPECT_EQ(tutorialPresses, 1);

@@ -104,5 +104,8 @@ TEST(ProfileFile, MissingKeysAndBrokenFiles) {
     // The save file is data: it cannot reach the system.
     LoadedProfile hostile;
     EXPECT_FALSE(ReadProfile(dir.Write("hostile.sav", "os.execute('true')\n"), hostile));
+    // Nor hang the game inside a library function.
+    EXPECT_FALSE(ReadProfile(dir.Write("slow.sav", "guiAge = 1\nfor i = 1, 1000 do string.rep('', 2^31 - 1) end\n"),
+                             hostile));
     EXPECT_FALSE(ReadProfile((dir.Path() / "absent.sav").string(), hostile));
 }

@@ -121,6 +121,9 @@ TEST_F(SettingsFileTest, UnreadableFilesFallBackWithoutRunningAnything) {
         {"dofile", "dofile('" + marker + "')\n" + good, false},
         {"require", "require('os')\n" + good, false},
         {"runaway", "while true do end\n" + good, false},
+        // Time spent inside library functions, where no instruction count reaches.
+        {"string.rep", good + "for i = 1, 1000 do string.rep('', 2^31 - 1) end\n", false},
+        {"string.find", good + "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')\n", false},
         {"no table", "settings = 5", true},
         {"missing key", "settings = { SoundVolume = 1, FXVolume = 2, CurrentPlayer = '', Window = 1, Cursor = 1 }",
          true},

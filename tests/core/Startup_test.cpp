@@ -4,6 +4,7 @@
 #include "platform/os/InstanceLock.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -103,6 +104,9 @@ TEST_F(StartupTest, ASecondStartReadsSettingsDatAndTheSaveFile) {
     settings.replace(settings.find("Window = 1"), 10, "Window = 0");
     std::ofstream(SaveFolder() + "settings.dat") << settings;
     std::ofstream(SaveFolder() + "player1.sav", std::ios::app) << "currentScene = 'Test/Room.scene'\n";
+    // What a kill during the last run's writes left behind goes at the next start.
+    std::ofstream(SaveFolder() + "player1.sav.k3Jq9Z") << "half a save";
+    std::ofstream(SaveFolder() + "settings.dat.00aaZZ") << "half the settings";
 
     StartupOptions options = Options();
     bool started = false;
@@ -117,12 +121,16 @@ TEST_F(StartupTest, ASecondStartReadsSettingsDatAndTheSaveFile) {
     ASSERT_EQ(RunGame("", options), 0);
     EXPECT_TRUE(started);
     EXPECT_NE(ReadFile(SaveFolder() + "settings.dat").find("SoundVolume = 33,"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(SaveFolder() + "player1.sav.k3Jq9Z"));
+    EXPECT_FALSE(std::filesystem::exists(SaveFolder() + "settings.dat.00aaZZ"));
 }
 
 TEST_F(StartupTest, ASecondInstanceEndsBeforeAnyWindow) {
     os::InstanceLock first("TestGame");
     ASSERT_EQ(first.TryAcquire(), os::InstanceLock::Result::Acquired);
-    EXPECT_FALSE(RunAndTellIfStarted());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(RunAndTellIfStarted()); // no failure: status 0, with a note
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("'TestGame' is already running"), std::string::npos);
     EXPECT_EQ(engine->FrameCount(), 0);
     EXPECT_FALSE(std::filesystem::exists(SaveFolder()));
 }
@@ -147,21 +155,53 @@ TEST_F(StartupTest, ListenKeyMustBeTheWholeCommandLine) {
     EXPECT_EQ(JoinArguments(3, two), "listenkey ");
 }
 
-TEST_F(StartupTest, FailuresBeforeTheGameEndQuietlyAndAMissingFontIsFatal) {
-    StartupOptions missing = Options();
-    missing.configPath = ProgramFolder() + "absent.lua";
-    EXPECT_EQ(RunGame("", missing), 0);
-    EXPECT_EQ(engine->FrameCount(), 0);
-
-    std::ofstream(ProgramFolder() + "bad.lua") << "config = { Title = 'a/b' }\n";
-    StartupOptions badTitle = Options();
-    badTitle.configPath = ProgramFolder() + "bad.lua";
-    EXPECT_EQ(RunGame("", badTitle), 0);
-    EXPECT_EQ(engine->FrameCount(), 0);
-
-    std::filesystem::remove(ProgramFolder() + "data/fonts/EyeSpyFont.font");
-    EXPECT_FALSE(RunAndTellIfStarted());
-    EXPECT_TRUE(Logged(Game::FATAL_MESSAGE));
+// Every failure to start says why on standard error and ends with its own status before the main loop.
+TEST_F(StartupTest, FailuresToStartEndWithAStatusAndAReason) {
+    const std::string folder = ProgramFolder();
+    const struct {
+        const char* what;
+        std::function<void(StartupOptions&)> arrange;
+        int status;
+        const char* reason;
+    } cases[] = { // in this order: each case's damage to the program folder stays for the next
+        {"no config", [&](StartupOptions& o) { o.configPath = folder + "absent.lua"; }, STATUS_BAD_CONFIG,
+         "Can't read the configuration"},
+        {"endless config",
+         [&](StartupOptions& o) {
+             std::ofstream(folder + "loop.lua") << "config = { Title = 'TestGame' }\nwhile true do end\n";
+             o.configPath = folder + "loop.lua";
+         },
+         STATUS_BAD_CONFIG, "ran too long"},
+        {"bad title",
+         [&](StartupOptions& o) {
+             std::ofstream(folder + "bad.lua") << "config = { Title = 'a/b' }\n";
+             o.configPath = folder + "bad.lua";
+         },
+         STATUS_NO_SAVE_FOLDER, "Can't make the save folder for the title 'a/b'"},
+        {"no engine", [&](StartupOptions&) { engine->SetInitiateFails(true); }, STATUS_NO_ENGINE,
+         "Can't start the engine"},
+        {"no start scene",
+         [&](StartupOptions&) { std::filesystem::remove(folder + "data/scenes/Menu/MainMenuBack.scene"); },
+         STATUS_NO_START_SCENE, "neither data.pak nor the program folder holds the start scene"},
+        {"no font", [&](StartupOptions&) { std::filesystem::remove(folder + "data/fonts/EyeSpyFont.font"); },
+         STATUS_NO_GAME, Game::FATAL_MESSAGE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartupOptions options = Options();
+        c.arrange(options);
+        bool started = false;
+        options.onStarted = [&](Game&) { started = true; };
+        const int framesBefore = engine->FrameCount();
+        testing::internal::CaptureStderr();
+        const int status = RunGame("", options);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status);
+        EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
+        EXPECT_FALSE(started);
+        EXPECT_EQ(engine->FrameCount(), framesBefore);
+        engine->SetInitiateFails(false);
+    }
 }
 
 TEST_F(StartupTest, TheSaveFolderIsBuiltBelowTheDataFolder) {

@@ -81,6 +81,12 @@ protected:
         ASSERT_FALSE(world->HasIntro());
         Frames(5);
     }
+    // The splashes clicked away by a player who said no to the tutorial: no tutorial hand waits on a step of the
+    // first scenes (a step takes every press but its own).
+    void SkipIntroWithoutTutorial() {
+        SkipIntro();
+        world->SetTutorial(0);
+    }
     void ClickAt(float x, float y, int frames = 20) {
         engine->Click(x, y);
         Frames(frames);
@@ -99,8 +105,9 @@ protected:
     }
 
     // Loads a scene of the demo directly (data/scenes/<name>) with the mini-game kinds registered, as the
-    // program has them.
+    // program has them; the start-up splashes are clicked away first.
     void GoTo(const std::string& name) {
+        if (world->HasIntro()) SkipIntro();
         minigames::RegisterBuiltInKinds();
         ASSERT_TRUE(world->ChangeScene("data/scenes/" + name, true));
         Frames(5);

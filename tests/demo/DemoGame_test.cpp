@@ -12,6 +12,7 @@
 #include "scene/Region.h"
 #include "support/ActionRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 
 TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
@@ -22,8 +23,20 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     EXPECT_EQ(Find("MainMenu.Main.Title")->GetText(), L"The Saltmere Lantern");
     ClickAt(512, 620, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Comics1");
-    Frames(90);
-    EXPECT_TRUE(Find("Comics1.Main.Panel1")->IsVisible()) << "the first picture fades in with the first caption";
+    // The first picture fades in with the first caption: part-way through the fade, not popped in at full alpha.
+    math::Region* panel = Find("Comics1.Main.Panel1");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->GetObject(), nullptr);
+    int waited = 0;
+    for (; waited < 90 && !panel->IsVisible(); ++waited) Frames(1);
+    ASSERT_TRUE(panel->IsVisible());
+    const float shownAt = panel->GetObject()->Transform().color.a;
+    EXPECT_GT(shownAt, 0.0f);
+    EXPECT_LT(shownAt, 0.9f) << "it does not pop in";
+    Frames(10);
+    EXPECT_GT(panel->GetObject()->Transform().color.a, shownAt);
+    Frames(20);
+    Frames(std::max(0, 60 - waited));
     EXPECT_FLOAT_EQ(world->GetComicsStrTime(), 5.0f) << "the captions' minimum time, longer than the narration";
     for (const std::string part : {"Intro", "ComicsStrings", "InGameCurtian", "FinalCurtian"})
         EXPECT_FALSE(Logged("GUI part '" + part + "' is not available in this build; that part is left out")) << part;
@@ -105,7 +118,7 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
 }
 
 TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
-    SkipIntro();
+    SkipIntroWithoutTutorial();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
@@ -121,7 +134,7 @@ TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
 }
 
 TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
-    SkipIntro();
+    SkipIntroWithoutTutorial();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
@@ -168,7 +181,7 @@ TEST_F(DemoGameTest, ComicRunsToItsEndAndLeavesOnce) {
 TEST_F(DemoGameTest, HarbourTideClockIsAClockMiniGame) {
     // The program registers its mini-game kinds at start-up; the harbour builds its clock when it loads.
     minigames::RegisterBuiltInKinds();
-    SkipIntro();
+    SkipIntroWithoutTutorial();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ClickAt(930, 440, TRANSITION_FRAMES);
@@ -201,7 +214,7 @@ TEST_F(DemoGameTest, HarbourTideClockIsAClockMiniGame) {
 // The harbour's gulls and waves are heard now and then.
 TEST_F(DemoGameTest, HarbourAmbientSoundsAreHeard) {
     ActionRecorder heard;
-    Frames(5);
+    SkipIntroWithoutTutorial();
     ClickAt(512, 620, TRANSITION_FRAMES);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ClickAt(930, 440, TRANSITION_FRAMES);

@@ -5,6 +5,7 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -150,14 +151,55 @@ TEST_F(LuaVMTest, RegisteredHostFunctionsReachEveryNewState) {
 
 // ---- the data reader ----
 
-TEST_F(LuaVMTest, DataReaderReachesNoFilesSystemOrOtherCode) {
+TEST_F(LuaVMTest, DataReaderOffersNoLibraryAtAll) {
     auto vm = LuaVM::CreateDataReader();
     for (const char* name : {"os", "io", "package", "debug", "dofile", "loadfile", "load", "loadstring", "require",
-                             "module", "preload", "bitor", "pcall", "coroutine", "newproxy"})
+                             "module", "preload", "bitor", "pcall", "coroutine", "newproxy", "string", "table",
+                             "math", "error", "setmetatable", "tostring", "unpack", "_G"})
         EXPECT_TRUE(IsNil(*vm, name)) << name;
-    EXPECT_FALSE(IsNil(*vm, "string"));
-    EXPECT_FALSE(IsNil(*vm, "math"));
-    Run(*vm, "t = { x = string.format('%d', 3), y = math.floor(2.5) }");
+    // Strings have no methods either, and the table constructors data files are made of still read.
+    std::string error;
+    EXPECT_FALSE(vm->RunString("s = ('a'):rep(10)", "method", &error));
+    Run(*vm, "t = { x = 3, y = 'two', z = { 1, 2 } }");
+}
+
+// Hostile data files end with an error in bounded time, wherever the time would go.
+TEST_F(LuaVMTest, DataReaderRunsAreBoundedInTime) {
+    const struct {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"repeat", "t = {}\nfor i = 1, 1000 do string.rep('', 2^31 - 1) end"},
+        {"backtracking", "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')"},
+        {"method", "for i = 1, 1000 do ('x'):rep(2^31 - 1) end"},
+        // Few instructions, each copying megabytes: only the clock stops this one.
+        {"long copies", "local s = 'x' for i = 1, 22 do s = s .. s end while true do local t = s .. s end"},
+        {"long compares", "local s, t = 'x', 'x' for i = 1, 22 do s = s .. s t = t .. t end\n"
+                          "while true do local b = s < t end"},
+    };
+    for (const auto& c : cases) {
+        auto vm = LuaVM::CreateDataReader();
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        EXPECT_FALSE(vm->RunString(c.text, c.what, &error)) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
+        EXPECT_TRUE(vm->RunString("ok = 1", "after", &error)) << c.what << ": " << error;
+    }
+}
+
+TEST_F(LuaVMTest, BareStateKeepsItsLibrariesButBoundsEachRun) {
+    auto vm = LuaVM::CreateBare();
+    Run(*vm, "config = { Title = string.format('%s', 'T') } n = math.floor(2.5)");
+    EXPECT_EQ(Number(*vm, "n"), 2);
+    std::string error;
+    for (const char* text : {"while true do end", "while true do pcall(function() while true do end end) end",
+                             "s = string.rep('x', 1e9)"}) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(vm->RunString(text, "config", &error)) << text;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << text;
+    }
+    TempDir dir;
+    EXPECT_FALSE(vm->RunFile(dir.Str(), &error)); // a folder is no configuration file
 }
 
 TEST_F(LuaVMTest, DataReaderStopsRunawayScriptsAndBinaryChunks) {
@@ -166,7 +208,7 @@ TEST_F(LuaVMTest, DataReaderStopsRunawayScriptsAndBinaryChunks) {
     EXPECT_FALSE(vm->RunString("while true do end", "loop", &error));
     EXPECT_NE(error.find("too long"), std::string::npos) << error;
     EXPECT_FALSE(vm->RunString("while true do pcall(function() while true do end end) end", "catching", &error));
-    EXPECT_FALSE(vm->RunString("s = string.rep('x', 1e9)", "memory", &error));
+    EXPECT_FALSE(vm->RunString("s = 'x' while true do s = s .. s end", "memory", &error));
     // It is still usable afterwards.
     EXPECT_TRUE(vm->RunString("ok = 1", "after", &error)) << error;
 

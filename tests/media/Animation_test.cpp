@@ -141,7 +141,34 @@ TEST_F(AnimationTest, FramesFillRowsOfOriginWidth) {
     engine->Texture_Free(tex);
 }
 
+// A description's numbers past the whole-number range (or not numbers at all) lay frames out on one row and pause
+// at the ends of the range, without an out-of-range conversion (the sanitizer build checks them).
+TEST_F(AnimationTest, FrameWidthsAndPausesBeyondWholeNumbersAreHeld) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float width : {3.0e9f, -3.0e9f, inf, nan}) {
+        Animation a(0, 4, 10.0f, 0, 0, width, 4, 64);
+        a.SetFrame(2);
+        EXPECT_EQ(a.GetFrame(), 2) << width;
+        EXPECT_FLOAT_EQ(a.quad.v[0].ty, a.quad.v[1].ty) << width;
+    }
+    Animation paused(0, 2, 10.0f, 0, 0, 16, 16);
+    paused.SetDelay(3.0e9f, inf);
+    paused.Play();
+    RunFrames(paused, 0.1f, 4);
+    EXPECT_EQ(paused.GetFrame(), 1) << "waiting at the end of the run";
+}
+
 using DistortionMeshTest = RecordingEngineTest;
+
+TEST_F(DistortionMeshTest, ADescriptionCannotSizeAnEndlessMesh) {
+    engine->ClearLog();
+    DistortionMesh mesh(2000000000, 3);
+    EXPECT_EQ(mesh.GetCols(), 256);
+    EXPECT_EQ(mesh.GetRows(), 3);
+    EXPECT_EQ(engine->LogLines(),
+              std::vector<std::string>{"Distortion mesh of 2000000000 x 3 points is too fine; cut to 256 x 3"});
+}
 
 TEST_F(DistortionMeshTest, GridTextureCoordinatesDisplacementAndDrawing) {
     DistortionMesh mesh(3, 3);

@@ -218,6 +218,14 @@ TEST_F(FontTest, DamagedFilesAreRefusedAndTheFileIsReadFromDiskWithItsPrefix) {
     }
     EXPECT_TRUE(engine->Quads().empty());
 
+    // A folder is no font file: the program folder itself (a font without a file name) or a folder named as one.
+    for (const std::string& name : {std::string(), dir.Str()}) {
+        engine->ClearLog();
+        Font folder(name.c_str());
+        EXPECT_FALSE(folder.IsLoaded()) << name;
+        EXPECT_EQ(engine->LogLines(), std::vector<std::string>{"Font '" + name + "' has incorrect format."});
+    }
+
     // No glyphs: nothing drawn or measured, no read out of bounds.
     engine->ClearLog();
     Font empty(dir.Write("empty.font", Int(20) + Int(0) + Int(0)).c_str());

@@ -11,6 +11,7 @@
 #include "media/Sprite.h"
 #include "media/StringTable.h"
 
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,16 @@ TEST_F(ResourceScriptTest, ValueConversionsAndLineNumbers) {
         ResourceScriptTokenizer tz("t", c.text);
         tz.GetToken();
         EXPECT_EQ(tz.TokenAsHex(), c.hex) << c.text;
+    }
+    // Whole numbers past the int range are held at its ends.
+    const struct {
+        const char* text;
+        int value;
+    } whole[] = {{"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"-7", -7}, {"x", 0}};
+    for (const auto& c : whole) {
+        ResourceScriptTokenizer tz("t", c.text);
+        tz.GetToken();
+        EXPECT_EQ(tz.TokenAsInt(), c.value) << c.text;
     }
     ResourceScriptTokenizer tz("name.res", "\n\n  True 12.5abc\r\n; c\n\"quoted\nthing\"");
     tz.GetToken();

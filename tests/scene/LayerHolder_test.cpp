@@ -198,10 +198,18 @@ TEST_F(LayerHolderTest, PressDuringTheDimIsIgnoredOnlyInSceneType0) {
 
 TEST_F(LayerHolderTest, ReturnToMainLayerAndEyeSpyLayerAndBadIndices) {
     auto holder = MakeHolder(1);
-    holder->EnableLayer(0, "none", false);
+    holder->EnableLayer(-1, "none", false);
     holder->EnableLayer(5, "none", false);
-    EXPECT_EQ(holder->GetActiveLayer(), 0) << "indices below 1 or past the list are refused";
+    EXPECT_EQ(holder->GetActiveLayer(), 0) << "indices outside the layer list are refused";
     EXPECT_TRUE(services.played.empty());
+    EXPECT_EQ(holder->GetLayerFade(), nullptr);
+    // Layer 0 is in the list: enabling it opens it like any other, with its sound, fade and dim.
+    auto main = MakeHolder(1);
+    main->EnableLayer(0, "none", false);
+    EXPECT_EQ(services.played, std::vector<std::string>{"mvOn.ogg"});
+    EXPECT_NE(main->GetLayerFade(), nullptr);
+    EXPECT_EQ(main->GetDimState(), 1);
+    services.played.clear();
     holder->EnableLayer(1, "door.ogg", true);
     for (int i = 0; i < 6; ++i) holder->Update(0.05f, {0, 0}, itemsMap, nullptr, &host);
     holder->OnMouseDown({10, 700}, itemsMap, nullptr, &host, "none");

@@ -170,6 +170,47 @@ TEST_F(RegionEventTest, ChangeColorToTransparentHidesTheRegionAtTheEnd) {
     EXPECT_FALSE(region->IsVisible());
 }
 
+// Visibility is the object's alpha: hidden at 0, shown at the region's own alpha, red, green and blue kept.
+TEST_F(RegionEventTest, SetVisibleGivesTheObjectTheRegionsOwnAlphaOrZero) {
+    auto region = MakeRegion("H.L.r", 0, 0, 10, 10, 1, true);
+    region->SetColor({0.2f, 0.4f, 0.6f, 0.8f});
+    region->SetTrueAlpha(0.3f);
+    region->SetVisible(false);
+    EXPECT_FALSE(region->IsVisible());
+    EXPECT_FLOAT_EQ(region->GetColor().a, 0.0f);
+    EXPECT_FLOAT_EQ(region->GetObject()->Transform().color.a, 0.0f);
+    region->SetVisible(true);
+    EXPECT_TRUE(region->IsVisible());
+    for (const ColorRGB& c : {region->GetColor(), region->GetObject()->Transform().color}) {
+        EXPECT_FLOAT_EQ(c.r, 0.2f);
+        EXPECT_FLOAT_EQ(c.g, 0.4f);
+        EXPECT_FLOAT_EQ(c.b, 0.6f);
+        EXPECT_FLOAT_EQ(c.a, 0.3f);
+    }
+
+    // Faded out, then shown again: back at the region's alpha (initially the object's own).
+    auto faded = MakeRegion("H.L.f", 0, 0, 10, 10, 1, true);
+    faded->ChangeColor({1, 1, 1, 0});
+    faded->SetMoverTime(0.2f);
+    for (int i = 0; i < 4; ++i) faded->Update(0.1f, {}, itemsMap, result, nullptr, &host, 0);
+    ASSERT_FALSE(faded->IsVisible());
+    faded->SetTrueAlpha(1.0f);
+    faded->SetVisible(true);
+    EXPECT_FLOAT_EQ(faded->GetObject()->Transform().color.a, 1.0f);
+
+    // The comic's fade-in: shown at a faint alpha, then a colour change brings it up from there.
+    auto panel = MakeRegion("H.L.p", 0, 0, 10, 10, 1, true);
+    panel->SetVisible(false);
+    panel->SetTrueAlpha(0.02f);
+    panel->SetVisible(true);
+    EXPECT_FLOAT_EQ(panel->GetObject()->Transform().color.a, 0.02f);
+    panel->ChangeColor({1, 1, 1, 1});
+    panel->SetMoverTime(1.0f);
+    for (int i = 0; i < 2; ++i) panel->Update(0.3f, {}, itemsMap, result, nullptr, &host, 0);
+    EXPECT_GT(panel->GetObject()->Transform().color.a, 0.02f);
+    EXPECT_LT(panel->GetObject()->Transform().color.a, 1.0f);
+}
+
 TEST_F(RegionEventTest, TouchRegionWobblesWhileTheCursorIsInsideAndReturnsToRest) {
     auto region = MakeRegion("H.L.r", 0, 0, 10, 10, math::Region::TYPE_TOUCH, true);
     region->Update(0.016f, {5, 5}, itemsMap, result, nullptr, &host, 0);
@@ -265,8 +306,8 @@ TEST_F(RegionEventTest, CaptionDrawsCentredAtTheBasePositionAndRestoresTheFont) 
     font.SetColor(0xFF123456);
     auto region = MakeRegion("H.L.r", 100, 100, 300, 200, 1, true); // base position (200, 150)
     region->SetText(&font, L"Hello", 48.0f);
-    region->SetColor({1, 0, 0, 1});
     region->SetVisible(false); // the caption is drawn even when the region is hidden
+    region->SetColor({1, 0, 0, 1});
     engine->ClearDrawn();
     region->Render({1, 1, 1, 1}, 0.0f);
     ASSERT_FALSE(engine->Quads().empty());

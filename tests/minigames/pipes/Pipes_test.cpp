@@ -620,16 +620,14 @@ TEST_F(PipesTest, EditorRebuildsTheGridFromItsCounts) {
     EXPECT_TRUE(game->GetSquares().empty());
     EXPECT_NE(game->SaveSettings().find("SquaresInColumn = 0\n"), std::string::npos);
 
-    // Counts read at the ends of the whole numbers stay there (no overflow) and build no grid.
+    // A count past the screen is cut to it when read (1024 / 64-pixel squares); one at the low end of the whole
+    // numbers stays there without overflow and builds no grid.
     auto huge = Build("SquaresInLine = 1e10\nSquaresInColumn = -1e10\n");
-    huge->EditKeyDown('P');
+    EXPECT_EQ(huge->GetSquaresInLine(), 16);
     huge->EditKeyDown('K');
-    EXPECT_EQ(huge->GetSquaresInLine(), INT_MAX);
     EXPECT_EQ(huge->GetSquaresInColumn(), INT_MIN);
     EXPECT_TRUE(huge->GetSquares().empty());
-    huge->EditKeyDown('O');
     huge->EditKeyDown('L');
-    EXPECT_EQ(huge->GetSquaresInLine(), INT_MAX - 1);
     EXPECT_EQ(huge->GetSquaresInColumn(), INT_MIN + 1);
 }
 

@@ -7,6 +7,7 @@
 #include "support/TestFiles.h"
 
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,60 @@ std::string AllBytes() {
     std::string bytes;
     for (int i = 0; i < 3 * 256; ++i) bytes += static_cast<char>(i & 0xFF);
     return bytes;
+}
+
+// ---- archives whose headers lie about their sizes, written byte by byte ----
+
+void PutLe(std::string& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// One encrypted entry "a.txt" whose local and central headers both give `claimed` as its uncompressed size and
+// `compressed` as its compressed size, in a zip64 extra field; `stored` bytes of noise follow the local header.
+// With the defaults the whole archive is 332 bytes.
+std::string LyingZip64Archive(std::uint64_t claimed, int method, std::uint64_t compressed = 184,
+                              std::size_t stored = 184) {
+    const std::string name = "a.txt";
+    std::string extra;
+    PutLe(extra, 0x0001, 2);
+    PutLe(extra, 16, 2);
+    PutLe(extra, claimed, 8);
+    PutLe(extra, compressed, 8);
+    const auto common = [&](std::string& out) {
+        PutLe(out, 45, 2);     // version needed: zip64
+        PutLe(out, 1, 2);      // flags: encrypted
+        PutLe(out, method, 2); // 0 stored, 8 deflated
+        PutLe(out, 0, 4);      // time and date
+        PutLe(out, 0x12345678, 4);
+        PutLe(out, 0xFFFFFFFF, 4); // sizes in the extra field
+        PutLe(out, 0xFFFFFFFF, 4);
+        PutLe(out, name.size(), 2);
+        PutLe(out, extra.size(), 2);
+    };
+    std::string zip;
+    PutLe(zip, 0x04034b50, 4);
+    common(zip);
+    zip += name + extra;
+    for (std::size_t i = 0; i < stored; ++i) zip += static_cast<char>((i * 37 + 11) & 0xFF);
+    const std::size_t directory = zip.size();
+    PutLe(zip, 0x02014b50, 4);
+    PutLe(zip, 45, 2); // version made by
+    common(zip);
+    PutLe(zip, 0, 2); // comment length
+    PutLe(zip, 0, 2); // disk
+    PutLe(zip, 0, 2); // internal attributes
+    PutLe(zip, 0, 4); // external attributes
+    PutLe(zip, 0, 4); // local header offset
+    zip += name + extra;
+    const std::size_t directorySize = zip.size() - directory;
+    PutLe(zip, 0x06054b50, 4);
+    PutLe(zip, 0, 4);
+    PutLe(zip, 1, 2);
+    PutLe(zip, 1, 2);
+    PutLe(zip, directorySize, 4);
+    PutLe(zip, directory, 4);
+    PutLe(zip, 0, 2);
+    return zip;
 }
 
 // A program folder with a packed "data" tree beside a disk tree of its own.
@@ -142,6 +197,35 @@ TEST_F(ResourcePackTest, DamagedArchivesAreRefusedWithoutACrash) {
     }
     EXPECT_FALSE(engine->Resource_AttachPack("missing.pak", "secret7"));
     EXPECT_FALSE(engine->Resource_AttachPack(nullptr, "secret7"));
+}
+
+// A claimed size is never trusted: an entry that claims more than its compressed bytes can give is refused with a
+// log line, before anything is sized from the claim.
+TEST_F(ResourcePackTest, EntriesThatLieAboutTheirSizeAreRefused) {
+    ASSERT_EQ(LyingZip64Archive(5, 0).size(), 332u);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"near 2^64, stored", LyingZip64Archive(~std::uint64_t{0} - 1, 0)},
+        {"near 2^64, deflated", LyingZip64Archive(~std::uint64_t{0} - 1, 8)},
+        {"4 GiB, deflated", LyingZip64Archive(std::uint64_t{1} << 32, 8)},
+        {"stored, more than its bytes", LyingZip64Archive(185, 0)},
+        {"deflated past any ratio", LyingZip64Archive(184u * 1100u, 8)},
+        {"compressed size past the archive", LyingZip64Archive(1u << 20, 0, 1u << 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(tmp.Str() + "/lying.pak", c.bytes);
+        engine->ClearLog();
+        ResourcePack pack(tmp.Str() + "/lying.pak", "secret7");
+        EXPECT_FALSE(pack.Contains("a.txt"));
+        engine->Resource_AttachPack("lying.pak", "secret7");
+        EXPECT_EQ(Load("a.txt"), "<null>");
+        EXPECT_TRUE(LoggedStartingWith("Resource pack " + tmp.Str() + "/lying.pak: refused entry a.txt: ") ||
+                    LoggedStartingWith("Can't attach resource pack " + tmp.Str() + "/lying.pak"));
+        engine->Resource_RemovePack("lying.pak");
+    }
 }
 
 TEST_F(ResourcePackTest, ADamagedFileInsideAGoodPackIsLoggedAndNotReturned) {

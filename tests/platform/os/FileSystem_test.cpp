@@ -72,3 +72,26 @@ TEST(FileSystem, FindPathIgnoringCaseResolvesEachComponent) {
     EXPECT_EQ(os::FindPathIgnoringCase(lower), lower);
     EXPECT_EQ(os::FindPathIgnoringCase(base + "/data/scenes/Room.png"), exact) << "first variant in byte order";
 }
+
+TEST(FileSystem, ReadWholeFileReadsOnlyRegularFilesWithinTheLimit) {
+    TempDir dir;
+    const std::string file = dir.Write("a.bin", std::string("ab\0c", 4));
+    const struct {
+        const char* what;
+        std::string path;
+        std::size_t limit;
+        bool read;
+    } cases[] = {
+        {"file", file, 4, true},
+        {"file over the limit", file, 3, false},
+        {"folder", dir.Str(), 1u << 20, false},
+        {"missing", dir.Str() + "/none", 1u << 20, false},
+        {"device", "/dev/zero", 1u << 20, false},
+        {"empty path", "", 1u << 20, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<char> bytes{'x'};
+        EXPECT_EQ(os::ReadWholeFile(c.path, bytes, c.limit), c.read) << c.what;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.read ? std::string("ab\0c", 4) : "") << c.what;
+    }
+}
