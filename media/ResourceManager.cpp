@@ -3,6 +3,7 @@
 #include "media/Animation.h"
 #include "media/Font.h"
 #include "media/Sprite.h"
+#include "platform/engine/TexturePrefetch.h"
 
 #include <cstring>
 
@@ -12,7 +13,15 @@ ResourceManager::~ResourceManager() { RemoveAll(); }
 
 void ResourceManager::ChangeScript(const char* scriptName) {
     if (!scriptName) return;
+    auto& textures = m_lists[static_cast<int>(ResKind::Texture)];
+    const std::size_t known = textures.size();
     RScript::Parse(this, nullptr, scriptName);
+    // The pictures the script declares are decoded on worker threads while the caller goes on; each is taken
+    // when its sprite or animation first asks for it.
+    std::vector<std::string> pictures;
+    for (std::size_t i = known; i < textures.size(); ++i)
+        pictures.push_back(static_cast<const RTexture*>(textures[i].get())->filename);
+    if (!pictures.empty() && m_engine.get()) PrefetchTextures(m_engine.get(), pictures);
     // Forget which scripts were parsed, so that the same script can be read again later.
     m_lists[static_cast<int>(ResKind::Script)].clear();
 }

@@ -4,6 +4,9 @@
 
 #include "AudioMixer.h"
 #include "ResourcePack.h"
+#include "TextureDecoder.h"
+#include "TexturePrefetch.h"
+#include "FramePacer.h"
 #include "platform/os/FileSystem.h"
 
 #include <SDL.h>
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 void hgeForgetInstance(Engine* engine); // EngineFactory.cpp
 
@@ -37,11 +41,12 @@ EngineBase::EngineBase() : m_programFolder(ExecutableFolder()), m_random(std::ra
     m_boolStates = {{HGE_WINDOWED, false}, {HGE_ZBUFFER, false},  {HGE_TEXTUREFILTER, true}, {HGE_RENDERTARGET, false},
                     {HGE_USESOUND, true},  {HGE_DONTSUSPEND, false}, {HGE_HIDEMOUSE, true},   {HGE_SHOWSPLASH, false}};
     m_intStates = {{HGE_SCREENWIDTH, 1024}, {HGE_SCREENHEIGHT, 768}, {HGE_SCREENBPP, 32},
-                   {HGE_MUSVOLUME, 100},    {HGE_FXVOLUME, 100},     {HGE_FPS, 0}};
+                   {HGE_MUSVOLUME, 100},    {HGE_FXVOLUME, 100},     {HGE_FPS, FPS_DISPLAY}};
     m_stringStates = {{HGE_ICON, ""}, {HGE_TITLE, "Game"}, {HGE_LOGFILE, ""}};
 }
 
 EngineBase::~EngineBase() {
+    m_decoder.reset();
     if (m_logFile) std::fclose(m_logFile);
 }
 
@@ -130,6 +135,7 @@ bool EngineBase::CallFunc(EngineFuncState state) {
 void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
     if (size) *size = 0;
     if (!filename || !*filename) return nullptr;
+    std::unique_lock<std::mutex> packLock(m_packMutex);
     for (auto& pack : m_packs) {
         const std::int64_t length = pack->FileSize(filename);
         if (length < 0) continue;
@@ -146,13 +152,41 @@ void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
         std::free(out);
         System_Log("Can't read resource %s from pack %s: %s", filename, pack->Path().c_str(), pack->Error().c_str());
     }
+    packLock.unlock();
+    const std::string path = DiskPath(filename);
+    return path.empty() ? nullptr : LoadFromDisk(path, size);
+}
+
+std::string EngineBase::DiskPath(const char* filename) const {
     std::string path = filename;
     for (char& c : path)
         if (c == '\\') c = '/';
     if (path.front() != '/') path = m_programFolder + path;
     // Data made on case-blind systems often spells names in another case than the files on disk.
     if (!os::IsFile(path)) path = os::FindPathIgnoringCase(path);
-    return path.empty() ? nullptr : LoadFromDisk(path, size);
+    return path;
+}
+
+bool EngineBase::ReadQuietly(const std::string& filename, std::vector<std::uint8_t>& bytes) {
+    if (filename.empty()) return false;
+    {
+        std::lock_guard<std::mutex> packLock(m_packMutex);
+        for (auto& pack : m_packs) {
+            const std::int64_t length = pack->FileSize(filename);
+            if (length < 0) continue;
+            // The first pack that has the name decides, as in Resource_Load; its failures are the main thread's
+            // to report.
+            return length <= 0xFFFFFFFFll && pack->Read(filename, bytes);
+        }
+    }
+    const std::string path = DiskPath(filename.c_str());
+    std::uint32_t size = 0;
+    void* data = path.empty() ? nullptr : LoadFromDisk(path, &size);
+    if (!data) return false;
+    const auto* begin = static_cast<const std::uint8_t*>(data);
+    bytes.assign(begin, begin + size);
+    std::free(data);
+    return true;
 }
 
 void* EngineBase::LoadFromDisk(const std::string& path, std::uint32_t* size) {
@@ -187,6 +221,8 @@ bool EngineBase::Resource_AttachPack(const char* filename, const char* password)
     }
     // Attaching a pack again replaces the earlier copy; a failed attempt above leaves it in place.
     Resource_RemovePack(filename);
+    if (m_decoder) m_decoder->Cancel(); // pictures read before may now come from this pack
+    std::lock_guard<std::mutex> packLock(m_packMutex);
     m_packs.push_back(std::move(pack));
     return true;
 }
@@ -195,10 +231,16 @@ void EngineBase::Resource_RemovePack(const char* filename) {
     if (!filename) return;
     std::string path = filename;
     if (!path.empty() && path.front() != '/') path = m_programFolder + path;
+    if (m_decoder) m_decoder->Cancel();
+    std::lock_guard<std::mutex> packLock(m_packMutex);
     std::erase_if(m_packs, [&](const std::unique_ptr<ResourcePack>& p) { return p->Path() == path; });
 }
 
-void EngineBase::Resource_RemoveAllPacks() { m_packs.clear(); }
+void EngineBase::Resource_RemoveAllPacks() {
+    if (m_decoder) m_decoder->Cancel();
+    std::lock_guard<std::mutex> packLock(m_packMutex);
+    m_packs.clear();
+}
 
 const char* EngineBase::Resource_MakePath(const char* filename) {
     if (!filename || !*filename) {
@@ -338,21 +380,45 @@ bool EngineBase::DecodeImage(const void* data, std::size_t size, TextureData& ou
     if (!rw) return false;
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
     if (!loaded) return false;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) return false;
-    out.width = argb->w;
-    out.height = argb->h;
-    out.pixels.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        std::memcpy(out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w),
-                    static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
-                    static_cast<std::size_t>(argb->w) * 4);
+    const int width = loaded->w, height = loaded->h;
+    // The pixels go straight from the decoder's surface into the texture's buffer in one conversion. A palette
+    // or a colour key (a PNG's transparent colour) needs SDL's surface blit, which applies them.
+    const bool direct = !SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded);
+    SDL_Surface* source = direct ? loaded : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    bool ok = source != nullptr;
+    if (ok) {
+        out.width = width;
+        out.height = height;
+        out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        SDL_LockSurface(source);
+        ok = SDL_ConvertPixels(width, height, source->format->format, source->pixels, source->pitch,
+                               SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), width * 4) == 0;
+        SDL_UnlockSurface(source);
     }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    return true;
+    if (source && source != loaded) SDL_FreeSurface(source);
+    SDL_FreeSurface(loaded);
+    if (!ok) out = TextureData();
+    return ok;
+}
+
+void PrefetchTextures(Engine* engine, const std::vector<std::string>& filenames) {
+    if (auto* base = dynamic_cast<EngineBase*>(engine)) base->Texture_Prefetch(filenames);
+}
+
+void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames) {
+    if (!m_decoder) {
+        // The image decoders initialise themselves on first use, which is not safe from two threads at once.
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned workers = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
+        m_decoder = std::make_unique<TextureDecoder>(
+            [this](const std::string& name, std::vector<std::uint8_t>& bytes) { return ReadQuietly(name, bytes); },
+            [](const std::vector<std::uint8_t>& bytes, TextureData& out) {
+                return DecodeImage(bytes.data(), bytes.size(), out);
+            },
+            workers);
+    }
+    m_decoder->Start(filenames);
 }
 
 HTEXTURE EngineBase::Texture_Create(int width, int height) {
@@ -367,6 +433,8 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
     bool ok = false;
     if (size > 0) {
         ok = DecodeImage(filename, size, data);
+    } else if (m_decoder && m_decoder->Take(filename, data)) {
+        ok = true;
     } else {
         std::uint32_t len = 0;
         void* bytes = Resource_Load(filename, &len);

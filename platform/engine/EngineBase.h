@@ -6,12 +6,14 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
 
 class AudioMixer;
 class ResourcePack;
+class TextureDecoder;
 
 // The CPU copy of a texture: pixels are 32-bit words whose bytes are B, G, R, A (0xAARRGGBB on little endian).
 struct TextureData {
@@ -86,6 +88,11 @@ public:
                                 int height = 0) override;
     void Texture_Unlock(HTEXTURE tex) override;
 
+    // Starts reading and decoding these pictures on worker threads; a later Texture_Load of the same name takes
+    // the result, which is exactly what it would have made itself. Only a hint: the pictures of a batch that are
+    // never loaded are dropped when the next batch comes or the packs change.
+    void Texture_Prefetch(const std::vector<std::string>& filenames);
+
     // ---- for tests and tools ----
     // Every line logged since start (without the trailing line break).
     const std::vector<std::string>& LogLines() const { return m_logLines; }
@@ -121,10 +128,15 @@ protected:
 
 private:
     void* LoadFromDisk(const std::string& path, std::uint32_t* size);
+    // Where a resource name is looked for on disk: below the program folder unless it starts with '/'.
+    std::string DiskPath(const char* filename) const;
+    // Resource_Load without log lines, for the picture workers: false on any failure.
+    bool ReadQuietly(const std::string& filename, std::vector<std::uint8_t>& bytes);
 
     int m_refCount = 1;
     std::vector<std::string> m_logLines;
     std::FILE* m_logFile = nullptr;
+    std::mutex m_packMutex; // the packs are read by the picture workers too
     std::vector<std::unique_ptr<ResourcePack>> m_packs;
     std::string m_programFolder;
     std::string m_madePath;
@@ -132,4 +144,6 @@ private:
     std::unique_ptr<AudioMixer> m_mixer;
     std::map<HTEXTURE, TextureData> m_textures;
     HTEXTURE m_nextTexture = 1;
+    // Declared last: its workers read the packs and end before anything else goes.
+    std::unique_ptr<TextureDecoder> m_decoder;
 };

@@ -10,6 +10,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -543,3 +544,39 @@ TEST_F(SdlEngineTest, MouseIsMappedIntoTheScreenAtAnyWindowSizeAndInputLastsOneF
 }
 
 } // namespace
+
+// Under Xvfb the display has no vsync and no known rate: the default paces at 60 frames a second, an explicit
+// rate at that rate, and no pacing runs faster than either. The frame times add up to the wall clock.
+TEST_F(SdlEngineTest, FramesArePacedAsTheRateStateSaysAndFrameTimesFollowTheWallClock) {
+    struct Case {
+        int rateState;
+        double minSeconds; // for 30 frame periods
+    } const cases[] = {{FPS_DISPLAY, 30.0 / 60.0}, {40, 30.0 / 40.0}};
+    for (const Case& c : cases) {
+        engine->System_SetStateInt(HGE_FPS, c.rateState);
+        int frames = 0;
+        double deltaSum = 0.0;
+        std::chrono::steady_clock::time_point first;
+        engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
+            if (frames == 0) first = std::chrono::steady_clock::now();
+            else deltaSum += engine->Timer_GetDelta();
+            return ++frames > 30;
+        });
+        ASSERT_TRUE(engine->System_Start());
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
+        EXPECT_GE(wall, c.minSeconds * 0.995) << c.rateState;
+        EXPECT_NEAR(deltaSum, wall, 0.02) << c.rateState;
+    }
+    // A frame that stalls longer than the longest frame time counts as that, never as a jump.
+    engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
+    float afterStall = 0.0f;
+    int frames = 0;
+    engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
+        if (++frames == 1) SDL_Delay(300);
+        if (frames == 2) afterStall = engine->Timer_GetDelta();
+        return frames == 2;
+    });
+    ASSERT_TRUE(engine->System_Start());
+    EXPECT_GT(afterStall, 0.05f);
+    EXPECT_LE(afterStall, 0.1f);
+}
