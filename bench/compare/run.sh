@@ -54,7 +54,7 @@ printf '%-34s %10s %10s %8s\n' "idle resident memory (MB)" "$ours_rss_mb" "$peer
     "$(ratio "$ours_rss_mb" "$peer_rss_mb")"
 worst=0
 for scene in "${SCENES[@]}"; do
-    ms=$(grep -F "scene change $scene " "$WORK/scenes.txt" | sed -n 's/.* \([0-9.]*\) ms.*/\1/p' | median)
+    ms=$(grep -F "scene change $scene " "$WORK/scenes.txt" | sed -n 's/.* \([0-9.]*\) ms (goal.*/\1/p' | median)
     printf '%-34s %10s %10s %8s\n' "scene change ${scene%%/*} (ms)" "$ms" "-" "-"
     worst=$(awk -v a="$ms" -v b="$worst" 'BEGIN { print (a > b) ? a : b }')
 done

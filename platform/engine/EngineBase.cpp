@@ -135,7 +135,6 @@ bool EngineBase::CallFunc(EngineFuncState state) {
 void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
     if (size) *size = 0;
     if (!filename || !*filename) return nullptr;
-    std::unique_lock<std::mutex> packLock(m_packMutex);
     for (auto& pack : m_packs) {
         const std::int64_t length = pack->FileSize(filename);
         if (length < 0) continue;
@@ -152,7 +151,6 @@ void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
         std::free(out);
         System_Log("Can't read resource %s from pack %s: %s", filename, pack->Path().c_str(), pack->Error().c_str());
     }
-    packLock.unlock();
     const std::string path = DiskPath(filename);
     return path.empty() ? nullptr : LoadFromDisk(path, size);
 }
@@ -167,26 +165,25 @@ std::string EngineBase::DiskPath(const char* filename) const {
     return path;
 }
 
-bool EngineBase::ReadQuietly(const std::string& filename, std::vector<std::uint8_t>& bytes) {
-    if (filename.empty()) return false;
-    {
-        std::lock_guard<std::mutex> packLock(m_packMutex);
-        for (auto& pack : m_packs) {
-            const std::int64_t length = pack->FileSize(filename);
-            if (length < 0) continue;
-            // The first pack that has the name decides, as in Resource_Load; its failures are the main thread's
-            // to report.
-            return length <= 0xFFFFFFFFll && pack->Read(filename, bytes);
+void* EngineBase::ReadQuietly(const std::string& filename, std::uint32_t* size) {
+    *size = 0;
+    if (filename.empty()) return nullptr;
+    for (auto& pack : m_packs) {
+        const std::int64_t length = pack->FileSize(filename);
+        if (length < 0) continue;
+        // The first pack that has the name decides, as in Resource_Load; its failures are Resource_Load's to
+        // report when the picture is loaded.
+        if (length > 0xFFFFFFFFll) return nullptr;
+        void* out = std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1);
+        if (out && pack->ReadInto(filename, out, static_cast<std::size_t>(length))) {
+            *size = static_cast<std::uint32_t>(length);
+            return out;
         }
+        std::free(out);
+        return nullptr;
     }
     const std::string path = DiskPath(filename.c_str());
-    std::uint32_t size = 0;
-    void* data = path.empty() ? nullptr : LoadFromDisk(path, &size);
-    if (!data) return false;
-    const auto* begin = static_cast<const std::uint8_t*>(data);
-    bytes.assign(begin, begin + size);
-    std::free(data);
-    return true;
+    return path.empty() ? nullptr : LoadFromDisk(path, size);
 }
 
 void* EngineBase::LoadFromDisk(const std::string& path, std::uint32_t* size) {
@@ -222,7 +219,6 @@ bool EngineBase::Resource_AttachPack(const char* filename, const char* password)
     // Attaching a pack again replaces the earlier copy; a failed attempt above leaves it in place.
     Resource_RemovePack(filename);
     if (m_decoder) m_decoder->Cancel(); // pictures read before may now come from this pack
-    std::lock_guard<std::mutex> packLock(m_packMutex);
     m_packs.push_back(std::move(pack));
     return true;
 }
@@ -232,13 +228,11 @@ void EngineBase::Resource_RemovePack(const char* filename) {
     std::string path = filename;
     if (!path.empty() && path.front() != '/') path = m_programFolder + path;
     if (m_decoder) m_decoder->Cancel();
-    std::lock_guard<std::mutex> packLock(m_packMutex);
     std::erase_if(m_packs, [&](const std::unique_ptr<ResourcePack>& p) { return p->Path() == path; });
 }
 
 void EngineBase::Resource_RemoveAllPacks() {
     if (m_decoder) m_decoder->Cancel();
-    std::lock_guard<std::mutex> packLock(m_packMutex);
     m_packs.clear();
 }
 
@@ -412,13 +406,19 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames) {
         const unsigned cores = std::thread::hardware_concurrency();
         const unsigned workers = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
         m_decoder = std::make_unique<TextureDecoder>(
-            [this](const std::string& name, std::vector<std::uint8_t>& bytes) { return ReadQuietly(name, bytes); },
-            [](const std::vector<std::uint8_t>& bytes, TextureData& out) {
-                return DecodeImage(bytes.data(), bytes.size(), out);
-            },
+            [](const void* bytes, std::uint32_t size, TextureData& out) { return DecodeImage(bytes, size, out); },
             workers);
     }
-    m_decoder->Start(filenames);
+    // Reading stays here, so the workers never share the packs with the main thread.
+    std::vector<TextureDecoder::Job> jobs;
+    for (const std::string& name : filenames) {
+        if (jobs.size() >= TextureDecoder::MAX_BATCH) break;
+        TextureDecoder::Job job;
+        job.name = name;
+        job.bytes = ReadQuietly(name, &job.size);
+        if (job.bytes) jobs.push_back(std::move(job));
+    }
+    m_decoder->Start(std::move(jobs));
 }
 
 HTEXTURE EngineBase::Texture_Create(int width, int height) {
@@ -473,7 +473,10 @@ std::uint32_t* EngineBase::Texture_Lock(HTEXTURE tex, bool readOnly, int left, i
         height = t->height;
     }
     if (left < 0 || top < 0 || left + width > t->width || top + height > t->height) return nullptr;
-    if (t->isTarget) OnTextureRead(tex, *t);
+    // A target's pixels, or a texture whose pixels live on the GPU alone, are read back first.
+    const std::size_t count = static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height);
+    if (t->isTarget || t->pixels.size() != count) OnTextureRead(tex, *t);
+    if (t->pixels.size() != count) return nullptr;
     t->locked = true;
     t->lockReadOnly = readOnly;
     t->lockLeft = left;

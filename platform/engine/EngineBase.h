@@ -6,7 +6,6 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,7 +87,7 @@ public:
                                 int height = 0) override;
     void Texture_Unlock(HTEXTURE tex) override;
 
-    // Starts reading and decoding these pictures on worker threads; a later Texture_Load of the same name takes
+    // Reads these pictures and starts decoding them on worker threads; a later Texture_Load of the same name takes
     // the result, which is exactly what it would have made itself. Only a hint: the pictures of a batch that are
     // never loaded are dropped when the next batch comes or the packs change.
     void Texture_Prefetch(const std::vector<std::string>& filenames);
@@ -108,7 +107,7 @@ protected:
     // Hooks for an engine that keeps textures on a graphics device.
     virtual void OnTextureChanged(HTEXTURE /*tex*/, TextureData& /*data*/) {}
     virtual void OnTextureFreed(HTEXTURE /*tex*/) {}
-    // Called before a lock of a render target's texture: bring the CPU copy up to date.
+    // Called before a lock of a target's texture or of one without a CPU copy: bring the copy up to date.
     virtual void OnTextureRead(HTEXTURE /*tex*/, TextureData& /*data*/) {}
     // Called when a state changes, after it is stored.
     virtual void OnStateChanged(int /*state*/) {}
@@ -130,13 +129,12 @@ private:
     void* LoadFromDisk(const std::string& path, std::uint32_t* size);
     // Where a resource name is looked for on disk: below the program folder unless it starts with '/'.
     std::string DiskPath(const char* filename) const;
-    // Resource_Load without log lines, for the picture workers: false on any failure.
-    bool ReadQuietly(const std::string& filename, std::vector<std::uint8_t>& bytes);
+    // Resource_Load without log lines (for pictures decoded ahead): null on any failure.
+    void* ReadQuietly(const std::string& filename, std::uint32_t* size);
 
     int m_refCount = 1;
     std::vector<std::string> m_logLines;
     std::FILE* m_logFile = nullptr;
-    std::mutex m_packMutex; // the packs are read by the picture workers too
     std::vector<std::unique_ptr<ResourcePack>> m_packs;
     std::string m_programFolder;
     std::string m_madePath;
@@ -144,6 +142,6 @@ private:
     std::unique_ptr<AudioMixer> m_mixer;
     std::map<HTEXTURE, TextureData> m_textures;
     HTEXTURE m_nextTexture = 1;
-    // Declared last: its workers read the packs and end before anything else goes.
+    // Declared last: its workers end before anything else goes.
     std::unique_ptr<TextureDecoder> m_decoder;
 };

@@ -5,8 +5,9 @@
 // render callback, until the frame callback returns true or the window is closed or the process is asked to
 // stop (SIGINT, SIGTERM), which ends the loop after the current frame so the game shuts down in its own order.
 //
-// Textures live as CPU copies in EngineBase; the hooks mirror them on the GL side. A texture made before
-// there is a context is uploaded when the context is made.
+// Textures are made as CPU copies in EngineBase; the hooks mirror them on the GL side and then let the CPU copy
+// go unless the game locks the texture. A texture made before there is a context is uploaded when the context is
+// made.
 #include "SdlEngine.h"
 
 #include "AudioDevice.h"
@@ -215,6 +216,7 @@ void SdlEngine::System_Shutdown() {
     for (auto& [target, tex] : m_targets) EngineBase::Texture_Free(tex);
     m_targets.clear();
     m_sceneStack.clear();
+    KeepTexturesOnTheCpu();
     if (m_renderer) {
         m_renderer->Shutdown();
         m_renderer.reset();
@@ -668,15 +670,39 @@ HTEXTURE SdlEngine::Target_GetTexture(HTARGET target) {
 }
 
 void SdlEngine::OnTextureChanged(HTEXTURE tex, TextureData& data) {
-    if (!data.isTarget) m_textures.insert(tex);
-    if (m_renderer) m_renderer->UploadTexture(tex, data);
+    if (data.isTarget) {
+        if (m_renderer) m_renderer->UploadTexture(tex, data);
+        return;
+    }
+    m_textures.insert(tex);
+    if (!m_renderer) return;
+    m_renderer->UploadTexture(tex, data);
+    // Most pictures are only drawn: their pixels live on the GPU alone. One the game reads or writes keeps its
+    // CPU copy, so that locking it every frame (a video, a particle atlas) costs no read-back.
+    if (!m_lockedTextures.count(tex)) std::vector<std::uint32_t>().swap(data.pixels);
 }
 
 void SdlEngine::OnTextureFreed(HTEXTURE tex) {
     m_textures.erase(tex);
+    m_lockedTextures.erase(tex);
     if (m_renderer) m_renderer->FreeTexture(tex);
 }
 
 void SdlEngine::OnTextureRead(HTEXTURE tex, TextureData& data) {
-    if (m_renderer) m_renderer->ReadTarget(tex, data);
+    if (!m_renderer) return;
+    if (data.isTarget) {
+        m_renderer->ReadTarget(tex, data);
+        return;
+    }
+    m_lockedTextures.insert(tex);
+    if (data.pixels.empty()) m_renderer->ReadTexture(tex, data);
+}
+
+// Before the GPU copies go, every texture gets its pixels back, so that it survives into a later context.
+void SdlEngine::KeepTexturesOnTheCpu() {
+    if (!m_renderer) return;
+    for (HTEXTURE tex : m_textures) {
+        TextureData* data = FindTexture(tex);
+        if (data && data->pixels.empty()) m_renderer->ReadTexture(tex, *data);
+    }
 }

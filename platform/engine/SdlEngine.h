@@ -90,6 +90,7 @@ private:
     void ApplyIcon();
     void ApplyFrameLimit();
     void StartAudioOpen();
+    void KeepTexturesOnTheCpu();
     bool FinishAudioOpen();
     void Present();
     void TickTimer();
@@ -112,8 +113,10 @@ private:
     std::map<HTARGET, HTEXTURE> m_targets;
     HTARGET m_nextTarget = 1;
     std::vector<HTARGET> m_sceneStack;
-    // Every texture with a CPU copy (not a target's): uploaded again when a context is made.
+    // Every texture that is not a target's: uploaded again when a context is made. Once uploaded, a texture
+    // keeps no CPU copy unless the game has locked it (m_lockedTextures): a lock reads it back from the GPU.
     std::set<HTEXTURE> m_textures;
+    std::set<HTEXTURE> m_lockedTextures;
 
     // Main loop
     bool m_quitRequested = false;

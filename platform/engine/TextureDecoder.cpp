@@ -1,7 +1,6 @@
 #include "TextureDecoder.h"
 
-TextureDecoder::TextureDecoder(Reader reader, Decoder decoder, unsigned workers)
-    : m_reader(std::move(reader)), m_decoder(std::move(decoder)) {
+TextureDecoder::TextureDecoder(Decoder decoder, unsigned workers) : m_decoder(std::move(decoder)) {
     for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
 }
 
@@ -14,27 +13,29 @@ TextureDecoder::~TextureDecoder() {
     for (std::thread& worker : m_workers) worker.join();
 }
 
-void TextureDecoder::Start(const std::vector<std::string>& names) {
+void TextureDecoder::Start(std::vector<Job> jobs) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_items.clear();
         m_queue.clear();
         m_next = 0;
-        for (const std::string& name : names) {
-            if (m_queue.size() >= MAX_BATCH) break;
-            if (name.empty() || !m_items.emplace(name, std::make_shared<Item>()).second) continue;
-            m_queue.push_back(name);
+        for (Job& job : jobs) {
+            auto item = std::make_shared<Item>();
+            item->bytes = job.bytes;
+            item->size = job.size;
+            job.bytes = nullptr;
+            if (m_queue.size() >= MAX_BATCH || job.name.empty() || !m_items.emplace(job.name, item).second) continue;
+            m_queue.push_back(job.name);
         }
     }
     m_wake.notify_all();
 }
 
 void TextureDecoder::Cancel() {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_items.clear();
     m_queue.clear();
     m_next = 0;
-    m_done.wait(lock, [this] { return m_busy == 0; });
 }
 
 bool TextureDecoder::Take(const std::string& name, TextureData& out) {
@@ -63,17 +64,14 @@ void TextureDecoder::WorkerLoop() {
         if (it == m_items.end() || it->second->state != State::Queued) continue; // taken or dropped meanwhile
         const std::shared_ptr<Item> item = it->second;
         item->state = State::Working;
-        ++m_busy;
         lock.unlock();
-        std::vector<std::uint8_t> bytes;
         TextureData data;
-        const bool ok = m_reader(name, bytes) && m_decoder(bytes, data);
-        bytes.clear();
-        bytes.shrink_to_fit();
+        const bool ok = m_decoder(item->bytes, item->size, data);
         lock.lock();
+        std::free(item->bytes);
+        item->bytes = nullptr;
         item->data = std::move(data);
         item->state = ok ? State::Decoded : State::Failed;
-        --m_busy;
         m_done.notify_all();
     }
 }

@@ -580,3 +580,37 @@ TEST_F(SdlEngineTest, FramesArePacedAsTheRateStateSaysAndFrameTimesFollowTheWall
     EXPECT_GT(afterStall, 0.05f);
     EXPECT_LE(afterStall, 0.1f);
 }
+
+// A loaded picture keeps its pixels on the GPU alone; a lock reads them back unchanged, and from then on the
+// texture keeps its CPU copy. Shutting the engine down brings every copy back, so textures outlive the context.
+TEST_F(SdlEngineTest, PicturesKeepNoCpuCopyUntilTheGameLocksThem) {
+    TempDir dir;
+    std::vector<std::uint32_t> argb(8 * 4);
+    for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x070503);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), 8, 4, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    const std::string png = dir.Str() + "/pic.png";
+    ASSERT_EQ(IMG_SavePNG(surface, png.c_str()), 0);
+    SDL_FreeSurface(surface);
+
+    const HTEXTURE tex = engine->Texture_Load(png.c_str());
+    ASSERT_NE(tex, 0u);
+    EXPECT_TRUE(engine->GetTextureData(tex)->pixels.empty()) << "drawn-only pictures live on the GPU";
+    const std::uint32_t* p = engine->Texture_Lock(tex, true);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::vector<std::uint32_t>(p, p + argb.size()), argb);
+    engine->Texture_Unlock(tex);
+    std::uint32_t* w = engine->Texture_Lock(tex, false, 2, 1, 1, 1);
+    ASSERT_NE(w, nullptr);
+    *w = 0xFF123456u;
+    engine->Texture_Unlock(tex);
+    EXPECT_EQ(engine->GetTextureData(tex)->pixels.size(), argb.size()) << "a locked texture keeps its copy";
+
+    const HTEXTURE other = engine->Texture_Load(png.c_str());
+    engine->System_Shutdown();
+    ASSERT_EQ(engine->GetTextureData(other)->pixels, argb) << "read back before the context went";
+    ASSERT_TRUE(engine->System_Initiate());
+    p = engine->Texture_Lock(tex, true, 2, 1, 1, 1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(*p, 0xFF123456u);
+    engine->Texture_Unlock(tex);
+}
