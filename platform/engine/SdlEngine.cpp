@@ -200,6 +200,7 @@ void SdlEngine::StartAudioOpen() {
     m_audioOpener = std::thread([this] {
         m_audioOpened = m_audio->Open();
         if (!m_audioOpened) m_audioError = SDL_GetError();
+        SDL_TLSCleanup(); // SDL's per-thread error text
     });
 }
 

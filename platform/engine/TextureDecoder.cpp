@@ -1,7 +1,14 @@
 #include "TextureDecoder.h"
 
+#include <SDL.h>
+
 TextureDecoder::TextureDecoder(Decoder decoder, unsigned workers) : m_decoder(std::move(decoder)) {
-    for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
+    for (unsigned i = 0; i < workers; ++i) {
+        m_workers.emplace_back([this] {
+            WorkerLoop();
+            SDL_TLSCleanup(); // the decoders' error texts live in SDL's per-thread storage
+        });
+    }
 }
 
 TextureDecoder::~TextureDecoder() {
