@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,11 +21,62 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <thread>
 
 void hgeForgetInstance(Engine* engine); // EngineFactory.cpp
 
 namespace {
+
+constexpr std::uint32_t MAX_PICTURE_SIDE = 16384;
+
+// Whether libpng's own decoder gives exactly what SDL_image gives for this PNG: 8-bit samples or fewer and no
+// colour-space chunk (libpng would correct gamma or colours, SDL_image does not). Reads the chunk headers up to
+// the first image data.
+bool DecodesAlikeWithLibpng(const unsigned char* bytes, std::size_t size) {
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 33 || std::memcmp(bytes, SIGNATURE, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0) return false;
+    if (bytes[24] > 8) return false; // 16-bit samples: SDL_image keeps the high byte, libpng rounds
+    std::size_t pos = 8;
+    while (pos + 8 <= size) {
+        const std::size_t length = (std::size_t{bytes[pos]} << 24) | (std::size_t{bytes[pos + 1]} << 16) |
+                                   (std::size_t{bytes[pos + 2]} << 8) | bytes[pos + 3];
+        const char* type = reinterpret_cast<const char*>(bytes + pos + 4);
+        if (std::memcmp(type, "IDAT", 4) == 0) return true;
+        for (const char* colourChunk : {"gAMA", "cHRM", "iCCP", "sRGB", "sBIT"})
+            if (std::memcmp(type, colourChunk, 4) == 0) return false;
+        if (length > size - pos - 12) return false;
+        pos += length + 12;
+    }
+    return false;
+}
+
+// Decodes a PNG straight into the texture's B, G, R, A pixels in one pass.
+bool DecodePngDirect(const void* data, std::size_t size, TextureData& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+    image.format = PNG_FORMAT_BGRA;
+    bool ok = image.width > 0 && image.height > 0 && image.width <= MAX_PICTURE_SIDE &&
+              image.height <= MAX_PICTURE_SIDE;
+    if (ok) {
+        try {
+            out.pixels.resize(std::size_t{image.width} * std::size_t{image.height});
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    ok = ok && png_image_finish_read(&image, nullptr, out.pixels.data(), static_cast<png_int_32>(image.width * 4),
+                                     nullptr) != 0;
+    png_image_free(&image);
+    if (!ok) {
+        out = TextureData();
+        return false;
+    }
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    return true;
+}
 
 std::string ExecutableFolder() {
     char buf[4096];
@@ -370,6 +422,10 @@ const TextureData* EngineBase::GetTextureData(HTEXTURE tex) const {
 
 bool EngineBase::DecodeImage(const void* data, std::size_t size, TextureData& out) {
     if (!data || size == 0 || size > 0x7FFFFFFF) return false;
+    // Most pictures are plain PNGs: libpng writes them straight into the texture's format. Anything else, and a
+    // PNG it refuses, takes SDL_image's road.
+    if (DecodesAlikeWithLibpng(static_cast<const unsigned char*>(data), size) && DecodePngDirect(data, size, out))
+        return true;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return false;
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);

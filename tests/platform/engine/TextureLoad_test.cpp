@@ -77,13 +77,19 @@ TEST_F(TextureLoadTest, EveryPngLayoutDecodesToTheSamePixels) {
     for (const Case& c : cases) {
         const std::string file = std::string(c.name) + ".png";
         ASSERT_TRUE(SavePng(tmp.Str() + "/" + file, argb, c.format)) << c.name;
-        const std::vector<std::uint32_t> pixels = Pixels(file);
-        ASSERT_EQ(pixels.size(), argb.size()) << c.name;
-        for (std::size_t i = 0; i < argb.size(); ++i) {
-            if (c.format == SDL_PIXELFORMAT_INDEX8 && i == 0)
-                EXPECT_EQ(pixels[i] >> 24, 0u) << "the palette's transparent colour";
-            else
-                EXPECT_EQ(pixels[i], argb[i]) << c.name << " pixel " << i;
+        // The same picture with a colour-space chunk (gamma 1/2.2) after its header takes the other decoder.
+        std::string bytes = ReadFile(tmp.Str() + "/" + file);
+        const std::string gamma("\0\0\0\x04gAMA\0\0\xB1\x8F\x0B\xFC\x61\x05", 16);
+        tmp.Write(std::string("gamma_") + file, bytes.insert(33, gamma));
+        for (const std::string& name : {file, "gamma_" + file}) {
+            const std::vector<std::uint32_t> pixels = Pixels(name);
+            ASSERT_EQ(pixels.size(), argb.size()) << name;
+            for (std::size_t i = 0; i < argb.size(); ++i) {
+                if (c.format == SDL_PIXELFORMAT_INDEX8 && i == 0)
+                    EXPECT_EQ(pixels[i] >> 24, 0u) << "the palette's transparent colour";
+                else
+                    EXPECT_EQ(pixels[i], argb[i]) << name << " pixel " << i;
+            }
         }
     }
 }
