@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <new>
 #include <thread>
 
@@ -29,6 +30,10 @@ void hgeForgetInstance(Engine* engine); // EngineFactory.cpp
 namespace {
 
 constexpr std::uint32_t MAX_PICTURE_SIDE = 16384;
+
+// The packs' archive handles are read by the picture workers as well as by the main thread; libzip's are not
+// safe to share, so every read of a pack, and every change of the list, holds this. One engine lives per process.
+std::mutex g_packMutex;
 
 // Whether libpng's own decoder gives exactly what SDL_image gives for this PNG: 8-bit samples or fewer and no
 // colour-space chunk (libpng would correct gamma or colours, SDL_image does not). Reads the chunk headers up to
@@ -187,6 +192,7 @@ bool EngineBase::CallFunc(EngineFuncState state) {
 void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
     if (size) *size = 0;
     if (!filename || !*filename) return nullptr;
+    std::unique_lock<std::mutex> packLock(g_packMutex);
     for (auto& pack : m_packs) {
         const std::int64_t length = pack->FileSize(filename);
         if (length < 0) continue;
@@ -203,6 +209,7 @@ void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
         std::free(out);
         System_Log("Can't read resource %s from pack %s: %s", filename, pack->Path().c_str(), pack->Error().c_str());
     }
+    packLock.unlock();
     const std::string path = DiskPath(filename);
     return path.empty() ? nullptr : LoadFromDisk(path, size);
 }
@@ -220,11 +227,12 @@ std::string EngineBase::DiskPath(const char* filename) const {
 void* EngineBase::ReadQuietly(const std::string& filename, std::uint32_t* size) {
     *size = 0;
     if (filename.empty()) return nullptr;
+    std::unique_lock<std::mutex> packLock(g_packMutex);
     for (auto& pack : m_packs) {
         const std::int64_t length = pack->FileSize(filename);
         if (length < 0) continue;
         // The first pack that has the name decides, as in Resource_Load; its failures are Resource_Load's to
-        // report when the picture is loaded.
+        // report when the picture is loaded. (Runs on the picture workers.)
         if (length > 0xFFFFFFFFll) return nullptr;
         void* out = std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1);
         if (out && pack->ReadInto(filename, out, static_cast<std::size_t>(length))) {
@@ -234,6 +242,7 @@ void* EngineBase::ReadQuietly(const std::string& filename, std::uint32_t* size) 
         std::free(out);
         return nullptr;
     }
+    packLock.unlock();
     const std::string path = DiskPath(filename.c_str());
     return path.empty() ? nullptr : LoadFromDisk(path, size);
 }
@@ -271,6 +280,7 @@ bool EngineBase::Resource_AttachPack(const char* filename, const char* password)
     // Attaching a pack again replaces the earlier copy; a failed attempt above leaves it in place.
     Resource_RemovePack(filename);
     if (m_decoder) m_decoder->Cancel(); // pictures read before may now come from this pack
+    std::lock_guard<std::mutex> packLock(g_packMutex);
     m_packs.push_back(std::move(pack));
     return true;
 }
@@ -280,11 +290,13 @@ void EngineBase::Resource_RemovePack(const char* filename) {
     std::string path = filename;
     if (!path.empty() && path.front() != '/') path = m_programFolder + path;
     if (m_decoder) m_decoder->Cancel();
+    std::lock_guard<std::mutex> packLock(g_packMutex);
     std::erase_if(m_packs, [&](const std::unique_ptr<ResourcePack>& p) { return p->Path() == path; });
 }
 
 void EngineBase::Resource_RemoveAllPacks() {
     if (m_decoder) m_decoder->Cancel();
+    std::lock_guard<std::mutex> packLock(g_packMutex);
     m_packs.clear();
 }
 
@@ -462,19 +474,11 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames) {
         const unsigned cores = std::thread::hardware_concurrency();
         const unsigned workers = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
         m_decoder = std::make_unique<TextureDecoder>(
+            [this](const std::string& name, std::uint32_t* size) { return ReadQuietly(name, size); },
             [](const void* bytes, std::uint32_t size, TextureData& out) { return DecodeImage(bytes, size, out); },
             workers);
     }
-    // Reading stays here, so the workers never share the packs with the main thread.
-    std::vector<TextureDecoder::Job> jobs;
-    for (const std::string& name : filenames) {
-        if (jobs.size() >= TextureDecoder::MAX_BATCH) break;
-        TextureDecoder::Job job;
-        job.name = name;
-        job.bytes = ReadQuietly(name, &job.size);
-        if (job.bytes) jobs.push_back(std::move(job));
-    }
-    m_decoder->Start(std::move(jobs));
+    m_decoder->Start(filenames);
 }
 
 HTEXTURE EngineBase::Texture_Create(int width, int height) {

@@ -87,7 +87,7 @@ public:
                                 int height = 0) override;
     void Texture_Unlock(HTEXTURE tex) override;
 
-    // Reads these pictures and starts decoding them on worker threads; a later Texture_Load of the same name takes
+    // Starts reading and decoding these pictures on worker threads; a later Texture_Load of the same name takes
     // the result, which is exactly what it would have made itself. Only a hint: the pictures of a batch that are
     // never loaded are dropped when the next batch comes or the packs change.
     void Texture_Prefetch(const std::vector<std::string>& filenames);

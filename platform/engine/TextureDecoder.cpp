@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
-TextureDecoder::TextureDecoder(Decoder decoder, unsigned workers) : m_decoder(std::move(decoder)) {
+#include <cstdlib>
+
+TextureDecoder::TextureDecoder(Reader reader, Decoder decoder, unsigned workers)
+    : m_reader(std::move(reader)), m_decoder(std::move(decoder)) {
     for (unsigned i = 0; i < workers; ++i) {
         m_workers.emplace_back([this] {
             WorkerLoop();
@@ -20,19 +23,16 @@ TextureDecoder::~TextureDecoder() {
     for (std::thread& worker : m_workers) worker.join();
 }
 
-void TextureDecoder::Start(std::vector<Job> jobs) {
+void TextureDecoder::Start(const std::vector<std::string>& names) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_items.clear();
         m_queue.clear();
         m_next = 0;
-        for (Job& job : jobs) {
-            auto item = std::make_shared<Item>();
-            item->bytes = job.bytes;
-            item->size = job.size;
-            job.bytes = nullptr;
-            if (m_queue.size() >= MAX_BATCH || job.name.empty() || !m_items.emplace(job.name, item).second) continue;
-            m_queue.push_back(job.name);
+        for (const std::string& name : names) {
+            if (m_queue.size() >= MAX_BATCH) break;
+            if (name.empty() || !m_items.emplace(name, std::make_shared<Item>()).second) continue;
+            m_queue.push_back(name);
         }
     }
     m_wake.notify_all();
@@ -73,10 +73,11 @@ void TextureDecoder::WorkerLoop() {
         item->state = State::Working;
         lock.unlock();
         TextureData data;
-        const bool ok = m_decoder(item->bytes, item->size, data);
+        std::uint32_t size = 0;
+        void* bytes = m_reader(name, &size);
+        const bool ok = bytes && m_decoder(bytes, size, data);
+        std::free(bytes);
         lock.lock();
-        std::free(item->bytes);
-        item->bytes = nullptr;
         item->data = std::move(data);
         item->state = ok ? State::Decoded : State::Failed;
         m_done.notify_all();
