@@ -27,7 +27,10 @@ PROBE=$BUILD/bench/compare/frame_probe
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-median() { sort -g | awk '{v[NR]=$1} END {if (NR==0) print "nan"; else if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
+median() {
+    sort -g | awk '{v[NR]=$1} END {if (NR==0) print "nan"; else if (NR%2) print v[(NR+1)/2];
+                                   else print (v[NR/2]+v[NR/2+1])/2}'
+}
 field() { sed -n "s/.*$1=\([-0-9.]*\).*/\1/p"; }
 
 for ((round = 1; round <= ROUNDS; ++round)); do
