@@ -3,8 +3,38 @@
 #include "media/Animation.h"
 #include "media/Font.h"
 #include "media/Sprite.h"
+#include "platform/engine/TexturePrefetch.h"
 
 #include <cstring>
+#include <set>
+
+namespace {
+
+// The pictures the script just declared, and the picture files its sprites and animations name directly, are
+// decoded on worker threads while the caller goes on; each is taken when its sprite or animation first asks.
+using DescriptorLists = std::array<std::vector<std::unique_ptr<ResDesc>>, RES_KIND_COUNT>;
+
+void PrefetchNewPictures(const ResourceManager& manager, const DescriptorLists& lists,
+                         const std::array<std::size_t, RES_KIND_COUNT>& known, Engine* engine) {
+    std::vector<std::string> pictures;
+    std::set<std::string> seen;
+    auto add = [&](const std::string& name) {
+        if (!name.empty() && seen.insert(name).second) pictures.push_back(name);
+    };
+    const auto& textures = lists[static_cast<int>(ResKind::Texture)];
+    for (std::size_t i = known[static_cast<int>(ResKind::Texture)]; i < textures.size(); ++i)
+        add(static_cast<const RTexture*>(textures[i].get())->filename);
+    for (ResKind kind : {ResKind::Sprite, ResKind::Animation}) {
+        const auto& list = lists[static_cast<int>(kind)];
+        for (std::size_t i = known[static_cast<int>(kind)]; i < list.size(); ++i) {
+            const std::string& texture = static_cast<const RSprite*>(list[i].get())->sprite.texture;
+            if (!manager.FindDescriptor(ResKind::Texture, texture.c_str())) add(texture);
+        }
+    }
+    if (!pictures.empty()) PrefetchTextures(engine, pictures);
+}
+
+} // namespace
 
 ResourceManager::ResourceManager(const char* scriptName) { ChangeScript(scriptName); }
 
@@ -12,9 +42,12 @@ ResourceManager::~ResourceManager() { RemoveAll(); }
 
 void ResourceManager::ChangeScript(const char* scriptName) {
     if (!scriptName) return;
+    std::array<std::size_t, RES_KIND_COUNT> known{};
+    for (std::size_t kind = 0; kind < known.size(); ++kind) known[kind] = m_lists[kind].size();
     RScript::Parse(this, nullptr, scriptName);
     // Forget which scripts were parsed, so that the same script can be read again later.
     m_lists[static_cast<int>(ResKind::Script)].clear();
+    PrefetchNewPictures(*this, m_lists, known, m_engine.get());
 }
 
 void ResourceManager::RemoveAll() {

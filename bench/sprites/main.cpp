@@ -4,6 +4,7 @@
 // whole process.
 //   SPRITES=20000 SIZE=4 FRAMES=300 xvfb-run -a build/bench/sprites/bench_sprites
 #include "platform/engine/Engine.h"
+#include "platform/engine/FramePacer.h"
 
 #include <chrono>
 #include <cmath>
@@ -67,7 +68,7 @@ int main() {
     engine->System_SetStateBool(HGE_WINDOWED, true);
     engine->System_SetStateBool(HGE_USESOUND, false);
     engine->System_SetStateBool(HGE_HIDEMOUSE, false);
-    engine->System_SetStateInt(HGE_FPS, 0);
+    engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED); // every frame as fast as it can be drawn
     engine->System_SetStateString(HGE_TITLE, "sprites");
     if (!engine->System_Initiate()) return 1;
 

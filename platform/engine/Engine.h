@@ -69,7 +69,7 @@ enum EngineIntState {
     HGE_SCREENBPP = 190,
     HGE_MUSVOLUME = 210, // scales channels started by Effect_PlayEx (0..100)
     HGE_FXVOLUME = 225,  // scales channels started by Stream_Play (0..100)
-    HGE_FPS = 230,       // frame-rate limit; 0 or below = unlimited (vsync off)
+    HGE_FPS = 230,       // frame pacing: below 0 (default) per display refresh, 0 none, above 0 a cap (FramePacer.h)
 };
 
 enum EngineStringState {

@@ -4,10 +4,14 @@
 
 #include "AudioMixer.h"
 #include "ResourcePack.h"
+#include "TextureDecoder.h"
+#include "TexturePrefetch.h"
+#include "FramePacer.h"
 #include "platform/os/FileSystem.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,10 +21,67 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <new>
+#include <thread>
 
 void hgeForgetInstance(Engine* engine); // EngineFactory.cpp
 
 namespace {
+
+constexpr std::uint32_t MAX_PICTURE_SIDE = 16384;
+
+// The packs' archive handles are read by the picture workers as well as by the main thread; libzip's are not
+// safe to share, so every read of a pack, and every change of the list, holds this. One engine lives per process.
+std::mutex g_packMutex;
+
+// Whether libpng's own decoder gives exactly what SDL_image gives for this PNG: 8-bit samples or fewer and no
+// colour-space chunk (libpng would correct gamma or colours, SDL_image does not). Reads the chunk headers up to
+// the first image data.
+bool DecodesAlikeWithLibpng(const unsigned char* bytes, std::size_t size) {
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 33 || std::memcmp(bytes, SIGNATURE, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0) return false;
+    if (bytes[24] > 8) return false; // 16-bit samples: SDL_image keeps the high byte, libpng rounds
+    std::size_t pos = 8;
+    while (pos + 8 <= size) {
+        const std::size_t length = (std::size_t{bytes[pos]} << 24) | (std::size_t{bytes[pos + 1]} << 16) |
+                                   (std::size_t{bytes[pos + 2]} << 8) | bytes[pos + 3];
+        const char* type = reinterpret_cast<const char*>(bytes + pos + 4);
+        if (std::memcmp(type, "IDAT", 4) == 0) return true;
+        for (const char* colourChunk : {"gAMA", "cHRM", "iCCP", "sRGB", "sBIT"})
+            if (std::memcmp(type, colourChunk, 4) == 0) return false;
+        if (length > size - pos - 12) return false;
+        pos += length + 12;
+    }
+    return false;
+}
+
+// Decodes a PNG straight into the texture's B, G, R, A pixels in one pass.
+bool DecodePngDirect(const void* data, std::size_t size, TextureData& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+    image.format = PNG_FORMAT_BGRA;
+    bool ok = image.width > 0 && image.height > 0 && image.width <= MAX_PICTURE_SIDE &&
+              image.height <= MAX_PICTURE_SIDE;
+    if (ok) {
+        try {
+            out.pixels.resize(std::size_t{image.width} * std::size_t{image.height});
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    ok = ok && png_image_finish_read(&image, nullptr, out.pixels.data(), static_cast<png_int_32>(image.width * 4),
+                                     nullptr) != 0;
+    png_image_free(&image);
+    if (!ok) {
+        out = TextureData();
+        return false;
+    }
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    return true;
+}
 
 std::string ExecutableFolder() {
     char buf[4096];
@@ -37,11 +98,12 @@ EngineBase::EngineBase() : m_programFolder(ExecutableFolder()), m_random(std::ra
     m_boolStates = {{HGE_WINDOWED, false}, {HGE_ZBUFFER, false},  {HGE_TEXTUREFILTER, true}, {HGE_RENDERTARGET, false},
                     {HGE_USESOUND, true},  {HGE_DONTSUSPEND, false}, {HGE_HIDEMOUSE, true},   {HGE_SHOWSPLASH, false}};
     m_intStates = {{HGE_SCREENWIDTH, 1024}, {HGE_SCREENHEIGHT, 768}, {HGE_SCREENBPP, 32},
-                   {HGE_MUSVOLUME, 100},    {HGE_FXVOLUME, 100},     {HGE_FPS, 0}};
+                   {HGE_MUSVOLUME, 100},    {HGE_FXVOLUME, 100},     {HGE_FPS, FPS_DISPLAY}};
     m_stringStates = {{HGE_ICON, ""}, {HGE_TITLE, "Game"}, {HGE_LOGFILE, ""}};
 }
 
 EngineBase::~EngineBase() {
+    m_decoder.reset();
     if (m_logFile) std::fclose(m_logFile);
 }
 
@@ -130,6 +192,7 @@ bool EngineBase::CallFunc(EngineFuncState state) {
 void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
     if (size) *size = 0;
     if (!filename || !*filename) return nullptr;
+    std::unique_lock<std::mutex> packLock(g_packMutex);
     for (auto& pack : m_packs) {
         const std::int64_t length = pack->FileSize(filename);
         if (length < 0) continue;
@@ -146,12 +209,41 @@ void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
         std::free(out);
         System_Log("Can't read resource %s from pack %s: %s", filename, pack->Path().c_str(), pack->Error().c_str());
     }
+    packLock.unlock();
+    const std::string path = DiskPath(filename);
+    return path.empty() ? nullptr : LoadFromDisk(path, size);
+}
+
+std::string EngineBase::DiskPath(const char* filename) const {
     std::string path = filename;
     for (char& c : path)
         if (c == '\\') c = '/';
     if (path.front() != '/') path = m_programFolder + path;
     // Data made on case-blind systems often spells names in another case than the files on disk.
     if (!os::IsFile(path)) path = os::FindPathIgnoringCase(path);
+    return path;
+}
+
+void* EngineBase::ReadQuietly(const std::string& filename, std::uint32_t* size) {
+    *size = 0;
+    if (filename.empty()) return nullptr;
+    std::unique_lock<std::mutex> packLock(g_packMutex);
+    for (auto& pack : m_packs) {
+        const std::int64_t length = pack->FileSize(filename);
+        if (length < 0) continue;
+        // The first pack that has the name decides, as in Resource_Load; its failures are Resource_Load's to
+        // report when the picture is loaded. (Runs on the picture workers.)
+        if (length > 0xFFFFFFFFll) return nullptr;
+        void* out = std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1);
+        if (out && pack->ReadInto(filename, out, static_cast<std::size_t>(length))) {
+            *size = static_cast<std::uint32_t>(length);
+            return out;
+        }
+        std::free(out);
+        return nullptr;
+    }
+    packLock.unlock();
+    const std::string path = DiskPath(filename.c_str());
     return path.empty() ? nullptr : LoadFromDisk(path, size);
 }
 
@@ -189,6 +281,8 @@ bool EngineBase::Resource_AttachPack(const char* filename, const char* password)
         System_Log("Resource pack %s: refused entry %s", path.c_str(), refused.c_str());
     // Attaching a pack again replaces the earlier copy; a failed attempt above leaves it in place.
     Resource_RemovePack(filename);
+    if (m_decoder) m_decoder->Cancel(); // pictures read before may now come from this pack
+    std::lock_guard<std::mutex> packLock(g_packMutex);
     m_packs.push_back(std::move(pack));
     return true;
 }
@@ -197,10 +291,16 @@ void EngineBase::Resource_RemovePack(const char* filename) {
     if (!filename) return;
     std::string path = filename;
     if (!path.empty() && path.front() != '/') path = m_programFolder + path;
+    if (m_decoder) m_decoder->Cancel();
+    std::lock_guard<std::mutex> packLock(g_packMutex);
     std::erase_if(m_packs, [&](const std::unique_ptr<ResourcePack>& p) { return p->Path() == path; });
 }
 
-void EngineBase::Resource_RemoveAllPacks() { m_packs.clear(); }
+void EngineBase::Resource_RemoveAllPacks() {
+    if (m_decoder) m_decoder->Cancel();
+    std::lock_guard<std::mutex> packLock(g_packMutex);
+    m_packs.clear();
+}
 
 const char* EngineBase::Resource_MakePath(const char* filename) {
     if (!filename || !*filename) {
@@ -336,25 +436,51 @@ const TextureData* EngineBase::GetTextureData(HTEXTURE tex) const {
 
 bool EngineBase::DecodeImage(const void* data, std::size_t size, TextureData& out) {
     if (!data || size == 0 || size > 0x7FFFFFFF) return false;
+    // Most pictures are plain PNGs: libpng writes them straight into the texture's format. Anything else, and a
+    // PNG it refuses, takes SDL_image's road.
+    if (DecodesAlikeWithLibpng(static_cast<const unsigned char*>(data), size) && DecodePngDirect(data, size, out))
+        return true;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return false;
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
     if (!loaded) return false;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) return false;
-    out.width = argb->w;
-    out.height = argb->h;
-    out.pixels.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        std::memcpy(out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w),
-                    static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
-                    static_cast<std::size_t>(argb->w) * 4);
+    const int width = loaded->w, height = loaded->h;
+    // The pixels go straight from the decoder's surface into the texture's buffer in one conversion. A palette
+    // or a colour key (a PNG's transparent colour) needs SDL's surface blit, which applies them.
+    const bool direct = !SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded);
+    SDL_Surface* source = direct ? loaded : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    bool ok = source != nullptr;
+    if (ok) {
+        out.width = width;
+        out.height = height;
+        out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        SDL_LockSurface(source);
+        ok = SDL_ConvertPixels(width, height, source->format->format, source->pixels, source->pitch,
+                               SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), width * 4) == 0;
+        SDL_UnlockSurface(source);
     }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    return true;
+    if (source && source != loaded) SDL_FreeSurface(source);
+    SDL_FreeSurface(loaded);
+    if (!ok) out = TextureData();
+    return ok;
+}
+
+void PrefetchTextures(Engine* engine, const std::vector<std::string>& filenames) {
+    if (auto* base = dynamic_cast<EngineBase*>(engine)) base->Texture_Prefetch(filenames);
+}
+
+void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames) {
+    if (!m_decoder) {
+        // The image decoders initialise themselves on first use, which is not safe from two threads at once.
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned workers = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
+        m_decoder = std::make_unique<TextureDecoder>(
+            [this](const std::string& name, std::uint32_t* size) { return ReadQuietly(name, size); },
+            [](const void* bytes, std::uint32_t size, TextureData& out) { return DecodeImage(bytes, size, out); },
+            workers);
+    }
+    m_decoder->Start(filenames);
 }
 
 HTEXTURE EngineBase::Texture_Create(int width, int height) {
@@ -369,6 +495,8 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
     bool ok = false;
     if (size > 0) {
         ok = DecodeImage(filename, size, data);
+    } else if (m_decoder && m_decoder->Take(filename, data)) {
+        ok = true;
     } else {
         std::uint32_t len = 0;
         void* bytes = Resource_Load(filename, &len);
@@ -407,7 +535,10 @@ std::uint32_t* EngineBase::Texture_Lock(HTEXTURE tex, bool readOnly, int left, i
         height = t->height;
     }
     if (left < 0 || top < 0 || left + width > t->width || top + height > t->height) return nullptr;
-    if (t->isTarget) OnTextureRead(tex, *t);
+    // A target's pixels, or a texture whose pixels live on the GPU alone, are read back first.
+    const std::size_t count = static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height);
+    if (t->isTarget || t->pixels.size() != count) OnTextureRead(tex, *t);
+    if (t->pixels.size() != count) return nullptr;
     t->locked = true;
     t->lockReadOnly = readOnly;
     t->lockLeft = left;

@@ -12,6 +12,7 @@
 
 class AudioMixer;
 class ResourcePack;
+class TextureDecoder;
 
 // The CPU copy of a texture: pixels are 32-bit words whose bytes are B, G, R, A (0xAARRGGBB on little endian).
 struct TextureData {
@@ -86,6 +87,11 @@ public:
                                 int height = 0) override;
     void Texture_Unlock(HTEXTURE tex) override;
 
+    // Starts reading and decoding these pictures on worker threads; a later Texture_Load of the same name takes
+    // the result, which is exactly what it would have made itself. Only a hint: the pictures of a batch that are
+    // never loaded are dropped when the next batch comes or the packs change.
+    void Texture_Prefetch(const std::vector<std::string>& filenames);
+
     // ---- for tests and tools ----
     // Every line logged since start (without the trailing line break).
     const std::vector<std::string>& LogLines() const { return m_logLines; }
@@ -101,7 +107,7 @@ protected:
     // Hooks for an engine that keeps textures on a graphics device.
     virtual void OnTextureChanged(HTEXTURE /*tex*/, TextureData& /*data*/) {}
     virtual void OnTextureFreed(HTEXTURE /*tex*/) {}
-    // Called before a lock of a render target's texture: bring the CPU copy up to date.
+    // Called before a lock of a target's texture or of one without a CPU copy: bring the copy up to date.
     virtual void OnTextureRead(HTEXTURE /*tex*/, TextureData& /*data*/) {}
     // Called when a state changes, after it is stored.
     virtual void OnStateChanged(int /*state*/) {}
@@ -121,6 +127,10 @@ protected:
 
 private:
     void* LoadFromDisk(const std::string& path, std::uint32_t* size);
+    // Where a resource name is looked for on disk: below the program folder unless it starts with '/'.
+    std::string DiskPath(const char* filename) const;
+    // Resource_Load without log lines (for pictures decoded ahead): null on any failure.
+    void* ReadQuietly(const std::string& filename, std::uint32_t* size);
 
     int m_refCount = 1;
     std::vector<std::string> m_logLines;
@@ -132,4 +142,6 @@ private:
     std::unique_ptr<AudioMixer> m_mixer;
     std::map<HTEXTURE, TextureData> m_textures;
     HTEXTURE m_nextTexture = 1;
+    // Declared last: its workers end before anything else goes.
+    std::unique_ptr<TextureDecoder> m_decoder;
 };

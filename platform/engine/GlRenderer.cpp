@@ -389,6 +389,19 @@ void GlRenderer::ReadTarget(HTEXTURE tex, TextureData& data) {
     }
 }
 
+bool GlRenderer::ReadTexture(HTEXTURE tex, TextureData& data) {
+    auto it = m_textures.find(tex);
+    if (!m_ready || it == m_textures.end() || !it->second.id || it->second.ownedByTarget) return false;
+    const GlTexture& t = it->second;
+    if (t.width != data.width || t.height != data.height) return false;
+    Flush();
+    data.pixels.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    m_boundTexture = t.id;
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, data.pixels.data());
+    return true;
+}
+
 bool GlRenderer::ReadScreen(std::vector<std::uint32_t>& pixels, int* width, int* height) {
     if (!m_ready) return false;
     Flush();

@@ -38,6 +38,8 @@ public:
     void FreeTarget(HTARGET target);
     // Reads a target's pixels (top row first) into the CPU copy of its texture.
     void ReadTarget(HTEXTURE tex, TextureData& data);
+    // Reads an uploaded texture's pixels back into data (sized to fit); false when it has none.
+    bool ReadTexture(HTEXTURE tex, TextureData& data);
     // The screen's size changed: a new offscreen screen of that size (its contents are lost).
     bool ResizeScreen(int width, int height);
     // The last picture composed on the screen, top row first, opaque.

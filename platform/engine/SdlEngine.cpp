@@ -5,8 +5,9 @@
 // render callback, until the frame callback returns true or the window is closed or the process is asked to
 // stop (SIGINT, SIGTERM), which ends the loop after the current frame so the game shuts down in its own order.
 //
-// Textures live as CPU copies in EngineBase; the hooks mirror them on the GL side. A texture made before
-// there is a context is uploaded when the context is made.
+// Textures are made as CPU copies in EngineBase; the hooks mirror them on the GL side and then let the CPU copy
+// go unless the game locks the texture. A texture made before there is a context is uploaded when the context is
+// made.
 #include "SdlEngine.h"
 
 #include "AudioDevice.h"
@@ -118,7 +119,9 @@ bool SdlEngine::System_Initiate() {
         m_intStates[HGE_SCREENWIDTH] = DEFAULT_SCREEN_WIDTH;
         m_intStates[HGE_SCREENHEIGHT] = DEFAULT_SCREEN_HEIGHT;
     }
+    StartAudioOpen();
     if (!CreateWindowAndContext()) {
+        FinishAudioOpen();
         System_Shutdown();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         return false;
@@ -135,14 +138,11 @@ bool SdlEngine::System_Initiate() {
 
     // Sound is optional: a machine without a sound device still runs the game (on a silent device that keeps
     // time, so sounds still end when they should).
-    if (m_boolStates[HGE_USESOUND]) {
-        m_audio = std::make_unique<AudioDevice>(Mixer());
-        if (!m_audio->Open()) {
-            System_Log("No sound device: %s", SDL_GetError());
-            m_audio.reset();
-        } else if (m_audio->IsSilentFallback()) {
-            System_Log("No sound device: playing silently");
-        }
+    if (m_audio && !FinishAudioOpen()) {
+        System_Log("No sound device: %s", m_audioError.c_str());
+        m_audio.reset();
+    } else if (m_audio && m_audio->IsSilentFallback()) {
+        System_Log("No sound device: playing silently");
     }
 
     int mx = 0, my = 0;
@@ -190,12 +190,34 @@ bool SdlEngine::CreateWindowAndContext() {
     return true;
 }
 
+// Opening the sound device takes as long as a good part of the window's making: it runs beside it on a thread.
+// The device only pulls what the mixer mixes, so nothing the game does depends on when it starts to play.
+void SdlEngine::StartAudioOpen() {
+    m_audioOpened = false;
+    if (!m_boolStates[HGE_USESOUND]) return;
+    m_audio = std::make_unique<AudioDevice>(Mixer());
+    m_audioError.clear();
+    m_audioOpener = std::thread([this] {
+        m_audioOpened = m_audio->Open();
+        if (!m_audioOpened) m_audioError = SDL_GetError();
+        SDL_TLSCleanup(); // SDL's per-thread error text
+    });
+}
+
+// Waits for the sound device; true when it opened.
+bool SdlEngine::FinishAudioOpen() {
+    if (m_audioOpener.joinable()) m_audioOpener.join();
+    return m_audioOpened;
+}
+
 void SdlEngine::System_Shutdown() {
+    FinishAudioOpen();
     m_audio.reset(); // before the mixer it plays from, which EngineBase owns
     // A target has no pixels without its framebuffer: its texture goes with it.
     for (auto& [target, tex] : m_targets) EngineBase::Texture_Free(tex);
     m_targets.clear();
     m_sceneStack.clear();
+    KeepTexturesOnTheCpu();
     if (m_renderer) {
         m_renderer->Shutdown();
         m_renderer.reset();
@@ -275,6 +297,7 @@ void SdlEngine::TickTimer() {
     const Clock::time_point now = Clock::now();
     m_delta = m_fixedDelta > 0.0f ? m_fixedDelta : std::clamp(Seconds(now - m_lastFrame), 0.0f, MAX_FRAME_DELTA);
     m_lastFrame = now;
+    m_pacer.FrameStarted(now);
     ++m_framesCounted;
     const float sinceStamp = Seconds(now - m_fpsStamp);
     if (sinceStamp >= 1.0f) {
@@ -287,15 +310,23 @@ void SdlEngine::TickTimer() {
 float SdlEngine::Timer_GetTime() { return Seconds(Clock::now() - m_start); }
 
 void SdlEngine::LimitFrameRate() {
-    const int fps = m_intStates[HGE_FPS];
-    if (fps <= 0) return;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-    const Clock::time_point due = m_lastFrame + period;
+    const Clock::time_point due = m_pacer.NextStart(Clock::now());
     if (Clock::now() < due) std::this_thread::sleep_until(due);
 }
 
+// Vsync where the display offers it and the frame-rate state asks for it; the pacer's timer does the rest.
 void SdlEngine::ApplyFrameLimit() {
-    if (m_context) SDL_GL_SetSwapInterval(m_intStates[HGE_FPS] > 0 ? 1 : 0);
+    if (!m_context) return;
+    const int rateState = m_intStates[HGE_FPS];
+    bool vsync = false;
+    if (FramePacer::WantsVsync(rateState))
+        vsync = SDL_GL_SetSwapInterval(1) == 0;
+    else
+        SDL_GL_SetSwapInterval(0);
+    SDL_DisplayMode mode{};
+    const int display = std::max(SDL_GetWindowDisplayIndex(m_window), 0);
+    const int refreshHz = SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    m_pacer.Configure(rateState, refreshHz, vsync);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -640,15 +671,39 @@ HTEXTURE SdlEngine::Target_GetTexture(HTARGET target) {
 }
 
 void SdlEngine::OnTextureChanged(HTEXTURE tex, TextureData& data) {
-    if (!data.isTarget) m_textures.insert(tex);
-    if (m_renderer) m_renderer->UploadTexture(tex, data);
+    if (data.isTarget) {
+        if (m_renderer) m_renderer->UploadTexture(tex, data);
+        return;
+    }
+    m_textures.insert(tex);
+    if (!m_renderer) return;
+    m_renderer->UploadTexture(tex, data);
+    // Most pictures are only drawn: their pixels live on the GPU alone. One the game reads or writes keeps its
+    // CPU copy, so that locking it every frame (a video, a particle atlas) costs no read-back.
+    if (!m_lockedTextures.count(tex)) std::vector<std::uint32_t>().swap(data.pixels);
 }
 
 void SdlEngine::OnTextureFreed(HTEXTURE tex) {
     m_textures.erase(tex);
+    m_lockedTextures.erase(tex);
     if (m_renderer) m_renderer->FreeTexture(tex);
 }
 
 void SdlEngine::OnTextureRead(HTEXTURE tex, TextureData& data) {
-    if (m_renderer) m_renderer->ReadTarget(tex, data);
+    if (!m_renderer) return;
+    if (data.isTarget) {
+        m_renderer->ReadTarget(tex, data);
+        return;
+    }
+    m_lockedTextures.insert(tex);
+    if (data.pixels.empty()) m_renderer->ReadTexture(tex, data);
+}
+
+// Before the GPU copies go, every texture gets its pixels back, so that it survives into a later context.
+void SdlEngine::KeepTexturesOnTheCpu() {
+    if (!m_renderer) return;
+    for (HTEXTURE tex : m_textures) {
+        TextureData* data = FindTexture(tex);
+        if (data && data->pixels.empty()) m_renderer->ReadTexture(tex, *data);
+    }
 }

@@ -4,12 +4,14 @@
 // letterboxed in a window of any size or on the whole desktop; mouse positions are mapped back into it.
 
 #include "EngineBase.h"
+#include "FramePacer.h"
 
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 struct SDL_Window;
@@ -87,6 +89,9 @@ private:
     void WindowedSize(int display, int* width, int* height) const;
     void ApplyIcon();
     void ApplyFrameLimit();
+    void StartAudioOpen();
+    void KeepTexturesOnTheCpu();
+    bool FinishAudioOpen();
     void Present();
     void TickTimer();
     void LimitFrameRate();
@@ -98,6 +103,9 @@ private:
     void* m_context = nullptr; // SDL_GLContext
     std::unique_ptr<GlRenderer> m_renderer;
     std::unique_ptr<AudioDevice> m_audio;
+    std::thread m_audioOpener; // opens m_audio while the window is made; joined before System_Initiate returns
+    bool m_audioOpened = false;
+    std::string m_audioError; // SDL's error text of a failed open (SDL keeps one per thread)
     bool m_initiated = false;
     bool m_windowed = false; // the window mode in effect
 
@@ -105,8 +113,10 @@ private:
     std::map<HTARGET, HTEXTURE> m_targets;
     HTARGET m_nextTarget = 1;
     std::vector<HTARGET> m_sceneStack;
-    // Every texture with a CPU copy (not a target's): uploaded again when a context is made.
+    // Every texture that is not a target's: uploaded again when a context is made. Once uploaded, a texture
+    // keeps no CPU copy unless the game has locked it (m_lockedTextures): a lock reads it back from the GPU.
     std::set<HTEXTURE> m_textures;
+    std::set<HTEXTURE> m_lockedTextures;
 
     // Main loop
     bool m_quitRequested = false;
@@ -119,6 +129,7 @@ private:
     Clock::time_point m_start;
     Clock::time_point m_lastFrame;
     Clock::time_point m_fpsStamp;
+    FramePacer m_pacer;
     float m_delta = 0.0f;
     float m_fixedDelta = 0.0f; // 0: measured
     int m_fps = 0;

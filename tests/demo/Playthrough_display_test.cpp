@@ -268,6 +268,8 @@ protected:
         auto* sdl = static_cast<SdlEngine*>(engine);
         sdl->SetProgramFolder(GAME_FOLDER);
         sdl->SetFixedDelta(FRAME_TIME);
+        // Every frame lasts FRAME_TIME whatever the wall clock says: frames need not wait for the display.
+        engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
         // Without a window manager the focus may come and go; the game keeps running as a test needs.
         engine->System_SetStateBool(HGE_DONTSUSPEND, true);
 

@@ -10,6 +10,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -543,3 +544,73 @@ TEST_F(SdlEngineTest, MouseIsMappedIntoTheScreenAtAnyWindowSizeAndInputLastsOneF
 }
 
 } // namespace
+
+// Under Xvfb the display has no vsync and no known rate: the default paces at 60 frames a second, an explicit
+// rate at that rate, and no pacing runs faster than either. The frame times add up to the wall clock.
+TEST_F(SdlEngineTest, FramesArePacedAsTheRateStateSaysAndFrameTimesFollowTheWallClock) {
+    struct Case {
+        int rateState;
+        double minSeconds; // for 30 frame periods
+    } const cases[] = {{FPS_DISPLAY, 30.0 / 60.0}, {40, 30.0 / 40.0}};
+    for (const Case& c : cases) {
+        engine->System_SetStateInt(HGE_FPS, c.rateState);
+        int frames = 0;
+        double deltaSum = 0.0;
+        std::chrono::steady_clock::time_point first;
+        engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
+            if (frames == 0) first = std::chrono::steady_clock::now();
+            else deltaSum += engine->Timer_GetDelta();
+            return ++frames > 30;
+        });
+        ASSERT_TRUE(engine->System_Start());
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
+        EXPECT_GE(wall, c.minSeconds * 0.995) << c.rateState;
+        EXPECT_NEAR(deltaSum, wall, 0.02) << c.rateState;
+    }
+    // A frame that stalls longer than the longest frame time counts as that, never as a jump.
+    engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
+    float afterStall = 0.0f;
+    int frames = 0;
+    engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
+        if (++frames == 1) SDL_Delay(300);
+        if (frames == 2) afterStall = engine->Timer_GetDelta();
+        return frames == 2;
+    });
+    ASSERT_TRUE(engine->System_Start());
+    EXPECT_GT(afterStall, 0.05f);
+    EXPECT_LE(afterStall, 0.1f);
+}
+
+// A loaded picture keeps its pixels on the GPU alone; a lock reads them back unchanged, and from then on the
+// texture keeps its CPU copy. Shutting the engine down brings every copy back, so textures outlive the context.
+TEST_F(SdlEngineTest, PicturesKeepNoCpuCopyUntilTheGameLocksThem) {
+    TempDir dir;
+    std::vector<std::uint32_t> argb(8 * 4);
+    for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x070503);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), 8, 4, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    const std::string png = dir.Str() + "/pic.png";
+    ASSERT_EQ(IMG_SavePNG(surface, png.c_str()), 0);
+    SDL_FreeSurface(surface);
+
+    const HTEXTURE tex = engine->Texture_Load(png.c_str());
+    ASSERT_NE(tex, 0u);
+    EXPECT_TRUE(engine->GetTextureData(tex)->pixels.empty()) << "drawn-only pictures live on the GPU";
+    const std::uint32_t* p = engine->Texture_Lock(tex, true);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::vector<std::uint32_t>(p, p + argb.size()), argb);
+    engine->Texture_Unlock(tex);
+    std::uint32_t* w = engine->Texture_Lock(tex, false, 2, 1, 1, 1);
+    ASSERT_NE(w, nullptr);
+    *w = 0xFF123456u;
+    engine->Texture_Unlock(tex);
+    EXPECT_EQ(engine->GetTextureData(tex)->pixels.size(), argb.size()) << "a locked texture keeps its copy";
+
+    const HTEXTURE other = engine->Texture_Load(png.c_str());
+    engine->System_Shutdown();
+    ASSERT_EQ(engine->GetTextureData(other)->pixels, argb) << "read back before the context went";
+    ASSERT_TRUE(engine->System_Initiate());
+    p = engine->Texture_Lock(tex, true, 2, 1, 1, 1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(*p, 0xFF123456u);
+    engine->Texture_Unlock(tex);
+}

@@ -1,0 +1,152 @@
+// Starts a program and watches the screen from outside it, as a player would: the time from the program's start
+// to the first frame that shows anything but black in the watched area, then (optionally) the program's CPU time
+// per second and its resident memory while it shows a still screen. The program is then asked to stop (SIGTERM)
+// and reaped. Needs an X display whose root window is black where the program's window will appear (Xvfb -br).
+//
+//   frame_probe [--idle SECONDS] [--area X Y W H] [--timeout SECONDS] -- PROGRAM [ARG...]
+//
+// Prints one line: first_frame_ms=... cpu_per_s=... rss_mb=... (the last two with --idle).
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    double idleSeconds = 0.0;
+    double timeoutSeconds = 20.0;
+    int x = 512, y = 416, width = 256, height = 192; // the middle of a 1024 x 768 window centred on 1280 x 1024
+    std::vector<char*> command;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    int i = 1;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (!std::strcmp(argv[i], "--idle") && i + 1 < argc) {
+            options.idleSeconds = std::atof(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--timeout") && i + 1 < argc) {
+            options.timeoutSeconds = std::atof(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--area") && i + 4 < argc) {
+            options.x = std::atoi(argv[++i]);
+            options.y = std::atoi(argv[++i]);
+            options.width = std::atoi(argv[++i]);
+            options.height = std::atoi(argv[++i]);
+        } else {
+            return false;
+        }
+    }
+    for (++i; i < argc; ++i) options.command.push_back(argv[i]);
+    options.command.push_back(nullptr);
+    return options.command.size() > 1 && options.width > 0 && options.height > 0;
+}
+
+// Whether any pixel of the area is not (nearly) black.
+bool ShowsSomething(Display* display, const Options& options) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), options.x, options.y,
+                              static_cast<unsigned>(options.width), static_cast<unsigned>(options.height), AllPlanes,
+                              ZPixmap);
+    if (!image) return false;
+    bool lit = false;
+    for (int y = 0; y < options.height && !lit; y += 2)
+        for (int x = 0; x < options.width && !lit; x += 2) lit = (XGetPixel(image, x, y) & 0xE0E0E0) != 0;
+    XDestroyImage(image);
+    return lit;
+}
+
+// User plus system CPU seconds of the whole process (all its threads), from /proc.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0.0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 14) utime = std::stoull(field);
+        if (index == 15) {
+            stime = std::stoull(field);
+            break;
+        }
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double ResidentMegabytes(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: frame_probe [--idle S] [--area X Y W H] [--timeout S] -- PROGRAM [ARG...]\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "frame_probe: no display\n");
+        return 2;
+    }
+    if (ShowsSomething(display, options)) {
+        std::fprintf(stderr, "frame_probe: the watched area is not black before the start\n");
+        return 2;
+    }
+
+    const Clock::time_point start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execvp(options.command[0], options.command.data());
+        _exit(127);
+    }
+    double firstFrameMs = -1.0;
+    const auto deadline = start + std::chrono::duration<double>(options.timeoutSeconds);
+    while (Clock::now() < deadline) {
+        if (ShowsSomething(display, options)) {
+            firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            break;
+        }
+        if (waitpid(child, nullptr, WNOHANG) == child) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    double cpuPerSecond = -1.0, residentMb = -1.0;
+    if (firstFrameMs >= 0.0 && options.idleSeconds > 0.0) {
+        std::this_thread::sleep_for(std::chrono::seconds(1)); // the start's own work settles
+        const double cpuBefore = CpuSeconds(child);
+        const Clock::time_point before = Clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(options.idleSeconds));
+        const double wall = std::chrono::duration<double>(Clock::now() - before).count();
+        cpuPerSecond = (CpuSeconds(child) - cpuBefore) / wall;
+        residentMb = ResidentMegabytes(child);
+    }
+    kill(child, SIGTERM);
+    for (int i = 0; i < 500 && waitpid(child, nullptr, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (waitpid(child, nullptr, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    XCloseDisplay(display);
+    std::printf("first_frame_ms=%.1f cpu_per_s=%.3f rss_mb=%.1f\n", firstFrameMs, cpuPerSecond, residentMb);
+    return firstFrameMs >= 0.0 ? 0 : 1;
+}

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Compares the game with the peer framework's minimal game (one full-screen picture, the framework's defaults),
+# side by side in one run under one Xvfb server, round by round (ours, then the peer), and prints the medians:
+#   - start-up: from the program's start to its first non-black frame on the screen (frame_probe, from outside);
+#   - idle: CPU seconds per second while it shows its still first screen, and its resident memory;
+#   - scene changes (ours only, the peer has no scenes): the time the screen stays frozen for each demo scene
+#     (startup_bench).
+# Usage: bash bench/compare/run.sh PEER_GAME_FOLDER   (env: BUILD=build folder, ROUNDS=5, IDLE=5 seconds)
+# The peer runs as `love PEER_GAME_FOLDER` (Debian package love). The machine should be otherwise quiet: on a
+# shared one, repeat the run and quote medians.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD=${BUILD:-$ROOT/build}
+ROUNDS=${ROUNDS:-5}
+IDLE=${IDLE:-5}
+PEER=${1:?usage: run.sh PEER_GAME_FOLDER}
+PEER=$(cd "$PEER" && pwd)
+SCENES=(Menu/MainMenuBack.scene Comics/Comics1.scene Harbour/Harbour.scene Workshop/Workshop.scene
+        Shelf/Shelf.scene Map/Map.scene Finale/Finale.scene)
+
+if [ -z "${FRAME_PROBE_DISPLAY:-}" ]; then
+    export FRAME_PROBE_DISPLAY=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -br" bash "$0" "$@"
+fi
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} LIBGL_ALWAYS_SOFTWARE=1
+PROBE=$BUILD/bench/compare/frame_probe
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+median() {
+    sort -g | awk '{v[NR]=$1} END {if (NR==0) print "nan"; else if (NR%2) print v[(NR+1)/2];
+                                   else print (v[NR/2]+v[NR/2+1])/2}'
+}
+field() { sed -n "s/.*$1=\([-0-9.]*\).*/\1/p"; }
+
+for ((round = 1; round <= ROUNDS; ++round)); do
+    mkdir -p "$WORK/data$round" "$WORK/run$round"
+    (cd "$BUILD/game" && XDG_DATA_HOME="$WORK/data$round" XDG_RUNTIME_DIR="$WORK/run$round" \
+        "$PROBE" --idle "$IDLE" -- ./adventure 2>/dev/null) >> "$WORK/ours.txt" || true
+    "$PROBE" --idle "$IDLE" -- love "$PEER" 2>/dev/null >> "$WORK/peer.txt" || true
+    "$BUILD/bench/startup/startup_bench" "$BUILD/game/" "${SCENES[@]}" 2>/dev/null >> "$WORK/scenes.txt" || true
+done
+
+for who in ours peer; do
+    for f in first_frame_ms cpu_per_s rss_mb; do
+        declare "${who}_$f=$(field "$f" < "$WORK/$who.txt" | median)"
+    done
+done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
+printf '%-34s %10s %10s %8s\n' "figure (median of $ROUNDS rounds)" ours peer ratio
+printf '%-34s %10s %10s %8s\n' "start-up to first frame (ms)" "$ours_first_frame_ms" "$peer_first_frame_ms" \
+    "$(ratio "$ours_first_frame_ms" "$peer_first_frame_ms")"
+printf '%-34s %10s %10s %8s\n' "idle CPU seconds per second" "$ours_cpu_per_s" "$peer_cpu_per_s" \
+    "$(ratio "$ours_cpu_per_s" "$peer_cpu_per_s")"
+printf '%-34s %10s %10s %8s\n' "idle resident memory (MB)" "$ours_rss_mb" "$peer_rss_mb" \
+    "$(ratio "$ours_rss_mb" "$peer_rss_mb")"
+worst=0
+for scene in "${SCENES[@]}"; do
+    ms=$(grep -F "scene change $scene " "$WORK/scenes.txt" | sed -n 's/.* \([0-9.]*\) ms (goal.*/\1/p' | median)
+    printf '%-34s %10s %10s %8s\n' "scene change ${scene%%/*} (ms)" "$ms" "-" "-"
+    worst=$(awk -v a="$ms" -v b="$worst" 'BEGIN { print (a > b) ? a : b }')
+done
+printf '%-34s %10s %10s %8s\n' "slowest scene change (ms)" "$worst" "-" "-"

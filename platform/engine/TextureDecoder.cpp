@@ -1,0 +1,85 @@
+#include "TextureDecoder.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+TextureDecoder::TextureDecoder(Reader reader, Decoder decoder, unsigned workers)
+    : m_reader(std::move(reader)), m_decoder(std::move(decoder)) {
+    for (unsigned i = 0; i < workers; ++i) {
+        m_workers.emplace_back([this] {
+            WorkerLoop();
+            SDL_TLSCleanup(); // the decoders' error texts live in SDL's per-thread storage
+        });
+    }
+}
+
+TextureDecoder::~TextureDecoder() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
+}
+
+void TextureDecoder::Start(const std::vector<std::string>& names) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_items.clear();
+        m_queue.clear();
+        m_next = 0;
+        for (const std::string& name : names) {
+            if (m_queue.size() >= MAX_BATCH) break;
+            if (name.empty() || !m_items.emplace(name, std::make_shared<Item>()).second) continue;
+            m_queue.push_back(name);
+        }
+    }
+    m_wake.notify_all();
+}
+
+void TextureDecoder::Cancel() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_items.clear();
+    m_queue.clear();
+    m_next = 0;
+}
+
+bool TextureDecoder::Take(const std::string& name, TextureData& out) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    auto it = m_items.find(name);
+    if (it == m_items.end()) return false;
+    const std::shared_ptr<Item> item = it->second;
+    m_items.erase(it); // a second load of the name does its own work, as it would without the batch
+    if (item->state == State::Queued) {
+        item->state = State::Failed; // no worker takes it now
+        return false;
+    }
+    m_done.wait(lock, [&] { return item->state != State::Working; });
+    if (item->state != State::Decoded) return false;
+    out = std::move(item->data);
+    return true;
+}
+
+void TextureDecoder::WorkerLoop() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || m_next < m_queue.size(); });
+        if (m_stop) return;
+        const std::string name = m_queue[m_next++];
+        auto it = m_items.find(name);
+        if (it == m_items.end() || it->second->state != State::Queued) continue; // taken or dropped meanwhile
+        const std::shared_ptr<Item> item = it->second;
+        item->state = State::Working;
+        lock.unlock();
+        TextureData data;
+        std::uint32_t size = 0;
+        void* bytes = m_reader(name, &size);
+        const bool ok = bytes && m_decoder(bytes, size, data);
+        std::free(bytes);
+        lock.lock();
+        item->data = std::move(data);
+        item->state = ok ? State::Decoded : State::Failed;
+        m_done.notify_all();
+    }
+}

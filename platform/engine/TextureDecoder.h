@@ -1,0 +1,65 @@
+#pragma once
+// Reads and decodes pictures on worker threads ahead of their use. The engine hands it a batch of names (a
+// scene's pictures, known before the scene asks for them); the workers read each one and decode it into the
+// texture's final pixel format, and the engine's Texture_Load takes the result instead of doing the work itself,
+// then uploads it on the main thread. A result is only ever a successful decode of the same bytes the main thread
+// would have read: anything that fails, and any picture no worker has begun, is left to the main thread's own
+// load, so logs and results do not depend on how the threads ran. Pictures of a batch that are never asked for
+// cost the workers' time, not the main thread's.
+
+#include "EngineBase.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TextureDecoder {
+public:
+    // Reads a file's bytes without logging into memory the decoder frees with std::free; null when it cannot.
+    // Called on worker threads.
+    using Reader = std::function<void*(const std::string& name, std::uint32_t* size)>;
+    // Decodes bytes into pixels; false on failure. Called on worker threads.
+    using Decoder = std::function<bool(const void* bytes, std::uint32_t size, TextureData& out)>;
+
+    static constexpr std::size_t MAX_BATCH = 512; // names past this in one batch are left to the main thread
+
+    TextureDecoder(Reader reader, Decoder decoder, unsigned workers);
+    ~TextureDecoder(); // waits for the workers' current pictures, then ends them
+    TextureDecoder(const TextureDecoder&) = delete;
+    TextureDecoder& operator=(const TextureDecoder&) = delete;
+
+    // Replaces the batch: pictures of the previous one not yet taken are dropped.
+    void Start(const std::vector<std::string>& names);
+    // Drops the batch (the files it read may have changed, e.g. a pack was attached or removed).
+    void Cancel();
+    // The decoded picture of `name` when a worker has it or is making it (this then waits for it): true and `out`
+    // filled. False when the batch does not hold it, its decode failed, or no worker has begun it yet (it is then
+    // taken out of the batch): the caller loads it itself.
+    bool Take(const std::string& name, TextureData& out);
+
+private:
+    enum class State { Queued, Working, Decoded, Failed };
+    struct Item {
+        State state = State::Queued;
+        TextureData data;
+    };
+
+    void WorkerLoop();
+
+    Reader m_reader;
+    Decoder m_decoder;
+    std::mutex m_mutex;
+    std::condition_variable m_wake; // workers: a batch came or the end
+    std::condition_variable m_done; // takers: a picture is finished
+    std::map<std::string, std::shared_ptr<Item>> m_items;
+    std::vector<std::string> m_queue; // names in the order they are wanted
+    std::size_t m_next = 0;           // the next queue entry a worker takes
+    bool m_stop = false;
+    std::vector<std::thread> m_workers;
+};

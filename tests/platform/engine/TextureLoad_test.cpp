@@ -1,0 +1,143 @@
+// Pictures decoded into textures: every PNG layout gives the same 32-bit pixels, and pictures decoded ahead on
+// worker threads come out exactly as the main thread's own load, with the same log, whatever the threads did.
+
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+#include "support/TestFiles.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string PACKTOOL = TOOLS_BINARY_DIR "/pack/packtool";
+
+// A 3 x 2 picture; `seed` varies its colours so that files can be told apart.
+std::vector<std::uint32_t> Pattern(int seed) {
+    std::vector<std::uint32_t> argb;
+    for (int i = 0; i < 6; ++i)
+        argb.push_back(0xFF000000u | static_cast<std::uint32_t>((seed * 40 + i * 30) & 0xFF) << 16 |
+                       static_cast<std::uint32_t>(i * 50) << 8 | static_cast<std::uint32_t>(255 - seed * 20));
+    return argb;
+}
+
+// Writes the pixels as a PNG in the given surface layout; an indexed layout gets a palette of the pixels'
+// colours with the first one transparent.
+bool SavePng(const std::string& path, const std::vector<std::uint32_t>& argb, Uint32 format) {
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb.data()), 3, 2, 32, 12,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = nullptr;
+    if (format == SDL_PIXELFORMAT_INDEX8) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 8, format);
+        SDL_Color colors[6];
+        for (int i = 0; i < 6; ++i)
+            colors[i] = {static_cast<Uint8>(argb[i] >> 16), static_cast<Uint8>(argb[i] >> 8),
+                         static_cast<Uint8>(argb[i]), static_cast<Uint8>(i == 0 ? 0 : 255)};
+        SDL_SetPaletteColors(surface->format->palette, colors, 0, 6);
+        for (int i = 0; i < 6; ++i) static_cast<Uint8*>(surface->pixels)[(i / 3) * surface->pitch + i % 3] = i;
+    } else {
+        surface = SDL_ConvertSurfaceFormat(source, format, 0);
+    }
+    const bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    SDL_FreeSurface(source);
+    return ok;
+}
+
+class TextureLoadTest : public RecordingEngineTest {
+protected:
+    void SetUp() override {
+        RecordingEngineTest::SetUp();
+        engine->SetProgramFolder(tmp.Str());
+    }
+    // The texture's pixels, empty when it does not load; the texture is freed again.
+    std::vector<std::uint32_t> Pixels(const std::string& name) {
+        const HTEXTURE tex = engine->Texture_Load(name.c_str());
+        if (!tex) return {};
+        const std::uint32_t* p = engine->Texture_Lock(tex);
+        std::vector<std::uint32_t> out(p, p + engine->Texture_GetWidth(tex) * engine->Texture_GetHeight(tex));
+        engine->Texture_Unlock(tex);
+        engine->Texture_Free(tex);
+        return out;
+    }
+    TempDir tmp;
+};
+
+TEST_F(TextureLoadTest, EveryPngLayoutDecodesToTheSamePixels) {
+    struct Case {
+        Uint32 format;
+        const char* name;
+    } const cases[] = {{SDL_PIXELFORMAT_ABGR8888, "rgba"},
+                       {SDL_PIXELFORMAT_RGB24, "rgb"},
+                       {SDL_PIXELFORMAT_INDEX8, "palette"}};
+    const std::vector<std::uint32_t> argb = Pattern(1);
+    for (const Case& c : cases) {
+        const std::string file = std::string(c.name) + ".png";
+        ASSERT_TRUE(SavePng(tmp.Str() + "/" + file, argb, c.format)) << c.name;
+        // The same picture with a colour-space chunk (gamma 1/2.2) after its header takes the other decoder.
+        std::string bytes = ReadFile(tmp.Str() + "/" + file);
+        const std::string gamma("\0\0\0\x04gAMA\0\0\xB1\x8F\x0B\xFC\x61\x05", 16);
+        tmp.Write(std::string("gamma_") + file, bytes.insert(33, gamma));
+        for (const std::string& name : {file, "gamma_" + file}) {
+            const std::vector<std::uint32_t> pixels = Pixels(name);
+            ASSERT_EQ(pixels.size(), argb.size()) << name;
+            for (std::size_t i = 0; i < argb.size(); ++i) {
+                if (c.format == SDL_PIXELFORMAT_INDEX8 && i == 0)
+                    EXPECT_EQ(pixels[i] >> 24, 0u) << "the palette's transparent colour";
+                else
+                    EXPECT_EQ(pixels[i], argb[i]) << name << " pixel " << i;
+            }
+        }
+    }
+}
+
+TEST_F(TextureLoadTest, PicturesDecodedAheadComeOutAsTheMainThreadsOwnLoad) {
+    // Pack and disk pictures, a pack picture that hides a disk one, a broken file and a name that is nowhere.
+    tmp.Write("src/data/.keep", "");
+    tmp.Write("data/.keep", "");
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        names.push_back("data/pic" + std::to_string(i) + ".png");
+        ASSERT_TRUE(SavePng(tmp.Str() + (i % 2 ? "/src/" : "/") + names.back(), Pattern(i), SDL_PIXELFORMAT_ABGR8888));
+    }
+    ASSERT_TRUE(SavePng(tmp.Str() + "/data/pic1.png", Pattern(99), SDL_PIXELFORMAT_ABGR8888)); // hidden by the pack
+    tmp.Write("src/data/broken.png", "\x89PNG not really");
+    names.push_back("data/broken.png");
+    names.push_back("data/missing.png");
+    names.push_back("DATA\\PIC3.PNG"); // the same file by another spelling
+    ASSERT_EQ(RunShell(PACKTOOL + " --password pw " + tmp.Str() + "/src " + tmp.Str() + "/data.pak"), 0);
+    ASSERT_TRUE(engine->Resource_AttachPack("data.pak", "pw"));
+
+    std::vector<std::vector<std::uint32_t>> plain;
+    for (const std::string& name : names) plain.push_back(Pixels(name));
+    const std::vector<std::string> plainLog = engine->LogLines();
+    EXPECT_EQ(plain[1], Pattern(1));
+    EXPECT_TRUE(plain[12].empty() && plain[13].empty());
+
+    // Taken in order, in reverse, and with the batch given twice (a name loads anew after it was taken).
+    for (int pass = 0; pass < 3; ++pass) {
+        engine->ClearLog();
+        engine->Texture_Prefetch(names);
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const std::size_t i = pass == 1 ? names.size() - 1 - k : k;
+            EXPECT_EQ(Pixels(names[i]), plain[i]) << names[i] << " pass " << pass;
+            if (pass == 2) {
+                EXPECT_EQ(Pixels(names[i]), plain[i]) << names[i] << " loaded twice";
+            }
+        }
+        if (pass == 0) {
+            EXPECT_EQ(engine->LogLines(), plainLog);
+        }
+    }
+
+    // Pictures decoded ahead are dropped when the packs change: no stale result from a pack that is gone.
+    engine->Texture_Prefetch(names);
+    engine->Resource_RemoveAllPacks();
+    EXPECT_TRUE(Pixels(names[3]).empty()) << "only in the pack";
+    EXPECT_EQ(Pixels(names[1]), Pattern(99)) << "the disk copy shows again";
+}
+
+} // namespace
