@@ -245,8 +245,11 @@ void GameScriptServices::SetEyeSpyWndItem(const std::string& name, const std::st
                                           const std::vector<std::string>& objects,
                                           const std::vector<std::string>& states) {
     GameWorld* world = World();
-    if (gui::IEyeSpyCompleteWnd* window = world ? world->GetEyeSpyCompleteWnd() : nullptr)
+    if (gui::IEyeSpyCompleteWnd* window = world ? world->GetEyeSpyCompleteWnd() : nullptr) {
         window->SetItem(name, scene, objects, states);
+        // The scene that names the reward updates, draws and clicks the window from now on.
+        world->LinkEyeSpyWindow();
+    }
 }
 
 void GameScriptServices::ShowItemWindow(const std::string& name, const std::string& second,

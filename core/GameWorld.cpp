@@ -185,7 +185,7 @@ void GameWorld::LoadParts(Font* systemFont, Font* eyeSpyFont, Settings* settings
     if (m_miniViewButton) m_miniViewButton->Load(gui, systemFont, menuStrings);
     if (m_mainMenu) m_mainMenu->Init(gui, systemFont, menuStrings, m_menuManager.get());
     if (m_eyeSpyWnd) m_eyeSpyWnd->Load(gui, m_gamePlayMenu.get(), systemFont, menuStrings);
-    if (m_itemWindow) m_itemWindow->Load(gui, m_gamePlayMenu.get());
+    if (m_itemWindow) m_itemWindow->Load(gui, m_gamePlayMenu.get(), systemFont, menuStrings);
     if (m_inGameCurtain) m_inGameCurtain->Load(gui);
     if (m_finalCurtain) m_finalCurtain->Load(gui);
     // Another player becoming current reads that player's save file.

@@ -4,6 +4,7 @@
 #include "gui/GamePlayMenu.h"
 #include "gui/GameParts.h"
 #include "gui/HintProc.h"
+#include "gui/ItemWindow.h"
 #include "gui/TipPopup.h"
 #include "gui/TutorialCursor.h"
 #include "gui/WidgetReaders.h"
@@ -28,6 +29,7 @@ void RegisterBuiltInGuiParts() {
     readers.hintProc = LuaToHintProc;
     readers.miniViewButton = LuaToMiniViewButton;
     readers.eyeSpyCompleteWnd = LuaToEyeSpyCompleteWnd;
+    readers.itemWindow = LuaToItemWindow;
     readers.tipPopup = MakeTipPopup;
     readers.tutorialCursor = MakeTutorialCursor;
     // The story pieces: the intro splash, the comics captions, the dialog balloon, the panel slide and the curtains.

@@ -56,7 +56,7 @@ void EyeSpyCompleteWnd::FreeTarget() {
 
 void EyeSpyCompleteWnd::Load(ResourceManager* resources, IGamePlayPanel* panel, Font* font, StringTable* strings) {
     m_panel = panel;
-    Load(resources, static_cast<ResourceManager*>(nullptr), font, strings);
+    Load(resources, panel ? panel->GetItemPictures() : nullptr, font, strings);
 }
 
 void EyeSpyCompleteWnd::Load(ResourceManager* gui, ResourceManager* itemPictures, Font* font, StringTable* strings) {
@@ -132,8 +132,7 @@ void EyeSpyCompleteWnd::DrawWindow() {
 }
 
 void EyeSpyCompleteWnd::Show() {
-    // A window without a reward (the script never named one) has nothing to offer and stays closed.
-    if (!m_hasItem || !m_snapshot) return;
+    if (!m_snapshot) return;
 
     FreeTarget();
     m_target = m_engine->Target_CreateScreen(SNAPSHOT_W, SNAPSHOT_H, false);
@@ -152,10 +151,15 @@ void EyeSpyCompleteWnd::Show() {
 }
 
 void EyeSpyCompleteWnd::Finish(const std::string& name) {
-    actions::AddObjectToBag("none", name);
-    actions::ChangeScene(m_scene, 1);
+    // Without a reward (the script never named one) only what the script did set is carried out.
+    if (!name.empty()) actions::AddObjectToBag("none", name);
+    if (!m_scene.empty()) actions::ChangeScene(m_scene, 1);
     actions::SetObjectStates(m_objectNames, m_objectStates);
     m_hasItem = false;
+    m_item.clear();
+    m_scene.clear();
+    m_objectNames.clear();
+    m_objectStates.clear();
     m_state = STATE_IDLE;
 }
 
@@ -210,16 +214,17 @@ void EyeSpyCompleteWnd::OnMouseUp(const Vector2& mouse) {
     if (m_state != STATE_SHOWN || !m_button || !m_button->OnMouseUp(&mouse)) return;
     m_state = STATE_FLYING;
     if (!m_flight) {
-        // No picture to fly (it was missing): the reward goes straight into the bag and the game moves on,
-        // rather than leaving the window up with nothing to end it.
-        Finish(m_item);
+        // No picture to fly (it was missing, or no reward was set): the end actions run at once, rather than
+        // leaving the window up with nothing to end it.
+        Finish(m_hasItem ? m_item : std::string());
         return;
     }
+    // The reward joins the bag only when it arrives, so it flies to the slot the next item will take.
     Vector2 target = m_itemPos;
     if (m_panel)
-        target = m_panel->GetTargetSlotPosition(false);
+        target = m_panel->GetTargetSlotPosition(true);
     else
-        actions::GetBagSlotPosition(&target, 0);
+        actions::GetBagSlotPosition(&target, 1);
     m_flight->FlyTo(ItemFlight::MODE_FLYING, &target);
 }
 

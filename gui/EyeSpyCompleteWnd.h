@@ -36,16 +36,17 @@ public:
     EyeSpyCompleteWnd(const EyeSpyCompleteWnd&) = delete;
     EyeSpyCompleteWnd& operator=(const EyeSpyCompleteWnd&) = delete;
 
-    // The game world's call: the item pictures are read as files "data/ItemInBag/<item>"; the flight's target
-    // is the next free slot of `panel`'s bag (of the running game's bag without a panel).
+    // The game world's call: the item pictures are the bag's (read as files "data/ItemInBag/<item>" when the bag
+    // has none); the flight's target is the next free slot of `panel`'s bag (of the running game's bag without a
+    // panel).
     void Load(ResourceManager* resources, IGamePlayPanel* panel, Font* font, StringTable* strings) override;
     // `itemPictures` (may be null) holds the item pictures as sprites named by the items.
     void Load(ResourceManager* gui, ResourceManager* itemPictures, Font* font, StringTable* strings);
 
     void SetItem(const std::string& name, const std::string& scene, const std::vector<std::string>& objects,
                  const std::vector<std::string>& states) override;
-    // Composes the snapshot and starts fading it in. Without an item set the window stays closed; an item whose
-    // picture is missing is handed out at once when the button is clicked.
+    // Composes the snapshot and starts fading it in. A click on the button of a window without an item, or with
+    // an item whose picture is missing, runs the end actions at once.
     void Show() override;
     int GetState() const override { return m_state; }
     void OnMouseDown(const Vector2& mouse) override;

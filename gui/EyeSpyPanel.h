@@ -72,6 +72,8 @@ public:
 private:
     // Every entry takes its slot and the font scale shrinks until the longest text fits one cell.
     void Layout();
+    // Moves the panel; the slots and entries follow the change of y.
+    void MoveTo(const Vector2& position);
     void ApplyColourMode(EyeSpyString& entry, int colourMode);
     EyeSpyString* Find(const std::wstring& text);
 

@@ -117,6 +117,12 @@ public:
     // scrolls to show that slot.
     virtual Vector2 GetTargetSlotPosition(bool next) = 0;
     virtual void SetIgnoreItemClick(bool ignore) = 0;
+    // The first bag item whose name or one of whose part names is `name` takes `state` (1 flying in, 0 arrived).
+    // A panel without a bag does nothing.
+    virtual void SetItemStateByName(const std::string& /*name*/, int /*state*/) {}
+    // The bag's item pictures as sprites named by the items (owned by the bag); null when they are files
+    // "data/ItemInBag/<name>" or there is no bag.
+    virtual ResourceManager* GetItemPictures() const { return nullptr; }
     // The EyeSpy list, or null when the panel has none (owned by the panel).
     virtual IEyeSpyList* GetEyeSpyList() = 0;
     // ---- the diary and map buttons ----
@@ -203,7 +209,9 @@ public:
 class IItemWindow {
 public:
     virtual ~IItemWindow() = default;
-    virtual void Load(ResourceManager* resources, IGamePlayPanel* panel) = 0;
+    // The GUI resources, the panel whose bag receives the items, the caption font and the string table; all stay
+    // the caller's.
+    virtual void Load(ResourceManager* resources, IGamePlayPanel* panel, Font* font, StringTable* strings) = 0;
     virtual bool IsActive() const = 0;
     virtual void OnMouseDown(const Vector2& mouse) = 0;
     virtual void OnMouseUp(const Vector2& mouse) = 0;

@@ -88,6 +88,8 @@ public:
     void ReleaseItem(const std::string& name) override;
     void EnablePulseKey() override;
     Vector2 GetTargetSlotPosition(bool next) override;
+    void SetItemStateByName(const std::string& name, int state) override;
+    ResourceManager* GetItemPictures() const override;
     void SetIgnoreItemClick(bool ignore) override { m_ignoreItemClick = ignore; }
     IEyeSpyList* GetEyeSpyList() override;
     void StartDiaryLight() override;

@@ -135,6 +135,14 @@ Vector2 GamePlayMenu::GetTargetSlotPosition(bool next) {
     return m_itemPanel ? m_itemPanel->GetTargetSlotPosition(next) : Vector2();
 }
 
+void GamePlayMenu::SetItemStateByName(const std::string& name, int state) {
+    if (m_itemPanel) m_itemPanel->SetItemStateByName(name, state);
+}
+
+ResourceManager* GamePlayMenu::GetItemPictures() const {
+    return m_itemPanel ? m_itemPanel->GetItemResources() : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Reader
 // ---------------------------------------------------------------------------------------------------------------

@@ -117,6 +117,11 @@ public:
 private:
     void ScrollToEarlier();
     void ScrollToLater();
+    // Moves every item `slots` slots (positive: towards later positions), whatever lies past the page.
+    void ShiftRow(int slots);
+    // Scrolls so that slot index `index` is on the page and returns the slot it is then in.
+    int SlotForNext(int index);
+    bool InPage(const BagItem& item) const;
     void MoveBy(const Vector2& delta);
     BagItem* FindByName(const std::string& name);
 

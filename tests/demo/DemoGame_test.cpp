@@ -88,7 +88,7 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     // The mover: the cat walks to the other side of the room.
     math::Region* cat = Find("Workshop.Main.Cat");
     const float catStart = cat->GetPosition().x;
-    ClickAt(300, 680, 150);
+    ClickAt(300, 620, 150);
     EXPECT_GT(cat->GetPosition().x, catStart + 300);
 
     // The map on the wall opens the map; its return comes back to the workshop.

@@ -2,11 +2,12 @@
 // the built game folder under a display, with fresh home, data and runtime folders, and is driven by mouse events
 // put into SDL's event queue at set frames, every frame lasting the same 1/30 s. The first walk goes from the
 // title screen through the comic into the workshop, takes the spring from the drawer, finds the six things on the
-// curiosity shelf, mends the clockwork with the gear, the spring and the oil can, opens the map on the wall and
-// returns from it, and closes the window. The second resumes a saved game at the mended clockwork and plays the
-// end: the harbour, the lighthouse's video and the finale. On the way they record what a player would see
-// (screenshots, probed against each scene's own pictures) and what the game keeps (itemsMap, the save file);
-// after the game has shut down they read the save file and settings.dat with the game's own readers.
+// curiosity shelf and takes its reward, mends the clockwork with the spring and the gear from the bag and with the
+// oil can, opens the map on the wall and returns from it, and closes the window. The second resumes a saved game
+// at the mended clockwork and plays the end: the harbour, the lighthouse's video and the finale. On the way they
+// record what a player would see (screenshots, probed against each scene's own pictures) and what the game keeps
+// (itemsMap, the save file); after the game has shut down they read the save file and settings.dat with the
+// game's own readers.
 #include "core/ConfigDesc.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
@@ -108,8 +109,11 @@ double ShownShare(const Picture& shot, const Picture& picture, int left, int top
     return probes ? static_cast<double>(matches) / probes : 0.0;
 }
 
+// Above the in-game panel, which covers the bottom strip of the ordinary and hidden-object scenes.
+constexpr int PANEL_TOP = 640;
+
 double BackShare(const Picture& shot, const Picture& back) {
-    return ShownShare(shot, back, 0, 0, {0, 0, back.width, back.height}, 24);
+    return ShownShare(shot, back, 0, 0, {0, 0, back.width, std::min(back.height, PANEL_TOP)}, 24);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -420,6 +424,7 @@ void PlaythroughTest::ExpectFilesAfterTheGame() {
     EXPECT_EQ(save.enableMap, 1);
     EXPECT_EQ(save.gameComplete, 0);
     EXPECT_EQ(save.unlockPages, std::vector<int>{0}) << "the comic opened the diary's first page";
+    EXPECT_TRUE(save.items.empty()) << "both parts left the bag for the clockwork";
     std::map<std::string, std::string> kept = {
         {"Workshop.Main.Clock", "fixed"}, {"Workshop.Main.OilCan", "used"}, {"Workshop.Main.Shelf", "done"},
         {"Workshop.Drawer.Spring", "taken"}, {"Demo.Scene", "Workshop/Workshop.scene"},
@@ -466,11 +471,16 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     const float things[][2] = {{600, 180}, {300, 378}, {880, 360}, {470, 556}, {760, 520}, {230, 176}};
     for (const auto& thing : things) m_player.Click(thing[0], thing[1], Frames(0.8f));
     Observe("shelf cleared");
-    m_player.Click(512, 612, SCENE_CHANGE);
+    m_player.Wait(Frames(3.0f));
+    Observe("reward");
+    m_player.Click(512, 500, Frames(1.0f) + SCENE_CHANGE);
     Observe("workshop with the parts");
-    // ---- The clockwork: one click for each part in hand, then the oil can dragged onto it ----
+    // ---- The clockwork: each part taken from the bag and used on it, then the oil can dragged onto it ----
+    m_player.Click(255, 708, Frames(0.3f));
+    Observe("spring taken");
     m_player.Click(590, 440, Frames(0.5f));
     Observe("one part in");
+    m_player.Click(255, 708, Frames(0.3f));
     m_player.Click(590, 440, Frames(0.5f));
     Observe("both parts in");
     m_player.Drag(740, 475, 590, 440, Frames(1.0f));
@@ -516,8 +526,14 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
         EXPECT_EQ(Item("shelf cleared", "Shelf.Main." + thing), "found") << thing;
     }
     EXPECT_EQ(Item("shelf cleared", "Workshop.Main.Shelf"), "none");
-    EXPECT_EQ(Item("workshop with the parts", "Workshop.Main.Shelf"), "done") << "the way down brings the gear";
-    EXPECT_EQ(Item("one part in", "Workshop.Main.Clock"), "gear");
+    EXPECT_EQ(Item("workshop with the parts", "Workshop.Main.Shelf"), "done") << "the reward brings the gear";
+    // The bag as the save file keeps it: the spring from the drawer, then the shelf's reward.
+    const Checkpoint& parts = Seen("workshop with the parts");
+    ASSERT_TRUE(parts.saveRead);
+    std::vector<std::string> bag;
+    for (const SavedItem& item : parts.save.items) bag.push_back(item.name);
+    EXPECT_EQ(bag, (std::vector<std::string>{"Spring", "Gear"}));
+    EXPECT_EQ(Item("one part in", "Workshop.Main.Clock"), "spring");
     EXPECT_EQ(Item("both parts in", "Workshop.Main.Clock"), "ready");
     EXPECT_EQ(Item("clockwork mended", "Workshop.Main.Clock"), "fixed");
     EXPECT_EQ(Item("clockwork mended", "Workshop.Main.OilCan"), "used");

@@ -1,7 +1,9 @@
 #include "gui/EyeSpyCompleteWnd.h"
 
+#include "gui/BagPanelStub.h"
 #include "gui/Button.h"
 #include "gui/ItemFlight.h"
+#include "gui/ItemPanel.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/Font.h"
@@ -161,10 +163,13 @@ TEST_F(EyeSpyCompleteWndTest, AClickSendsTheItemToTheBagThenChangesSceneAndSetsT
     EXPECT_TRUE(engine->Quads().empty());
 }
 
-TEST_F(EyeSpyCompleteWndTest, AWindowWithoutARewardStaysClosedAndAMissingPictureIsHandedOutAtOnce) {
+TEST_F(EyeSpyCompleteWndTest, AWindowWithoutARewardOrPictureEndsAtOnceWhenClicked) {
     Make();
-    window->Show();
+    ShowLive();
+    ClickButton();
     EXPECT_EQ(window->GetState(), 0) << "no item was set";
+    EXPECT_EQ(HandedOut(), (std::vector<HeardAction>{{"SetObjectStates", "", 0}}));
+    listener.heard.clear();
 
     SetReward("noSuchItem");
     EXPECT_EQ(window->GetFlight(), nullptr);
@@ -174,6 +179,28 @@ TEST_F(EyeSpyCompleteWndTest, AWindowWithoutARewardStaysClosedAndAMissingPicture
     const std::vector<HeardAction> handedOut = HandedOut();
     ASSERT_EQ(handedOut.size(), 3u);
     EXPECT_EQ(handedOut[0], (HeardAction{"AddObjectToBag", "noSuchItem", 0}));
+}
+
+TEST_F(EyeSpyCompleteWndTest, TheRewardTakesItsPictureFromTheBagAndFliesToTheNextFreeSlot) {
+    // Three slots at x 412, 512, 612 on y 700; the bag's pictures are sprites named by the items.
+    gui::ItemPanel bag(Vector2(512, 700), Vector2(512, 900), Vector2(512, 700), Vector2(300, 80), Vector2(330, 700),
+                       Vector2(694, 700), 3, "normal", "hover", "normal", "hover", "normal", "normal",
+                       "gui/fixtures/items.res", {}, 40.0f);
+    bag.AddObject("cup", false, 0);
+    BagPanelStub panel(&bag);
+    Make();
+    window->Load(resources.get(), &panel, font.get(), strings.get());
+    SetReward("coin");
+    ASSERT_NE(window->GetFlight(), nullptr);
+    EXPECT_EQ(window->GetFlight()->GetPicture()->GetWidth(), 10.0f) << "the bag's sprite of the coin";
+    ShowLive();
+    ClickButton();
+    for (int i = 0; i < 40 && window->GetState() == 3 && window->GetFlight() &&
+                    window->GetFlight()->GetMode() == gui::ItemFlight::MODE_FLYING;
+         ++i)
+        window->Update(AWAY, 0.05f);
+    ASSERT_NE(window->GetFlight(), nullptr);
+    EXPECT_EQ(window->GetFlight()->GetPosition(), Vector2(512, 700));
 }
 
 TEST_F(EyeSpyCompleteWndTest, AReleaseAwayFromTheButtonKeepsTheWindowUp) {

@@ -10,6 +10,7 @@
 #include "core/ScriptInterface.h"
 #include "gui/GameParts.h"
 #include "luaVM/LuaVM.h"
+#include "scene/LayerHolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -150,7 +151,7 @@ public:
 class FakeItemWindow : public gui::IItemWindow, Recorder {
 public:
     using Recorder::Recorder;
-    void Load(ResourceManager*, gui::IGamePlayPanel*) override {}
+    void Load(ResourceManager*, gui::IGamePlayPanel*, Font*, StringTable*) override {}
     bool IsActive() const override { return active; }
     void OnMouseDown(const Vector2&) override {}
     void OnMouseUp(const Vector2&) override {}
@@ -168,8 +169,10 @@ public:
     using Recorder::Recorder;
     void Load(ResourceManager*, gui::IGamePlayPanel*, Font*, StringTable*) override {}
     void Show() override { Note("eyeSpyWnd Show"); }
-    void SetItem(const std::string&, const std::string&, const std::vector<std::string>&,
-                 const std::vector<std::string>&) override {}
+    void SetItem(const std::string& name, const std::string& scene, const std::vector<std::string>&,
+                 const std::vector<std::string>&) override {
+        Note("eyeSpyWnd SetItem " + name + "|" + scene);
+    }
     int GetState() const override { return 0; }
     void OnMouseDown(const Vector2&) override {}
     void OnMouseUp(const Vector2&) override {}
@@ -323,6 +326,16 @@ TEST_F(GuiSeamsTest, TheActionsForTheGuiPiecesReachTheBagAndTheWindows) {
     EXPECT_FALSE(actions::IsItemWindowActive());
     itemWindow->active = true;
     EXPECT_TRUE(actions::IsItemWindowActive());
+}
+
+TEST_F(GuiSeamsTest, NamingTheRewardLinksTheRewardWindowToTheScene) {
+    InstallParts(true);
+    GameWorld* world = StartGame().GetWorld();
+    ASSERT_NE(world->GetScene(), nullptr);
+    EXPECT_FALSE(world->GetScene()->HasEyeSpyWindow());
+    EXPECT_EQ(Run("SetEyeSpyWndItem('gear', 'Test/Room.scene', {'Room.Main.box'}, {'open'})"),
+              (Calls{"eyeSpyWnd SetItem gear|Test/Room.scene"}));
+    EXPECT_TRUE(world->GetScene()->HasEyeSpyWindow());
 }
 
 TEST_F(GuiSeamsTest, ResetStoperRestartsTheWorldsClickCounterAndClearsTheBurst) {

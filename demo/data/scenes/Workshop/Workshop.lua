@@ -22,7 +22,7 @@ WorkshopParts = {
 }
 
 local OILCAN_HOME = {740, 475}
-local CAT_LEFT, CAT_RIGHT = {300, 680}, {720, 680}
+local CAT_LEFT, CAT_RIGHT = {300, 610}, {720, 610}
 
 local function ClockState(itemsMap)
     local state = itemsMap[MAIN .. "Clock"]
