@@ -4,6 +4,7 @@
 
 #include "core/ScriptInterface.h"
 #include "gui/GameParts.h"
+#include "support/NullGamePlayPanel.h"
 #include "luaVM/LuaVM.h"
 #include "scene/LayerHolder.h"
 
@@ -16,53 +17,30 @@ extern "C" {
 namespace {
 
 // Records what the world asks of the panel; takes presses when told to.
-class FakePanel : public gui::IGamePlayPanel {
+class FakePanel : public NullGamePlayPanel {
 public:
     void Load(ResourceManager*, Font*, Font*, StringTable*, MenuManager*) override { calls.push_back("Load"); }
-    void Update(const Vector2&, float, int) override {}
-    void Render(int) override {}
-    void RenderLayer(int, int) override {}
     bool OnMouseDown(int, std::string& takenName, int) override {
         if (takesPresses && !takes.empty()) takenName = takes;
         return takesPresses;
     }
-    void OnMouseUp() override {}
     void OnMouseWheel(int steps) override { calls.push_back("Wheel " + std::to_string(steps)); }
-    void SetHintProc(gui::IHintProc*) override {}
     int GetAge() const override { return age; }
     void SetAge(int value) override { age = value; }
     void ChangeAge(int value, float, int) override { calls.push_back("ChangeAge " + std::to_string(value)); }
-    void SetMapEnabled(bool) override {}
-    void SetHintGameType(int) override {}
     void ResetHintLock() override { calls.push_back("ResetHintLock"); }
     void SkipHintWait() override { calls.push_back("SkipHintWait"); }
-    void SetHintSceneKind(int, bool) override {}
     void SetHintButtonMode(int mode) override { calls.push_back("HintMode " + std::to_string(mode)); }
-    void ResetHint(const Vector2&, const Vector2&, bool) override {}
-    void ClearEyeSpy() override {}
-    void SetMgTip(const std::wstring&) override {}
     void OnWrongItem(std::string& item, const Vector2&, const std::string& effect) override {
         calls.push_back("Wrong " + item + " " + effect);
         item = "none";
     }
-    void RemoveKey(const std::string&) override {}
     bool HasBag() const override { return true; }
-    bool HasItem(const std::string&) const override { return false; }
-    bool HasTakenItem() const override { return false; }
     void ClearItems() override { items.clear(); }
     void AddObject(const std::string& name, int, int) override { items.push_back({name, {}, 0}); }
     std::vector<SavedItem> GetItems() const override { return items; }
     void SetBagState(int state, float seconds) override { calls.push_back(Slide("bag", state, seconds)); }
     void SetListState(int state, float seconds) override { calls.push_back(Slide("list", state, seconds)); }
-    void AddObjectToBag(const std::string&, bool) override {}
-    void SetKeyOnMouse(const std::string&) override {}
-    void ReleaseItem(const std::string&) override {}
-    void EnablePulseKey() override {}
-    Vector2 GetTargetSlotPosition(bool) override { return Vector2(); }
-    void SetIgnoreItemClick(bool) override {}
-    gui::IEyeSpyList* GetEyeSpyList() override { return nullptr; }
-    void StartDiaryLight() override {}
-    void StartMapHint(const Vector2&, float) override {}
 
     static std::string Slide(const char* what, int state, float seconds) {
         char text[64];

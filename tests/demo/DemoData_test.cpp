@@ -281,8 +281,9 @@ TEST_F(DemoDataTest, EveryMiniGameOfALayerIsBuiltFromItsSettings) {
             engine->ClearDrawn();
             game->Render();
             // The word kind has no words to draw (it is solved at once); every other kind draws itself.
-            if (game->GetType() != minigames::FindMiniGameType("Anagrams"))
+            if (game->GetType() != minigames::FindMiniGameType("Anagrams")) {
                 EXPECT_FALSE(engine->Quads().empty()) << "it draws itself";
+            }
             EXPECT_TRUE(engine->LogLines().empty()) << engine->LogLines().front();
             engine->ClearLog();
         }

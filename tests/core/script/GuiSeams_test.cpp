@@ -11,6 +11,7 @@
 #include "gui/GameParts.h"
 #include "luaVM/LuaVM.h"
 #include "scene/LayerHolder.h"
+#include "support/NullGamePlayPanel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,39 +55,13 @@ public:
     }
 };
 
-class FakePanel : public gui::IGamePlayPanel, Recorder {
+class FakePanel : public NullGamePlayPanel, Recorder {
 public:
     FakePanel(Calls& log, bool withList) : Recorder(log), list(log) { hasList = withList; }
-    void Load(ResourceManager*, Font*, Font*, StringTable*, MenuManager*) override {}
-    void Update(const Vector2&, float, int) override {}
-    void Render(int) override {}
-    void RenderLayer(int, int) override {}
-    bool OnMouseDown(int, std::string&, int) override { return false; }
-    void OnMouseUp() override {}
-    void OnMouseWheel(int) override {}
-    void SetHintProc(gui::IHintProc*) override {}
-    int GetAge() const override { return 0; }
-    void SetAge(int) override {}
-    void ChangeAge(int, float, int) override {}
-    void SetMapEnabled(bool) override {}
-    void SetHintGameType(int) override {}
-    void ResetHintLock() override {}
-    void SkipHintWait() override {}
-    void SetHintSceneKind(int, bool) override {}
-    void SetHintButtonMode(int) override {}
-    void ResetHint(const Vector2&, const Vector2&, bool) override {}
-    void ClearEyeSpy() override {}
-    void SetMgTip(const std::wstring&) override {}
-    void OnWrongItem(std::string&, const Vector2&, const std::string&) override {}
-    void RemoveKey(const std::string&) override {}
     bool HasBag() const override { return true; }
-    bool HasItem(const std::string&) const override { return false; }
-    bool HasTakenItem() const override { return false; }
-    void ClearItems() override {}
     void AddObject(const std::string& name, int a, int b) override {
         Note("panel AddObject " + name + "|" + std::to_string(a) + "|" + std::to_string(b));
     }
-    std::vector<SavedItem> GetItems() const override { return {}; }
     void SetBagState(int state, float seconds) override {
         Note("panel SetBagState " + std::to_string(state) + "|" + Num(seconds));
     }
