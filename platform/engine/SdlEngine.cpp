@@ -27,6 +27,14 @@
 
 namespace {
 
+// The virtual key of an SDL mouse button, 0 for buttons the game does not know.
+int MouseButtonKey(Uint8 button) {
+    return button == SDL_BUTTON_LEFT ? vk::LBUTTON
+           : button == SDL_BUTTON_RIGHT ? vk::RBUTTON
+           : button == SDL_BUTTON_MIDDLE ? vk::MBUTTON
+                                         : 0;
+}
+
 constexpr float MAX_FRAME_DELTA = 0.1f; // seconds: a stall (debugger, dragged window) is not a time jump
 constexpr int DEFAULT_SCREEN_WIDTH = 1024;
 constexpr int DEFAULT_SCREEN_HEIGHT = 768;
@@ -424,9 +432,23 @@ void SdlEngine::PollEvents() {
     m_typedKey = 0;
     m_typedChar = 0;
     m_wheel = 0;
+    // A mouse button reports at most one change a frame: a press and its release that arrive between two frames
+    // (a quick click while frames are slow) are seen on two frames, so the game meets both. The second change and
+    // everything after it wait in the queue for the next frame, in their order.
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleEvent(event);
+    while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (IsSecondButtonChange(event)) break;
+        SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        HandleEvent(event);
+    }
     if (g_stopSignal) RequestQuit();
+}
+
+bool SdlEngine::IsSecondButtonChange(const SDL_Event& event) const {
+    if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return false;
+    const int key = MouseButtonKey(event.button.button);
+    return key && (m_wentDown[key] || m_wentUp[key]);
 }
 
 void SdlEngine::HandleEvent(const SDL_Event& event) {
@@ -485,11 +507,7 @@ void SdlEngine::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         MapMouse(event.button.x, event.button.y);
-        const int key = event.button.button == SDL_BUTTON_LEFT    ? vk::LBUTTON
-                        : event.button.button == SDL_BUTTON_RIGHT ? vk::RBUTTON
-                        : event.button.button == SDL_BUTTON_MIDDLE ? vk::MBUTTON
-                                                                   : 0;
-        if (key) SetKey(key, event.type == SDL_MOUSEBUTTONDOWN);
+        if (const int key = MouseButtonKey(event.button.button)) SetKey(key, event.type == SDL_MOUSEBUTTONDOWN);
         break;
     }
     case SDL_MOUSEWHEEL: {

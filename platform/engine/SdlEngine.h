@@ -96,6 +96,8 @@ private:
     void TickTimer();
     void LimitFrameRate();
     void RequestQuit();
+    // True for a mouse button event whose button has already changed this frame.
+    bool IsSecondButtonChange(const SDL_Event& event) const;
     void SetKey(int key, bool down);
     void MapMouse(int windowX, int windowY);
 

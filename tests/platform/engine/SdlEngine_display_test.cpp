@@ -543,6 +543,50 @@ TEST_F(SdlEngineTest, MouseIsMappedIntoTheScreenAtAnyWindowSizeAndInputLastsOneF
     EXPECT_EQ(engine->Input_GetKey(), 0);
 }
 
+// A quick click whose press and release both arrive before a frame is seen as a press on one frame and a release
+// on the next, with the events behind it kept in their order; a button that changes once a frame is not held back.
+TEST_F(SdlEngineTest, AQuickClickBetweenTwoFramesIsSeenOnTwoFrames) {
+    const Uint32 window = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    const auto push = [window](Uint32 type, Uint8 button) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = window;
+        e.button.button = button;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = 10;
+        e.button.y = 10;
+        SDL_PushEvent(&e);
+    };
+    engine->PollEvents();
+    push(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    push(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+    push(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    push(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+    SDL_Event typed{};
+    typed.type = SDL_KEYDOWN;
+    typed.key.windowID = window;
+    typed.key.state = SDL_PRESSED;
+    typed.key.keysym.sym = SDLK_q;
+    typed.key.keysym.scancode = SDL_SCANCODE_Q;
+    SDL_PushEvent(&typed);
+
+    engine->PollEvents();
+    EXPECT_TRUE(engine->Input_KeyDown(vk::LBUTTON));
+    EXPECT_FALSE(engine->Input_KeyUp(vk::LBUTTON));
+    EXPECT_TRUE(engine->Input_KeyDown(vk::RBUTTON)) << "another button's press in the same frame is not held back";
+    EXPECT_EQ(engine->Input_GetKey(), 0) << "the key typed after the release waits for it";
+
+    engine->PollEvents();
+    EXPECT_FALSE(engine->Input_KeyDown(vk::LBUTTON));
+    EXPECT_TRUE(engine->Input_KeyUp(vk::LBUTTON));
+    EXPECT_TRUE(engine->Input_KeyUp(vk::RBUTTON));
+    EXPECT_FALSE(engine->Input_GetKeyState(vk::LBUTTON));
+    EXPECT_EQ(engine->Input_GetKey(), 'Q');
+
+    engine->PollEvents();
+    EXPECT_FALSE(engine->Input_KeyUp(vk::LBUTTON));
+}
+
 } // namespace
 
 // Under Xvfb the display has no vsync and no known rate: the default paces at 60 frames a second, an explicit
