@@ -49,12 +49,18 @@ namespace actions {
 // The EyeSpy list, tips and messages
 // ---------------------------------------------------------------------------------------------------------------
 
+void ShowMissingKey(const std::string& key) {
+    std::wstring text = MISSING_KEY_MESSAGE + ToWide(key);
+    if (text.size() > MAX_MESSAGE_CHARS) text.resize(MAX_MESSAGE_CHARS);
+    Message(text);
+}
+
 void AddStringToEyeSpy(const std::string& key, int a, int b) {
     if (!Services().HasEyeSpyList()) return;
     if (const wchar_t* text = LookUp(key))
         Services().AddEyeSpyString(text, key, a, b);
     else
-        Message(MISSING_KEY_MESSAGE + ToWide(key));
+        ShowMissingKey(key);
 }
 
 void RemoveStringFromEyeSpy(const std::string& key) {

@@ -22,6 +22,8 @@ constexpr float MESSAGE_Y = 740.0f;
 constexpr float MESSAGE_SECONDS = 3.0f;
 
 // ---- the EyeSpy list, tips and messages ----
+// The on-screen message for a string-table key that the table lacks: "Нет в таблице строк: " + key.
+void ShowMissingKey(const std::string& key);
 // Adds the key's string-table text to the panel's EyeSpy list; a key the table lacks shows the on-screen
 // message "Нет в таблице строк: " + key instead.
 void AddStringToEyeSpy(const std::string& key, int a, int b);

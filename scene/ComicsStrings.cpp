@@ -1,5 +1,6 @@
 #include "scene/ComicsStrings.h"
 
+#include "core/ScriptActions.h"
 #include "core/TextConvert.h"
 #include "luaVM/LuaReaders.h"
 #include "media/SoundManager.h"
@@ -37,9 +38,12 @@ void ComicsStrings::AddString(const std::wstring& key) {
     const std::string narrowKey = ToNarrow(key);
     if (!text) {
         m_soundName.clear();
+        // "none" only fades the current caption; any other key the table lacks says so on the screen, as every
+        // missing text of the game does.
         if (narrowKey != "none") {
             EngineRef engine;
             engine->System_Log("Caption '%s' is not in the string table", narrowKey.c_str());
+            actions::ShowMissingKey(narrowKey);
         }
         return;
     }

@@ -1,5 +1,6 @@
 #include "scene/ComicsStrings.h"
 
+#include "core/ScriptServices.h"
 #include "luaVM/LuaVM.h"
 #include "media/SoundManager.h"
 #include "platform/engine/TestSounds.h"
@@ -7,6 +8,15 @@
 #include "tests/scene/StoryTestSupport.h"
 
 namespace {
+
+// Notes the on-screen messages the game is asked to show, while it lives.
+class MessageServices : public ScriptServices {
+public:
+    MessageServices() { SetScriptServices(this); }
+    ~MessageServices() override { SetScriptServices(nullptr); }
+    void ShowMessage(const Vector2&, const std::wstring& text, float) override { messages.push_back(text); }
+    std::vector<std::wstring> messages;
+};
 
 class ComicsStringsTest : public StoryTest {
 protected:
@@ -88,6 +98,7 @@ TEST_F(ComicsStringsTest, TimeComesFromTheNarratorOrTheLengthAndNeverFallsBelowT
 }
 
 TEST_F(ComicsStringsTest, AKeyWithoutTextOnlyFadesTheCurrentCaption) {
+    MessageServices services;
     auto captions = Make(2.0f);
     captions->AddString(L"Spoken");
     for (int i = 0; i < 10; ++i) captions->Update(DT);
@@ -99,6 +110,8 @@ TEST_F(ComicsStringsTest, AKeyWithoutTextOnlyFadesTheCurrentCaption) {
     EXPECT_TRUE(Logged("Caption 'NoSuchKey' is not in the string table"));
     EXPECT_FALSE(Logged("Caption 'none' is not in the string table"));
     EXPECT_EQ(sound->GetSoundLength("narrator/NoSuchKey.ogg"), -1.0f) << "no narration is tried";
+    EXPECT_EQ(services.messages, std::vector<std::wstring>{L"Нет в таблице строк: NoSuchKey"})
+        << "a missing key says so on the screen; \"none\" says nothing";
     for (int i = 0; i < 20; ++i) captions->Update(DT);
     EXPECT_TRUE(captions->GetCaptions().empty());
 }
