@@ -61,6 +61,13 @@ function UpdateEvent(itemsMap, region)
         ComicsTaken[event] = true
         if event == "start" then
             PlayMusic("comics.ogg")
+            -- A player who starts the story for the first time is asked whether the tutorial hand should show
+            -- how to play; the comic waits under the question. (The scene's first events are only passed to
+            -- the regions, so the answer's mark is set directly.)
+            if ObjectState("Demo.TutorialAsked") ~= "yes" then
+                AskTutorial()
+                SetObjState({ "Demo.TutorialAsked" }, { "yes" })
+            end
         end
         local step = ComicsSteps[event]
         if step ~= nil then
