@@ -163,6 +163,7 @@ TEST_F(DemoScriptsTest, TitleScreenBeginsTheStoryOrResumesIt) {
 TEST_F(DemoScriptsTest, ComicStepsThroughItsCaptionsAndLeavesForTheWorkshop) {
     Load("data/scenes/Comics/Comics1.lua");
     Run(R"lua(
+        items = { ["Demo.TutorialAsked"] = "yes" }
         local timer, t = Region("Comics1.Main.Timer")
         local shown = {}
         local captions = {}
@@ -215,7 +216,7 @@ TEST_F(DemoScriptsTest, ComicStepsThroughItsCaptionsAndLeavesForTheWorkshop) {
     )lua", "comics");
 }
 
-// The tutorial question comes with the comic's first caption for a player who has not been asked yet, and only
+// The tutorial question comes before the comic's first caption for a player who has not been asked yet, and only
 // then: a replay of the comic does not ask again.
 TEST_F(DemoScriptsTest, ComicAsksTheTutorialQuestionOncePerPlayer) {
     Load("data/scenes/Comics/Comics1.lua");
@@ -228,10 +229,18 @@ TEST_F(DemoScriptsTest, ComicAsksTheTutorialQuestionOncePerPlayer) {
             Reset()
             local result = UpdateEvent(items, timer)
             assert(#Calls("AskTutorial") == case.asks, case.asked)
-            assert(result["Comics1.Main.Panel1"] == "show", "the first picture shows either way")
             local marks = Calls("SetObjState")
             assert(#marks == case.asks, case.asked)
-            if case.asks == 1 then assert(marks[1][2][1] == "Demo.TutorialAsked" and marks[1][3][1] == "yes") end
+            if case.asks == 1 then
+                assert(marks[1][2][1] == "Demo.TutorialAsked" and marks[1][3][1] == "yes")
+                -- The first caption waits for a moment after the answer (the scene stands still under it).
+                assert(result == nil and #Calls("AddComicsString") == 0)
+                assert(MethodCalled(t, "SetTime", 0.1) and t.event == "caption1")
+                Reset()
+                result = UpdateEvent(items, timer)
+            end
+            assert(result["Comics1.Main.Panel1"] == "show", case.asked)
+            assert(Calls("AddComicsString")[1][2] == "Comics1.Caption1" and #Calls("AskTutorial") == 0, case.asked)
             -- Later steps of the same comic never ask.
             t.event = "caption2"
             Reset()
