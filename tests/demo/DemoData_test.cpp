@@ -397,7 +397,15 @@ TEST_F(DemoDataTest, EveryKeyTheScenesAndGuiUseIsInItsTable) {
     }
     int keys = 0;
     for (const std::string& script : SceneScripts()) {
+        // The item window's captions come from the menus' table, like the rest of that window.
+        const std::regex itemWindow(R"re(ShowItemWindow\(\s*"[^"]*"\s*,\s*"[^"]*"\s*,\s*"([^"]+)")re");
+        std::set<std::string> captions;
+        for (auto it = std::sregex_iterator(script.begin(), script.end(), itemWindow); it != std::sregex_iterator();
+             ++it)
+            captions.insert((*it)[1]);
+        for (const std::string& key : captions) EXPECT_NE(menus.GetString(Wide(key).c_str()), nullptr) << key;
         for (const std::string& literal : StringLiterals(script)) {
+            if (captions.count(literal)) continue;
             if (literal.find('.') == std::string::npos || literal.find('/') != std::string::npos ||
                 literal.find(' ') != std::string::npos)
                 continue;

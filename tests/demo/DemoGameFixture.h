@@ -10,6 +10,7 @@
 #include "core/Startup.h"
 #include "gui/BuiltInParts.h"
 #include "gui/GameParts.h"
+#include "menu/MenuManager.h"
 #include "minigames/BuiltInKinds.h"
 #include "scene/Layer.h"
 #include "scene/LayerHolder.h"
@@ -81,11 +82,15 @@ protected:
         ASSERT_FALSE(world->HasIntro());
         Frames(5);
     }
-    // The splashes clicked away by a player who said no to the tutorial: no tutorial hand waits on a step of the
-    // first scenes (a step takes every press but its own).
-    void SkipIntroWithoutTutorial() {
-        SkipIntro();
-        world->SetTutorial(0);
+    // The title's sign starts the story; a player who has not been asked yet meets the tutorial question over
+    // the comic's first picture and answers it with the cross (keep the hints) or OK (skip them).
+    void BeginStory(bool tutorial) {
+        ClickAt(512, 620, TRANSITION_FRAMES);
+        ASSERT_TRUE(world->GetMenuManager()->IsOpen(11)) << "the tutorial question";
+        ClickAt(tutorial ? 512 + 70 : 512 - 70, 384 + 70, 30);
+        ASSERT_FALSE(world->GetMenuManager()->IsAnyOpen());
+        ASSERT_EQ(world->GetEnableTutorial(), tutorial ? 1 : 0);
+        ASSERT_EQ(world->GetVariable("Demo.TutorialAsked"), "yes") << "a replay of the comic does not ask again";
     }
     void ClickAt(float x, float y, int frames = 20) {
         engine->Click(x, y);

@@ -7,6 +7,8 @@
 
 #include "DemoGameFixture.h"
 
+#include "gui/TutorialCursorList.h"
+#include "media/SoundManager.h"
 #include "minigames/BuiltInKinds.h"
 #include "scene/LayerHolder.h"
 #include "scene/Region.h"
@@ -21,7 +23,7 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     ASSERT_EQ(Holder(), "MainMenu");
     ASSERT_NE(Find("MainMenu.Main.Title"), nullptr);
     EXPECT_EQ(Find("MainMenu.Main.Title")->GetText(), L"The Saltmere Lantern");
-    ClickAt(512, 620, TRANSITION_FRAMES);
+    BeginStory(true);
     ASSERT_EQ(Holder(), "Comics1");
     // The first picture fades in with the first caption: part-way through the fade, not popped in at full alpha.
     math::Region* panel = Find("Comics1.Main.Panel1");
@@ -37,12 +39,14 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     EXPECT_GT(panel->GetObject()->Transform().color.a, shownAt);
     Frames(20);
     Frames(std::max(0, 60 - waited));
-    EXPECT_FLOAT_EQ(world->GetComicsStrTime(), 5.0f) << "the captions' minimum time, longer than the narration";
+    // The first caption stays as long as its spoken narration, which is longer than the captions' minimum.
+    const float spoken = g_game->GetSound()->GetSoundLength("narrator/Comics1.Caption1.ogg");
+    EXPECT_GT(spoken, 5.0f);
+    EXPECT_FLOAT_EQ(world->GetComicsStrTime(), spoken);
     for (const std::string part : {"Intro", "ComicsStrings", "InGameCurtian", "FinalCurtian"})
         EXPECT_FALSE(Logged("GUI part '" + part + "' is not available in this build; that part is left out")) << part;
     EXPECT_FALSE(Find("Comics1.Main.Panel2")->IsVisible());
-    // Each caption stays as long as the game says (5 s, the captions' minimum, as the narration is shorter), then
-    // the next picture fades in.
+    // Each caption stays as long as the game says (as long as its narration), then the next picture fades in.
     Frames(390);
     EXPECT_TRUE(Find("Comics1.Main.Panel2")->IsVisible());
     EXPECT_FALSE(Find("Comics1.Main.Panel3")->IsVisible());
@@ -53,14 +57,23 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     ASSERT_EQ(Holder(), "Workshop");
     EXPECT_EQ(Item("Demo.Scene"), "Workshop/Workshop.scene");
     EXPECT_NE(SaveFile().find("currentScene = 'Workshop/Workshop.scene'"), std::string::npos) << SaveFile();
+    EXPECT_NE(SaveFile().find("enableTutorial = 1\n"), std::string::npos) << "the answer kept: " << SaveFile();
+    EXPECT_FALSE(world->GetTutorialCursors()->IsEmpty()) << "the hand points at the drawer";
     EXPECT_EQ(Find("Workshop.Main.Door")->GetEventName(), "open") << "the door opens on hover";
 
     // The drawer's close-up: the spring is taken, the cross closes it again.
     ClickAt(220, 540, 30);
     ASSERT_EQ(world->GetScene()->GetActiveLayer(), 1);
-    ClickAt(400, 360);
+    EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty()) << "the drawer's click ends its step";
+    ClickAt(400, 360, 60);
     EXPECT_FALSE(Find("Workshop.Drawer.Spring")->IsVisible());
     EXPECT_EQ(Item("Workshop.Drawer.Spring"), "taken");
+    // The item window shows the spring; until its button is pressed nothing else hears a press.
+    ASSERT_TRUE(world->IsItemWindowActive());
+    ClickAt(810, 160, 20);
+    EXPECT_EQ(world->GetScene()->GetActiveLayer(), 1) << "the cross waits for the item window";
+    ClickAt(512, 500, 90);
+    EXPECT_FALSE(world->IsItemWindowActive());
     ClickAt(810, 160, 40);
     EXPECT_EQ(world->GetScene()->GetActiveLayer(), 0);
 
@@ -118,8 +131,8 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
 }
 
 TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
-    SkipIntroWithoutTutorial();
-    ClickAt(512, 620, TRANSITION_FRAMES);
+    SkipIntro();
+    BeginStory(false);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
     ClickAt(930, 440, TRANSITION_FRAMES);
@@ -134,8 +147,8 @@ TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
 }
 
 TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
-    SkipIntroWithoutTutorial();
-    ClickAt(512, 620, TRANSITION_FRAMES);
+    SkipIntro();
+    BeginStory(false);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
     // The clockwork's repair needs the bag; its result is set the way the reward windows set states.
@@ -160,19 +173,25 @@ TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
     EXPECT_GE(Find("Finale.Main.Fireworks")->GetObject()->GetEmitterId(), 0);
     EXPECT_FALSE(Find("Finale.Main.TheEnd")->GetText().empty());
 
+    // "Continue": the final curtain falls on the finale and rises on the title screen, once.
+    ActionRecorder heard;
     ClickAt(900, 700, TRANSITION_FRAMES);
     EXPECT_EQ(Holder(), "MainMenu");
+    EXPECT_EQ(heard.Count("PlayEffectSound", "comics/curtain.ogg"), 2);
+    EXPECT_EQ(Item("Demo.Curtain"), "up");
     EXPECT_EQ(Item("Demo.Finished"), "yes");
     EXPECT_EQ(g_settings->GetGameComplete(L"Guest"), 1);
 }
 
 TEST_F(DemoGameTest, ComicRunsToItsEndAndLeavesOnce) {
     SkipIntro();
-    ClickAt(512, 620, TRANSITION_FRAMES);
+    BeginStory(false);
     ASSERT_EQ(Holder(), "Comics1");
-    // Three captions of 5 s each, then the workshop.
-    Frames(3 * 300 + TRANSITION_FRAMES + 30);
+    // Three narrated captions, each spoken for longer than the captions' minimum of 5 s, then the workshop.
+    int frames = 0;
+    for (; frames < 60 * 60 && Holder() == "Comics1"; ++frames) Frames(1);
     ASSERT_EQ(Holder(), "Workshop");
+    EXPECT_GT(frames, 3 * 300) << "the narration, not the minimum, paces the captions";
     EXPECT_EQ(Item("Comics1.Main.Timer"), "start") << "a later visit starts the comic from its beginning";
     EXPECT_EQ(Item("Comics1.Main.Panel3"), "hidden");
     EXPECT_EQ(g_settings->GetUnlockedPages(L"Guest"), std::vector<int>{0}) << "the diary page opens once";
@@ -181,8 +200,8 @@ TEST_F(DemoGameTest, ComicRunsToItsEndAndLeavesOnce) {
 TEST_F(DemoGameTest, HarbourTideClockIsAClockMiniGame) {
     // The program registers its mini-game kinds at start-up; the harbour builds its clock when it loads.
     minigames::RegisterBuiltInKinds();
-    SkipIntroWithoutTutorial();
-    ClickAt(512, 620, TRANSITION_FRAMES);
+    SkipIntro();
+    BeginStory(false);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ClickAt(930, 440, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Harbour");
@@ -214,8 +233,8 @@ TEST_F(DemoGameTest, HarbourTideClockIsAClockMiniGame) {
 // The harbour's gulls and waves are heard now and then.
 TEST_F(DemoGameTest, HarbourAmbientSoundsAreHeard) {
     ActionRecorder heard;
-    SkipIntroWithoutTutorial();
-    ClickAt(512, 620, TRANSITION_FRAMES);
+    SkipIntro();
+    BeginStory(false);
     ClickAt(960, 580, TRANSITION_FRAMES);
     ClickAt(930, 440, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Harbour");

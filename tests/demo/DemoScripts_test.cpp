@@ -147,12 +147,23 @@ TEST_F(DemoScriptsTest, TitleScreenBeginsTheStoryOrResumesIt) {
         LeftMouseDown({ ["Demo.Scene"] = "Harbour/Harbour.scene" }, "none", begin)
         assert(Calls("ChangeScene")[1][2] == "Harbour/Harbour.scene")
         assert(Hint() == false)
+        -- The curtain that fell at the end rises on the title screen, once.
+        local back = Region("MainMenu.Main.Back")
+        for _, case in ipairs({ { curtain = "down", rises = 1 }, { curtain = "up", rises = 0 } }) do
+            Reset()
+            UpdateEvent({ ["Demo.Curtain"] = case.curtain }, back)
+            assert(#Calls("CurtianUp") == case.rises and #Calls("SetObjState") == case.rises, case.curtain)
+            if case.rises == 1 then
+                assert(Calls("CurtianUp")[1][2] == 2 and Calls("SetObjState")[1][3][1] == "up")
+            end
+        end
     )lua", "title");
 }
 
 TEST_F(DemoScriptsTest, ComicStepsThroughItsCaptionsAndLeavesForTheWorkshop) {
     Load("data/scenes/Comics/Comics1.lua");
     Run(R"lua(
+        items = { ["Demo.TutorialAsked"] = "yes" }
         local timer, t = Region("Comics1.Main.Timer")
         local shown = {}
         local captions = {}
@@ -203,6 +214,40 @@ TEST_F(DemoScriptsTest, ComicStepsThroughItsCaptionsAndLeavesForTheWorkshop) {
         LeftMouseDown(items, "none", Region("Comics1.Main.Next"))
         assert(#Calls("OpenDiaryPage") == 0)
     )lua", "comics");
+}
+
+// The tutorial question comes before the comic's first caption for a player who has not been asked yet, and only
+// then: a replay of the comic does not ask again.
+TEST_F(DemoScriptsTest, ComicAsksTheTutorialQuestionOncePerPlayer) {
+    Load("data/scenes/Comics/Comics1.lua");
+    Run(R"lua(
+        local timer, t = Region("Comics1.Main.Timer", "none")
+        for _, case in ipairs({ { asked = "none", asks = 1 }, { asked = "yes", asks = 0 } }) do
+            items = { ["Demo.TutorialAsked"] = case.asked }
+            ComicsTaken = {}
+            t.event = "none"
+            Reset()
+            local result = UpdateEvent(items, timer)
+            assert(#Calls("AskTutorial") == case.asks, case.asked)
+            local marks = Calls("SetObjState")
+            assert(#marks == case.asks, case.asked)
+            if case.asks == 1 then
+                assert(marks[1][2][1] == "Demo.TutorialAsked" and marks[1][3][1] == "yes")
+                -- The first caption waits for a moment after the answer (the scene stands still under it).
+                assert(result == nil and #Calls("AddComicsString") == 0)
+                assert(MethodCalled(t, "SetTime", 0.1) and t.event == "caption1")
+                Reset()
+                result = UpdateEvent(items, timer)
+            end
+            assert(result["Comics1.Main.Panel1"] == "show", case.asked)
+            assert(Calls("AddComicsString")[1][2] == "Comics1.Caption1" and #Calls("AskTutorial") == 0, case.asked)
+            -- Later steps of the same comic never ask.
+            t.event = "caption2"
+            Reset()
+            UpdateEvent(items, timer)
+            assert(#Calls("AskTutorial") == 0)
+        end
+    )lua", "comic tutorial");
 }
 
 TEST_F(DemoScriptsTest, WorkshopClockworkTakesItsPartsInEitherOrderThenOil) {
@@ -308,7 +353,8 @@ TEST_F(DemoScriptsTest, WorkshopDoorDrawerCloseUpAndHints) {
         assert(Calls("EnableLayer")[1][2] == 1)
         local spring, s = Region("Workshop.Drawer.Spring")
         result = LeftMouseDown(items, "none", spring)
-        assert(Calls("AddObjectToBag")[1][3] == "Spring" and result["Workshop.Drawer.Spring"] == "taken")
+        assert(Calls("ShowItemWindow")[1][2] == "Spring" and Calls("ShowItemWindow")[1][4] == "ItemWindow.Spring")
+        assert(#Calls("AddObjectToBag") == 0 and result["Workshop.Drawer.Spring"] == "taken")
         local again, a = Region("Workshop.Drawer.Spring", "taken")
         UpdateEvent(items, again)
         assert(MethodCalled(a, "SetVisible", false))
@@ -432,6 +478,50 @@ TEST_F(DemoScriptsTest, MapLeadsToItsPlacesAndBack) {
     )lua", "map");
 }
 
+// In the cottage and the boathouse the hint leads to the puzzles in a fixed order, skipping the solved ones, and
+// the last puzzle solved, whichever it is, opens the place's diary page once.
+TEST_F(DemoScriptsTest, CottageAndBoathouseHintTheNextPuzzleAndOpenTheirDiaryPage) {
+    const struct {
+        const char* script;
+        const char* place;
+        int page;
+    } places[] = {{"data/scenes/Cottage/Cottage.lua", "Cottage", 1},
+                  {"data/scenes/Boathouse/Boathouse.lua", "Boathouse", 2}};
+    for (const auto& place : places) {
+        Load(place.script);
+        Run("PLACE, PAGE = '" + std::string(place.place) + "', " + std::to_string(place.page), "place");
+        Run(R"lua(
+            local MAIN = PLACE .. ".Main."
+            local order, puzzles = _G[PLACE .. "Order"], _G[PLACE .. "Puzzles"]
+            local layer = 0
+            function GetActiveLayer() return layer end
+            -- Solved first to last, then with the first one left for the end.
+            for _, last in ipairs({ #order, 1 }) do
+                items = {}
+                local sequence = {}
+                for i = 1, #order do if i ~= last then sequence[#sequence + 1] = order[i] end end
+                sequence[#sequence + 1] = order[last]
+                for i, name in ipairs(sequence) do
+                    Reset()
+                    assert(Hint() == true, name)
+                    local expected = items[MAIN .. order[1]] == "solved" and name or order[1]
+                    assert(Calls("GetPosForObject")[1][2] == MAIN .. expected, name)
+                    layer = puzzles[name].layer
+                    Reset()
+                    local result = MiniGameComplete()
+                    assert(result[MAIN .. name] == "solved", name)
+                    items[MAIN .. name] = "solved"
+                    local pages = Calls("OpenDiaryPage")
+                    assert(#pages == (i == #sequence and 1 or 0), name)
+                    if i == #sequence then assert(pages[1][2] == PAGE) end
+                end
+                Reset()
+                assert(Hint() == false and #Calls("SetHintPoints") == 0)
+            end
+        )lua", place.place);
+    }
+}
+
 TEST_F(DemoScriptsTest, FinalePlaysTheVideoThenEndsTheGame) {
     Load("data/scenes/Finale/Finale.lua");
     Run(R"lua(
@@ -449,7 +539,8 @@ TEST_F(DemoScriptsTest, FinalePlaysTheVideoThenEndsTheGame) {
         Reset()
         result = LeftMouseDown(items, "none", Region("Finale.Main.Continue"))
         assert(Called("SetGameComplete") and Called("GoToMainMenu"))
+        assert(Calls("CurtianUp")[1][2] == 1 and result["Demo.Curtain"] == "down", "the final curtain falls")
         assert(result["Demo.Finished"] == "yes")
-        assert(Calls("OpenDiaryPage")[1][2] == 1 and result["Demo.Diary"] == "2")
+        assert(Calls("OpenDiaryPage")[1][2] == 3 and result["Demo.Diary"] == "2")
     )lua", "finale");
 }

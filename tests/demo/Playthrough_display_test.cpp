@@ -243,6 +243,7 @@ struct Checkpoint {
     bool saveRead = false;
     std::vector<int> openMenus;
     std::wstring player; // the current player
+    bool itemWindow = false; // the item window is up
 };
 
 // The itemsMap entries the walk changes.
@@ -305,6 +306,7 @@ protected:
             point.saveRead = ReadProfile(m_saveFolder + "player1.sav", point.save);
             if (const MenuManager* menus = m_world->GetMenuManager()) point.openMenus = menus->GetOpenIds();
             if (g_settings) point.player = g_settings->GetCurrentPlayer();
+            point.itemWindow = m_world->IsItemWindowActive();
             point.shot = m_data.Str() + "/" + label + ".png";
             EngineRef engine;
             engine->System_Snapshot(point.shot.c_str());
@@ -457,13 +459,17 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     m_player.Wait(Frames(0.5f));
     Observe("title");
     m_player.Click(512, 620, SCENE_CHANGE);
+    Observe("tutorial asked");
+    m_player.Click(512 + 70, 384 + 70, Frames(0.5f)); // the cross: keep the hints
     Observe("comic");
     m_player.Click(960, 580, SCENE_CHANGE);
     Observe("workshop");
     // ---- The drawer's close-up: the spring is taken, the cross closes it ----
     m_player.Click(220, 540, Frames(1.0f));
     Observe("drawer");
-    m_player.Click(400, 360, Frames(0.5f));
+    m_player.Click(400, 360, Frames(1.0f));
+    Observe("spring shown");
+    m_player.Click(512, 500, Frames(1.2f)); // the item window's button sends the spring into the bag
     m_player.Click(810, 160, Frames(1.0f));
     // ---- The curiosity shelf: the six things of the list, then the way down with the gear ----
     m_player.Click(190, 300, SCENE_CHANGE);
@@ -507,6 +513,10 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
         {"shelf cleared", "Shelf"}, {"workshop with the parts", "Workshop"}, {"clockwork mended", "Workshop"},
         {"map", "Map"}, {"back from the map", "Workshop"},
     });
+    EXPECT_EQ(Seen("tutorial asked").openMenus, std::vector<int>{11}) << "a first start of the story asks";
+    EXPECT_TRUE(Seen("spring shown").itemWindow) << "the spring is shown in the item window";
+    EXPECT_FALSE(Seen("shelf").itemWindow);
+    EXPECT_TRUE(Seen("comic").openMenus.empty());
 
     // The intro's first splash is the last entry of its list, the studio's picture, over the whole screen.
     EXPECT_GT(BackShare(Shot("first splash"), LoadPicture(DEMO_PACK_TREE "/data/gui/Intro/Studio.png")), 0.8);
@@ -624,8 +634,8 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     EXPECT_EQ(save.itemsMap["Demo.Scene"], "Harbour/Harbour.scene");
     EXPECT_EQ(save.itemsMap["Workshop.Main.Clock"], "fixed") << "what the earlier session saved is kept";
     EXPECT_EQ(save.itemsMap["Harbour.Main.Lighthouse"], "lit") << "from now on the harbour's lantern glows";
-    EXPECT_NE(std::find(save.unlockPages.begin(), save.unlockPages.end(), 1), save.unlockPages.end())
-        << "the end opens the diary's second page";
+    EXPECT_NE(std::find(save.unlockPages.begin(), save.unlockPages.end(), 3), save.unlockPages.end())
+        << "the end opens the diary's last page";
     std::unique_ptr<Settings> settings = Settings::Load(m_saveFolder + "settings.dat", &error);
     ASSERT_NE(settings, nullptr) << error;
     EXPECT_EQ(settings->GetCurrentPlayer(), L"Guest");
@@ -660,6 +670,8 @@ TEST_F(PlaythroughTest, AFirstStartAsksForANameAndTheNewPlayerIsSaved) {
     m_player.Click(940, 250, Frames(0.8f)); // play
     Observe("game type asked");
     m_player.Click(362, 330, Frames(1.0f) + SCENE_CHANGE); // Classic
+    Observe("tutorial asked");
+    m_player.Click(512 + 70, 384 + 70, Frames(0.5f)); // the cross: keep the hints
     Observe("comic");
     m_player.Do([] { actions::ReturnToMainMenu(); });
     m_player.Wait(SCENE_CHANGE);
@@ -681,6 +693,7 @@ TEST_F(PlaythroughTest, AFirstStartAsksForANameAndTheNewPlayerIsSaved) {
     EXPECT_TRUE(Seen("title with the new player").openMenus.empty());
     EXPECT_EQ(Seen("title with the new player").player, L"ROSA");
     EXPECT_EQ(Seen("game type asked").openMenus, std::vector<int>{10});
+    EXPECT_EQ(Seen("tutorial asked").openMenus, std::vector<int>{11}) << "after the game type, the tutorial";
     EXPECT_TRUE(Seen("comic").openMenus.empty());
     EXPECT_EQ(Seen("exit asked").openMenus, std::vector<int>{8});
 
@@ -690,7 +703,8 @@ TEST_F(PlaythroughTest, AFirstStartAsksForANameAndTheNewPlayerIsSaved) {
         expectedPlayers += "\t\t--Player" + std::to_string(slot - 1) + "\n\t\t{\n\t\t\tname = '" +
                            std::string(rosa ? "ROSA" : "") + "',\n\t\t\tfileName = 'player" + std::to_string(slot) +
                            ".sav',\n\t\t\tstep = " + (rosa ? "0" : "-1") +
-                           ",\n\t\t\tenableTutorial = 0,\n\t\t\tenableMap = 0,\n\t\t\tage = 0,\n\t\t\tgameType = " +
+                           ",\n\t\t\tenableTutorial = " + (rosa ? "1" : "0") +
+                           ",\n\t\t\tenableMap = 0,\n\t\t\tage = 0,\n\t\t\tgameType = " +
                            (rosa ? "1" : "0") + "\n\t\t}" + (slot < 5 ? "," : "") + "\n";
     }
     const std::string expectedSettings = "settings =\n{\n\tSoundVolume = 70,\n\tFXVolume = 80,\n\tWindow = 1,\n"
@@ -703,9 +717,10 @@ TEST_F(PlaythroughTest, AFirstStartAsksForANameAndTheNewPlayerIsSaved) {
         return text.str();
     };
     EXPECT_EQ(fileText("settings.dat"), expectedSettings);
-    EXPECT_EQ(fileText("player1.sav"), "guiAge = 0\n\nenableTutorial = 0\n\nenableMap = 0\n\ngameType = 1\n\n"
+    EXPECT_EQ(fileText("player1.sav"), "guiAge = 0\n\nenableTutorial = 1\n\nenableMap = 0\n\ngameType = 1\n\n"
                                        "age = 0\n\ngameComplete = 0\n\ncurrentScene = 'Comics/Comics1.scene'\n\n"
                                        "Items =\n{\n}\n\nunlockPages = {}\n\nitemsMap = \n{\n"
-                                       "\t['Comics1.Main.Panel1'] = 'shown',\n\t['unknow'] = 'unknow'\n}\n\n");
+                                       "\t['Comics1.Main.Panel1'] = 'show',\n\t['Comics1.Main.Timer'] = 'caption1',\n"
+                                       "\t['Demo.TutorialAsked'] = 'yes',\n\t['unknow'] = 'unknow'\n}\n\n");
     EXPECT_FALSE(std::filesystem::exists(m_saveFolder + "player2.sav")) << "only the new player's file is written";
 }

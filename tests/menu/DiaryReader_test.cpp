@@ -41,11 +41,14 @@ TEST_F(DiaryReaderTest, TheDemoDescriptionMakesTheDiary) {
     EXPECT_EQ(diary->Items().size(), 3u);
     EXPECT_NE(diary->GetBack(), nullptr);
     EXPECT_EQ(diary->GetPosition(), (Vector2{512, 384}));
-    ASSERT_EQ(diary->GetPageCount(), 2u);
+    // The arrival, the cottage, the boathouse and the end.
+    ASSERT_EQ(diary->GetPageCount(), 4u);
     EXPECT_EQ(diary->GetPage(0).texts.size(), 1u);
     EXPECT_EQ(diary->GetPage(0).pictures.size(), 0u);
-    EXPECT_EQ(diary->GetPage(1).pictures.size(), 1u);
-    EXPECT_EQ(diary->GetPage(1).texts[0]->GetKey(), "Diary.Page2");
+    EXPECT_EQ(diary->GetPage(1).texts[0]->GetKey(), "Diary.Cottage");
+    EXPECT_EQ(diary->GetPage(2).texts[0]->GetKey(), "Diary.Boathouse");
+    EXPECT_EQ(diary->GetPage(3).pictures.size(), 1u);
+    EXPECT_EQ(diary->GetPage(3).texts[0]->GetKey(), "Diary.Page2");
 }
 
 TEST_F(DiaryReaderTest, ValuesReachTheWidgetsWhichStayRelativeUntilInit) {

@@ -293,6 +293,18 @@ DiaryMenu = {
         },
         {
             texts = {
+                { id = "Diary.Cottage", color = INK, pos = {-200, -40}, sizeRect = {320, 400}, sizeText = 24 },
+            },
+            pictures = {},
+        },
+        {
+            texts = {
+                { id = "Diary.Boathouse", color = INK, pos = {-200, -40}, sizeRect = {320, 400}, sizeText = 24 },
+            },
+            pictures = {},
+        },
+        {
+            texts = {
                 { id = "Diary.Page2", color = INK, pos = {200, -40}, sizeRect = {320, 400}, sizeText = 24 },
             },
             pictures = { picture("data/gui/Menu/Ornament", 200, 200) },

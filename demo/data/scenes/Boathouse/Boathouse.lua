@@ -20,6 +20,21 @@ BoathousePuzzles = {
     Figurehead = { layer = 7, button = {872, 160}, open = "Boathouse.Tip.Figurehead" },
 }
 
+-- The order in which the hint leads through the puzzles with an end.
+BoathouseOrder = { "Spyglass", "Rails", "Window", "WindowBoxes" }
+-- The diary's page about the boathouse, opened when the last of those is solved.
+local DIARY_PAGE = 2
+
+-- True when every puzzle with an end but `except` is solved.
+local function OthersSolved(except)
+    for _, name in ipairs(BoathouseOrder) do
+        if name ~= except and ObjectState(MAIN .. name) ~= "solved" then
+            return false
+        end
+    end
+    return true
+end
+
 function UpdateEvent(itemsMap, region)
     if region:GetName() == "Back" then
         PlayMusic("harbour.ogg")
@@ -57,6 +72,9 @@ function MiniGameComplete()
             AddSound("found.ogg", 0)
             AddQuestTip(puzzle.done)
             ReturnToMainLayer()
+            if OthersSolved(name) then
+                OpenDiaryPage(DIARY_PAGE)
+            end
             return { [MAIN .. name] = "solved" }
         end
     end
@@ -73,8 +91,8 @@ function UpdateCursor(region)
 end
 
 function Hint()
-    for name, puzzle in pairs(BoathousePuzzles) do
-        if puzzle.done ~= nil and ObjectState(MAIN .. name) ~= "solved" then
+    for _, name in ipairs(BoathouseOrder) do
+        if ObjectState(MAIN .. name) ~= "solved" then
             SetHintPoints({ GetPosForObject(MAIN .. name) })
             return true
         end

@@ -6,7 +6,7 @@ local FIRST_SCENE = "Workshop/Workshop.scene"
 
 -- Each step: the caption key, the picture that fades in, and the step after it.
 ComicsSteps = {
-    start = { caption = "Comics1.Caption1", picture = "Panel1", next = "caption2" },
+    caption1 = { caption = "Comics1.Caption1", picture = "Panel1", next = "caption2" },
     caption2 = { caption = "Comics1.Caption2", picture = "Panel2", next = "caption3" },
     caption3 = { caption = "Comics1.Caption3", picture = "Panel3", next = "finish" },
 }
@@ -61,6 +61,18 @@ function UpdateEvent(itemsMap, region)
         ComicsTaken[event] = true
         if event == "start" then
             PlayMusic("comics.ogg")
+            -- A player who starts the story for the first time is asked whether the tutorial hand should show
+            -- how to play. The scene stands still under the question, so the first caption and its narration
+            -- begin a moment after the answer. (The scene's first events are only passed to the regions, so the
+            -- question's mark is set directly.)
+            if ObjectState("Demo.TutorialAsked") ~= "yes" then
+                AskTutorial()
+                SetObjState({ "Demo.TutorialAsked" }, { "yes" })
+                Wait(region, 0.1, "caption1")
+                return nil
+            end
+            event = "caption1"
+            ComicsTaken[event] = true
         end
         local step = ComicsSteps[event]
         if step ~= nil then

@@ -14,6 +14,21 @@ CottagePuzzles = {
                    done = "Cottage.Tip.WritingBoxDone" },
 }
 
+-- The order in which the hint leads through the puzzles.
+CottageOrder = { "Enlarger", "Chart", "SeaChest", "Pipes", "WritingBox" }
+-- The diary's page about the cottage, opened when its last puzzle is solved.
+local DIARY_PAGE = 1
+
+-- True when every puzzle but `except` is solved.
+local function OthersSolved(except)
+    for _, name in ipairs(CottageOrder) do
+        if name ~= except and ObjectState(MAIN .. name) ~= "solved" then
+            return false
+        end
+    end
+    return true
+end
+
 function UpdateEvent(itemsMap, region)
     if region:GetName() == "Back" then
         PlayMusic("workshop.ogg")
@@ -51,6 +66,9 @@ function MiniGameComplete()
             AddSound("found.ogg", 0)
             AddQuestTip(puzzle.done)
             ReturnToMainLayer()
+            if OthersSolved(name) then
+                OpenDiaryPage(DIARY_PAGE)
+            end
             return { [MAIN .. name] = "solved" }
         end
     end
@@ -68,7 +86,7 @@ function UpdateCursor(region)
 end
 
 function Hint()
-    for name, _ in pairs(CottagePuzzles) do
+    for _, name in ipairs(CottageOrder) do
         if ObjectState(MAIN .. name) ~= "solved" then
             SetHintPoints({ GetPosForObject(MAIN .. name) })
             return true

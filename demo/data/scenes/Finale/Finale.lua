@@ -39,11 +39,14 @@ function LeftMouseDown(itemsMap, item, region)
         AddSound("ButtonClick.ogg", 0)
         AddComicsString("none")
         SetGameComplete()
+        -- The final curtain falls on the story; the title screen raises it again.
+        CurtianUp(1)
         if ObjectState("Demo.Diary") ~= "2" then
-            OpenDiaryPage(1)
+            OpenDiaryPage(3)
         end
         GoToMainMenu()
         return { ["Demo.Finished"] = "yes", ["Demo.Scene"] = "Harbour/Harbour.scene", ["Demo.Diary"] = "2",
+                 ["Demo.Curtain"] = "down",
                  [MAIN .. "Video"] = "none" }
     end
     return nil

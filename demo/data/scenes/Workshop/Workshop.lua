@@ -167,8 +167,8 @@ function LeftMouseDown(itemsMap, item, region)
     elseif name == "Cat" then
         MoveCat(region)
     elseif name == "Spring" then
-        AddObjectToBag("", "Spring")
-        AddSound("takeIt.ogg", 0)
+        -- The spring is shown in the item window; its button sends it into the bag.
+        ShowItemWindow("Spring", "", "ItemWindow.Spring")
         AddQuestTip("Tutorial.Bag")
         region:SetVisible(false)
         return { [DRAWER .. "Spring"] = "taken" }
