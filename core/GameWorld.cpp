@@ -9,6 +9,7 @@
 #include "core/ClickCounter.h"
 #include "core/Game.h"
 #include "core/RegionBinding.h"
+#include "core/ScriptPictureNames.h"
 #include "core/Settings.h"
 #include "core/TextConvert.h"
 #include "core/WorldSceneLinks.h"
@@ -21,6 +22,7 @@
 #include "media/MP_Platform_POSIX.h"
 #include "media/ResourceManager.h"
 #include "media/StringTable.h"
+#include "platform/engine/TexturePrefetch.h"
 #include "menu/IMenu.h"
 #include "menu/MenuManager.h"
 #include "scene/LayerHolder.h"
@@ -92,6 +94,9 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
     LuaVM gui(false);
     gui.RunScript("data/gui/gui.lua", fromPack);
     lua_State* state = gui.GetState();
+    // The GUI pieces load the picture files their descriptions name one after another when they are built (the
+    // guide's pages, the curtains, ...): worker threads decode them meanwhile, while the particles load.
+    PrefetchMoreTextures(engine.get(), CollectPictureNames(state));
     m_gamePlayMenu = ReadPart<gui::IGamePlayPanel>(state, "GamePlayMenu", readers.gamePlayMenu);
     {
         LuaStackGuard guard(state, __FILE__, __LINE__);

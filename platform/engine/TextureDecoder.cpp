@@ -29,13 +29,25 @@ void TextureDecoder::Start(const std::vector<std::string>& names) {
         m_items.clear();
         m_queue.clear();
         m_next = 0;
-        for (const std::string& name : names) {
-            if (m_queue.size() >= MAX_BATCH) break;
-            if (name.empty() || !m_items.emplace(name, std::make_shared<Item>()).second) continue;
-            m_queue.push_back(name);
-        }
+        Queue(names);
     }
     m_wake.notify_all();
+}
+
+void TextureDecoder::Add(const std::vector<std::string>& names) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Queue(names);
+    }
+    m_wake.notify_all();
+}
+
+void TextureDecoder::Queue(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (m_queue.size() >= MAX_BATCH) break;
+        if (name.empty() || !m_items.emplace(name, std::make_shared<Item>()).second) continue;
+        m_queue.push_back(name);
+    }
 }
 
 void TextureDecoder::Cancel() {

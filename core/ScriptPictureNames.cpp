@@ -1,0 +1,60 @@
+#include "core/ScriptPictureNames.h"
+
+#include <lua.hpp>
+
+#include <set>
+
+namespace {
+
+bool EndsWithPictureSuffix(const std::string& text) {
+    for (const char* suffix : {".png", ".jpg", ".jpeg"}) {
+        const std::string ending(suffix);
+        if (text.size() <= ending.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < ending.size() && same; ++i) {
+            const char c = text[text.size() - ending.size() + i];
+            same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == ending[i];
+        }
+        if (same) return true;
+    }
+    return false;
+}
+
+struct Walk {
+    lua_State* state;
+    std::set<const void*> tables;
+    std::set<std::string> seen;
+    std::vector<std::string> names;
+
+    // Walks the table at the top of the stack.
+    void Table(int depth) {
+        if (depth > PICTURE_NAMES_MAX_DEPTH || !tables.insert(lua_topointer(state, -1)).second) return;
+        if (!lua_checkstack(state, 3)) return;
+        lua_pushnil(state);
+        while (lua_next(state, -2) != 0) {
+            // Only real strings: lua_tolstring on a number would change the key under lua_next.
+            if (lua_type(state, -1) == LUA_TSTRING) {
+                std::size_t length = 0;
+                const char* text = lua_tolstring(state, -1, &length);
+                std::string value(text, length);
+                if (names.size() < PICTURE_NAMES_MAX_NAMES && EndsWithPictureSuffix(value) &&
+                    seen.insert(value).second)
+                    names.push_back(std::move(value));
+            } else if (lua_type(state, -1) == LUA_TTABLE) {
+                Table(depth + 1);
+            }
+            lua_pop(state, 1);
+        }
+    }
+};
+
+} // namespace
+
+std::vector<std::string> CollectPictureNames(lua_State* state) {
+    if (!state) return {};
+    Walk walk{state, {}, {}, {}};
+    lua_pushvalue(state, LUA_GLOBALSINDEX);
+    walk.Table(0);
+    lua_pop(state, 1);
+    return walk.names;
+}
