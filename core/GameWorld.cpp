@@ -9,7 +9,7 @@
 #include "core/ClickCounter.h"
 #include "core/Game.h"
 #include "core/RegionBinding.h"
-#include "core/ScriptPictureNames.h"
+#include "core/ScriptStrings.h"
 #include "core/Settings.h"
 #include "core/TextConvert.h"
 #include "core/WorldSceneLinks.h"
@@ -69,6 +69,20 @@ std::unique_ptr<Part> ReadPart(lua_State* state, const char* name, const Reader&
     LuaPop(state, 1);
     return part;
 }
+
+// The picture files behind the sprites and animations of `resources` that the script's data names.
+std::vector<std::string> GuiPictureFiles(const ResourceManager& resources, lua_State* state) {
+    std::vector<std::string> files;
+    for (const std::string& name : CollectScriptStrings(state)) {
+        const ResDesc* desc = resources.FindDescriptor(ResKind::Sprite, name.c_str());
+        if (!desc) desc = resources.FindDescriptor(ResKind::Animation, name.c_str());
+        if (!desc) continue;
+        const std::string& texture = static_cast<const RSprite*>(desc)->sprite.texture;
+        const auto* file = static_cast<const RTexture*>(resources.FindDescriptor(ResKind::Texture, texture.c_str()));
+        files.push_back(file ? file->filename : texture);
+    }
+    return files;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -94,9 +108,6 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
     LuaVM gui(false);
     gui.RunScript("data/gui/gui.lua", fromPack);
     lua_State* state = gui.GetState();
-    // The GUI pieces load the picture files their descriptions name one after another when they are built (the
-    // guide's pages, the curtains, ...): worker threads decode them meanwhile, while the particles load.
-    PrefetchMoreTextures(engine.get(), CollectPictureNames(state));
     m_gamePlayMenu = ReadPart<gui::IGamePlayPanel>(state, "GamePlayMenu", readers.gamePlayMenu);
     {
         LuaStackGuard guard(state, __FILE__, __LINE__);
@@ -111,6 +122,10 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
         }
     }
     m_intro = ReadPart<gui::IIntro>(state, "Intro", readers.intro, settingsNew);
+    // The GUI pieces load the pictures their descriptions name one after another when they are built (the guide's
+    // pages, the curtains, ...): worker threads decode those first, while the particles load. Asked after the
+    // intro, whose own resources replaced the batch of the GUI's resource script.
+    PrefetchMoreTextures(engine.get(), GuiPictureFiles(*m_guiResources, state));
 
     BuildCursors();
     StartParticles();

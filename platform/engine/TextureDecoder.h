@@ -36,7 +36,8 @@ public:
 
     // Replaces the batch: pictures of the previous one not yet taken are dropped.
     void Start(const std::vector<std::string>& names);
-    // Adds names to the batch, after the ones already in it; names it already holds are not read twice.
+    // Adds names to the batch ahead of the ones still waiting, in their order: they are wanted sooner. A name the
+    // batch already holds and no worker has begun moves forward; one begun or finished is not read twice.
     void Add(const std::vector<std::string>& names);
     // Drops the batch (the files it read may have changed, e.g. a pack was attached or removed).
     void Cancel();
