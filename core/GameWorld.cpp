@@ -9,6 +9,7 @@
 #include "core/ClickCounter.h"
 #include "core/Game.h"
 #include "core/RegionBinding.h"
+#include "core/ScriptStrings.h"
 #include "core/Settings.h"
 #include "core/TextConvert.h"
 #include "core/WorldSceneLinks.h"
@@ -21,6 +22,7 @@
 #include "media/MP_Platform_POSIX.h"
 #include "media/ResourceManager.h"
 #include "media/StringTable.h"
+#include "platform/engine/TexturePrefetch.h"
 #include "menu/IMenu.h"
 #include "menu/MenuManager.h"
 #include "scene/LayerHolder.h"
@@ -67,6 +69,20 @@ std::unique_ptr<Part> ReadPart(lua_State* state, const char* name, const Reader&
     LuaPop(state, 1);
     return part;
 }
+
+// The picture files behind the sprites and animations of `resources` that the script's data names.
+std::vector<std::string> GuiPictureFiles(const ResourceManager& resources, lua_State* state) {
+    std::vector<std::string> files;
+    for (const std::string& name : CollectScriptStrings(state)) {
+        const ResDesc* desc = resources.FindDescriptor(ResKind::Sprite, name.c_str());
+        if (!desc) desc = resources.FindDescriptor(ResKind::Animation, name.c_str());
+        if (!desc) continue;
+        const std::string& texture = static_cast<const RSprite*>(desc)->sprite.texture;
+        const auto* file = static_cast<const RTexture*>(resources.FindDescriptor(ResKind::Texture, texture.c_str()));
+        files.push_back(file ? file->filename : texture);
+    }
+    return files;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -106,6 +122,10 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
         }
     }
     m_intro = ReadPart<gui::IIntro>(state, "Intro", readers.intro, settingsNew);
+    // The GUI pieces load the pictures their descriptions name one after another when they are built (the guide's
+    // pages, the curtains, ...): worker threads decode those first, while the particles load. Asked after the
+    // intro, whose own resources replaced the batch of the GUI's resource script.
+    PrefetchMoreTextures(engine.get(), GuiPictureFiles(*m_guiResources, state));
 
     BuildCursors();
     StartParticles();

@@ -469,7 +469,11 @@ void PrefetchTextures(Engine* engine, const std::vector<std::string>& filenames)
     if (auto* base = dynamic_cast<EngineBase*>(engine)) base->Texture_Prefetch(filenames);
 }
 
-void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames) {
+void PrefetchMoreTextures(Engine* engine, const std::vector<std::string>& filenames) {
+    if (auto* base = dynamic_cast<EngineBase*>(engine)) base->Texture_Prefetch(filenames, true);
+}
+
+void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, bool keepBatch) {
     if (!m_decoder) {
         // The image decoders initialise themselves on first use, which is not safe from two threads at once.
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -480,7 +484,8 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames) {
             [](const void* bytes, std::uint32_t size, TextureData& out) { return DecodeImage(bytes, size, out); },
             workers);
     }
-    m_decoder->Start(filenames);
+    if (keepBatch) m_decoder->Add(filenames);
+    else m_decoder->Start(filenames);
 }
 
 HTEXTURE EngineBase::Texture_Create(int width, int height) {

@@ -89,8 +89,9 @@ public:
 
     // Starts reading and decoding these pictures on worker threads; a later Texture_Load of the same name takes
     // the result, which is exactly what it would have made itself. Only a hint: the pictures of a batch that are
-    // never loaded are dropped when the next batch comes or the packs change.
-    void Texture_Prefetch(const std::vector<std::string>& filenames);
+    // never loaded are dropped when the next batch comes or the packs change. With `keepBatch` the pictures join
+    // the current batch instead of replacing it.
+    void Texture_Prefetch(const std::vector<std::string>& filenames, bool keepBatch = false);
 
     // ---- for tests and tools ----
     // Every line logged since start (without the trailing line break).

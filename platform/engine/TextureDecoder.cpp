@@ -29,13 +29,37 @@ void TextureDecoder::Start(const std::vector<std::string>& names) {
         m_items.clear();
         m_queue.clear();
         m_next = 0;
-        for (const std::string& name : names) {
-            if (m_queue.size() >= MAX_BATCH) break;
-            if (name.empty() || !m_items.emplace(name, std::make_shared<Item>()).second) continue;
-            m_queue.push_back(name);
-        }
+        Queue(names);
     }
     m_wake.notify_all();
+}
+
+void TextureDecoder::Add(const std::vector<std::string>& names) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // Entries before m_next are taken; the new ones go right after them. A name queued earlier keeps its old
+        // entry too, which the workers skip once its picture is begun.
+        std::vector<std::string> ahead;
+        for (const std::string& name : names) {
+            if (m_queue.size() + ahead.size() >= MAX_BATCH) break;
+            if (name.empty()) continue;
+            auto it = m_items.find(name);
+            if (it == m_items.end()) m_items.emplace(name, std::make_shared<Item>());
+            else if (it->second->state != State::Queued) continue;
+            ahead.push_back(name);
+        }
+        const auto at = m_queue.begin() + static_cast<std::ptrdiff_t>(m_next);
+        m_queue.insert(at, ahead.begin(), ahead.end());
+    }
+    m_wake.notify_all();
+}
+
+void TextureDecoder::Queue(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (m_queue.size() >= MAX_BATCH) break;
+        if (name.empty() || !m_items.emplace(name, std::make_shared<Item>()).second) continue;
+        m_queue.push_back(name);
+    }
 }
 
 void TextureDecoder::Cancel() {

@@ -36,6 +36,9 @@ public:
 
     // Replaces the batch: pictures of the previous one not yet taken are dropped.
     void Start(const std::vector<std::string>& names);
+    // Adds names to the batch ahead of the ones still waiting, in their order: they are wanted sooner. A name the
+    // batch already holds and no worker has begun moves forward; one begun or finished is not read twice.
+    void Add(const std::vector<std::string>& names);
     // Drops the batch (the files it read may have changed, e.g. a pack was attached or removed).
     void Cancel();
     // The decoded picture of `name` when a worker has it or is making it (this then waits for it): true and `out`
@@ -51,6 +54,7 @@ private:
     };
 
     void WorkerLoop();
+    void Queue(const std::vector<std::string>& names); // with the lock held
 
     Reader m_reader;
     Decoder m_decoder;

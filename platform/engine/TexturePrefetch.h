@@ -7,4 +7,7 @@
 
 class Engine;
 
+// Replaces the pictures being decoded ahead with `filenames` (those of the old batch not yet taken are dropped).
 void PrefetchTextures(Engine* engine, const std::vector<std::string>& filenames);
+// Adds `filenames` to the pictures being decoded ahead, keeping the current ones.
+void PrefetchMoreTextures(Engine* engine, const std::vector<std::string>& filenames);

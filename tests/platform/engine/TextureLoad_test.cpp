@@ -117,10 +117,16 @@ TEST_F(TextureLoadTest, PicturesDecodedAheadComeOutAsTheMainThreadsOwnLoad) {
     EXPECT_EQ(plain[1], Pattern(1));
     EXPECT_TRUE(plain[12].empty() && plain[13].empty());
 
-    // Taken in order, in reverse, and with the batch given twice (a name loads anew after it was taken).
-    for (int pass = 0; pass < 3; ++pass) {
+    // Taken in order, in reverse, with the batch given twice (a name loads anew after it was taken), and with the
+    // batch built in two steps, the second repeating names of the first.
+    for (int pass = 0; pass < 4; ++pass) {
         engine->ClearLog();
-        engine->Texture_Prefetch(names);
+        if (pass == 3) {
+            engine->Texture_Prefetch(std::vector<std::string>(names.begin(), names.begin() + 7));
+            engine->Texture_Prefetch(names, true);
+        } else {
+            engine->Texture_Prefetch(names);
+        }
         for (std::size_t k = 0; k < names.size(); ++k) {
             const std::size_t i = pass == 1 ? names.size() - 1 - k : k;
             EXPECT_EQ(Pixels(names[i]), plain[i]) << names[i] << " pass " << pass;
