@@ -26,7 +26,6 @@ constexpr int TITLE_ALIGN = 10;
 constexpr float TITLE_SCALE_STEP = 0.01f;
 constexpr float TITLE_SCALE_MIN = 0.01f;
 // Where the item pictures lie when no resource manager holds them.
-const std::string ITEM_PICTURE_FOLDER = "data/ItemInBag/";
 
 std::uint32_t WithAlpha(float k) {
     if (k > 1.0f) k = 1.0f;
@@ -93,22 +92,10 @@ void EyeSpyCompleteWnd::SetItem(const std::string& name, const std::string& scen
                                 const std::vector<std::string>& objects, const std::vector<std::string>& states) {
     m_flight.reset();
 
-    std::unique_ptr<Sprite> picture;
-    HTEXTURE texture = 0;
-    if (m_itemPictures) {
-        if (Sprite* sprite = m_itemPictures->GetSprite(name.c_str())) picture = std::make_unique<Sprite>(*sprite);
-    } else {
-        const std::string file = ITEM_PICTURE_FOLDER + name;
-        texture = m_engine->Texture_Load(file.c_str());
-        float w = 0.0f, h = 0.0f;
-        if (texture) {
-            w = static_cast<float>(m_engine->Texture_GetWidth(texture, true));
-            h = static_cast<float>(m_engine->Texture_GetHeight(texture, true));
-        }
-        picture = std::make_unique<Sprite>(texture, 0.0f, 0.0f, w, h);
-    }
-    if (picture)
-        m_flight = std::make_unique<ItemFlight>(std::move(picture), m_itemPos, m_itemPos, m_flyTime, name, texture);
+    ItemPicture item = LoadItemPicture(m_itemPictures, name);
+    if (item.picture)
+        m_flight = std::make_unique<ItemFlight>(std::move(item.picture), m_itemPos, m_itemPos, m_flyTime, name,
+                                                item.ownTexture);
 
     m_item = name;
     m_hasItem = true;

@@ -1,5 +1,6 @@
 #include "gui/ItemFlight.h"
 
+#include "media/ResourceManager.h"
 #include "media/Sprite.h"
 
 namespace gui {
@@ -8,7 +9,27 @@ namespace {
 // Seconds the item takes to vanish after it has arrived.
 constexpr float VANISH_TIME = 0.1f;
 constexpr std::uint32_t WHITE = 0x00FFFFFFu;
+constexpr const char* ITEM_PICTURE_FOLDER = "data/ItemInBag/";
 } // namespace
+
+ItemPicture LoadItemPicture(ResourceManager* itemPictures, const std::string& name) {
+    ItemPicture result;
+    if (itemPictures) {
+        if (Sprite* sprite = itemPictures->GetSprite(name.c_str())) result.picture = std::make_unique<Sprite>(*sprite);
+        return result;
+    }
+    EngineRef engine;
+    if (!engine.get()) return result;
+    const std::string file = ITEM_PICTURE_FOLDER + name;
+    result.ownTexture = engine->Texture_Load(file.c_str());
+    float w = 0.0f, h = 0.0f;
+    if (result.ownTexture) {
+        w = static_cast<float>(engine->Texture_GetWidth(result.ownTexture, true));
+        h = static_cast<float>(engine->Texture_GetHeight(result.ownTexture, true));
+    }
+    result.picture = std::make_unique<Sprite>(result.ownTexture, 0.0f, 0.0f, w, h);
+    return result;
+}
 
 ItemFlight::ItemFlight(std::unique_ptr<Sprite> picture, const Vector2& from, const Vector2& to, float duration,
                        const std::string& name, HTEXTURE ownTexture)

@@ -8,9 +8,18 @@
 #include <memory>
 #include <string>
 
+class ResourceManager;
 class Sprite;
 
 namespace gui {
+
+// An item's picture for a flight: a copy of the bag's sprite of that name when `itemPictures` is given (null when it
+// has none), else the file "data/ItemInBag/<name>" loaded for the flight alone (`ownTexture`, 0 when missing).
+struct ItemPicture {
+    std::unique_ptr<Sprite> picture;
+    HTEXTURE ownTexture = 0;
+};
+ItemPicture LoadItemPicture(ResourceManager* itemPictures, const std::string& name);
 
 class ItemFlight {
 public:

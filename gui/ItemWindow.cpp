@@ -26,7 +26,6 @@ constexpr int CAPTION_ALIGN = 10;
 constexpr float SCALE_STEP = 0.01f;
 constexpr float SCALE_MIN = 0.01f;
 constexpr const char* DEFAULT_KEY = "EyeSpyComplete";
-constexpr const char* PICTURE_FOLDER = "data/ItemInBag/";
 constexpr int BAG_FLYING_IN = 1;
 
 std::uint32_t WithAlpha(float k) {
@@ -84,23 +83,11 @@ void ItemWindow::FitCaption() {
 
 void ItemWindow::SetItem(const std::string& name, const std::string& /*second*/, const std::string& captionKey) {
     m_flight.reset();
-    std::unique_ptr<Sprite> picture;
-    HTEXTURE texture = 0;
-    if (m_itemPictures) {
-        if (Sprite* sprite = m_itemPictures->GetSprite(name.c_str())) picture = std::make_unique<Sprite>(*sprite);
-    } else {
-        const std::string file = PICTURE_FOLDER + name;
-        texture = m_engine->Texture_Load(file.c_str());
-        float w = 0.0f, h = 0.0f;
-        if (texture) {
-            w = static_cast<float>(m_engine->Texture_GetWidth(texture, true));
-            h = static_cast<float>(m_engine->Texture_GetHeight(texture, true));
-        }
-        picture = std::make_unique<Sprite>(texture, 0.0f, 0.0f, w, h);
-    }
+    ItemPicture item = LoadItemPicture(m_itemPictures, name);
     // A missing picture still flies (nothing drawn) so that the bag entry arrives.
-    if (!picture) picture = std::make_unique<Sprite>(0, 0.0f, 0.0f, 0.0f, 0.0f);
-    m_flight = std::make_unique<ItemFlight>(std::move(picture), m_itemPos, m_itemPos, m_flyTime, name, texture);
+    if (!item.picture) item.picture = std::make_unique<Sprite>(0, 0.0f, 0.0f, 0.0f, 0.0f);
+    m_flight = std::make_unique<ItemFlight>(std::move(item.picture), m_itemPos, m_itemPos, m_flyTime, name,
+                                            item.ownTexture);
     m_item = name;
 
     m_captionKey = captionKey.empty() ? DEFAULT_KEY : captionKey;
