@@ -118,13 +118,26 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     ClickAt(920, 80, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
 
-    // The shelf: a found object fades out and stays found; the way down leads back.
+    // The shelf: the tutorial hand shows the list's first object and holds every other click until it is found;
+    // a found object fades out and stays found; the way down leads back.
     ClickAt(190, 300, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Shelf");
     EXPECT_EQ(world->GetScene()->GetSceneType(), 1);
+    EXPECT_FALSE(world->GetTutorialCursors()->IsEmpty()) << "the hand points at the shell";
+    ClickAt(470, 556, 60);
+    EXPECT_EQ(Item("Shelf.Main.Coin"), "none") << "the hand waits for its own object";
+    ClickSteady({600, 180}, 60);
+    EXPECT_EQ(Item("Shelf.Main.Shell"), "found");
+    EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty()) << "finding the shell ends the shelf's step";
     ClickAt(470, 556, 60);
     EXPECT_FALSE(Find("Shelf.Main.Coin")->IsVisible());
     EXPECT_EQ(Item("Shelf.Main.Coin"), "found");
+    ClickAt(512, 612, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Workshop");
+    // A later visit, with an object found, shows no hand.
+    ClickAt(190, 300, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Shelf");
+    EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty());
     ClickAt(512, 612, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
 
@@ -141,6 +154,7 @@ TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
     ASSERT_EQ(Holder(), "Workshop");
     ClickAt(930, 440, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Harbour");
+    EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty()) << "a player who said no sees no hand";
     EXPECT_FALSE(Find("Harbour.Main.LampGlow")->IsVisible());
     ASSERT_NE(world->GetScene()->GetRandomSounds(), nullptr) << "the harbour's gulls and waves";
     ClickAt(800, 300, TRANSITION_FRAMES);
@@ -367,4 +381,41 @@ TEST_F(DemoGameTest, TheLighthouseKeyComesInThreePartsAndOpensTheLighthouse) {
     ClickAt(800, 300, TRANSITION_FRAMES);
     EXPECT_EQ(Holder(), "Finale");
     EXPECT_EQ(Item("Harbour.Main.Lighthouse"), "lit");
+}
+
+// For a player who kept the hints, the tutorial hand shows Tobias when the harbour opens; talking to him ends the
+// step, and once he has handed over his part of the key the hand does not come back.
+TEST_F(DemoGameTest, HarbourTutorialHandShowsTobiasUntilHeIsTalkedTo) {
+    SkipIntro();
+    BeginStory(true);
+    ClickAt(960, 580, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Workshop");
+    // The workshop's own step (the drawer, until the spring is taken) is done first, as the hand asks.
+    ClickAt(220, 540, 30);
+    ClickAt(400, 360, 60);
+    ClickAt(512, 500, 90);
+    ClickAt(810, 160, 40);
+    ASSERT_TRUE(world->GetTutorialCursors()->IsEmpty());
+    ASSERT_EQ(world->GetScene()->GetActiveLayer(), 0);
+    engine->SetMouse(930, 440); // the door opens while the mouse rests on it
+    Frames(60);
+    ClickAt(930, 440, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Harbour");
+    EXPECT_FALSE(world->GetTutorialCursors()->IsEmpty()) << "the hand points at Tobias";
+    ClickAt(35, 450, TRANSITION_FRAMES);
+    EXPECT_EQ(Holder(), "Harbour") << "the hand holds other clicks";
+    ClickSteady({470, 450}, 30);
+    EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty());
+    ASSERT_TRUE(world->IsDialogActive()) << "the click reaches Tobias";
+    for (int line = 0; line < 20 && world->IsDialogActive(); ++line) ClickAt(512, 384, 30);
+    Frames(60);
+    ClickAt(512, 500, 90);
+    ASSERT_EQ(Item("Harbour.Main.KeyBit"), "given");
+    ClickAt(35, 450, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Workshop");
+    engine->SetMouse(930, 440);
+    Frames(60);
+    ClickAt(930, 440, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Harbour");
+    EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty()) << "the step is done for good";
 }

@@ -394,6 +394,12 @@ TEST_F(DemoScriptsTest, ShelfListsItsObjectsAndStrikesThemWhenFound) {
         local reward = Calls("SetEyeSpyWndItem")[1]
         assert(reward[2] == "Gear" and reward[3] == "Workshop/Workshop.scene")
         assert(reward[4][1] == "Workshop.Main.Shelf" and reward[5][1] == "done")
+        -- The tutorial hand shows the list's first object until something has been found, whichever it was.
+        local step = Calls("EnableTutorial")
+        assert(#step == 1 and step[1][2] == "Shelf.Main.Shell" and step[1][4] == "Tutorial.Shelf")
+        Reset()
+        UpdateEvent({ ["Shelf.Main.Coin"] = "found" }, Region("Shelf.Main.Back"))
+        assert(#Calls("EnableTutorial") == 0)
         Reset()
         for _, name in ipairs(ShelfOrder) do UpdateEvent(items, Region("Shelf.Main." .. name)) end
         assert(#Calls("AddStringToEyeSpy") == 6)
@@ -456,6 +462,15 @@ TEST_F(DemoScriptsTest, HarbourLighthouseNeedsTheWholeKeyAndTheRunningClockwork)
                 assert((tips[1] and tips[1][2]) == case.tip, i)
                 assert((result and result["Harbour.Main.Lighthouse"]) == case.state, i)
             end
+        end
+
+        -- The tutorial hand shows Tobias until he has handed over his part of the key.
+        for _, case in ipairs({ { items = {}, steps = 1 }, { items = { ["Harbour.Main.KeyBit"] = "given" }, steps = 0 } }) do
+            Reset()
+            UpdateEvent(case.items, Region("Harbour.Main.Back"))
+            local step = Calls("EnableTutorial")
+            assert(#step == case.steps)
+            assert(case.steps == 0 or (step[1][2] == "Harbour.Main.Tobias" and step[1][4] == "Tutorial.Tobias"))
         end
 
         -- After his talk Tobias hands over his part of the key once; later talks only end with a tip.

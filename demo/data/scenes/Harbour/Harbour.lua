@@ -46,6 +46,11 @@ function UpdateEvent(itemsMap, region)
     if name == "Back" then
         PlayMusic("harbour.ogg")
         AddRandomSounds({ "gull.ogg", "wave.ogg" }, 4, 9)
+        -- The tutorial hand shows Tobias until he has handed over his part of the key (a player who asked for no
+        -- tutorial never sees it).
+        if itemsMap[MAIN .. "KeyBit"] ~= "given" then
+            EnableTutorial(MAIN .. "Tobias", 30, "Tutorial.Tobias")
+        end
         -- Each close-up's back button just off its top right corner (the button is drawn under the close-up).
         CorrectLayerButtonPos({ 772, 200 }, 1)
         for _, puzzle in pairs(HarbourPuzzles) do
