@@ -368,11 +368,13 @@ TEST_F(DemoGameTest, TheLighthouseKeyComesInThreePartsAndOpensTheLighthouse) {
 
     // The whole key taken from the bag opens the lighthouse; the clockwork is still broken, so the lantern waits.
     Frames(30);
+    EXPECT_FALSE(Find("Harbour.Main.DoorOpen")->IsVisible()) << "the door is shut";
     ClickSteady({255, 708}, 10);
     ASSERT_TRUE(bag->IsItemTaken());
     ClickSteady({800, 300}, 30);
     EXPECT_EQ(Holder(), "Harbour");
     EXPECT_EQ(Item("Harbour.Main.Lighthouse"), "unlocked");
+    EXPECT_TRUE(Find("Harbour.Main.DoorOpen")->IsVisible()) << "the door shows open";
     EXPECT_EQ(bag->GetItemCount(), 0) << "the key stays in the lock";
     // Once the clockwork runs, the open lighthouse leads to the finale.
     ASSERT_TRUE(world->GetSceneScript()->RunString("SetObjState({'Workshop.Main.Clock'}, {'fixed'})", "=fix",

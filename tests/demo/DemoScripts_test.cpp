@@ -453,6 +453,7 @@ TEST_F(DemoScriptsTest, HarbourLighthouseNeedsTheWholeKeyAndTheRunningClockwork)
             Reset()
             local result = LeftMouseDown(items, case.item, house)
             assert(Called("RemoveKeyOfBag", "LighthouseKey") == (case.item == "LighthouseKey"), i)
+            assert(Called("SetVisibleObject", "Harbour.Main.DoorOpen") == (case.item == "LighthouseKey"), i)
             if case.finale then
                 assert(Calls("ChangeScene")[1][2] == "Finale/Finale.scene", i)
                 assert(result["Demo.Scene"] == "Finale/Finale.scene" and result["Harbour.Main.Lighthouse"] == "lit", i)
@@ -462,6 +463,13 @@ TEST_F(DemoScriptsTest, HarbourLighthouseNeedsTheWholeKeyAndTheRunningClockwork)
                 assert((tips[1] and tips[1][2]) == case.tip, i)
                 assert((result and result["Harbour.Main.Lighthouse"]) == case.state, i)
             end
+        end
+
+        -- The door shows open once the key has unlocked it, also on a later visit.
+        for state, open in pairs({ none = false, unlocked = true, lit = true }) do
+            local door, d = Region("Harbour.Main.DoorOpen")
+            UpdateEvent({ ["Harbour.Main.Lighthouse"] = state }, door)
+            assert(MethodCalled(d, "SetVisible", open), state)
         end
 
         -- The tutorial hand shows Tobias until he has handed over his part of the key.

@@ -74,6 +74,8 @@ function UpdateEvent(itemsMap, region)
             region:Flip(0, 0)
             region:ApplyPos(GULL_EAST, 9, "east", true)
         end
+    elseif name == "DoorOpen" then
+        region:SetVisible(LighthouseOpen(itemsMap[MAIN .. "Lighthouse"]))
     elseif name == "TideClockSet" then
         -- The post's hands show the time set in the close-up.
         region:SetVisible(event == "shown" or ObjectState(MAIN .. "TideClock") == "set")
@@ -109,6 +111,7 @@ local function UseLighthouse(itemsMap, item)
         RemoveKeyOfBag(KEY)
         IgnoreItemClick()
         AddSound("keyTurn.ogg", 0)
+        SetVisibleObject(MAIN .. "DoorOpen", true)
         changes = { [MAIN .. "Lighthouse"] = "unlocked" }
     elseif item ~= "none" then
         return nil
