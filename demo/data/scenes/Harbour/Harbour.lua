@@ -20,7 +20,7 @@ end
 
 -- The lighthouse key: its bag entry and where each of its parts is marked as found.
 local KEY = "LighthouseKey"
-KeyParts = {
+HarbourKeyParts = {
     KeyBow = { key = "Cottage.Main.KeyBow", state = "taken" },
     KeyShank = { key = "Boathouse.Main.KeyShank", state = "taken" },
     KeyBit = { key = MAIN .. "KeyBit", state = "given" },
@@ -28,7 +28,7 @@ KeyParts = {
 
 -- True once all three parts of the key have been found (the bag then holds the whole key).
 local function KeyComplete()
-    for _, part in pairs(KeyParts) do
+    for _, part in pairs(HarbourKeyParts) do
         if ObjectState(part.key) ~= part.state then
             return false
         end
