@@ -136,8 +136,9 @@ void SinkTheBuckets(PlayerHands& hands) {
             // Follow the flight: where the weight comes down through the height of the bucket's rim.
             float crossing = -1.0f;
             Vector2 last = ball.GetPos();
-            const int flight = hands.FramesFor(30.0f);
-            for (int frame = 0; frame < flight && ball.IsLaunched(); ++frame) {
+            // The world steps once per update, so the flight lasts a number of frames, not of seconds.
+            constexpr int FLIGHT = 1800;
+            for (int frame = 0; frame < FLIGHT && ball.IsLaunched(); ++frame) {
                 hands.RunFrames(1);
                 const Vector2 now = ball.GetPos();
                 const float rim = bucket->GetPos().y - 24.0f;
@@ -147,6 +148,7 @@ void SinkTheBuckets(PlayerHands& hands) {
             }
             hands.RunFrames(10);
             if (bucket->GetState() != Basket::State::HANGING) break;
+            ASSERT_FALSE(ball.IsLaunched()) << "the weight is back for the next throw";
             // A throw that never rose to the rim, or came down before the bucket, was too short.
             if (crossing < bucket->GetPos().x)
                 shortest = hold + 1;

@@ -1,0 +1,757 @@
+// The whole demo played as a player plays it, on the real game (the SDL engine and the program's own start-up)
+// from the built game folder under a display, from an empty save folder to the exit question. A script on a
+// thread of its own takes turns with the game's frame function (every frame lasting the same 1/30 s), sends real
+// mouse and key events and waits, a bounded number of frames, for what the screen shows. The walk: a player name
+// typed, the game type picked, the tutorial kept, the comic watched, the spring from the drawer, every object on
+// the curiosity shelf (the last by the hint), the clockwork mended with the bag's spring and gear and the oil can,
+// the tide clock set, every puzzle with an end solved and the three pastimes played a little and left, the
+// lantern lit and the finale played to its "Continue", the game-complete question, the diary read and turned, the
+// strategy guide's link followed, a volume and a check box changed in the options, the title screen again, a
+// player deleted and one created, and the exit question. Screenshots are checked on the way; after the game has
+// shut down, settings.dat and the save files are read with the game's own readers.
+
+#include "MiniGameSolvers.h"
+#include "ScreenPictures.h"
+#include "Walker.h"
+
+#include "core/Game.h"
+#include "core/GameWorld.h"
+#include "core/ProfileFile.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "gui/GamePlayMenu.h"
+#include "gui/HintButton.h"
+#include "gui/TutorialCursorList.h"
+#include "menu/Diary.h"
+#include "menu/GlobalOptions.h"
+#include "menu/ManagerPlayers.h"
+#include "menu/MenuManager.h"
+#include "menu/StrategyGuide.h"
+#include "gui/CheckBox.h"
+#include "gui/Slider.h"
+#include "platform/engine/SdlEngine.h"
+#include "scene/LayerHolder.h"
+#include "scene/Region.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string GAME_FOLDER = DEMO_GAME_DIR "/";
+const std::string PACK_TREE = DEMO_PACK_TREE "/data/";
+constexpr float FRAME_TIME = 1.0f / 30.0f;
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
+// Half an hour of game time: far more than the walk needs, so a game that stops answering ends the test.
+constexpr int FRAME_LIMIT = 30 * 60 * 30;
+
+// The demo's menus by id.
+constexpr int GUIDE = 0, GLOBAL_OPTIONS = 2, PROFILES = 3, NAME_ENTRY = 4, DELETE_PLAYER = 6, IN_GAME_OPTIONS = 7,
+              EXIT_QUESTION = 8, DIARY = 9, GAME_TYPE = 10, TUTORIAL_QUESTION = 11, GAME_COMPLETE = 12;
+// Buttons of the dialogs centred on the screen (the confirmations' OK and cross).
+const Vector2 CONFIRM_OK(512 - 70, 384 + 70), CONFIRM_CROSS(512 + 70, 384 + 70);
+// The title screen's buttons down its right-hand side, and the sign that begins or resumes the story.
+const Vector2 TITLE_PLAY(940, 250), TITLE_PROFILES(940, 330), TITLE_EXIT(940, 570), TITLE_SIGN(512, 620);
+// The in-game panel: the hint pot, the guide, the options, the diary, the map, the bag's first slot.
+const Vector2 HINT_POT(80, 706), GUIDE_BUTTON(912, 672), OPTIONS_BUTTON(912, 732), DIARY_BUTTON(984, 670),
+    MAP_BUTTON(984, 734), BAG_FIRST_SLOT(255, 708);
+// The reward windows' button.
+const Vector2 REWARD_OK(512, 500);
+
+const std::vector<std::string> SHELF_ORDER = {"Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish"};
+
+// The walk could not go on: the failure is recorded, the game is asked to end.
+struct WalkAborted {};
+
+class FullPlaythroughTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(GAME_FOLDER + "data.pak")) << "build the demo_game target first";
+        m_saveFolder = m_data.Str() + "/Brindlewick/Saltmere Lantern/";
+        // No player yet: the game asks for a name at its first start.
+        m_configPath = m_data.Str() + "/config.lua";
+        std::string freeSlots;
+        for (int slot = 1; slot <= 5; ++slot)
+            freeSlots += "{ name = '', fileName = 'player" + std::to_string(slot) +
+                         ".sav', step = -1, enableTutorial = 0, enableMap = 0, age = 0, gameType = 0 },\n";
+        std::ofstream(m_configPath) << "config = { Title = 'Saltmere Lantern', WindowSize = {1024, 768}, "
+                                       "SoundVolume = 70, FXVolume = 80, Window = 1, Cursor = 1, CurrentPlayer = '', "
+                                       "Players = {\n"
+                                    << freeSlots << "} }\n";
+    }
+
+    // Starts the game from the built game folder with the walk as its player; returns when the game has shut down.
+    void Play() {
+        hgeSetFactory(&CreateSdlEngine);
+        Engine* engine = hgeCreate(ENGINE_VERSION);
+        ASSERT_NE(engine, nullptr);
+        auto* sdl = static_cast<SdlEngine*>(engine);
+        sdl->SetProgramFolder(GAME_FOLDER);
+        sdl->SetFixedDelta(FRAME_TIME);
+        // Every frame lasts FRAME_TIME whatever the wall clock says: frames need not wait for the display.
+        engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
+        // Without a window manager the focus may come and go; the game keeps running as a test needs.
+        engine->System_SetStateBool(HGE_DONTSUSPEND, true);
+
+        StartupOptions options;
+        options.configPath = m_configPath;
+        options.onStarted = [&](Game& game) {
+            m_hands.Start(engine, game.GetWorld(), [this] { Walk(); });
+            engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() {
+                if (engine->Timer_GetDelta() != FRAME_TIME) m_deltaSteady = false;
+                return FrameCallback() || m_hands.EngineFrame();
+            });
+        };
+        EXPECT_EQ(RunGame("", options), 0);
+        m_hands.Finish();
+        engine->Release();
+    }
+
+    // ---- the walk and its stages (on the script's thread) ----------------------------------------------------
+
+    void Walk();
+    void NameTheFirstPlayer();
+    void BeginTheStory();
+    void WatchTheComic();
+    void TakeTheSpring();
+    void ClearTheShelf();
+    void MendTheClockwork();
+    void OpenTheMapOnTheWall();
+    void GoToTheHarbour();
+    void SetTheTideClock();
+    void SolvePuzzlesOf(const std::string& scene);
+    void PlayThePastimes();
+    void TravelByMap(const std::string& place);
+    void LightTheLanternAndPlayTheFinale();
+    void AnswerTheGameCompleteQuestion();
+    void ResumeTheStory();
+    void ReadTheDiary();
+    void FollowTheGuide();
+    void ChangeTheOptionsAndLeaveToTheTitle();
+    void DeleteAndCreateAPlayer();
+    void LeaveThroughTheExitQuestion();
+
+    // Names the stage that follows, for failures and the progress log.
+    void Stage(const std::string& name);
+    // The walk cannot go on: records why, with the stage.
+    [[noreturn]] void Abort(const std::string& why);
+    void Require(bool condition, const std::string& what) {
+        if (!condition) Abort(what);
+    }
+    // Runs frames until `done` holds, at most `seconds` of game time.
+    void WaitFor(const std::function<bool()>& done, float seconds, const std::string& what);
+    void WaitForScene(const std::string& holder);
+    void WaitForMenu(int id);
+    void WaitForNoMenu(int id);
+    // A fatal failure in a solver or a check: the walk stops there.
+    void StopOnFatalFailure() {
+        if (HasFatalFailure()) Abort("a fatal check failed");
+    }
+
+    GameWorld& World() { return m_hands.World(); }
+    std::string Holder() { return World().GetScene() ? World().GetScene()->GetHolderName() : ""; }
+    std::string Item(const std::string& key) { return World().GetVariable(key); }
+    bool MenuOpen(int id) { return World().GetMenuManager() && World().GetMenuManager()->IsOpen(id); }
+    template <typename Menu>
+    Menu* MenuOf(int id) {
+        return World().GetMenuManager() ? dynamic_cast<Menu*>(World().GetMenuManager()->GetMenu(id)) : nullptr;
+    }
+    gui::GamePlayMenu* Panel() { return dynamic_cast<gui::GamePlayMenu*>(World().GetGamePlayMenu()); }
+    math::Region* Region(const std::string& fullName);
+    // Clicks a region of the scene where it lies, with the mouse resting on it first.
+    void ClickRegion(const std::string& fullName, float settle = 0.5f);
+    // A screenshot of what the player sees now, kept under the label in the test's folder.
+    Picture Shot(const std::string& label);
+    Picture ScenePicture(const std::string& path) { return LoadPicture(PACK_TREE + "scenes/" + path); }
+    // The screenshot shows that scene's background above the panel.
+    void ExpectBackground(const Picture& shot, const std::string& picture, const std::string& label);
+
+    Walker m_hands{SCREEN_WIDTH, SCREEN_HEIGHT, FRAME_TIME, FRAME_LIMIT};
+    bool m_deltaSteady = true;
+    bool m_walkDone = false; // the walk reached the exit question's OK
+    bool m_aborted = false;
+    bool m_expectingEnd = false;
+    std::string m_stage;
+    std::map<std::string, float> m_stageSeconds; // wall time of each stage
+    std::chrono::steady_clock::time_point m_stageStart;
+    std::string m_configPath;
+    std::string m_saveFolder;
+    int m_inkBefore = 0, m_inkAfter = 0; // the EyeSpy list's unstruck lettering, before and after the finds
+    TempDir m_data;
+
+private:
+    TempDir m_home;
+    TempDir m_runtime;
+    ScopedEnv m_homeVariable{"HOME", m_home.Str().c_str()};
+    ScopedEnv m_xdgData{"XDG_DATA_HOME", m_data.Str().c_str()};
+    ScopedEnv m_xdgRuntime{"XDG_RUNTIME_DIR", m_runtime.Str().c_str()};
+    ScopedEnv m_audio{"SDL_AUDIODRIVER", "dummy"};
+    ScopedEnv m_password{"PACK_PASSWORD", nullptr};
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Helpers of the walk
+// ---------------------------------------------------------------------------------------------------------------
+
+void FullPlaythroughTest::Stage(const std::string& name) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_stage.empty()) m_stageSeconds[m_stage] = std::chrono::duration<float>(now - m_stageStart).count();
+    m_stage = name;
+    m_stageStart = now;
+    std::printf("[ walk     ] frame %6d: %s\n", m_hands.FrameCount(), name.c_str());
+    std::fflush(stdout);
+}
+
+void FullPlaythroughTest::Abort(const std::string& why) {
+    ADD_FAILURE() << "stage '" << m_stage << "': " << why << " (scene " << Holder() << ", layer "
+                  << m_hands.ActiveLayer() << ")";
+    Shot("failure");
+    throw WalkAborted{};
+}
+
+void FullPlaythroughTest::WaitFor(const std::function<bool()>& done, float seconds, const std::string& what) {
+    const int frames = m_hands.FramesFor(seconds);
+    for (int frame = 0; frame < frames; ++frame) {
+        if (done()) return;
+        m_hands.RunFrames(1);
+    }
+    if (!done()) Abort("waited " + std::to_string(seconds) + " s for " + what);
+}
+
+void FullPlaythroughTest::WaitForScene(const std::string& holder) {
+    WaitFor([&] { return Holder() == holder; }, 10.0f, "the scene " + holder);
+    m_hands.Wait(1.2f); // the fade between the scenes ends
+}
+
+void FullPlaythroughTest::WaitForMenu(int id) {
+    WaitFor([&] { return MenuOpen(id); }, 5.0f, "menu " + std::to_string(id) + " to open");
+    m_hands.Wait(0.6f); // its opening fade
+}
+
+void FullPlaythroughTest::WaitForNoMenu(int id) {
+    WaitFor([&] { return !MenuOpen(id); }, 5.0f, "menu " + std::to_string(id) + " to close");
+    m_hands.Wait(0.3f);
+}
+
+math::Region* FullPlaythroughTest::Region(const std::string& fullName) {
+    math::Region* region = World().GetScene() ? World().GetScene()->FindRegion(fullName) : nullptr;
+    if (!region) Abort("no region " + fullName);
+    return region;
+}
+
+void FullPlaythroughTest::ClickRegion(const std::string& fullName, float settle) {
+    m_hands.ClickSteady(Region(fullName)->GetPosition(), settle);
+}
+
+Picture FullPlaythroughTest::Shot(const std::string& label) {
+    // WALK_SHOTS names a folder that keeps the screenshots after the test (to look at a failed walk).
+    const char* keep = std::getenv("WALK_SHOTS");
+    const std::string path = (keep && *keep ? std::string(keep) : m_data.Str()) + "/" + label + ".png";
+    m_hands.Snapshot(path);
+    return LoadPicture(path);
+}
+
+void FullPlaythroughTest::ExpectBackground(const Picture& shot, const std::string& picture, const std::string& label) {
+    const Picture back = ScenePicture(picture);
+    ASSERT_GT(back.width, 0) << picture;
+    ASSERT_EQ(shot.width, SCREEN_WIDTH) << label;
+    EXPECT_GT(BackShare(shot, back), 0.6) << label << " shows too little of " << picture;
+}
+
+// The pixels near the list's ink colour in the EyeSpy list's strip: the unstruck lettering.
+int InkInTheList(const Picture& shot) {
+    constexpr std::uint32_t INK = 0xFF4D2E14; // {0.30, 0.18, 0.08}
+    int ink = 0;
+    for (int y = 672; y < 744 && y < shot.height; ++y)
+        for (int x = 200; x < 840 && x < shot.width; ++x) ink += SameColour(shot.At(x, y), INK);
+    return ink;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The stages
+// ---------------------------------------------------------------------------------------------------------------
+
+void FullPlaythroughTest::Walk() {
+    m_stageStart = std::chrono::steady_clock::now();
+    try {
+        NameTheFirstPlayer();
+        BeginTheStory();
+        WatchTheComic();
+        TakeTheSpring();
+        ClearTheShelf();
+        MendTheClockwork();
+        OpenTheMapOnTheWall();
+        GoToTheHarbour();
+        SetTheTideClock();
+        SolvePuzzlesOf("Harbour/Harbour.scene");
+        TravelByMap("Cottage");
+        SolvePuzzlesOf("Cottage/Cottage.scene");
+        TravelByMap("Boathouse");
+        SolvePuzzlesOf("Boathouse/Boathouse.scene");
+        PlayThePastimes();
+        TravelByMap("Harbour");
+        LightTheLanternAndPlayTheFinale();
+        AnswerTheGameCompleteQuestion();
+        ResumeTheStory();
+        ReadTheDiary();
+        FollowTheGuide();
+        ChangeTheOptionsAndLeaveToTheTitle();
+        DeleteAndCreateAPlayer();
+        LeaveThroughTheExitQuestion();
+    } catch (const WalkAborted&) {
+        m_aborted = true;
+        m_hands.GiveUp();
+    } catch (const GameEnded&) {
+        if (!m_expectingEnd) ADD_FAILURE() << "the game ended in stage '" << m_stage << "'";
+        m_walkDone = m_expectingEnd;
+    }
+}
+
+void FullPlaythroughTest::NameTheFirstPlayer() {
+    Stage("the splashes and the name of the first player");
+    // Each splash is clicked away once it has shown past the second in which clicks are ignored.
+    for (int splash = 0; splash < 3 && World().HasIntro(); ++splash) {
+        m_hands.Wait(2.1f);
+        m_hands.Click({512, 384}, 1.0f);
+    }
+    WaitFor([&] { return !World().HasIntro(); }, 10.0f, "the end of the splashes");
+    WaitForMenu(NAME_ENTRY);
+    for (SDL_Keycode key : {SDLK_w, SDLK_r, SDLK_e, SDLK_n}) m_hands.Type(key);
+    m_hands.Type(SDLK_RETURN);
+    WaitForNoMenu(NAME_ENTRY);
+    Require(g_settings && g_settings->GetCurrentPlayer() == L"WREN", "the typed name is the current player");
+    ExpectBackground(Shot("title"), "Menu/Back.png", "title");
+}
+
+void FullPlaythroughTest::BeginTheStory() {
+    Stage("the game type and the tutorial question");
+    m_hands.ClickSteady(TITLE_PLAY, 0.5f);
+    WaitForMenu(GAME_TYPE);
+    m_hands.ClickSteady({362, 330}, 0.5f); // classic
+    WaitForMenu(TUTORIAL_QUESTION);
+    Require(Holder() == "Comics1", "the question stands over the comic");
+    m_hands.ClickSteady(CONFIRM_CROSS, 0.5f); // the cross: keep the hints
+    WaitForNoMenu(TUTORIAL_QUESTION);
+    EXPECT_EQ(World().GetEnableTutorial(), 1);
+    EXPECT_EQ(World().GetGameType(), 1);
+}
+
+void FullPlaythroughTest::WatchTheComic() {
+    Stage("the opening comic");
+    m_hands.Wait(1.5f);
+    ExpectBackground(Shot("comic"), "Comics/Back.png", "comic");
+    // The captions are paced by their narration; the comic then leaves for the workshop by itself.
+    WaitFor([&] { return Region("Comics1.Main.Panel3")->IsVisible(); }, 60.0f, "the comic's last picture");
+    WaitFor([&] { return Holder() == "Workshop"; }, 40.0f, "the end of the comic");
+    WaitForScene("Workshop");
+}
+
+void FullPlaythroughTest::TakeTheSpring() {
+    Stage("the drawer and the spring");
+    EXPECT_FALSE(World().GetTutorialCursors()->IsEmpty()) << "the tutorial hand points at the drawer";
+    ExpectBackground(Shot("workshop"), "Workshop/Back.png", "workshop");
+    ClickRegion("Workshop.Main.Drawer");
+    WaitFor([&] { return m_hands.ActiveLayer() == 1; }, 3.0f, "the drawer's close-up");
+    EXPECT_TRUE(World().GetTutorialCursors()->IsEmpty()) << "the drawer's click ends the tutorial's step";
+    m_hands.ClickSteady({400, 360}, 0.5f);
+    WaitFor([&] { return World().IsItemWindowActive(); }, 3.0f, "the item window with the spring");
+    m_hands.ClickSteady(REWARD_OK, 0.3f);
+    WaitFor([&] { return !World().IsItemWindowActive(); }, 3.0f, "the spring to go into the bag");
+    m_hands.Wait(1.2f);
+    m_hands.ClickSteady({810, 160}, 0.3f); // the close-up's cross
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 3.0f, "the close-up to close");
+    EXPECT_EQ(Item("Workshop.Drawer.Spring"), "taken");
+    Require(Panel() && Panel()->HasItem("Spring"), "the spring is in the bag");
+}
+
+void FullPlaythroughTest::ClearTheShelf() {
+    Stage("the curiosity shelf");
+    ClickRegion("Workshop.Main.Shelf");
+    WaitForScene("Shelf");
+    const Picture listed = Shot("shelf");
+    ExpectBackground(listed, "Shelf/Back.png", "shelf");
+    m_inkBefore = InkInTheList(listed);
+    // Five objects found by looking; the first of the list is left for the hint, which points at it.
+    for (std::size_t i = 1; i < SHELF_ORDER.size(); ++i) {
+        const std::string key = "Shelf.Main." + SHELF_ORDER[i];
+        ClickRegion(key, 0.3f);
+        WaitFor([&] { return Item(key) == "found"; }, 3.0f, key + " to be found");
+        m_hands.Wait(1.0f);
+    }
+    Stage("the hint on the shelf");
+    gui::HintButton* hint = Panel() ? Panel()->GetHintButton() : nullptr;
+    Require(hint != nullptr, "the panel's hint pot");
+    WaitFor([&] { return hint->IsReady(); }, 90.0f, "the hint pot to charge");
+    m_hands.ClickSteady(HINT_POT, 0.5f);
+    WaitFor([&] { return !hint->IsReady(); }, 3.0f, "the hint to be spent");
+    m_hands.Wait(2.0f); // the spark flies to the shell
+    ClickRegion("Shelf.Main.Shell", 0.3f);
+    WaitFor([&] { return Item("Shelf.Main.Shell") == "found"; }, 3.0f, "the hinted shell to be found");
+    m_hands.Wait(1.2f);
+    m_inkAfter = InkInTheList(Shot("shelf cleared"));
+    // The reward window opens once the list has completed.
+    WaitFor([&] { return World().GetEyeSpyCompleteWnd() && World().GetEyeSpyCompleteWnd()->GetState() == 2; }, 10.0f,
+            "the reward window");
+    m_hands.ClickSteady(REWARD_OK, 0.3f);
+    WaitForScene("Workshop");
+    EXPECT_EQ(Item("Workshop.Main.Shelf"), "done") << "the reward brings the gear";
+    Require(Panel()->HasItem("Gear"), "the gear is in the bag");
+}
+
+void FullPlaythroughTest::MendTheClockwork() {
+    Stage("the clockwork");
+    // Each part is taken from the bag's first slot and used on the clockwork; then the oil can is dragged there.
+    const Vector2 clock = Region("Workshop.Main.Clock")->GetPosition();
+    for (const char* state : {"spring", "ready"}) {
+        m_hands.ClickSteady(BAG_FIRST_SLOT, 0.3f);
+        m_hands.ClickSteady(clock, 0.5f);
+        WaitFor([&] { return Item("Workshop.Main.Clock") == state; }, 3.0f, std::string("the clockwork ") + state);
+    }
+    m_hands.Drag(Region("Workshop.Main.OilCan")->GetPosition(), clock);
+    WaitFor([&] { return Item("Workshop.Main.Clock") == "fixed"; }, 3.0f, "the oiled clockwork to run");
+    EXPECT_EQ(Item("Workshop.Main.OilCan"), "used");
+    EXPECT_TRUE(Panel()->GetItems().empty()) << "both parts left the bag";
+}
+
+void FullPlaythroughTest::OpenTheMapOnTheWall() {
+    Stage("the map on the wall");
+    ClickRegion("Workshop.Main.MapOnWall", 0.3f);
+    WaitForScene("Map");
+    ExpectBackground(Shot("map"), "Map/Back.png", "map");
+    EXPECT_EQ(World().GetEnableMap(), 1) << "the map on the wall switches the map on";
+    ClickRegion("Map.Main.Return", 0.3f);
+    WaitForScene("Workshop");
+    m_hands.MoveMouse({900, 700}); // the cursor off the clockwork for the screenshot
+    m_hands.Wait(0.3f);
+    const Picture mended = Shot("clockwork mended");
+    ExpectBackground(mended, "Workshop/Back.png", "clockwork mended");
+    // The clockwork's strip holds a frame per state side by side: the running one (3) is drawn, not the broken one.
+    constexpr int FRAME = 180;
+    const Picture strip = ScenePicture("Workshop/Clock.png");
+    ASSERT_EQ(strip.width, 5 * FRAME);
+    int differing = 0, running = 0;
+    for (int y = 0; y < FRAME; y += 4) {
+        for (int x = 0; x < FRAME; x += 4) {
+            const std::uint32_t wanted = strip.At(3 * FRAME + x, y), broken = strip.At(x, y);
+            if ((wanted >> 24) != 0xFF || (broken >> 24) != 0xFF || SameColour(wanted, broken)) continue;
+            ++differing;
+            running += SameColour(mended.At(590 - 90 + x, 440 - 90 + y), wanted);
+        }
+    }
+    ASSERT_GT(differing, 20);
+    EXPECT_GT(static_cast<double>(running) / differing, 0.7) << "the running clockwork is drawn";
+}
+
+void FullPlaythroughTest::GoToTheHarbour() {
+    Stage("the door to the harbour");
+    const Vector2 door = Region("Workshop.Main.Door")->GetPosition();
+    m_hands.MoveMouse(door); // the door opens while the mouse is on it, and takes the click once open
+    m_hands.Wait(0.8f);
+    m_hands.Click(door, 0.3f);
+    WaitForScene("Harbour");
+    m_hands.MoveMouse({600, 620});
+    const Picture harbour = Shot("harbour");
+    ExpectBackground(harbour, "Harbour/Back.png", "harbour");
+    // The lantern is dark until it is lit in the lighthouse.
+    EXPECT_FALSE(Region("Harbour.Main.LampGlow")->IsVisible());
+    const Picture back = ScenePicture("Harbour/Back.png");
+    if (harbour.width == SCREEN_WIDTH && back.width == SCREEN_WIDTH) {
+        EXPECT_LT(Brightness(harbour.At(800, 112)), Brightness(back.At(800, 112)) + 20);
+    }
+}
+
+void FullPlaythroughTest::SetTheTideClock() {
+    Stage("the tide clock");
+    EXPECT_FALSE(Region("Harbour.Main.TideClockSet")->IsVisible()) << "the post shows the stopped time";
+    ClickRegion("Harbour.Main.TideClock");
+    WaitFor([&] { return m_hands.ActiveLayer() == 1; }, 3.0f, "the tide clock's close-up");
+    m_hands.Wait(0.5f);
+    solvers::SetTheTideClock(m_hands);
+    StopOnFatalFailure();
+    WaitFor([&] { return Item("Harbour.Main.TideClock") == "set" && m_hands.ActiveLayer() == 0; }, 5.0f,
+            "the clock set to high water");
+    EXPECT_TRUE(Region("Harbour.Main.TideClockSet")->IsVisible()) << "the post shows the time set";
+}
+
+void FullPlaythroughTest::SolvePuzzlesOf(const std::string& scene) {
+    for (const solvers::Puzzle& puzzle : solvers::PUZZLES) {
+        if (puzzle.scene != scene) continue;
+        Stage(std::string("the puzzle ") + puzzle.thing);
+        Require(Item(puzzle.thing) != solvers::SOLVED, "the puzzle is not solved yet");
+        ClickRegion(puzzle.thing);
+        // A puzzle that is solved as soon as it is looked at may have closed its close-up already.
+        WaitFor([&] { return m_hands.ActiveLayer() > 0 || Item(puzzle.thing) == solvers::SOLVED; }, 3.0f,
+                "the close-up to open");
+        m_hands.Wait(0.5f);
+        if (m_hands.ActiveLayer() > 0) puzzle.solve(m_hands);
+        StopOnFatalFailure();
+        Require(m_hands.RunUntilClosed(60.0f), "the close-up to close once solved");
+        EXPECT_EQ(Item(puzzle.thing), solvers::SOLVED) << puzzle.thing;
+        m_hands.Wait(0.8f);
+    }
+}
+
+void FullPlaythroughTest::PlayThePastimes() {
+    for (const solvers::Pastime& pastime : solvers::PASTIMES) {
+        Stage(std::string("the pastime ") + pastime.thing);
+        const auto before = World().GetItemsMap();
+        ClickRegion(pastime.thing);
+        WaitFor([&] { return m_hands.ActiveLayer() > 0; }, 3.0f, "the pastime's close-up");
+        const int layer = m_hands.ActiveLayer();
+        m_hands.Wait(0.5f);
+        m_hands.Drag(pastime.from, pastime.to);
+        m_hands.Wait(1.0f);
+        EXPECT_EQ(m_hands.ActiveLayer(), layer) << "nothing ends a pastime but its back button";
+        m_hands.ClickSteady(pastime.back, 0.3f);
+        WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 3.0f, "the back button to close the pastime");
+        EXPECT_EQ(World().GetItemsMap(), before) << pastime.thing << " marks nothing";
+        m_hands.Wait(0.5f);
+    }
+}
+
+void FullPlaythroughTest::TravelByMap(const std::string& place) {
+    Stage("the map to " + place);
+    m_hands.ClickSteady(MAP_BUTTON, 0.3f);
+    WaitForScene("Map");
+    ClickRegion("Map.Main." + place);
+    WaitForScene(place);
+    ExpectBackground(Shot(place), place + "/Back.png", place);
+}
+
+void FullPlaythroughTest::LightTheLanternAndPlayTheFinale() {
+    Stage("the lighthouse and the finale");
+    ClickRegion("Harbour.Main.Lighthouse", 0.3f);
+    WaitFor([&] { return Holder() == "Finale"; }, 10.0f, "the finale");
+    EXPECT_EQ(Item("Harbour.Main.Lighthouse"), "lit");
+    WaitFor([&] { return !Region("Finale.Main.Video")->IsVisible(); }, 15.0f, "the end of the video");
+    m_hands.Wait(1.0f);
+    m_hands.MoveMouse({200, 600});
+    ExpectBackground(Shot("fireworks"), "Finale/Back.png", "fireworks");
+    // "Continue" lies wholly on the screen.
+    const Rect& button = Region("Finale.Main.Continue")->GetBounds();
+    EXPECT_GE(button.x1, 0.0f);
+    EXPECT_LE(button.x2, static_cast<float>(SCREEN_WIDTH));
+    EXPECT_LE(button.y2, static_cast<float>(SCREEN_HEIGHT));
+    ClickRegion("Finale.Main.Continue", 0.3f);
+    WaitFor([&] { return Holder() == "MainMenu"; }, 15.0f, "the curtain to rise on the title screen");
+    WaitFor([&] { return Item("Demo.Curtain") == "up"; }, 10.0f, "the curtain to rise");
+    m_hands.Wait(1.0f);
+    EXPECT_EQ(g_settings->GetGameComplete(L"WREN"), 1);
+}
+
+void FullPlaythroughTest::AnswerTheGameCompleteQuestion() {
+    Stage("the game-complete question");
+    // Play asks a player who has finished whether to start again; the cross keeps the finished game.
+    m_hands.ClickSteady(TITLE_PLAY, 0.3f);
+    WaitForMenu(GAME_COMPLETE);
+    m_hands.ClickSteady(CONFIRM_CROSS, 0.3f);
+    WaitForNoMenu(GAME_COMPLETE);
+    EXPECT_EQ(Holder(), "MainMenu");
+    EXPECT_FALSE(MenuOpen(GAME_TYPE)) << "the finished game is kept";
+    EXPECT_EQ(g_settings->GetGameComplete(L"WREN"), 1);
+}
+
+void FullPlaythroughTest::ResumeTheStory() {
+    Stage("the sign resumes the story");
+    m_hands.ClickSteady(TITLE_SIGN, 0.3f);
+    WaitForScene("Harbour");
+    EXPECT_TRUE(Region("Harbour.Main.LampGlow")->IsVisible()) << "from now on the lantern glows";
+}
+
+void FullPlaythroughTest::ReadTheDiary() {
+    Stage("the diary");
+    // The book on the panel opens while the mouse rests on it, and takes the click once open.
+    m_hands.MoveMouse(DIARY_BUTTON);
+    m_hands.Wait(1.0f);
+    m_hands.Click(DIARY_BUTTON, 0.3f);
+    WaitForMenu(DIARY);
+    auto* diary = MenuOf<menu::Diary>(DIARY);
+    Require(diary != nullptr, "the diary menu");
+    const Picture open = Shot("diary");
+    const Picture book = LoadPicture(PACK_TREE + "gui/Menu/Book.png");
+    ASSERT_GT(book.width, 0);
+    EXPECT_GT(ShownShare(open, book, 512 - book.width / 2, 384 - book.height / 2, {0, 0, book.width, book.height}),
+              0.4)
+        << "the diary's book is on the screen";
+    const std::uint32_t before = diary->GetCurrent();
+    // It opens on the newest page; an arrow turns back to the one before (or on, from the first).
+    m_hands.ClickSteady(before > 0 ? Vector2(512 - 330, 384 + 230) : Vector2(512 + 330, 384 + 230), 0.8f);
+    EXPECT_NE(diary->GetCurrent(), before) << "the page is turned";
+    m_hands.ClickSteady({512, 384 + 230}, 0.3f); // OK
+    WaitForNoMenu(DIARY);
+}
+
+void FullPlaythroughTest::FollowTheGuide() {
+    Stage("the strategy guide");
+    m_hands.ClickSteady(GUIDE_BUTTON, 0.3f);
+    WaitForMenu(GUIDE);
+    auto* guide = MenuOf<menu::StrategyGuide>(GUIDE);
+    Require(guide != nullptr, "the strategy guide menu");
+    EXPECT_EQ(guide->GetCurrentPage(), 0u) << "the guide opens on its contents";
+    const Picture book = LoadPicture(PACK_TREE + "gui/Menu/Book.png");
+    ASSERT_GT(book.width, 0);
+    EXPECT_GT(ShownShare(Shot("guide"), book, 512 - book.width / 2, 384 - book.height / 2,
+                         {0, 0, book.width, book.height}),
+              0.4)
+        << "the guide's book is on the screen";
+    m_hands.ClickSteady({512 + 205, 384 - 160}, 0.8f); // the contents' first link: the workshop's page
+    EXPECT_EQ(guide->GetCurrentPage(), 1u) << "the link leads to its page";
+    m_hands.ClickSteady({512 + 60, 384 + 230}, 0.3f); // the cross
+    WaitForNoMenu(GUIDE);
+}
+
+void FullPlaythroughTest::ChangeTheOptionsAndLeaveToTheTitle() {
+    Stage("the options");
+    m_hands.ClickSteady(OPTIONS_BUTTON, 0.3f);
+    WaitForMenu(IN_GAME_OPTIONS);
+    m_hands.ClickSteady({512, 384 + 20}, 0.3f); // options
+    WaitForMenu(GLOBAL_OPTIONS);
+    auto* options = MenuOf<menu::GlobalOptions>(GLOBAL_OPTIONS);
+    Require(options && options->GetMusicSlider() && options->GetCursorBox(), "the options' slider and boxes");
+    const Picture before = Shot("options");
+    // The music down to a third of its track; the cursor's box changed.
+    const Rect track = options->GetMusicSlider()->GetTrack();
+    const float y = (track.y1 + track.y2) / 2;
+    const Vector2 knob(track.x1 + (track.x2 - track.x1) * options->GetMusicSlider()->GetExactValue() / 100.0f, y);
+    m_hands.PressMoveRelease(knob, {track.x1 + (track.x2 - track.x1) * 0.3f, y});
+    EXPECT_NEAR(options->GetMusicSlider()->GetExactValue(), 30.0f, 2.0f);
+    Rect box;
+    options->GetCursorBox()->GetRect(&box);
+    const bool wasSet = options->GetCursorBox()->IsChecked();
+    m_hands.ClickSteady({(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2}, 0.3f);
+    EXPECT_NE(options->GetCursorBox()->IsChecked(), wasSet) << "the check box changed";
+    m_hands.MoveMouse({150, 150});
+    const Picture after = Shot("options changed");
+    // The screen shows the change: the slider's row and the box differ from before.
+    int changed = 0, probes = 0;
+    for (int py = static_cast<int>(track.y1); py < static_cast<int>(track.y2); py += 2)
+        for (int px = static_cast<int>(track.x1); px < static_cast<int>(track.x2); px += 4, ++probes)
+            changed += before.Contains(px, py) && after.Contains(px, py) && !SameColour(before.At(px, py), after.At(px, py));
+    EXPECT_GT(changed, probes / 10) << "the slider is drawn at its new place";
+    m_hands.ClickSteady({512, 384 + 160}, 0.3f); // OK
+    WaitForNoMenu(GLOBAL_OPTIONS);
+    Stage("back to the title screen");
+    if (!MenuOpen(IN_GAME_OPTIONS)) {
+        m_hands.ClickSteady(OPTIONS_BUTTON, 0.3f);
+        WaitForMenu(IN_GAME_OPTIONS);
+    }
+    m_hands.ClickSteady({512 + 100, 384 + 20}, 0.3f); // exit to the title
+    WaitForScene("MainMenu");
+}
+
+void FullPlaythroughTest::DeleteAndCreateAPlayer() {
+    Stage("a second player created and deleted, another created");
+    m_hands.ClickSteady(TITLE_PROFILES, 0.3f);
+    WaitForMenu(PROFILES);
+    auto* profiles = MenuOf<menu::ManagerPlayers>(PROFILES);
+    Require(profiles != nullptr, "the players menu");
+    const auto create = [&](std::initializer_list<SDL_Keycode> keys, const std::wstring& name) {
+        m_hands.ClickSteady({512 - 150, 384 + 150}, 0.3f); // create
+        WaitForMenu(NAME_ENTRY);
+        for (SDL_Keycode key : keys) m_hands.Type(key);
+        m_hands.Type(SDLK_RETURN);
+        WaitForNoMenu(NAME_ENTRY);
+        Require(g_settings->FindPlayer(name) != nullptr, "the new player is listed");
+    };
+    create({SDLK_t, SDLK_e, SDLK_r, SDLK_n}, L"TERN");
+    // Choose TERN's row, then delete the chosen player.
+    const PlayerRecord* tern = g_settings->FindPlayer(L"TERN");
+    Require(tern != nullptr && tern->step >= 0, "TERN has a row");
+    const Rect row = profiles->RowRect(tern->step);
+    m_hands.ClickSteady({(row.x1 + row.x2) / 2, (row.y1 + row.y2) / 2}, 0.3f);
+    Require(g_settings->GetCurrentPlayer() == L"TERN", "TERN chosen");
+    m_hands.ClickSteady({512 - 50, 384 + 150}, 0.3f); // delete
+    WaitForMenu(DELETE_PLAYER);
+    m_hands.ClickSteady(CONFIRM_OK, 0.3f);
+    WaitForNoMenu(DELETE_PLAYER);
+    EXPECT_EQ(g_settings->FindPlayer(L"TERN"), nullptr) << "the deleted player is gone";
+    create({SDLK_g, SDLK_u, SDLK_l, SDLK_l}, L"GULL");
+    // WREN again, and the menu closed with its play button.
+    const PlayerRecord* wren = g_settings->FindPlayer(L"WREN");
+    Require(wren != nullptr, "WREN is kept");
+    const Rect wrenRow = profiles->RowRect(wren->step);
+    m_hands.ClickSteady({(wrenRow.x1 + wrenRow.x2) / 2, (wrenRow.y1 + wrenRow.y2) / 2}, 0.3f);
+    EXPECT_EQ(g_settings->GetCurrentPlayer(), L"WREN");
+    m_hands.ClickSteady({512 + 150, 384 + 150}, 0.3f);
+    WaitForNoMenu(PROFILES);
+}
+
+void FullPlaythroughTest::LeaveThroughTheExitQuestion() {
+    Stage("the exit question");
+    m_hands.ClickSteady(TITLE_EXIT, 0.3f);
+    WaitForMenu(EXIT_QUESTION);
+    Shot("exit asked");
+    m_expectingEnd = true; // the game ends with the OK
+    m_hands.ClickSteady(CONFIRM_OK, 0.3f);
+    m_hands.Wait(5.0f);
+    m_expectingEnd = false;
+    Abort("the game still runs after the exit question's OK");
+}
+
+} // namespace
+
+TEST_F(FullPlaythroughTest, FromAnEmptySaveFolderThroughTheWholeStoryToTheExitQuestion) {
+    const auto started = std::chrono::steady_clock::now();
+    Play();
+    const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
+    std::printf("[ walk     ] %d frames in %.1f s\n", m_hands.FrameCount(), seconds);
+    for (const auto& [stage, stageSeconds] : m_stageSeconds) std::printf("[ walk     ] %6.1f s  %s\n", stageSeconds, stage.c_str());
+    ASSERT_FALSE(m_aborted);
+    ASSERT_TRUE(m_walkDone) << "the walk stopped in stage '" << m_stage << "'";
+    EXPECT_TRUE(m_deltaSteady) << "every frame lasts the fixed frame time";
+    EXPECT_GT(m_inkBefore, 200) << "the EyeSpy list is written in ink";
+    EXPECT_LT(m_inkAfter, m_inkBefore / 4) << "every line of the list is struck";
+
+    // settings.dat as the game left it: WREN, the deleted player gone, the new one there; the options changed.
+    std::string error;
+    std::unique_ptr<Settings> settings = Settings::Load(m_saveFolder + "settings.dat", &error);
+    ASSERT_NE(settings, nullptr) << error;
+    EXPECT_EQ(settings->GetCurrentPlayer(), L"WREN");
+    EXPECT_EQ(settings->CountPlayers(), 2);
+    EXPECT_EQ(settings->FindPlayer(L"TERN"), nullptr);
+    ASSERT_NE(settings->FindPlayer(L"GULL"), nullptr);
+    EXPECT_NEAR(settings->GetSoundVolume(), 30, 2) << "the music's volume as the slider left it";
+    EXPECT_EQ(settings->GetFxVolume(), 80);
+    EXPECT_FALSE(settings->HidesCursor()) << "the cursor's box as changed";
+    const PlayerRecord* wren = settings->FindPlayer(L"WREN");
+    ASSERT_NE(wren, nullptr);
+    EXPECT_EQ(wren->enableTutorial, 1);
+    EXPECT_EQ(wren->gameType, 1);
+
+    // WREN's save file: the story complete, every puzzle solved, every object found, the diary's pages open.
+    LoadedProfile save;
+    ASSERT_TRUE(ReadProfile(m_saveFolder + wren->fileName, save, &error)) << error;
+    EXPECT_EQ(save.enableTutorial.value_or(-1), 1);
+    EXPECT_EQ(save.enableMap, 1);
+    EXPECT_EQ(save.gameComplete, 1);
+    EXPECT_EQ(save.currentScene.value_or(""), "Harbour/Harbour.scene");
+    std::map<std::string, std::string> kept = {
+        {"Workshop.Drawer.Spring", "taken"}, {"Workshop.Main.Shelf", "done"}, {"Workshop.Main.Clock", "fixed"},
+        {"Workshop.Main.OilCan", "used"}, {"Harbour.Main.TideClock", "set"}, {"Harbour.Main.Lighthouse", "lit"},
+        {"Demo.Finished", "yes"}, {"Demo.TutorialAsked", "yes"},
+    };
+    for (const std::string& thing : SHELF_ORDER) kept["Shelf.Main." + thing] = "found";
+    for (const solvers::Puzzle& puzzle : solvers::PUZZLES) kept[puzzle.thing] = solvers::SOLVED;
+    for (const auto& [key, value] : kept) {
+        const auto it = save.itemsMap.find(key);
+        ASSERT_NE(it, save.itemsMap.end()) << key;
+        EXPECT_EQ(it->second, value) << key;
+    }
+    std::vector<int> pages = save.unlockPages;
+    std::sort(pages.begin(), pages.end());
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, 2, 3})) << "the arrival, the cottage, the boathouse and the end";
+    EXPECT_TRUE(save.items.empty()) << "the bag was emptied on the clockwork";
+}
