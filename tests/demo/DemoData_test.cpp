@@ -508,7 +508,8 @@ TEST_F(DemoDataTest, SceneFilesRunWithoutLibrariesAndDescribeCompleteScenes) {
         for (const std::string& video : CallArguments(script, "SetVideo")) EXPECT_TRUE(InPack(video)) << video;
         for (const std::string& effect : CallArguments(script, "region:AddEffect"))
             EXPECT_TRUE(emitters.count(effect)) << effect;
-        static const std::regex bagItem(R"re(AddObjectToBag\("[^"]*",\s*"([^"]+)"\)|SetEyeSpyWndItem\("([^"]+)")re");
+        static const std::regex bagItem(
+            R"re(AddObjectToBag\("[^"]*",\s*"([^"]+)"\)|(?:SetEyeSpyWndItem|ShowItemWindow)\("([^"]+)")re");
         for (auto it = std::sregex_iterator(script.begin(), script.end(), bagItem); it != std::sregex_iterator();
              ++it) {
             const std::string item = (*it)[1].matched ? (*it)[1] : (*it)[2];
@@ -687,8 +688,15 @@ TEST_F(DemoDataTest, NavigationMapPointsAtTheFirstUnfinishedPlace) {
     };
     EXPECT_TRUE(ask(""));
     EXPECT_TRUE(map.RunString("assert(hinted[1] == 200)", "check", &error)) << error; // the workshop first
-    EXPECT_TRUE(ask("state['Workshop.Main.Clock'] = 'fixed'"));
-    EXPECT_TRUE(map.RunString("assert(hinted[1] == 760)", "check", &error)) << error; // then the harbour
+    // Then the harbour (Tobias's part of the key), the cottage (its bow), the boathouse (its shank), the harbour.
+    const std::pair<const char*, int> steps[] = {{"state['Workshop.Main.Clock'] = 'fixed'", 760},
+                                                 {"state['Harbour.Main.KeyBit'] = 'given'", 470},
+                                                 {"state['Cottage.Main.KeyBow'] = 'taken'", 900},
+                                                 {"state['Boathouse.Main.KeyShank'] = 'taken'", 760}};
+    for (const auto& [setup, x] : steps) {
+        EXPECT_TRUE(ask(setup)) << setup;
+        EXPECT_TRUE(map.RunString("assert(hinted[1] == " + std::to_string(x) + ")", "check", &error)) << setup;
+    }
     EXPECT_FALSE(ask("state['Demo.Finished'] = 'yes'"));
     EXPECT_TRUE(map.RunString("assert(hinted == nil)", "check", &error)) << error;
 }

@@ -142,8 +142,9 @@ protected:
     std::string Holder() const { return world->GetScene()->GetHolderName(); }
     math::Region* Find(const std::string& fullName) const { return world->GetScene()->FindRegion(fullName); }
     std::string Item(const std::string& key) const { return world->GetVariable(key); }
+    std::string SaveFilePath() const { return m_saveFolder + "player1.sav"; }
     std::string SaveFile() const {
-        std::ifstream in(m_saveFolder + "player1.sav", std::ios::binary);
+        std::ifstream in(SaveFilePath(), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();

@@ -7,6 +7,10 @@
 
 #include "DemoGameFixture.h"
 
+#include "core/ProfileFile.h"
+#include "gui/BagItem.h"
+#include "gui/GamePlayMenu.h"
+#include "gui/ItemPanel.h"
 #include "gui/TutorialCursorList.h"
 #include "media/SoundManager.h"
 #include "minigames/BuiltInKinds.h"
@@ -114,13 +118,26 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     ClickAt(920, 80, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
 
-    // The shelf: a found object fades out and stays found; the way down leads back.
+    // The shelf: the tutorial hand shows the list's first object and holds every other click until it is found;
+    // a found object fades out and stays found; the way down leads back.
     ClickAt(190, 300, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Shelf");
     EXPECT_EQ(world->GetScene()->GetSceneType(), 1);
+    EXPECT_FALSE(world->GetTutorialCursors()->IsEmpty()) << "the hand points at the shell";
+    ClickAt(470, 556, 60);
+    EXPECT_EQ(Item("Shelf.Main.Coin"), "none") << "the hand waits for its own object";
+    ClickSteady({600, 180}, 60);
+    EXPECT_EQ(Item("Shelf.Main.Shell"), "found");
+    EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty()) << "finding the shell ends the shelf's step";
     ClickAt(470, 556, 60);
     EXPECT_FALSE(Find("Shelf.Main.Coin")->IsVisible());
     EXPECT_EQ(Item("Shelf.Main.Coin"), "found");
+    ClickAt(512, 612, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Workshop");
+    // A later visit, with an object found, shows no hand.
+    ClickAt(190, 300, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Shelf");
+    EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty());
     ClickAt(512, 612, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
 
@@ -137,6 +154,7 @@ TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
     ASSERT_EQ(Holder(), "Workshop");
     ClickAt(930, 440, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Harbour");
+    EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty()) << "a player who said no sees no hand";
     EXPECT_FALSE(Find("Harbour.Main.LampGlow")->IsVisible());
     ASSERT_NE(world->GetScene()->GetRandomSounds(), nullptr) << "the harbour's gulls and waves";
     ClickAt(800, 300, TRANSITION_FRAMES);
@@ -160,6 +178,13 @@ TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
     ClickAt(930, 440, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Harbour");
     EXPECT_FALSE(Find("Harbour.Main.LampGlow")->IsVisible()) << "the mended clockwork only lets the lantern turn";
+    // The door is still locked: the clockwork alone does not open it.
+    ClickAt(800, 300, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Harbour");
+    // The key has opened it (the key's own walk is tested on its own).
+    ASSERT_TRUE(world->GetSceneScript()->RunString("SetObjState({'Harbour.Main.Lighthouse'}, {'unlocked'})",
+                                                   "=unlock", &error))
+        << error;
     ClickAt(800, 300, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Finale");
     EXPECT_EQ(Item("Harbour.Main.Lighthouse"), "lit") << "once lit, the harbour shows the lantern glowing";
@@ -262,4 +287,137 @@ TEST_F(DemoGameTest, TheTitleFitsItsBoard) {
             EXPECT_LE(corner.y, board.v[2].y) << "letter " << i;
         }
     }
+}
+
+// The lighthouse key is found in three parts, in three places: the bag keeps one entry for it whose counter
+// rises with each part, the save file keeps the parts, and only the whole key, taken from the bag and used on
+// the lighthouse, opens it.
+TEST_F(DemoGameTest, TheLighthouseKeyComesInThreePartsAndOpensTheLighthouse) {
+    SkipIntro();
+    BeginStory(false);
+    ClickAt(960, 580, TRANSITION_FRAMES);
+    ClickAt(930, 440, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Harbour");
+    auto* panel = dynamic_cast<gui::GamePlayMenu*>(world->GetGamePlayMenu());
+    ASSERT_NE(panel, nullptr);
+    const gui::ItemPanel* bag = panel->GetItemPanel();
+    ASSERT_NE(bag, nullptr);
+    ASSERT_EQ(bag->GetItemCount(), 0);
+    const auto expectKey = [&](const std::wstring& counter, std::size_t parts) {
+        ASSERT_EQ(bag->GetItemCount(), 1) << "one entry for the whole key";
+        const gui::BagItem* key = bag->GetItem(0);
+        EXPECT_EQ(key->GetName(), "LighthouseKey");
+        EXPECT_EQ(key->GetCounterText(), counter);
+        EXPECT_EQ(key->GetCollectedParts().size(), parts);
+        EXPECT_EQ(key->IsComplete(), parts == 3);
+    };
+
+    // Tobias talks, then hands over his part once the dialog ends; the item window sends it into the bag.
+    ClickAt(470, 450, 30);
+    ASSERT_TRUE(world->IsDialogActive());
+    for (int line = 0; line < 20 && world->IsDialogActive(); ++line) ClickAt(512, 384, 30);
+    ASSERT_FALSE(world->IsDialogActive());
+    Frames(60);
+    ASSERT_TRUE(world->IsItemWindowActive()) << "Tobias hands over the bit";
+    ClickAt(512, 500, 90);
+    EXPECT_FALSE(world->IsItemWindowActive());
+    EXPECT_EQ(Item("Harbour.Main.KeyBit"), "given");
+    expectKey(L"1/3", 1);
+    // A part cannot be taken from the bag while the key is incomplete, and the closed lighthouse says so.
+    ClickAt(255, 708, 10);
+    EXPECT_FALSE(bag->IsItemTaken());
+    ClickAt(800, 300, TRANSITION_FRAMES);
+    EXPECT_EQ(Holder(), "Harbour") << "without the key the lighthouse stays shut";
+
+    // The bow in grandfather's cottage, the shank in Tobias's boathouse.
+    struct Part {
+        const char* scene;
+        const char* region;
+        const char* state;
+        const wchar_t* counter;
+    };
+    const Part parts[] = {{"Cottage/Cottage.scene", "Cottage.Main.KeyBow", "taken", L"2/3"},
+                          {"Boathouse/Boathouse.scene", "Boathouse.Main.KeyShank", "taken", L""}};
+    std::size_t found = 1;
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.region);
+        GoTo(part.scene);
+        Frames(TRANSITION_FRAMES);
+        math::Region* region = Find(part.region);
+        ASSERT_NE(region, nullptr);
+        ASSERT_TRUE(region->IsVisible());
+        ClickSteady(region->GetPosition(), 60);
+        EXPECT_FALSE(region->IsVisible());
+        ASSERT_TRUE(world->IsItemWindowActive());
+        ClickAt(512, 500, 90);
+        EXPECT_EQ(Item(part.region), part.state);
+        expectKey(part.counter, ++found);
+    }
+
+    // The save file keeps the parts; read back, they make the same entry.
+    GoTo("Harbour/Harbour.scene");
+    Frames(TRANSITION_FRAMES);
+    LoadedProfile save;
+    std::string error;
+    ASSERT_TRUE(ReadProfile(SaveFilePath(), save, &error)) << error;
+    ASSERT_EQ(save.items.size(), 1u);
+    EXPECT_EQ(save.items[0].name, "LighthouseKey");
+    EXPECT_EQ(save.items[0].parts, (std::vector<std::string>{"KeyBit", "KeyBow", "KeyShank"}));
+    world->LoadProfile();
+    expectKey(L"", 3);
+
+    // The whole key taken from the bag opens the lighthouse; the clockwork is still broken, so the lantern waits.
+    Frames(30);
+    EXPECT_FALSE(Find("Harbour.Main.DoorOpen")->IsVisible()) << "the door is shut";
+    ClickSteady({255, 708}, 10);
+    ASSERT_TRUE(bag->IsItemTaken());
+    ClickSteady({800, 300}, 30);
+    EXPECT_EQ(Holder(), "Harbour");
+    EXPECT_EQ(Item("Harbour.Main.Lighthouse"), "unlocked");
+    EXPECT_TRUE(Find("Harbour.Main.DoorOpen")->IsVisible()) << "the door shows open";
+    EXPECT_EQ(bag->GetItemCount(), 0) << "the key stays in the lock";
+    // Once the clockwork runs, the open lighthouse leads to the finale.
+    ASSERT_TRUE(world->GetSceneScript()->RunString("SetObjState({'Workshop.Main.Clock'}, {'fixed'})", "=fix",
+                                                   &error))
+        << error;
+    ClickAt(800, 300, TRANSITION_FRAMES);
+    EXPECT_EQ(Holder(), "Finale");
+    EXPECT_EQ(Item("Harbour.Main.Lighthouse"), "lit");
+}
+
+// For a player who kept the hints, the tutorial hand shows Tobias when the harbour opens; talking to him ends the
+// step, and once he has handed over his part of the key the hand does not come back.
+TEST_F(DemoGameTest, HarbourTutorialHandShowsTobiasUntilHeIsTalkedTo) {
+    SkipIntro();
+    BeginStory(true);
+    ClickAt(960, 580, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Workshop");
+    // The workshop's own step (the drawer, until the spring is taken) is done first, as the hand asks.
+    ClickAt(220, 540, 30);
+    ClickAt(400, 360, 60);
+    ClickAt(512, 500, 90);
+    ClickAt(810, 160, 40);
+    ASSERT_TRUE(world->GetTutorialCursors()->IsEmpty());
+    ASSERT_EQ(world->GetScene()->GetActiveLayer(), 0);
+    engine->SetMouse(930, 440); // the door opens while the mouse rests on it
+    Frames(60);
+    ClickAt(930, 440, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Harbour");
+    EXPECT_FALSE(world->GetTutorialCursors()->IsEmpty()) << "the hand points at Tobias";
+    ClickAt(35, 450, TRANSITION_FRAMES);
+    EXPECT_EQ(Holder(), "Harbour") << "the hand holds other clicks";
+    ClickSteady({470, 450}, 30);
+    EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty());
+    ASSERT_TRUE(world->IsDialogActive()) << "the click reaches Tobias";
+    for (int line = 0; line < 20 && world->IsDialogActive(); ++line) ClickAt(512, 384, 30);
+    Frames(60);
+    ClickAt(512, 500, 90);
+    ASSERT_EQ(Item("Harbour.Main.KeyBit"), "given");
+    ClickAt(35, 450, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Workshop");
+    engine->SetMouse(930, 440);
+    Frames(60);
+    ClickAt(930, 440, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Harbour");
+    EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty()) << "the step is done for good";
 }

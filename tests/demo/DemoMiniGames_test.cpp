@@ -22,6 +22,8 @@ protected:
         m_savedReaders = gui::GetGuiPartReaders();
         gui::RegisterBuiltInGuiParts();
         DemoGameTest::SetUp();
+        // A player who asked for no tutorial: no tutorial hand holds the clicks on the way to the close-ups.
+        world->SetTutorial(0);
     }
     void TearDown() override {
         DemoGameTest::TearDown();

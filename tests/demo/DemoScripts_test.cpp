@@ -394,6 +394,12 @@ TEST_F(DemoScriptsTest, ShelfListsItsObjectsAndStrikesThemWhenFound) {
         local reward = Calls("SetEyeSpyWndItem")[1]
         assert(reward[2] == "Gear" and reward[3] == "Workshop/Workshop.scene")
         assert(reward[4][1] == "Workshop.Main.Shelf" and reward[5][1] == "done")
+        -- The tutorial hand shows the list's first object until something has been found, whichever it was.
+        local step = Calls("EnableTutorial")
+        assert(#step == 1 and step[1][2] == "Shelf.Main.Shell" and step[1][4] == "Tutorial.Shelf")
+        Reset()
+        UpdateEvent({ ["Shelf.Main.Coin"] = "found" }, Region("Shelf.Main.Back"))
+        assert(#Calls("EnableTutorial") == 0)
         Reset()
         for _, name in ipairs(ShelfOrder) do UpdateEvent(items, Region("Shelf.Main." .. name)) end
         assert(#Calls("AddStringToEyeSpy") == 6)
@@ -418,18 +424,90 @@ TEST_F(DemoScriptsTest, ShelfListsItsObjectsAndStrikesThemWhenFound) {
     )lua", "shelf");
 }
 
-TEST_F(DemoScriptsTest, HarbourLighthouseOpensOnlyOnceTheClockworkRuns) {
+TEST_F(DemoScriptsTest, HarbourLighthouseNeedsTheWholeKeyAndTheRunningClockwork) {
     Load("data/scenes/Harbour/Harbour.lua");
     Run(R"lua(
         local house = Region("Harbour.Main.Lighthouse")
+        local FIXED, OPEN = { ["Workshop.Main.Clock"] = "fixed" }, { ["Harbour.Main.Lighthouse"] = "unlocked" }
+        local ALL = { ["Cottage.Main.KeyBow"] = "taken", ["Boathouse.Main.KeyShank"] = "taken",
+                      ["Harbour.Main.KeyBit"] = "given" }
+        local function with(...)
+            local out = {}
+            for _, t in ipairs({ ... }) do for k, v in pairs(t) do out[k] = v end end
+            return out
+        end
+        -- Each case: the state, the item used, then the tip (or the finale) and the lighthouse's new state.
+        local cases = {
+            { items = {}, item = "none", tip = "Harbour.Tip.Locked" },
+            { items = FIXED, item = "none", tip = "Harbour.Tip.NeedKey" },
+            { items = with(FIXED, { ["Harbour.Main.KeyBit"] = "given" }), item = "none", tip = "Harbour.Tip.NeedKey" },
+            { items = ALL, item = "none", tip = "Harbour.Tip.UseKey" },
+            { items = ALL, item = "LighthouseKey", tip = "Harbour.Tip.NeedClock", state = "unlocked" },
+            { items = OPEN, item = "none", tip = "Harbour.Tip.NeedClock" },
+            { items = with(OPEN, FIXED), item = "none", finale = true },
+            { items = with(ALL, FIXED), item = "LighthouseKey", finale = true },
+            { items = with(ALL, FIXED), item = "Gear" },
+        }
+        for i, case in ipairs(cases) do
+            items = case.items
+            Reset()
+            local result = LeftMouseDown(items, case.item, house)
+            assert(Called("RemoveKeyOfBag", "LighthouseKey") == (case.item == "LighthouseKey"), i)
+            assert(Called("SetVisibleObject", "Harbour.Main.DoorOpen") == (case.item == "LighthouseKey"), i)
+            if case.finale then
+                assert(Calls("ChangeScene")[1][2] == "Finale/Finale.scene", i)
+                assert(result["Demo.Scene"] == "Finale/Finale.scene" and result["Harbour.Main.Lighthouse"] == "lit", i)
+            else
+                assert(#Calls("ChangeScene") == 0, i)
+                local tips = Calls("AddQuestTip")
+                assert((tips[1] and tips[1][2]) == case.tip, i)
+                assert((result and result["Harbour.Main.Lighthouse"]) == case.state, i)
+            end
+        end
+
+        -- The door shows open once the key has unlocked it, also on a later visit.
+        for state, open in pairs({ none = false, unlocked = true, lit = true }) do
+            local door, d = Region("Harbour.Main.DoorOpen")
+            UpdateEvent({ ["Harbour.Main.Lighthouse"] = state }, door)
+            assert(MethodCalled(d, "SetVisible", open), state)
+        end
+
+        -- The tutorial hand shows Tobias until he has handed over his part of the key.
+        for _, case in ipairs({ { items = {}, steps = 1 }, { items = { ["Harbour.Main.KeyBit"] = "given" }, steps = 0 } }) do
+            Reset()
+            UpdateEvent(case.items, Region("Harbour.Main.Back"))
+            local step = Calls("EnableTutorial")
+            assert(#step == case.steps)
+            assert(case.steps == 0 or (step[1][2] == "Harbour.Main.Tobias" and step[1][4] == "Tutorial.Tobias"))
+        end
+
+        -- After his talk Tobias hands over his part of the key once; later talks only end with a tip.
+        local tobias, t = Region("Harbour.Main.Tobias", "talked")
         items = {}
-        assert(LeftMouseDown(items, "none", house) == nil)
-        assert(Calls("AddQuestTip")[1][2] == "Harbour.Tip.Locked" and #Calls("ChangeScene") == 0)
-        items = { ["Workshop.Main.Clock"] = "fixed" }
         Reset()
-        local result = LeftMouseDown(items, "none", house)
-        assert(Calls("ChangeScene")[1][2] == "Finale/Finale.scene" and result["Demo.Scene"] == "Finale/Finale.scene")
-        assert(result["Harbour.Main.Lighthouse"] == "lit")
+        UpdateEvent(items, tobias)
+        assert(Calls("ShowItemWindow")[1][2] == "KeyBit" and Calls("ShowItemWindow")[1][4] == "ItemWindow.KeyBit")
+        local set = Calls("SetObjState")[1]
+        assert(set[2][1] == "Harbour.Main.KeyBit" and set[3][1] == "given")
+        items = { ["Harbour.Main.KeyBit"] = "given" }
+        Reset()
+        UpdateEvent(items, tobias)
+        assert(#Calls("ShowItemWindow") == 0 and Called("AddQuestTip", "Harbour.Tip.Boat"))
+
+        -- The hint: Tobias for his part, the lighthouse when the key or the lantern can be used, else the map.
+        local function hinted(state)
+            items = state
+            Reset()
+            if not Hint() then return nil end
+            return Calls("GetPosForObject")[1][2]
+        end
+        local given = { ["Harbour.Main.KeyBit"] = "given" }
+        assert(hinted({}) == "Harbour.Main.Tobias")
+        assert(hinted(FIXED) == "Harbour.Main.Tobias")
+        assert(hinted(with(given, FIXED)) == nil, "the bow and the shank are elsewhere")
+        assert(hinted(ALL) == "Harbour.Main.Lighthouse")
+        assert(hinted(with(ALL, OPEN)) == nil, "the clockwork is in the workshop")
+        assert(hinted(with(ALL, OPEN, FIXED)) == "Harbour.Main.Lighthouse")
         -- The lantern glows only once it is lit: not before the clockwork runs, nor while it only could turn.
         for _, case in ipairs({ { items = {}, glows = false },
                                 { items = { ["Workshop.Main.Clock"] = "fixed" }, glows = false },
@@ -478,26 +556,47 @@ TEST_F(DemoScriptsTest, MapLeadsToItsPlacesAndBack) {
     )lua", "map");
 }
 
-// In the cottage and the boathouse the hint leads to the puzzles in a fixed order, skipping the solved ones, and
-// the last puzzle solved, whichever it is, opens the place's diary page once.
-TEST_F(DemoScriptsTest, CottageAndBoathouseHintTheNextPuzzleAndOpenTheirDiaryPage) {
+// In the cottage and the boathouse the hint first leads to the part of the lighthouse key that lies there, then to
+// the puzzles in a fixed order, skipping the solved ones, and the last puzzle solved, whichever it is, opens the
+// place's diary page once.
+TEST_F(DemoScriptsTest, CottageAndBoathouseHintTheKeyPartThenTheNextPuzzleAndOpenTheirDiaryPage) {
     const struct {
         const char* script;
         const char* place;
         int page;
-    } places[] = {{"data/scenes/Cottage/Cottage.lua", "Cottage", 1},
-                  {"data/scenes/Boathouse/Boathouse.lua", "Boathouse", 2}};
+        const char* part;
+    } places[] = {{"data/scenes/Cottage/Cottage.lua", "Cottage", 1, "KeyBow"},
+                  {"data/scenes/Boathouse/Boathouse.lua", "Boathouse", 2, "KeyShank"}};
     for (const auto& place : places) {
         Load(place.script);
-        Run("PLACE, PAGE = '" + std::string(place.place) + "', " + std::to_string(place.page), "place");
+        Run("PLACE, PAGE, PART = '" + std::string(place.place) + "', " + std::to_string(place.page) + ", '" +
+                place.part + "'",
+            "place");
         Run(R"lua(
             local MAIN = PLACE .. ".Main."
+            -- The key's part: hinted first, shown in the item window when clicked, hidden once taken.
+            items = {}
+            Reset()
+            assert(Hint() == true and Calls("GetPosForObject")[1][2] == MAIN .. PART)
+            local part, p = Region(MAIN .. PART)
+            Reset()
+            local result = LeftMouseDown(items, "none", part)
+            assert(result[MAIN .. PART] == "taken" and MethodCalled(p, "SetVisible", false))
+            local shown = Calls("ShowItemWindow")[1]
+            assert(shown[2] == PART and shown[4] == "ItemWindow." .. PART)
+            local taken, t = Region(MAIN .. PART, "taken")
+            UpdateEvent(items, taken)
+            assert(MethodCalled(t, "SetVisible", false))
+            local lying, l = Region(MAIN .. PART, "none")
+            UpdateEvent(items, lying)
+            assert(not MethodCalled(l, "SetVisible"))
+
             local order, puzzles = _G[PLACE .. "Order"], _G[PLACE .. "Puzzles"]
             local layer = 0
             function GetActiveLayer() return layer end
             -- Solved first to last, then with the first one left for the end.
             for _, last in ipairs({ #order, 1 }) do
-                items = {}
+                items = { [MAIN .. PART] = "taken" }
                 local sequence = {}
                 for i = 1, #order do if i ~= last then sequence[#sequence + 1] = order[i] end end
                 sequence[#sequence + 1] = order[last]

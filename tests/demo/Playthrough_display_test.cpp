@@ -497,14 +497,17 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
 }
 
 TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
-    // The earlier session mended the clockwork and left in the workshop.
+    // The earlier session mended the clockwork, found the three parts of the lighthouse key (the bag holds the
+    // whole key) and left in the workshop.
     ProfileData progress;
     progress.enableMap = 1;
     progress.currentScene = "Workshop/Workshop.scene";
     progress.unlockPages = {0};
+    progress.items = {{"LighthouseKey", {"KeyBit", "KeyBow", "KeyShank"}, 0}};
     progress.itemsMap = {
         {"Demo.Scene", "Workshop/Workshop.scene"}, {"Demo.Diary", "1"}, {"Workshop.Drawer.Spring", "taken"},
         {"Workshop.Main.Shelf", "done"}, {"Workshop.Main.Clock", "fixed"}, {"Workshop.Main.OilCan", "used"},
+        {"Harbour.Main.KeyBit", "given"}, {"Cottage.Main.KeyBow", "taken"}, {"Boathouse.Main.KeyShank", "taken"},
     };
     SaveEarlierSession(progress);
 
@@ -521,7 +524,13 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     m_player.Move(600, 720);
     m_player.Wait(Frames(0.3f));
     Observe("harbour");
-    // ---- The lighthouse: the video of the lantern lighting up, then the fireworks and the end ----
+    // ---- The whole key from the bag (its first slot) opens the lighthouse: the video of the lantern lighting up,
+    // then the fireworks and the end ----
+    m_player.Move(255, 708);
+    m_player.Wait(Frames(0.2f));
+    m_player.Click(255, 708, Frames(0.3f));
+    m_player.Move(800, 300);
+    m_player.Wait(Frames(0.2f));
     m_player.Click(800, 300, Frames(1.5f));
     Observe("video");
     m_player.Wait(Frames(3.0f));
@@ -544,6 +553,11 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     ASSERT_EQ(harbour.width, SCREEN_WIDTH);
     ASSERT_EQ(harbourBack.width, SCREEN_WIDTH);
     EXPECT_LT(Brightness(harbour.At(800, 112)), Brightness(harbourBack.At(800, 112)) + 20);
+    // The bag still holds the whole key as the earlier session left it, until it opens the lighthouse.
+    ASSERT_TRUE(Seen("harbour").saveRead);
+    ASSERT_EQ(Seen("harbour").save.items.size(), 1u);
+    EXPECT_EQ(Seen("harbour").save.items[0].name, "LighthouseKey");
+    EXPECT_EQ(Seen("harbour").save.items[0].parts.size(), 3u);
 
     // The video covers the screen with its flat-coloured frames: one colour, not black, not the finale's picture.
     EXPECT_EQ(Seen("video").holder, "Finale");
@@ -570,6 +584,7 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     EXPECT_EQ(save.itemsMap["Demo.Scene"], "Harbour/Harbour.scene");
     EXPECT_EQ(save.itemsMap["Workshop.Main.Clock"], "fixed") << "what the earlier session saved is kept";
     EXPECT_EQ(save.itemsMap["Harbour.Main.Lighthouse"], "lit") << "from now on the harbour's lantern glows";
+    EXPECT_TRUE(save.items.empty()) << "the key stays in the lighthouse's lock";
     EXPECT_NE(std::find(save.unlockPages.begin(), save.unlockPages.end(), 3), save.unlockPages.end())
         << "the end opens the diary's last page";
     std::unique_ptr<Settings> settings = Settings::Load(m_saveFolder + "settings.dat", &error);

@@ -104,7 +104,8 @@ ItemPanel = {
     TextureFrameName = "data/gui/Gameplay/BagFrame",
     TexturePanelName = "data/gui/Gameplay/BagPanel",
     DeltaName = 48,
-    partsKey = {},
+    -- The lighthouse key is found in three parts; the bag shows one entry with a counter until all are in.
+    partsKey = { { name = "LighthouseKey", parts = { "KeyBow", "KeyShank", "KeyBit" } } },
     ManagerItem = "none",
 }
 
@@ -187,15 +188,17 @@ local BACK_TO_CONTENTS = { guideLink("Guide.Contents", -200, 1) }
 StrategyGuide = {
     pages = {
         guidePage(1, {
-            guideLink("Guide.Title2", -160, 2),
-            guideLink("Guide.Title3", -110, 3),
-            guideLink("Guide.Title4", -60, 4),
-            guideLink("Guide.Title5", -10, 5),
+            guideLink("Guide.Title2", -180, 2),
+            guideLink("Guide.Title3", -135, 3),
+            guideLink("Guide.Title4", -90, 4),
+            guideLink("Guide.Title5", -45, 5),
+            guideLink("Guide.Title6", 0, 6),
         }, "Title", 0.2),
         guidePage(2, BACK_TO_CONTENTS, "Workshop", 0.2),
         guidePage(3, BACK_TO_CONTENTS, "Shelf", 0.2),
         guidePage(4, BACK_TO_CONTENTS, "Clockwork", 0.8),
-        guidePage(5, BACK_TO_CONTENTS, "Harbour", 0.2),
+        guidePage(5, BACK_TO_CONTENTS, "Key", 1.5),
+        guidePage(6, BACK_TO_CONTENTS, "Harbour", 0.2),
     },
     back = picture("data/gui/Menu/Book", 0, 0),
     leftArrow = button("Left", -330, 230),

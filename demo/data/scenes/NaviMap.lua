@@ -13,6 +13,30 @@ Locations = {
         end,
     },
     {
+        -- Tobias hands over his part of the lighthouse key.
+        name = "Harbour",
+        point = {760, 560},
+        done = function()
+            return ObjectState("Harbour.Main.KeyBit") == "given"
+        end,
+    },
+    {
+        -- The key's bow lies in grandfather's cottage.
+        name = "Cottage",
+        point = {470, 470},
+        done = function()
+            return ObjectState("Cottage.Main.KeyBow") == "taken"
+        end,
+    },
+    {
+        -- The key's shank hangs in Tobias's boathouse.
+        name = "Boathouse",
+        point = {900, 460},
+        done = function()
+            return ObjectState("Boathouse.Main.KeyShank") == "taken"
+        end,
+    },
+    {
         name = "Harbour",
         point = {760, 560},
         done = function()

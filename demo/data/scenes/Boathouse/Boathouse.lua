@@ -1,7 +1,8 @@
 -- Tobias's boathouse. Four things hold a mini-game with an end: the spyglass (find the boat), the rails (bring
 -- the trolley to the slipway), the round window and the window boxes; a solved one is kept in itemsMap as
 -- "Boathouse.Main.<Thing>" = "solved" and does not open again. The signal lamp, the model slipway and the
--- figurehead's shelf are pastimes: their close-ups open every time and are left with the back button.
+-- figurehead's shelf are pastimes: their close-ups open every time and are left with the back button. The shank
+-- of the lighthouse key hangs on a nail: taken, it goes into the bag and "Boathouse.Main.KeyShank" is "taken".
 
 local MAIN = "Boathouse.Main."
 
@@ -36,11 +37,14 @@ local function OthersSolved(except)
 end
 
 function UpdateEvent(itemsMap, region)
-    if region:GetName() == "Back" then
+    local name = region:GetName()
+    if name == "Back" then
         PlayMusic("harbour.ogg")
         for _, puzzle in pairs(BoathousePuzzles) do
             CorrectLayerButtonPos(puzzle.button, puzzle.layer)
         end
+    elseif name == "KeyShank" and region:GetEvent() == "taken" then
+        region:SetVisible(false)
     end
 end
 
@@ -57,6 +61,11 @@ function LeftMouseDown(itemsMap, item, region)
             AddQuestTip(puzzle.open)
             EnableLayer(puzzle.layer, "mvOn.ogg")
         end
+    elseif name == "KeyShank" then
+        -- The item window shows the part; its button sends it into the bag, where it joins the key's entry.
+        ShowItemWindow("KeyShank", "", "ItemWindow.KeyShank")
+        region:SetVisible(false)
+        return { [MAIN .. "KeyShank"] = "taken" }
     elseif name == "ToMap" then
         ChangeScene("Map/Map.scene", 0)
         return { ["Demo.Scene"] = "Map/Map.scene" }
@@ -85,12 +94,19 @@ function UpdateCursor(region)
     local name = region:GetName()
     if BoathousePuzzles[name] ~= nil then
         SetCursor("eye")
+    elseif name == "KeyShank" then
+        SetCursor("hand")
     elseif name == "ToMap" then
         SetCursor("down")
     end
 end
 
+-- The key's shank first (the story needs it), then the next unsolved puzzle with an end.
 function Hint()
+    if ObjectState(MAIN .. "KeyShank") ~= "taken" then
+        SetHintPoints({ GetPosForObject(MAIN .. "KeyShank") })
+        return true
+    end
     for _, name in ipairs(BoathouseOrder) do
         if ObjectState(MAIN .. name) ~= "solved" then
             SetHintPoints({ GetPosForObject(MAIN .. name) })

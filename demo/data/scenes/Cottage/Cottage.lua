@@ -1,5 +1,6 @@
 -- Grandfather's cottage. Five things hold a mini-game each in a close-up; a solved one is kept in itemsMap as
--- "Cottage.Main.<Thing>" = "solved", and its close-up does not open again.
+-- "Cottage.Main.<Thing>" = "solved", and its close-up does not open again. The bow of the lighthouse key lies on
+-- the bench: taken, it goes into the bag and "Cottage.Main.KeyBow" is "taken".
 
 local MAIN = "Cottage.Main."
 
@@ -30,11 +31,14 @@ local function OthersSolved(except)
 end
 
 function UpdateEvent(itemsMap, region)
-    if region:GetName() == "Back" then
+    local name = region:GetName()
+    if name == "Back" then
         PlayMusic("workshop.ogg")
         for _, puzzle in pairs(CottagePuzzles) do
             CorrectLayerButtonPos(puzzle.button, puzzle.layer)
         end
+    elseif name == "KeyBow" and region:GetEvent() == "taken" then
+        region:SetVisible(false)
     end
 end
 
@@ -51,6 +55,11 @@ function LeftMouseDown(itemsMap, item, region)
             AddQuestTip(puzzle.open)
             EnableLayer(puzzle.layer, "mvOn.ogg")
         end
+    elseif name == "KeyBow" then
+        -- The item window shows the part; its button sends it into the bag, where it joins the key's entry.
+        ShowItemWindow("KeyBow", "", "ItemWindow.KeyBow")
+        region:SetVisible(false)
+        return { [MAIN .. "KeyBow"] = "taken" }
     elseif name == "ToMap" then
         ChangeScene("Map/Map.scene", 0)
         return { ["Demo.Scene"] = "Map/Map.scene" }
@@ -76,7 +85,7 @@ function MiniGameComplete()
 end
 
 CottageCursors = { Enlarger = "eye", Chart = "eye", SeaChest = "eye", Pipes = "eye", WritingBox = "eye",
-                   ToMap = "down" }
+                   KeyBow = "hand", ToMap = "down" }
 
 function UpdateCursor(region)
     local name = region:GetName()
@@ -85,7 +94,12 @@ function UpdateCursor(region)
     end
 end
 
+-- The key's bow first (the story needs it), then the next unsolved puzzle.
 function Hint()
+    if ObjectState(MAIN .. "KeyBow") ~= "taken" then
+        SetHintPoints({ GetPosForObject(MAIN .. "KeyBow") })
+        return true
+    end
     for _, name in ipairs(CottageOrder) do
         if ObjectState(MAIN .. name) ~= "solved" then
             SetHintPoints({ GetPosForObject(MAIN .. name) })

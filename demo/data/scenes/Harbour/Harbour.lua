@@ -1,5 +1,7 @@
--- Saltmere harbour. Tobias tells what is wrong; the lighthouse can only be lit once the clockwork in the workshop
--- runs again ("Workshop.Main.Clock" is "fixed"), and then it leads to the finale. The tide clock on the quay opens
+-- Saltmere harbour. Tobias tells what is wrong and hands over the bit of the lighthouse key ("Harbour.Main.KeyBit"
+-- is "given"). The whole key, used from the bag on the lighthouse, opens its door ("Harbour.Main.Lighthouse" is
+-- "unlocked"); the lantern can only be lit once the door is open and the clockwork in the workshop runs again
+-- ("Workshop.Main.Clock" is "fixed"), and then it leads to the finale ("lit"). The tide clock on the quay opens
 -- a close-up whose mini-game asks for the time of high water; once set, "Harbour.Main.TideClock" is "set".
 -- Three side puzzles, Tobias's signal flags, the lighthouse's lens and his mooring practice at the crane, mark
 -- "Harbour.Main.FlagChest", "Harbour.Main.Lens" and "Harbour.Main.Crane" "solved".
@@ -16,11 +18,39 @@ local function ClockFixed()
     return ObjectState("Workshop.Main.Clock") == "fixed"
 end
 
+-- The lighthouse key: its bag entry and where each of its parts is marked as found.
+local KEY = "LighthouseKey"
+KeyParts = {
+    KeyBow = { key = "Cottage.Main.KeyBow", state = "taken" },
+    KeyShank = { key = "Boathouse.Main.KeyShank", state = "taken" },
+    KeyBit = { key = MAIN .. "KeyBit", state = "given" },
+}
+
+-- True once all three parts of the key have been found (the bag then holds the whole key).
+local function KeyComplete()
+    for _, part in pairs(KeyParts) do
+        if ObjectState(part.key) ~= part.state then
+            return false
+        end
+    end
+    return true
+end
+
+-- The lighthouse's state ("unlocked" or "lit") says its door is open.
+local function LighthouseOpen(state)
+    return state == "unlocked" or state == "lit"
+end
+
 function UpdateEvent(itemsMap, region)
     local name, event = region:GetName(), region:GetEvent()
     if name == "Back" then
         PlayMusic("harbour.ogg")
         AddRandomSounds({ "gull.ogg", "wave.ogg" }, 4, 9)
+        -- The tutorial hand shows Tobias until he has handed over his part of the key (a player who asked for no
+        -- tutorial never sees it).
+        if itemsMap[MAIN .. "KeyBit"] ~= "given" then
+            EnableTutorial(MAIN .. "Tobias", 30, "Tutorial.Tobias")
+        end
         -- Each close-up's back button just off its top right corner (the button is drawn under the close-up).
         CorrectLayerButtonPos({ 772, 200 }, 1)
         for _, puzzle in pairs(HarbourPuzzles) do
@@ -44,32 +74,75 @@ function UpdateEvent(itemsMap, region)
             region:Flip(0, 0)
             region:ApplyPos(GULL_EAST, 9, "east", true)
         end
+    elseif name == "DoorOpen" then
+        region:SetVisible(LighthouseOpen(itemsMap[MAIN .. "Lighthouse"]))
     elseif name == "TideClockSet" then
         -- The post's hands show the time set in the close-up.
         region:SetVisible(event == "shown" or ObjectState(MAIN .. "TideClock") == "set")
     elseif name == "Tobias" and event == "talked" then
-        AddQuestTip("Harbour.Tip.Boat")
+        -- After his talk Tobias hands over his part of the key, once; the item window sends it into the bag.
+        if ObjectState(MAIN .. "KeyBit") ~= "given" then
+            ShowItemWindow("KeyBit", "", "ItemWindow.KeyBit")
+            SetObjState({ MAIN .. "KeyBit" }, { "given" })
+        else
+            AddQuestTip("Harbour.Tip.Boat")
+        end
     end
 end
 
+-- What the closed lighthouse still needs, as a tip.
+local function LighthouseTip(itemsMap)
+    if LighthouseOpen(itemsMap[MAIN .. "Lighthouse"]) then
+        return "Harbour.Tip.NeedClock"
+    elseif KeyComplete() then
+        return "Harbour.Tip.UseKey"
+    elseif ClockFixed() then
+        return "Harbour.Tip.NeedKey"
+    end
+    return "Harbour.Tip.Locked"
+end
+
+-- The whole key opens the lighthouse's door; once it is open and the clockwork runs, the lantern is lit and the
+-- finale plays. Any other item is left to the game's wrong-item tip.
+local function UseLighthouse(itemsMap, item)
+    local changes = nil
+    if item == KEY then
+        RemoveKey()
+        RemoveKeyOfBag(KEY)
+        IgnoreItemClick()
+        AddSound("keyTurn.ogg", 0)
+        SetVisibleObject(MAIN .. "DoorOpen", true)
+        changes = { [MAIN .. "Lighthouse"] = "unlocked" }
+    elseif item ~= "none" then
+        return nil
+    end
+    if (changes ~= nil or LighthouseOpen(itemsMap[MAIN .. "Lighthouse"])) and ClockFixed() then
+        AddSound("lanternOn.ogg", 0)
+        local result = Go("Finale/Finale.scene")
+        result[MAIN .. "Lighthouse"] = "lit"
+        return result
+    end
+    if changes ~= nil then
+        AddQuestTip("Harbour.Tip.NeedClock")
+    else
+        AddQuestTip(LighthouseTip(itemsMap))
+    end
+    return changes
+end
+
 function LeftMouseDown(itemsMap, item, region)
+    local name = region:GetName()
+    if name == "Lighthouse" then
+        return UseLighthouse(itemsMap, item)
+    end
     if item ~= "none" then
         return nil
     end
-    local name = region:GetName()
     if name == "Tobias" then
         StartDialog("Tobias", "none")
         EventAfterDialog(MAIN .. "Tobias", "talked")
     elseif name == "Boat" then
         AddQuestTip("Harbour.Tip.Boat")
-    elseif name == "Lighthouse" then
-        if ClockFixed() then
-            AddSound("lanternOn.ogg", 0)
-            local result = Go("Finale/Finale.scene")
-            result[MAIN .. "Lighthouse"] = "lit"
-            return result
-        end
-        AddQuestTip("Harbour.Tip.Locked")
     elseif name == "ToWorkshop" then
         return Go("Workshop/Workshop.scene")
     elseif name == "TideClock" then
@@ -134,10 +207,17 @@ function UpdateCursor(region)
     end
 end
 
+-- Tobias until he has handed over his part of the key; the lighthouse when the whole key can open it or the open
+-- door and the running clockwork let the lantern be lit; otherwise the map shows where a part or the clockwork is.
 function Hint()
-    local target = MAIN .. "Tobias"
-    if ClockFixed() then
+    local target = nil
+    local open = LighthouseOpen(ObjectState(MAIN .. "Lighthouse"))
+    if ObjectState(MAIN .. "KeyBit") ~= "given" then
+        target = MAIN .. "Tobias"
+    elseif (open and ClockFixed()) or (not open and KeyComplete()) then
         target = MAIN .. "Lighthouse"
+    else
+        return false
     end
     SetHintPoints({ GetPosForObject(target) })
     return true

@@ -15,11 +15,26 @@ ShelfObjects = {
 }
 ShelfOrder = { "Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish" }
 
+-- True when at least one object of the list has been found.
+local function AnyFound(itemsMap)
+    for _, name in ipairs(ShelfOrder) do
+        if itemsMap[MAIN .. name] == "found" then
+            return true
+        end
+    end
+    return false
+end
+
 function UpdateEvent(itemsMap, region)
     local name, event = region:GetName(), region:GetEvent()
     if name == "Back" then
         PlayMusic("workshop.ogg")
         SetEyeSpyWndItem("Gear", "Workshop/Workshop.scene", { "Workshop.Main.Shelf" }, { "done" })
+        -- The tutorial hand shows the first object of the list until something has been found (a player who
+        -- asked for no tutorial never sees it).
+        if not AnyFound(itemsMap) then
+            EnableTutorial(MAIN .. ShelfOrder[1], 30, "Tutorial.Shelf")
+        end
     elseif ShelfObjects[name] ~= nil then
         if event == "found" then
             region:SetVisible(false)
