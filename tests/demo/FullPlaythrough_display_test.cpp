@@ -20,10 +20,12 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "gui/GamePlayMenu.h"
+#include "gui/HyperText.h"
 #include "gui/HintButton.h"
 #include "gui/TutorialCursorList.h"
 #include "menu/Diary.h"
 #include "menu/GlobalOptions.h"
+#include "menu/GuidePage.h"
 #include "menu/ManagerPlayers.h"
 #include "menu/MenuManager.h"
 #include "menu/StrategyGuide.h"
@@ -132,6 +134,8 @@ protected:
     void OpenTheMapOnTheWall();
     void GoToTheHarbour();
     void SetTheTideClock();
+    void TakeTobiassKeyPart();
+    void TakeAKeyPart(const std::string& region, const std::string& part, std::size_t partsNow);
     void SolvePuzzlesOf(const std::string& scene);
     void PlayThePastimes();
     void TravelByMap(const std::string& place);
@@ -295,11 +299,14 @@ void FullPlaythroughTest::Walk() {
         MendTheClockwork();
         OpenTheMapOnTheWall();
         GoToTheHarbour();
+        TakeTobiassKeyPart();
         SetTheTideClock();
         SolvePuzzlesOf("Harbour/Harbour.scene");
         TravelByMap("Cottage");
+        TakeAKeyPart("Cottage.Main.KeyBow", "KeyBow", 2);
         SolvePuzzlesOf("Cottage/Cottage.scene");
         TravelByMap("Boathouse");
+        TakeAKeyPart("Boathouse.Main.KeyShank", "KeyShank", 3);
         SolvePuzzlesOf("Boathouse/Boathouse.scene");
         PlayThePastimes();
         TravelByMap("Harbour");
@@ -384,9 +391,13 @@ void FullPlaythroughTest::ClearTheShelf() {
     const Picture listed = Shot("shelf");
     ExpectBackground(listed, "Shelf/Back.png", "shelf");
     m_inkBefore = InkInTheList(listed);
-    // Five objects found by looking; the first of the list is left for the hint, which points at it.
-    for (std::size_t i = 1; i < SHELF_ORDER.size(); ++i) {
-        const std::string key = "Shelf.Main." + SHELF_ORDER[i];
+    // The tutorial hand points at the shell, the list's first object, and holds every other click until it is
+    // found; then the others but one are found by looking, and the hint points at the one left.
+    EXPECT_FALSE(World().GetTutorialCursors()->IsEmpty()) << "the tutorial hand points at the shell";
+    const std::string hinted = "Shelf.Main." + SHELF_ORDER[1];
+    for (const std::string& thing : SHELF_ORDER) {
+        const std::string key = "Shelf.Main." + thing;
+        if (key == hinted) continue;
         ClickRegion(key, 0.3f);
         WaitFor([&] { return Item(key) == "found"; }, 3.0f, key + " to be found");
         m_hands.Wait(1.0f);
@@ -397,9 +408,9 @@ void FullPlaythroughTest::ClearTheShelf() {
     WaitFor([&] { return hint->IsReady(); }, 90.0f, "the hint pot to charge");
     m_hands.ClickSteady(HINT_POT, 0.5f);
     WaitFor([&] { return !hint->IsReady(); }, 3.0f, "the hint to be spent");
-    m_hands.Wait(2.0f); // the spark flies to the shell
-    ClickRegion("Shelf.Main.Shell", 0.3f);
-    WaitFor([&] { return Item("Shelf.Main.Shell") == "found"; }, 3.0f, "the hinted shell to be found");
+    m_hands.Wait(2.0f); // the spark flies to the object left
+    ClickRegion(hinted, 0.3f);
+    WaitFor([&] { return Item(hinted) == "found"; }, 3.0f, "the hinted object to be found");
     m_hands.Wait(1.2f);
     m_inkAfter = InkInTheList(Shot("shelf cleared"));
     // The reward window opens once the list has completed.
@@ -469,7 +480,70 @@ void FullPlaythroughTest::GoToTheHarbour() {
     EXPECT_FALSE(Region("Harbour.Main.LampGlow")->IsVisible());
     const Picture back = ScenePicture("Harbour/Back.png");
     if (harbour.width == SCREEN_WIDTH && back.width == SCREEN_WIDTH) {
-        EXPECT_LT(Brightness(harbour.At(800, 112)), Brightness(back.At(800, 112)) + 20);
+        // Below the tip box that the tutorial shows along the top.
+        EXPECT_LT(Brightness(harbour.At(800, 150)), Brightness(back.At(800, 150)) + 20);
+    }
+}
+
+// The parts of the lighthouse key in the bag's entry for it; none while the bag has no such entry.
+std::vector<std::string> KeyParts(gui::GamePlayMenu* panel) {
+    if (panel)
+        for (const SavedItem& item : panel->GetItems())
+            if (item.name == "LighthouseKey") return item.parts;
+    return {};
+}
+
+// The bag's first slot on a screenshot (where the key's entry and its parts counter show).
+Picture BagSlot(const Picture& shot) {
+    Picture slot;
+    if (shot.width != SCREEN_WIDTH) return slot;
+    slot.width = 80;
+    slot.height = 80;
+    for (int y = 0; y < slot.height; ++y)
+        for (int x = 0; x < slot.width; ++x) slot.pixels.push_back(shot.At(static_cast<int>(BAG_FIRST_SLOT.x) - 40 + x, 668 + y));
+    return slot;
+}
+
+int DifferingPixels(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int differing = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) differing += !SameColour(a.pixels[i], b.pixels[i]);
+    return differing;
+}
+
+void FullPlaythroughTest::TakeTobiassKeyPart() {
+    Stage("Tobias and the key's bit");
+    EXPECT_FALSE(World().GetTutorialCursors()->IsEmpty()) << "the tutorial hand points at Tobias";
+    ClickRegion("Harbour.Main.Tobias", 0.5f);
+    WaitFor([&] { return World().IsDialogActive(); }, 3.0f, "Tobias to speak");
+    // Every click moves his talk on a line.
+    for (int line = 0; line < 20 && World().IsDialogActive(); ++line) m_hands.ClickSteady({512, 300}, 0.6f);
+    Require(!World().IsDialogActive(), "the end of Tobias's talk");
+    TakeAKeyPart("", "KeyBit", 1);
+    EXPECT_EQ(Item("Harbour.Main.KeyBit"), "given");
+}
+
+// Takes a part of the key (from its region, or the one the item window already shows) into the bag, whose entry
+// then counts `partsNow` parts.
+void FullPlaythroughTest::TakeAKeyPart(const std::string& region, const std::string& part, std::size_t partsNow) {
+    Stage("the key's part " + part);
+    const Picture before = BagSlot(Shot("bag before " + part));
+    if (!region.empty()) ClickRegion(region, 0.3f);
+    WaitFor([&] { return World().IsItemWindowActive(); }, 3.0f, "the item window with " + part);
+    m_hands.Wait(1.0f); // it fades in
+    m_hands.ClickSteady(REWARD_OK, 0.3f);
+    WaitFor([&] { return !World().IsItemWindowActive(); }, 3.0f, part + " to go into the bag");
+    m_hands.Wait(1.5f); // it flies to its slot
+    const std::vector<std::string> parts = KeyParts(Panel());
+    Require(parts.size() == partsNow, part + " is counted in the key's entry");
+    EXPECT_EQ(parts.back(), part);
+    m_hands.MoveMouse({600, 400});
+    m_hands.Wait(0.2f);
+    const Picture after = BagSlot(Shot("bag with " + part));
+    // The slot shows the key with its counter ("1/3", "2/3"), then the whole key: each step changes it.
+    EXPECT_GT(DifferingPixels(before, after), 40) << "the bag's slot shows " << part << " taken";
+    if (!region.empty()) {
+        EXPECT_FALSE(Region(region)->IsVisible()) << region << " left the scene";
     }
 }
 
@@ -533,6 +607,9 @@ void FullPlaythroughTest::TravelByMap(const std::string& place) {
 
 void FullPlaythroughTest::LightTheLanternAndPlayTheFinale() {
     Stage("the lighthouse and the finale");
+    Require(KeyParts(Panel()).size() == 3, "the whole key is in the bag");
+    // The whole key is taken from the bag and used on the lighthouse, whose lantern the mended clockwork turns.
+    m_hands.ClickSteady(BAG_FIRST_SLOT, 0.3f);
     ClickRegion("Harbour.Main.Lighthouse", 0.3f);
     WaitFor([&] { return Holder() == "Finale"; }, 10.0f, "the finale");
     EXPECT_EQ(Item("Harbour.Main.Lighthouse"), "lit");
@@ -607,8 +684,14 @@ void FullPlaythroughTest::FollowTheGuide() {
                          {0, 0, book.width, book.height}),
               0.4)
         << "the guide's book is on the screen";
-    m_hands.ClickSteady({512 + 205, 384 - 160}, 0.8f); // the contents' first link: the workshop's page
-    EXPECT_EQ(guide->GetCurrentPage(), 1u) << "the link leads to its page";
+    // The contents' first link, where it is written, leads to its page (counted from 1 in the link).
+    menu::GuidePage* contents = guide->GetPage(0);
+    Require(contents && !contents->HyperTexts().empty(), "the contents' links");
+    const auto& link = *contents->HyperTexts().front();
+    const Rect& hit = link.GetHitRect();
+    m_hands.ClickSteady({(hit.x1 + hit.x2) / 2, (hit.y1 + hit.y2) / 2}, 0.8f);
+    EXPECT_EQ(static_cast<int>(guide->GetCurrentPage()), link.GetJumpPage() - 1) << "the link leads to its page";
+    EXPECT_NE(guide->GetCurrentPage(), 0u);
     m_hands.ClickSteady({512 + 60, 384 + 230}, 0.3f); // the cross
     WaitForNoMenu(GUIDE);
 }
@@ -741,7 +824,8 @@ TEST_F(FullPlaythroughTest, FromAnEmptySaveFolderThroughTheWholeStoryToTheExitQu
     std::map<std::string, std::string> kept = {
         {"Workshop.Drawer.Spring", "taken"}, {"Workshop.Main.Shelf", "done"}, {"Workshop.Main.Clock", "fixed"},
         {"Workshop.Main.OilCan", "used"}, {"Harbour.Main.TideClock", "set"}, {"Harbour.Main.Lighthouse", "lit"},
-        {"Demo.Finished", "yes"}, {"Demo.TutorialAsked", "yes"},
+        {"Demo.Finished", "yes"}, {"Demo.TutorialAsked", "yes"}, {"Harbour.Main.KeyBit", "given"},
+        {"Cottage.Main.KeyBow", "taken"}, {"Boathouse.Main.KeyShank", "taken"},
     };
     for (const std::string& thing : SHELF_ORDER) kept["Shelf.Main." + thing] = "found";
     for (const solvers::Puzzle& puzzle : solvers::PUZZLES) kept[puzzle.thing] = solvers::SOLVED;
@@ -753,5 +837,5 @@ TEST_F(FullPlaythroughTest, FromAnEmptySaveFolderThroughTheWholeStoryToTheExitQu
     std::vector<int> pages = save.unlockPages;
     std::sort(pages.begin(), pages.end());
     EXPECT_EQ(pages, (std::vector<int>{0, 1, 2, 3})) << "the arrival, the cottage, the boathouse and the end";
-    EXPECT_TRUE(save.items.empty()) << "the bag was emptied on the clockwork";
+    EXPECT_TRUE(save.items.empty()) << "the clockwork's parts and the key have left the bag";
 }
