@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -114,8 +115,9 @@ void LineUpLensRings(PlayerHands& hands) {
 }
 
 // Lands the weight in each bucket in turn, as a player finds the throw: always the same aim, and a longer or
-// shorter hold of the button after a throw that fell short of the bucket or went past it. The tension swings by
-// a fixed step per update, so the hold is counted in frames.
+// shorter hold of the button after a throw that fell short of the bucket or went past it, guessed from where the
+// two nearest throws came down (or halfway, while no such pair is known). The tension swings by a fixed step per
+// update, so the hold is counted in frames.
 void SinkTheBuckets(PlayerHands& hands) {
     using Basket = minigames::ModeCatapult::Basket;
     auto* game = hands.OpenMiniGame<minigames::ModeCatapult>();
@@ -125,8 +127,16 @@ void SinkTheBuckets(PlayerHands& hands) {
     const Vector2 aimAt(start.x + 100.0f, start.y - 173.0f); // 60 degrees up from the right
     for (const auto& bucket : game->GetBaskets()) {
         int shortest = 60, longest = 600; // updates of holding the button: the tension grows by 0.15 each
-        for (int attempt = 0; attempt < 14 && bucket->GetState() == Basket::State::HANGING; ++attempt) {
-            const int hold = (shortest + longest) / 2;
+        // The nearest throws that came down before and past the bucket: hold and where they crossed the rim.
+        int shortHold = -1, longHold = -1;
+        float shortAt = 0.0f, longAt = 0.0f;
+        const float target = bucket->GetPos().x;
+        for (int attempt = 0; attempt < 14 && shortest <= longest && bucket->GetState() == Basket::State::HANGING;
+             ++attempt) {
+            int hold = (shortest + longest) / 2;
+            if (shortHold >= 0 && longHold >= 0 && longAt > shortAt)
+                hold = shortHold + static_cast<int>((target - shortAt) * (longHold - shortHold) / (longAt - shortAt));
+            hold = std::clamp(hold, shortest, longest);
             hands.MoveMouse(aimAt);
             hands.RunFrames(2);
             hands.PressButton();
@@ -150,10 +160,17 @@ void SinkTheBuckets(PlayerHands& hands) {
             if (bucket->GetState() != Basket::State::HANGING) break;
             ASSERT_FALSE(ball.IsLaunched()) << "the weight is back for the next throw";
             // A throw that never rose to the rim, or came down before the bucket, was too short.
-            if (crossing < bucket->GetPos().x)
+            if (crossing < target) {
                 shortest = hold + 1;
-            else
+                if (crossing >= 0.0f) {
+                    shortHold = hold;
+                    shortAt = crossing;
+                }
+            } else {
                 longest = hold - 1;
+                longHold = hold;
+                longAt = crossing;
+            }
         }
         EXPECT_NE(bucket->GetState(), Basket::State::HANGING) << "a throw lands in it";
         hands.Wait(1.5f);
