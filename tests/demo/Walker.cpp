@@ -3,8 +3,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Letterbox.h"
 
-#include <gtest/gtest.h>
-
 namespace {
 
 // The mouse id of the script's events. The X server's own pointer stays out of the game: where it sits and when
@@ -30,10 +28,7 @@ int KeepScriptedMouse(void*, SDL_Event* event) {
 Walker::Walker(int screenWidth, int screenHeight, float frameTime, int frameLimit)
     : m_screenWidth(screenWidth), m_screenHeight(screenHeight), m_frameTime(frameTime), m_frameLimit(frameLimit) {}
 
-Walker::~Walker() {
-    Finish();
-    SDL_SetEventFilter(nullptr, nullptr);
-}
+Walker::~Walker() { Finish(); }
 
 void Walker::Start(Engine* engine, GameWorld* world, std::function<void()> script) {
     m_engine = engine;
@@ -79,6 +74,7 @@ void Walker::Finish() {
         m_wake.notify_all();
     }
     if (m_thread.joinable()) m_thread.join();
+    if (m_world) SDL_SetEventFilter(nullptr, nullptr);
 }
 
 void Walker::RunFrames(int count) {
