@@ -665,6 +665,50 @@ TEST_F(DemoDataTest, GuiDescriptionDefinesEveryTableTheGameReads) {
     EXPECT_EQ(effects, 7);
 }
 
+// Each diary text is laid out in a box whose top-left corner is its "pos" from the book's centre: every box lies
+// wholly on one page of the book, left or right of the spine, so no line runs over the spine or off the book.
+TEST_F(DemoDataTest, DiaryTextsLieOnOnePageOfTheBook) {
+    // The book's size from its picture's PNG header (width and height, big-endian, at bytes 16 and 20).
+    const std::string book = PackText("data/gui/Menu/Book.png");
+    ASSERT_GE(book.size(), 24u);
+    const auto be32 = [&](std::size_t at) {
+        return static_cast<float>((static_cast<std::uint32_t>(static_cast<unsigned char>(book[at])) << 24) |
+                                  (static_cast<std::uint32_t>(static_cast<unsigned char>(book[at + 1])) << 16) |
+                                  (static_cast<std::uint32_t>(static_cast<unsigned char>(book[at + 2])) << 8) |
+                                  static_cast<std::uint32_t>(static_cast<unsigned char>(book[at + 3])));
+    };
+    const float halfWidth = be32(16) / 2, halfHeight = be32(20) / 2;
+    ASSERT_GT(halfWidth, 0.0f);
+
+    LuaVM bare(true); // the standard libraries for the formatting below
+    bare.RunScript("data/gui/gui.lua", true);
+    std::string error;
+    // Every text box as "key left top right bottom" lines.
+    ASSERT_TRUE(bare.RunString(R"lua(
+        local lines = {}
+        for _, page in ipairs(DiaryMenu.pages) do
+            for _, text in ipairs(page.texts) do
+                lines[#lines + 1] = string.format("%s %f %f %f %f", text.id, text.pos[1], text.pos[2],
+                                                  text.pos[1] + text.sizeRect[1], text.pos[2] + text.sizeRect[2])
+            end
+        end
+        DiaryBoxes = table.concat(lines, string.char(10))
+    )lua", "diary boxes", &error)) << error;
+    std::istringstream boxes(GlobalString(bare.GetState(), "DiaryBoxes"));
+    int count = 0;
+    std::string key;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    while (boxes >> key >> left >> top >> right >> bottom) {
+        ++count;
+        const bool onLeftPage = left >= -halfWidth && right <= 0.0f;
+        const bool onRightPage = left >= 0.0f && right <= halfWidth;
+        EXPECT_TRUE(onLeftPage || onRightPage) << key << " from " << left << " to " << right;
+        EXPECT_GE(top, -halfHeight) << key;
+        EXPECT_LE(bottom, halfHeight) << key;
+    }
+    EXPECT_GT(count, 0);
+}
+
 TEST_F(DemoDataTest, NavigationMapPointsAtTheFirstUnfinishedPlace) {
     LuaVM map(true);
     map.RunScript("data/scenes/NaviMap.lua", true);

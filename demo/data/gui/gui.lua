@@ -286,29 +286,31 @@ MenuInGameOptions = {
 
 MenuExitGame = confirm()
 
+-- A page's text is laid out in a box whose top-left corner is "pos" (from the book's centre): the left page's
+-- boxes start left of the spine, the right page's right of it.
 DiaryMenu = {
     pages = {
         {
             texts = {
-                { id = "Diary.Page1", color = INK, pos = {-200, -40}, sizeRect = {320, 400}, sizeText = 24 },
+                { id = "Diary.Page1", color = INK, pos = {-360, -230}, sizeRect = {320, 400}, sizeText = 24 },
             },
             pictures = {},
         },
         {
             texts = {
-                { id = "Diary.Cottage", color = INK, pos = {-200, -40}, sizeRect = {320, 400}, sizeText = 24 },
+                { id = "Diary.Cottage", color = INK, pos = {-360, -230}, sizeRect = {320, 400}, sizeText = 24 },
             },
             pictures = {},
         },
         {
             texts = {
-                { id = "Diary.Boathouse", color = INK, pos = {-200, -40}, sizeRect = {320, 400}, sizeText = 24 },
+                { id = "Diary.Boathouse", color = INK, pos = {-360, -230}, sizeRect = {320, 400}, sizeText = 24 },
             },
             pictures = {},
         },
         {
             texts = {
-                { id = "Diary.Page2", color = INK, pos = {200, -40}, sizeRect = {320, 400}, sizeText = 24 },
+                { id = "Diary.Page2", color = INK, pos = {40, -230}, sizeRect = {320, 400}, sizeText = 24 },
             },
             pictures = { picture("data/gui/Menu/Ornament", 200, 200) },
         },

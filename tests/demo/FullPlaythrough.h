@@ -1,0 +1,188 @@
+#pragma once
+// The fixture of the whole walk through the demo on the real engine (see FullPlaythrough_display_test.cpp): the
+// game started from the built game folder with a scripted player, and the stages of the walk with their helpers
+// (in FullPlaythroughWalk.cpp), each of which waits, a bounded number of frames, for what the screen shows.
+
+#include "MiniGameSolvers.h"
+#include "ScreenPictures.h"
+#include "Walker.h"
+
+#include "core/Game.h"
+#include "core/GameWorld.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "gui/GamePlayMenu.h"
+#include "menu/MenuManager.h"
+#include "platform/engine/SdlEngine.h"
+#include "scene/LayerHolder.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace walk {
+
+inline const std::string GAME_FOLDER = DEMO_GAME_DIR "/";
+inline const std::string PACK_TREE = DEMO_PACK_TREE "/data/";
+inline constexpr float FRAME_TIME = 1.0f / 30.0f;
+inline constexpr int SCREEN_WIDTH = 1024;
+inline constexpr int SCREEN_HEIGHT = 768;
+// Half an hour of game time: far more than the walk needs, so a game that stops answering ends the test.
+inline constexpr int FRAME_LIMIT = 30 * 60 * 30;
+
+// The demo's menus by id.
+inline constexpr int GUIDE = 0, GLOBAL_OPTIONS = 2, PROFILES = 3, NAME_ENTRY = 4, DELETE_PLAYER = 6,
+                     IN_GAME_OPTIONS = 7, EXIT_QUESTION = 8, DIARY = 9, GAME_TYPE = 10, TUTORIAL_QUESTION = 11,
+                     GAME_COMPLETE = 12;
+// Buttons of the dialogs centred on the screen (the confirmations' OK and cross).
+inline const Vector2 CONFIRM_OK(512 - 70, 384 + 70), CONFIRM_CROSS(512 + 70, 384 + 70);
+// The title screen's buttons down its right-hand side, and the sign that begins or resumes the story.
+inline const Vector2 TITLE_PLAY(940, 250), TITLE_PROFILES(940, 330), TITLE_EXIT(940, 570), TITLE_SIGN(512, 620);
+// The in-game panel: the hint pot, the guide, the options, the diary, the map, the bag's first slot.
+inline const Vector2 HINT_POT(80, 706), GUIDE_BUTTON(912, 672), OPTIONS_BUTTON(912, 732), DIARY_BUTTON(984, 670),
+    MAP_BUTTON(984, 734), BAG_FIRST_SLOT(255, 708);
+// The reward windows' button.
+inline const Vector2 REWARD_OK(512, 500);
+
+inline const std::vector<std::string> SHELF_ORDER = {"Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish"};
+
+// The walk could not go on: the failure is recorded, the game is asked to end.
+struct WalkAborted {};
+
+class FullPlaythroughTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(GAME_FOLDER + "data.pak")) << "build the demo_game target first";
+        m_saveFolder = m_data.Str() + "/Brindlewick/Saltmere Lantern/";
+        // No player yet: the game asks for a name at its first start.
+        m_configPath = m_data.Str() + "/config.lua";
+        std::string freeSlots;
+        for (int slot = 1; slot <= 5; ++slot)
+            freeSlots += "{ name = '', fileName = 'player" + std::to_string(slot) +
+                         ".sav', step = -1, enableTutorial = 0, enableMap = 0, age = 0, gameType = 0 },\n";
+        std::ofstream(m_configPath) << "config = { Title = 'Saltmere Lantern', WindowSize = {1024, 768}, "
+                                       "SoundVolume = 70, FXVolume = 80, Window = 1, Cursor = 1, CurrentPlayer = '', "
+                                       "Players = {\n"
+                                    << freeSlots << "} }\n";
+    }
+
+    // Starts the game from the built game folder with the walk as its player; returns when the game has shut down.
+    void Play() {
+        hgeSetFactory(&CreateSdlEngine);
+        Engine* engine = hgeCreate(ENGINE_VERSION);
+        ASSERT_NE(engine, nullptr);
+        auto* sdl = static_cast<SdlEngine*>(engine);
+        sdl->SetProgramFolder(GAME_FOLDER);
+        sdl->SetFixedDelta(FRAME_TIME);
+        // Every frame lasts FRAME_TIME whatever the wall clock says: frames need not wait for the display.
+        engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
+        // Without a window manager the focus may come and go; the game keeps running as a test needs.
+        engine->System_SetStateBool(HGE_DONTSUSPEND, true);
+
+        StartupOptions options;
+        options.configPath = m_configPath;
+        options.onStarted = [&](Game& game) {
+            m_hands.Start(engine, game.GetWorld(), [this] { Walk(); });
+            engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() {
+                if (engine->Timer_GetDelta() != FRAME_TIME) m_deltaSteady = false;
+                return FrameCallback() || m_hands.EngineFrame();
+            });
+        };
+        EXPECT_EQ(RunGame("", options), 0);
+        m_hands.Finish();
+        engine->Release();
+    }
+
+    // ---- the walk and its stages (on the script's thread) ----------------------------------------------------
+
+    void Walk();
+    void NameTheFirstPlayer();
+    void BeginTheStory();
+    void WatchTheComic();
+    void TakeTheSpring();
+    void ClearTheShelf();
+    void MendTheClockwork();
+    void OpenTheMapOnTheWall();
+    void GoToTheHarbour();
+    void SetTheTideClock();
+    void TakeTobiassKeyPart();
+    void TakeAKeyPart(const std::string& region, const std::string& part, std::size_t partsNow);
+    void SolvePuzzlesOf(const std::string& scene);
+    void PlayThePastimes();
+    void TravelByMap(const std::string& place);
+    void LightTheLanternAndPlayTheFinale();
+    void AnswerTheGameCompleteQuestion();
+    void ResumeTheStory();
+    void ReadTheDiary();
+    void FollowTheGuide();
+    void ChangeTheOptionsAndLeaveToTheTitle();
+    void DeleteAndCreateAPlayer();
+    void LeaveThroughTheExitQuestion();
+
+    // Names the stage that follows, for failures and the progress log.
+    void Stage(const std::string& name);
+    // The walk cannot go on: records why, with the stage.
+    [[noreturn]] void Abort(const std::string& why);
+    void Require(bool condition, const std::string& what) {
+        if (!condition) Abort(what);
+    }
+    // Runs frames until `done` holds, at most `seconds` of game time.
+    void WaitFor(const std::function<bool()>& done, float seconds, const std::string& what);
+    void WaitForScene(const std::string& holder);
+    void WaitForMenu(int id);
+    void WaitForNoMenu(int id);
+    // A fatal failure in a solver or a check: the walk stops there.
+    void StopOnFatalFailure() {
+        if (HasFatalFailure()) Abort("a fatal check failed");
+    }
+
+    GameWorld& World() { return m_hands.World(); }
+    std::string Holder() { return World().GetScene() ? World().GetScene()->GetHolderName() : ""; }
+    std::string Item(const std::string& key) { return World().GetVariable(key); }
+    bool MenuOpen(int id) { return World().GetMenuManager() && World().GetMenuManager()->IsOpen(id); }
+    template <typename Menu>
+    Menu* MenuOf(int id) {
+        return World().GetMenuManager() ? dynamic_cast<Menu*>(World().GetMenuManager()->GetMenu(id)) : nullptr;
+    }
+    gui::GamePlayMenu* Panel() { return dynamic_cast<gui::GamePlayMenu*>(World().GetGamePlayMenu()); }
+    math::Region* Region(const std::string& fullName);
+    // Clicks a region of the scene where it lies, with the mouse resting on it first.
+    void ClickRegion(const std::string& fullName, float settle = 0.5f);
+    // A screenshot of what the player sees now, kept under the label in the test's folder.
+    Picture Shot(const std::string& label);
+    Picture ScenePicture(const std::string& path) { return LoadPicture(PACK_TREE + "scenes/" + path); }
+    // The screenshot shows that scene's background above the panel.
+    void ExpectBackground(const Picture& shot, const std::string& picture, const std::string& label);
+
+    Walker m_hands{SCREEN_WIDTH, SCREEN_HEIGHT, FRAME_TIME, FRAME_LIMIT};
+    bool m_deltaSteady = true;
+    bool m_walkDone = false; // the walk reached the exit question's OK
+    bool m_aborted = false;
+    bool m_expectingEnd = false;
+    std::string m_stage;
+    std::map<std::string, float> m_stageSeconds; // wall time of each stage
+    std::chrono::steady_clock::time_point m_stageStart;
+    std::string m_configPath;
+    std::string m_saveFolder;
+    int m_inkBefore = 0, m_inkAfter = 0; // the EyeSpy list's unstruck lettering, before and after the finds
+    TempDir m_data;
+
+private:
+    TempDir m_home;
+    TempDir m_runtime;
+    ScopedEnv m_homeVariable{"HOME", m_home.Str().c_str()};
+    ScopedEnv m_xdgData{"XDG_DATA_HOME", m_data.Str().c_str()};
+    ScopedEnv m_xdgRuntime{"XDG_RUNTIME_DIR", m_runtime.Str().c_str()};
+    ScopedEnv m_audio{"SDL_AUDIODRIVER", "dummy"};
+    ScopedEnv m_password{"PACK_PASSWORD", nullptr};
+};
+
+} // namespace walk
