@@ -601,6 +601,7 @@ void GlRenderer::AddQuad(const Quad& quad) {
     Put(quad.v[2]);
     Put(quad.v[3]);
     if (m_allPoints) m_allPoints = MakePoint(&m_vertices[first], m_points[first / 4]);
+    if (m_allAligned) m_allAligned = OneToOne(&m_vertices[first], m_batchTexture);
 }
 
 void GlRenderer::AddTriple(const Triple& triple) {
@@ -612,6 +613,7 @@ void GlRenderer::AddTriple(const Triple& triple) {
     Put(triple.v[2]);
     Put(triple.v[2]);
     m_allPoints = false;
+    m_allAligned = false;
 }
 
 void GlRenderer::AddLine(float x1, float y1, float x2, float y2, std::uint32_t color) {
@@ -628,6 +630,7 @@ void GlRenderer::AddLine(float x1, float y1, float x2, float y2, std::uint32_t c
     Put(a);
     Put(b);
     m_allPoints = false;
+    m_allAligned = false;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -682,9 +685,11 @@ void GlRenderer::Flush() {
     const std::size_t count = m_count;
     const bool points = m_primitive == Primitive::TRIANGLES && m_allPoints;
     const bool solid = m_allSolid && (m_batchBlend & BLEND_ALPHABLEND) && (!m_batchTexture || m_batchTexture->opaque);
+    const bool oneToOne = m_allAligned && !points;
     m_count = 0;
     m_allPoints = true;
     m_allSolid = true;
+    m_allAligned = true;
     if (!EnsureTarget()) return;
     // ---- state: texture and its filter, blend function, program and its uniforms ----
     const unsigned texture = m_batchTexture ? m_batchTexture->id : m_white;
@@ -692,7 +697,8 @@ void GlRenderer::Flush() {
         glBindTexture(GL_TEXTURE_2D, texture);
         m_boundTexture = texture;
     }
-    const GLint filter = m_linear ? GL_LINEAR : GL_NEAREST;
+    // Texels copied one to one to pixels look the same through either filter; nearest costs less.
+    const GLint filter = m_linear && !oneToOne ? GL_LINEAR : GL_NEAREST;
     if (m_batchTexture && m_batchTexture->filter != filter) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

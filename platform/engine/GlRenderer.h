@@ -116,6 +116,7 @@ private:
     void CreateBuffers();
     static bool Invisible(const Vertex* corners, int count);
     static bool AllOpaque(const TextureData& data);
+    static bool OneToOne(const GpuVertex* quad, const GlTexture* texture);
     GlTexture* ResolveTexture(HTEXTURE tex);
     void UploadWaiting(HTEXTURE tex, GlTexture& t);
     void DropWaiting(GlTexture& t);
@@ -149,7 +150,8 @@ private:
     std::vector<GpuPoint> m_points;
     std::size_t m_count = 0; // vertices
     bool m_allPoints = true;
-    bool m_allSolid = true; // every vertex of the batch has full alpha
+    bool m_allSolid = true;   // every vertex of the batch has full alpha
+    bool m_allAligned = true; // every quad of the batch copies texels one to one to pixels (OneToOne)
     Primitive m_primitive = Primitive::TRIANGLES;
     GlTexture* m_batchTexture = nullptr; // null: the white texture (map nodes stay put until erased)
     int m_batchBlend = BLEND_DEFAULT;

@@ -179,3 +179,50 @@ TEST_F(TextureUploadTest, OpaqueAndInvisibleDrawingGiveTheBlendedPixels) {
     EXPECT_EQ(Drawn(target, back, [&] { engine->Gfx_RenderQuad(&untextured); }),
               std::vector<std::uint32_t>(8, solid));
 }
+
+namespace {
+class FilteredDrawingTest : public TextureUploadTest {
+protected:
+    void SetUp() override { StartEngine("filter test", true); }
+};
+} // namespace
+
+// With linear filtering on, a picture copied one to one onto whole pixels shows its texels exactly (mirrored as
+// well); scaled or off the pixel grid it is still filtered.
+TEST_F(FilteredDrawingTest, OneToOneCopiesShowTheTexelsAndOtherQuadsAreStillFiltered) {
+    const HTEXTURE tex = LoadPicture("four.png", 2, 2, OPAQUE);
+    ASSERT_NE(tex, 0u);
+    const HTARGET target = engine->Target_Create(4, 4, false);
+    ASSERT_NE(target, 0u);
+    const std::uint32_t back = Argb(255, 0, 0, 0);
+    auto at = [](const std::vector<std::uint32_t>& p, int x, int y) { return p[static_cast<std::size_t>(y * 4 + x)]; };
+
+    const Quad copy = MakeQuad(1, 2, 3, 4, tex);
+    const auto copied = Drawn(target, back, [&] { engine->Gfx_RenderQuad(&copy); });
+    ASSERT_EQ(copied.size(), 16u);
+    EXPECT_EQ(at(copied, 1, 2), OPAQUE[0]);
+    EXPECT_EQ(at(copied, 2, 2), OPAQUE[1]);
+    EXPECT_EQ(at(copied, 1, 3), OPAQUE[2]);
+    EXPECT_EQ(at(copied, 2, 3), OPAQUE[3]);
+
+    Quad mirrored = MakeQuad(0, 0, 2, 2, tex);
+    for (Vertex& v : mirrored.v) v.tx = 1.0f - v.tx;
+    const auto flipped = Drawn(target, back, [&] { engine->Gfx_RenderQuad(&mirrored); });
+    EXPECT_EQ(at(flipped, 0, 0), OPAQUE[1]);
+    EXPECT_EQ(at(flipped, 1, 1), OPAQUE[2]);
+
+    // Twice the size: pixels between texel centres mix neighbouring texels.
+    const Quad scaled = MakeQuad(0, 0, 4, 4, tex);
+    const auto grown = Drawn(target, back, [&] { engine->Gfx_RenderQuad(&scaled); });
+    const std::uint32_t mixed = at(grown, 1, 0);
+    EXPECT_NE(mixed, OPAQUE[0]);
+    EXPECT_NE(mixed, OPAQUE[1]);
+    EXPECT_GT((mixed >> 16) & 0xFF, 0u) << "red of the first texel";
+    EXPECT_GT((mixed >> 8) & 0xFF, 0u) << "green of the second";
+
+    // Half a pixel off the grid: every pixel mixes texels.
+    const Quad offset = MakeQuad(0.5f, 0, 2.5f, 2, tex);
+    const auto shifted = Drawn(target, back, [&] { engine->Gfx_RenderQuad(&offset); });
+    EXPECT_NE(at(shifted, 1, 0), OPAQUE[0]);
+    EXPECT_NE(at(shifted, 1, 0), OPAQUE[1]);
+}
