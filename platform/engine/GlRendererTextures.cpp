@@ -27,8 +27,9 @@ bool GlRenderer::OneToOne(const GpuVertex* q, const GlTexture* texture) {
     const auto w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
     const float dx = q[1].x - q[0].x, dy = q[3].y - q[0].y;
     const float du = (q[1].u - q[0].u) * w, dv = (q[3].v - q[0].v) * h;
-    return dx != 0.0f && dy != 0.0f && whole(q[0].x) && whole(q[0].y) && whole(dx) && whole(dy) &&
-           std::fabs(std::fabs(du) - std::fabs(dx)) < TOLERANCE && std::fabs(std::fabs(dv) - std::fabs(dy)) < TOLERANCE &&
+    const bool sameSize =
+        std::fabs(std::fabs(du) - std::fabs(dx)) < TOLERANCE && std::fabs(std::fabs(dv) - std::fabs(dy)) < TOLERANCE;
+    return dx != 0.0f && dy != 0.0f && sameSize && whole(q[0].x) && whole(q[0].y) && whole(dx) && whole(dy) &&
            whole(q[0].u * w) && whole(q[0].v * h);
 }
 
