@@ -103,7 +103,7 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
     // The world's own counter unless the GUI code supplies one.
     m_clickCounter = readers.clickCounter ? readers.clickCounter(1.0f, 5, 3.0f)
                                           : std::make_unique<ClickCounter>(1.0f, 5, 3.0f);
-    m_guiResources = std::make_unique<ResourceManager>("data/gui/resources.res");
+    m_guiResources = std::make_unique<ResourceManager>(GUI_RESOURCES_PATH, ResourceManager::Prefetch::Add);
 
     LuaVM gui(false);
     gui.RunScript("data/gui/gui.lua", fromPack);
@@ -123,8 +123,9 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
     }
     m_intro = ReadPart<gui::IIntro>(state, "Intro", readers.intro, settingsNew);
     // The GUI pieces load the pictures their descriptions name one after another when they are built (the guide's
-    // pages, the curtains, ...): worker threads decode those first, while the particles load. Asked after the
-    // intro, whose own resources replaced the batch of the GUI's resource script.
+    // pages, the curtains, ...): worker threads decode those first, while the particles load. The workers began
+    // on the GUI's resource script before the window was made (PrefetchStartPictures); the GUI's and the intro's
+    // resources keep what they decoded.
     PrefetchMoreTextures(engine.get(), GuiPictureFiles(*m_guiResources, state));
 
     BuildCursors();
@@ -194,6 +195,11 @@ void GameWorld::StartParticles() {
     manager.RefreshAtlas();
     manager.CloseFiles();
     manager.StopAllEmitters();
+}
+
+void GameWorld::PrefetchStartPictures() {
+    // Reading the script hands its pictures to the workers; nothing is loaded.
+    ResourceManager resources(GUI_RESOURCES_PATH);
 }
 
 void GameWorld::LoadParts(Font* systemFont, Font* eyeSpyFont, Settings* settings, StringTable* menuStrings) {

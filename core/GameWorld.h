@@ -44,6 +44,11 @@ public:
     static constexpr const char* MAIN_MENU_SCENE = "Menu/MainMenuBack.scene";
     static constexpr const char* MAP_SCENE = "Map/Map.scene";
     static constexpr const char* FIRST_SCENE = "Comics/Comics1.scene";
+    static constexpr const char* GUI_RESOURCES_PATH = "data/gui/resources.res";
+
+    // Has the workers decode the pictures of the GUI's resource script ahead, before the world is made (the
+    // start-up calls it before the window is made, which takes long and leaves the workers idle otherwise).
+    static void PrefetchStartPictures();
 
     // Reads "data/gui/resources.res", "data/gui/gui.lua" and "data/scenes/NaviMap.lua" and starts the cursors
     // and the particle system. `fromPack`: data.pak is attached; `settingsNew`: the settings were made fresh.

@@ -79,9 +79,8 @@ void ReportMissingStartScene(Engine* engine) {
 }
 
 // The part of the run after the engine is up: the game, its start, the loop and the game's end.
-int RunEngine(Engine* engine, const ConfigDesc& config, const std::string& folder, bool settingsNew,
+int RunEngine(Engine* engine, bool packAttached, const std::string& folder, bool settingsNew,
               const std::string& commandLine, const StartupOptions& options) {
-    const bool packAttached = engine->Resource_AttachPack(PACK_NAME, PackPassword(config).c_str());
     // Scene scripts drive the game through the host functions and region methods: in place before any script runs.
     InstallScriptInterface();
     // Layers build their mini-games through the factory: every kind of this program is known before a scene loads.
@@ -175,8 +174,12 @@ int RunGame(const std::string& commandLine, const StartupOptions& options) {
     g_engine = hgeCreate(ENGINE_VERSION);
     if (g_engine) {
         ConfigureEngine(g_engine, config, *settings, folder);
+        // The pack before the window: the workers then decode the GUI's pictures while the window and its GL
+        // context are made, which leaves the main thread waiting for nothing else.
+        const bool packAttached = g_engine->Resource_AttachPack(PACK_NAME, PackPassword(config).c_str());
+        GameWorld::PrefetchStartPictures();
         if (g_engine->System_Initiate())
-            status = RunEngine(g_engine, config, folder, settingsNew, commandLine, options);
+            status = RunEngine(g_engine, packAttached, folder, settingsNew, commandLine, options);
     }
     if (status == STATUS_NO_ENGINE) std::fprintf(stderr, "Can't start the engine (window, graphics or sound)\n");
     g_settings = nullptr;

@@ -20,6 +20,8 @@ public:
     virtual void LoadFrame(const MAGIC_CHANGE_ATLAS& change) = 0;
     // Makes the change's rectangle transparent.
     virtual void ClearRect(const MAGIC_CHANGE_ATLAS& change) = 0;
+    // Ends a run of LoadFrame and ClearRect calls: what they wrote is in the surface particles are drawn from.
+    virtual void EndChanges() {}
     // Hooks around the drawing of an emitter's particles (on the atlas of its first list) and of each list.
     virtual void BeginDrawParticles() {}
     virtual void EndDrawParticles() {}

@@ -33,6 +33,7 @@ HTEXTURE MP_Atlas_WRAP::LoadTextureFile(const char* fileName) {
 }
 
 void MP_Atlas_WRAP::Destroy() {
+    EndChanges();
     if (m_texture) m_engine->Texture_Free(m_texture);
     m_texture = 0;
     m_quad.tex = 0;
@@ -47,7 +48,7 @@ void MP_Atlas_WRAP::LoadFrame(const MAGIC_CHANGE_ATLAS& change) {
     const int sw = m_engine->Texture_GetWidth(source), sh = m_engine->Texture_GetHeight(source);
     const int aw = m_engine->Texture_GetWidth(m_texture), ah = m_engine->Texture_GetHeight(m_texture);
     const std::uint32_t* src = m_engine->Texture_Lock(source, true);
-    std::uint32_t* dst = src ? m_engine->Texture_Lock(m_texture, false) : nullptr;
+    std::uint32_t* dst = src ? ChangingPixels() : nullptr;
     if (src && dst && sw > 0 && sh > 0) {
         // Nearest pixel, truncated toward zero; the part of the rectangle outside the atlas is left out.
         for (int y = std::max(0, -change.y); y < change.height && change.y + y < ah; ++y) {
@@ -60,7 +61,6 @@ void MP_Atlas_WRAP::LoadFrame(const MAGIC_CHANGE_ATLAS& change) {
             }
         }
     }
-    if (dst) m_engine->Texture_Unlock(m_texture);
     if (src) m_engine->Texture_Unlock(source);
     m_engine->Texture_Free(source);
 }
@@ -72,15 +72,26 @@ void MP_Atlas_WRAP::ClearRect(const MAGIC_CHANGE_ATLAS& change) {
     const int x1 = std::min(aw, change.x + std::max(0, change.width));
     const int y1 = std::min(ah, change.y + std::max(0, change.height));
     if (x0 >= x1 || y0 >= y1) return;
-    std::uint32_t* dst = m_engine->Texture_Lock(m_texture, false);
+    std::uint32_t* dst = ChangingPixels();
     if (!dst) return;
     for (int y = y0; y < y1; ++y)
         std::fill(dst + static_cast<std::size_t>(y) * static_cast<std::size_t>(aw) + x0,
                   dst + static_cast<std::size_t>(y) * static_cast<std::size_t>(aw) + x1, 0u);
+}
+
+std::uint32_t* MP_Atlas_WRAP::ChangingPixels() {
+    if (!m_changing && m_texture) m_changing = m_engine->Texture_Lock(m_texture, false);
+    return m_changing;
+}
+
+void MP_Atlas_WRAP::EndChanges() {
+    if (!m_changing) return;
+    m_changing = nullptr;
     m_engine->Texture_Unlock(m_texture);
 }
 
 void MP_Atlas_WRAP::DrawParticle(const MAGIC_PARTICLE_VERTEXES& vertexes) {
+    EndChanges(); // drawn with every change made so far
     for (int i = 0; i < 4; ++i) {
         const MAGIC_VERTEX& from = vertexes.vertex[i];
         Vertex& to = m_quad.v[i];

@@ -17,6 +17,7 @@ public:
     void Destroy() override;
     void LoadFrame(const MAGIC_CHANGE_ATLAS& change) override;
     void ClearRect(const MAGIC_CHANGE_ATLAS& change) override;
+    void EndChanges() override;
     void DrawParticle(const MAGIC_PARTICLE_VERTEXES& vertexes) override;
     void SetBlend(bool intense) override;
 
@@ -25,8 +26,11 @@ public:
 private:
     // Loads an image from the texture folder; 0 when it cannot be read or decoded.
     HTEXTURE LoadTextureFile(const char* fileName);
+    // The texture's pixels, locked for writing until EndChanges: a run of changes sends the texture once.
+    std::uint32_t* ChangingPixels();
 
     EngineRef m_engine;
     HTEXTURE m_texture = 0;
+    std::uint32_t* m_changing = nullptr; // the open lock of a run of changes
     Quad m_quad;
 };

@@ -177,6 +177,8 @@ void MP_Manager::ApplyAtlasChanges() {
             break;
         }
     }
+    for (auto& atlas : m_atlases)
+        if (atlas) atlas->EndChanges();
 }
 
 void MP_Manager::ReloadAtlases() {

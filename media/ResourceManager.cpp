@@ -15,7 +15,7 @@ namespace {
 using DescriptorLists = std::array<std::vector<std::unique_ptr<ResDesc>>, RES_KIND_COUNT>;
 
 void PrefetchNewPictures(const ResourceManager& manager, const DescriptorLists& lists,
-                         const std::array<std::size_t, RES_KIND_COUNT>& known, Engine* engine) {
+                         const std::array<std::size_t, RES_KIND_COUNT>& known, Engine* engine, bool keepOthers) {
     std::vector<std::string> pictures;
     std::set<std::string> seen;
     auto add = [&](const std::string& name) {
@@ -31,12 +31,18 @@ void PrefetchNewPictures(const ResourceManager& manager, const DescriptorLists& 
             if (!manager.FindDescriptor(ResKind::Texture, texture.c_str())) add(texture);
         }
     }
-    if (!pictures.empty()) PrefetchTextures(engine, pictures);
+    if (pictures.empty()) return;
+    if (keepOthers)
+        PrefetchMoreTextures(engine, pictures);
+    else
+        PrefetchTextures(engine, pictures);
 }
 
 } // namespace
 
-ResourceManager::ResourceManager(const char* scriptName) { ChangeScript(scriptName); }
+ResourceManager::ResourceManager(const char* scriptName, Prefetch prefetch) : m_prefetch(prefetch) {
+    ChangeScript(scriptName);
+}
 
 ResourceManager::~ResourceManager() { RemoveAll(); }
 
@@ -47,7 +53,7 @@ void ResourceManager::ChangeScript(const char* scriptName) {
     RScript::Parse(this, nullptr, scriptName);
     // Forget which scripts were parsed, so that the same script can be read again later.
     m_lists[static_cast<int>(ResKind::Script)].clear();
-    PrefetchNewPictures(*this, m_lists, known, m_engine.get());
+    PrefetchNewPictures(*this, m_lists, known, m_engine.get(), m_prefetch == Prefetch::Add);
 }
 
 void ResourceManager::RemoveAll() {

@@ -15,8 +15,13 @@ class Sprite;
 
 class ResourceManager {
 public:
+    // How the pictures a script declares are handed to the decoding workers: in place of the pictures being
+    // decoded ahead (a scene's resources: what the last scene wanted and did not take is dropped), or beside them
+    // (the resources read while the game starts, whose pictures the start-up asked for before).
+    enum class Prefetch { Replace, Add };
+
     // Reads `scriptName` (a null name reads nothing).
-    explicit ResourceManager(const char* scriptName);
+    explicit ResourceManager(const char* scriptName, Prefetch prefetch = Prefetch::Replace);
     ~ResourceManager();
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
@@ -42,6 +47,7 @@ public:
     ResDesc* FindDescriptor(ResKind kind, const char* name) const;
 
 private:
+    Prefetch m_prefetch = Prefetch::Replace;
     std::array<std::vector<std::unique_ptr<ResDesc>>, RES_KIND_COUNT> m_lists; // each in the order added
     EngineRef m_engine;
 };

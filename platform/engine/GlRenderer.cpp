@@ -165,6 +165,7 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, std::string* error) {
     m_boundTexture = m_white;
 
     glEnable(GL_BLEND);
+    m_blending = true;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_PROGRAM_POINT_SIZE);
@@ -247,6 +248,8 @@ void GlRenderer::Shutdown() {
     m_targets.clear();
     for (auto& [handle, texture] : m_textures) glDeleteTextures(1, &texture.id);
     m_textures.clear();
+    m_waitingOrder.clear();
+    m_waitingCount = 0;
     DeleteScreen();
     glDeleteTextures(1, &m_white);
     const GLuint buffers[3] = {m_vbo, m_ibo, m_pointVbo};
@@ -304,6 +307,7 @@ bool GlRenderer::ResizeScreen(int width, int height) {
 void GlRenderer::UploadTexture(HTEXTURE tex, const TextureData& data) {
     if (!m_ready || data.width <= 0 || data.height <= 0) return;
     GlTexture& t = m_textures[tex];
+    DropWaiting(t); // newer pixels
     // Quads already batched with this texture were drawn with its old pixels.
     if (&t == m_batchTexture) Flush();
     if (!t.id) {
@@ -323,6 +327,7 @@ void GlRenderer::UploadTexture(HTEXTURE tex, const TextureData& data) {
         t.width = data.width;
         t.height = data.height;
     }
+    t.opaque = AllOpaque(data);
 }
 
 void GlRenderer::FreeTexture(HTEXTURE tex) {
@@ -330,6 +335,7 @@ void GlRenderer::FreeTexture(HTEXTURE tex) {
     if (it == m_textures.end()) return;
     if (it->second.ownedByTarget) return; // goes with its target
     if (&it->second == m_batchTexture) Flush();
+    DropWaiting(it->second);
     glDeleteTextures(1, &it->second.id);
     if (m_boundTexture == it->second.id) m_boundTexture = 0;
     m_textures.erase(it);
@@ -354,7 +360,12 @@ bool GlRenderer::CreateTarget(HTARGET target, HTEXTURE tex, int width, int heigh
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     m_targets[target] = {fbo, tex, width, height};
-    m_textures[tex] = {id, width, height, filter, true};
+    GlTexture& texture = m_textures[tex] = GlTexture{};
+    texture.id = id;
+    texture.width = width;
+    texture.height = height;
+    texture.filter = filter;
+    texture.ownedByTarget = true;
     m_lastHandle = 0;
     m_lastTexture = nullptr;
     return true;
@@ -391,8 +402,14 @@ void GlRenderer::ReadTarget(HTEXTURE tex, TextureData& data) {
 
 bool GlRenderer::ReadTexture(HTEXTURE tex, TextureData& data) {
     auto it = m_textures.find(tex);
-    if (!m_ready || it == m_textures.end() || !it->second.id || it->second.ownedByTarget) return false;
+    if (!m_ready || it == m_textures.end() || it->second.ownedByTarget) return false;
     const GlTexture& t = it->second;
+    if (t.waiting) {
+        if (t.waiting->width != data.width || t.waiting->height != data.height) return false;
+        data.pixels = t.waiting->pixels;
+        return true;
+    }
+    if (!t.id) return false;
     if (t.width != data.width || t.height != data.height) return false;
     Flush();
     data.pixels.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
@@ -428,12 +445,16 @@ bool GlRenderer::ReadScreen(std::vector<std::uint32_t>& pixels, int* width, int*
     return true;
 }
 
+// The texture drawn with `tex`; one whose pixels wait for their upload is uploaded now, before its first use.
 GlRenderer::GlTexture* GlRenderer::ResolveTexture(HTEXTURE tex) {
-    if (tex == m_lastHandle) return m_lastTexture;
-    auto it = m_textures.find(tex);
-    GlTexture* found = it == m_textures.end() ? nullptr : &it->second;
-    m_lastHandle = tex;
-    m_lastTexture = found;
+    GlTexture* found = m_lastTexture;
+    if (tex != m_lastHandle) {
+        auto it = m_textures.find(tex);
+        found = it == m_textures.end() ? nullptr : &it->second;
+        m_lastHandle = tex;
+        m_lastTexture = found;
+    }
+    if (found && found->waiting) UploadWaiting(tex, *found);
     return found;
 }
 
@@ -511,6 +532,7 @@ inline void GlRenderer::Put(const Vertex& v) {
         out.y = v.y;
     }
     out.color = v.col;
+    m_allSolid = m_allSolid && (v.col >> 24) == 0xFF;
     out.u = v.tx;
     out.v = v.ty;
 }
@@ -562,8 +584,16 @@ bool GlRenderer::MakePoint(const GpuVertex* q, GpuPoint& out) const {
     return true;
 }
 
+// A primitive whose every corner has alpha 0 changes no pixel: its fragments' alpha is 0 in both colour modes,
+// and both blend functions then keep the target's colour and alpha as they are.
+bool GlRenderer::Invisible(const Vertex* corners, int count) {
+    for (int i = 0; i < count; ++i)
+        if (corners[i].col >> 24) return false;
+    return true;
+}
+
 void GlRenderer::AddQuad(const Quad& quad) {
-    if (!m_ready) return;
+    if (!m_ready || Invisible(quad.v, 4)) return;
     Prepare(Primitive::TRIANGLES, ResolveTexture(quad.tex), quad.blend, 4);
     const std::size_t first = m_count;
     Put(quad.v[0]);
@@ -571,10 +601,11 @@ void GlRenderer::AddQuad(const Quad& quad) {
     Put(quad.v[2]);
     Put(quad.v[3]);
     if (m_allPoints) m_allPoints = MakePoint(&m_vertices[first], m_points[first / 4]);
+    if (m_allAligned) m_allAligned = OneToOne(&m_vertices[first], m_batchTexture);
 }
 
 void GlRenderer::AddTriple(const Triple& triple) {
-    if (!m_ready) return;
+    if (!m_ready || Invisible(triple.v, 3)) return;
     Prepare(Primitive::TRIANGLES, ResolveTexture(triple.tex), triple.blend, 4);
     // The quad's second triangle (0, 2, 3) has no area when corner 3 repeats corner 2.
     Put(triple.v[0]);
@@ -582,10 +613,11 @@ void GlRenderer::AddTriple(const Triple& triple) {
     Put(triple.v[2]);
     Put(triple.v[2]);
     m_allPoints = false;
+    m_allAligned = false;
 }
 
 void GlRenderer::AddLine(float x1, float y1, float x2, float y2, std::uint32_t color) {
-    if (!m_ready) return;
+    if (!m_ready || (color >> 24) == 0) return; // changes no pixel (see Invisible)
     Prepare(Primitive::LINES, nullptr, BLEND_DEFAULT, 2);
     // Through pixel centres, so a line at a whole coordinate fills that row or column of pixels.
     Vertex a;
@@ -598,6 +630,7 @@ void GlRenderer::AddLine(float x1, float y1, float x2, float y2, std::uint32_t c
     Put(a);
     Put(b);
     m_allPoints = false;
+    m_allAligned = false;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -651,8 +684,12 @@ void GlRenderer::Flush() {
     if (m_count == 0) return;
     const std::size_t count = m_count;
     const bool points = m_primitive == Primitive::TRIANGLES && m_allPoints;
+    const bool solid = m_allSolid && (m_batchBlend & BLEND_ALPHABLEND) && (!m_batchTexture || m_batchTexture->opaque);
+    const bool oneToOne = m_allAligned && !points;
     m_count = 0;
     m_allPoints = true;
+    m_allSolid = true;
+    m_allAligned = true;
     if (!EnsureTarget()) return;
     // ---- state: texture and its filter, blend function, program and its uniforms ----
     const unsigned texture = m_batchTexture ? m_batchTexture->id : m_white;
@@ -660,13 +697,24 @@ void GlRenderer::Flush() {
         glBindTexture(GL_TEXTURE_2D, texture);
         m_boundTexture = texture;
     }
-    const GLint filter = m_linear ? GL_LINEAR : GL_NEAREST;
+    // Texels copied one to one to pixels look the same through either filter; nearest costs less.
+    const GLint filter = m_linear && !oneToOne ? GL_LINEAR : GL_NEAREST;
     if (m_batchTexture && m_batchTexture->filter != filter) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         m_batchTexture->filter = filter;
     }
     ApplyBlend(m_batchBlend);
+    // Opaque texels at full alpha replace what lies under them whether blended or not (alpha 1 makes the blend
+    // the source itself); unblended, the software rasterizers neither read the target nor draw what the batch
+    // covers whole.
+    if (solid == m_blending) {
+        if (solid)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
+        m_blending = !solid;
+    }
     const int colorAdd = (m_batchBlend & BLEND_COLORADD) ? 1 : 0;
     UseProgram(points ? m_pointPrograms[colorAdd] : m_quadPrograms[colorAdd]);
     // ---- the primitives into a fresh buffer store, then one draw ----

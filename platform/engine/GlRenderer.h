@@ -10,7 +10,10 @@
 #include "Engine.h"
 #include "GlProgram.h"
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +35,13 @@ public:
     // ---- textures and targets ----
     // Creates or refreshes the GL copy of a texture from its CPU pixels (bytes B, G, R, A).
     void UploadTexture(HTEXTURE tex, const TextureData& data);
+    // The same, later: takes the pixels out of `data` and uploads them when the texture is first drawn or read,
+    // or earlier through UploadWaitingTextures, whichever comes first. Start-up and scene changes make many
+    // textures that are not drawn in their first frame; the software rasterizers spend milliseconds on each.
+    void UploadTextureLater(HTEXTURE tex, TextureData& data);
+    // Uploads waiting textures, oldest first: at least one, then more until `until`. True when some still wait.
+    bool UploadWaitingTextures(std::chrono::steady_clock::time_point until);
+    std::size_t WaitingTextureCount() const { return m_waitingCount; }
     void FreeTexture(HTEXTURE tex);
     // A render target drawing into a new GL texture known under `tex`; false when the framebuffer is unusable.
     bool CreateTarget(HTARGET target, HTEXTURE tex, int width, int height);
@@ -92,6 +102,8 @@ private:
         int width = 0, height = 0;
         int filter = 0; // the GL filter last set on it
         bool ownedByTarget = false;
+        bool opaque = false; // every pixel's alpha is full (false for targets: their pixels are not known)
+        std::unique_ptr<TextureData> waiting; // pixels not yet uploaded (UploadTextureLater)
     };
     struct GlTarget {
         unsigned framebuffer = 0;
@@ -102,7 +114,12 @@ private:
 
     bool BuildPrograms(std::string* error);
     void CreateBuffers();
+    static bool Invisible(const Vertex* corners, int count);
+    static bool AllOpaque(const TextureData& data);
+    static bool OneToOne(const GpuVertex* quad, const GlTexture* texture);
     GlTexture* ResolveTexture(HTEXTURE tex);
+    void UploadWaiting(HTEXTURE tex, GlTexture& t);
+    void DropWaiting(GlTexture& t);
     bool EnsureTarget();
     void Prepare(Primitive primitive, GlTexture* texture, int blend, int vertices);
     void Put(const Vertex& v);
@@ -124,6 +141,8 @@ private:
     float m_maxPointSize = 0.0f;
     std::unordered_map<HTEXTURE, GlTexture> m_textures;
     std::unordered_map<HTARGET, GlTarget> m_targets;
+    std::deque<HTEXTURE> m_waitingOrder; // textures given to UploadTextureLater, oldest first (some since done)
+    std::size_t m_waitingCount = 0;      // of them still waiting
 
     // The batch: one primitive kind, texture and blend mode. Quads are kept as vertices and, while every quad
     // of the batch can be one, as points as well; the flush draws whichever is cheaper.
@@ -131,6 +150,8 @@ private:
     std::vector<GpuPoint> m_points;
     std::size_t m_count = 0; // vertices
     bool m_allPoints = true;
+    bool m_allSolid = true;   // every vertex of the batch has full alpha
+    bool m_allAligned = true; // every quad of the batch copies texels one to one to pixels (OneToOne)
     Primitive m_primitive = Primitive::TRIANGLES;
     GlTexture* m_batchTexture = nullptr; // null: the white texture (map nodes stay put until erased)
     int m_batchBlend = BLEND_DEFAULT;
@@ -140,6 +161,7 @@ private:
     // GL state as last set, so a flush changes only what differs.
     unsigned m_boundTexture = 0;
     int m_appliedBlend = -1;
+    bool m_blending = true; // GL_BLEND enabled
     HTARGET m_target = 0;              // where drawing goes
     int m_targetWidth = 0, m_targetHeight = 0;
     bool m_targetFlipped = false;      // the window: row 0 at the bottom

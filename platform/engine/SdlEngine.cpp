@@ -38,6 +38,7 @@ int MouseButtonKey(Uint8 button) {
 constexpr float MAX_FRAME_DELTA = 0.1f; // seconds: a stall (debugger, dragged window) is not a time jump
 constexpr int DEFAULT_SCREEN_WIDTH = 1024;
 constexpr int DEFAULT_SCREEN_HEIGHT = 768;
+constexpr std::chrono::milliseconds UPLOAD_MARGIN{4};
 constexpr int TRIM_THRESHOLD_BYTES = 64 << 20;
 constexpr int TOP_PAD_BYTES = 16 << 20;
 constexpr int MMAP_THRESHOLD_BYTES = 16 << 20;
@@ -319,6 +320,10 @@ float SdlEngine::Timer_GetTime() { return Seconds(Clock::now() - m_start); }
 
 void SdlEngine::LimitFrameRate() {
     const Clock::time_point due = m_pacer.NextStart(Clock::now());
+    // Textures not drawn yet go up in the time the frame leaves (at least one a frame, so that they all do even
+    // unpaced), keeping a margin for the upload that overruns.
+    if (m_renderer && m_renderer->WaitingTextureCount() > 0)
+        m_renderer->UploadWaitingTextures(due - UPLOAD_MARGIN);
     if (Clock::now() < due) std::this_thread::sleep_until(due);
 }
 
@@ -637,6 +642,10 @@ void SdlEngine::Gfx_SetTransform(float x, float y, float dx, float dy, float rot
 
 unsigned SdlEngine::DrawCallCount() const { return m_renderer ? m_renderer->DrawCallCount() : 0; }
 
+std::size_t SdlEngine::TexturesAwaitingUpload() const {
+    return m_renderer ? m_renderer->WaitingTextureCount() : 0;
+}
+
 bool SdlEngine::System_Snapshot(const char* pngPath) {
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
@@ -695,10 +704,13 @@ void SdlEngine::OnTextureChanged(HTEXTURE tex, TextureData& data) {
     }
     m_textures.insert(tex);
     if (!m_renderer) return;
-    m_renderer->UploadTexture(tex, data);
-    // Most pictures are only drawn: their pixels live on the GPU alone. One the game reads or writes keeps its
-    // CPU copy, so that locking it every frame (a video, a particle atlas) costs no read-back.
-    if (!m_lockedTextures.count(tex)) std::vector<std::uint32_t>().swap(data.pixels);
+    // Most pictures are only drawn: their pixels live on the GPU alone, uploaded when first drawn or when the
+    // main loop has time between frames. One the game reads or writes keeps its CPU copy and is uploaded at
+    // once, so that locking it every frame (a video, a particle atlas) costs no read-back.
+    if (m_lockedTextures.count(tex))
+        m_renderer->UploadTexture(tex, data);
+    else
+        m_renderer->UploadTextureLater(tex, data);
 }
 
 void SdlEngine::OnTextureFreed(HTEXTURE tex) {

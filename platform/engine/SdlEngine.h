@@ -63,6 +63,8 @@ public:
     // ---- for tests and tools ----
     // Draw calls issued since System_Initiate.
     unsigned DrawCallCount() const;
+    // Pictures whose pixels still wait for their upload to the GPU (they go up when first drawn or between frames).
+    std::size_t TexturesAwaitingUpload() const;
     // Handles one SDL event as the main loop does (tests feed events through it or through SDL's queue).
     void HandleEvent(const SDL_Event& event);
     // Reads SDL's queue and starts a new input frame, as the main loop does before each frame.

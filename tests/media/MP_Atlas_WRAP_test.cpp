@@ -87,6 +87,35 @@ TEST_F(MP_AtlasTest, ClearRectClearsTheAtlasTextureItself) {
     atlas.ClearRect(change);
 }
 
+// A run of changes keeps the texture locked, so that it is sent once at the run's end, not once per change;
+// drawing from the atlas or destroying it ends the run too.
+TEST_F(MP_AtlasTest, ARunOfChangesSendsTheTextureOnceAtItsEnd) {
+    MP_Atlas_WRAP atlas(8, 8, "");
+    const std::string png = FourColours();
+    MAGIC_CHANGE_ATLAS change;
+    change.width = change.height = 2;
+    change.data = png.data();
+    change.length = static_cast<unsigned int>(png.size());
+    atlas.LoadFrame(change);
+    change.x = 4;
+    atlas.LoadFrame(change);
+    const TextureData* t = engine->GetTextureData(atlas.GetTexture());
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->locked) << "still open between changes";
+    atlas.EndChanges();
+    EXPECT_FALSE(t->locked);
+    EXPECT_EQ(t->pixels[4], RED);
+    EXPECT_EQ(t->pixels[8 + 5], WHITE);
+
+    change.type = MAGIC_CHANGE_ATLAS_CLEAN;
+    atlas.ClearRect(change);
+    EXPECT_TRUE(t->locked);
+    MAGIC_PARTICLE_VERTEXES vertexes{};
+    atlas.DrawParticle(vertexes);
+    EXPECT_FALSE(t->locked) << "drawn with the changes made";
+    EXPECT_EQ(t->pixels[4], 0u);
+}
+
 TEST_F(MP_AtlasTest, DrawParticleRendersOneQuadWithTheAtlasTextureAndBlend) {
     MP_Atlas_WRAP atlas(16, 16, "");
     MAGIC_PARTICLE_VERTEXES v;

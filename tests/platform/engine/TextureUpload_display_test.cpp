@@ -1,0 +1,228 @@
+// The real engine under a display: pictures go up to the GPU when first drawn or read, or between frames, and
+// look the same whichever way; opaque pictures at full alpha are drawn without blending and primitives of alpha
+// 0 are left out, both with exactly the pixels that blending gives.
+#include "platform/engine/SdlEngine.h"
+
+#include "support/DisplayEngineTest.h"
+#include "support/TempDir.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::uint32_t Argb(int a, int r, int g, int b) {
+    return (static_cast<std::uint32_t>(a) << 24) | (static_cast<std::uint32_t>(r) << 16) |
+           (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
+}
+
+Quad MakeQuad(float x1, float y1, float x2, float y2, HTEXTURE tex, std::uint32_t color = 0xFFFFFFFF,
+              int blend = BLEND_DEFAULT) {
+    Quad q;
+    q.tex = tex;
+    q.blend = blend;
+    const float xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
+    const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        q.v[i].x = xs[i];
+        q.v[i].y = ys[i];
+        q.v[i].tx = us[i];
+        q.v[i].ty = vs[i];
+        q.v[i].col = color;
+    }
+    return q;
+}
+
+class TextureUploadTest : public DisplayEngineTest {
+protected:
+    void SetUp() override { StartEngine("upload test"); }
+
+    // A picture file of w x h 0xAARRGGBB pixels, loaded as a texture.
+    HTEXTURE LoadPicture(const std::string& name, int w, int h, std::vector<std::uint32_t> argb) {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        const std::string png = m_dir.Str() + "/" + name;
+        EXPECT_EQ(IMG_SavePNG(surface, png.c_str()), 0);
+        SDL_FreeSurface(surface);
+        return engine->Texture_Load(png.c_str());
+    }
+
+    // The target's pixels after `draw` ran in a scene on it cleared to `background`.
+    template <typename Draw>
+    std::vector<std::uint32_t> Drawn(HTARGET target, std::uint32_t background, Draw&& draw) {
+        EXPECT_TRUE(engine->Gfx_BeginScene(target));
+        engine->Gfx_Clear(background);
+        draw();
+        engine->Gfx_EndScene();
+        return ReadBack(target);
+    }
+
+    TempDir m_dir;
+};
+
+// Four pixels: opaque red, green, blue and white.
+const std::vector<std::uint32_t> OPAQUE = {Argb(255, 255, 0, 0), Argb(255, 0, 255, 0), Argb(255, 0, 0, 255),
+                                           Argb(255, 255, 255, 255)};
+
+} // namespace
+
+TEST_F(TextureUploadTest, PicturesGoUpWhenFirstDrawnReadOrBetweenFrames) {
+    const HTEXTURE drawn = LoadPicture("drawn.png", 2, 2, OPAQUE);
+    const HTEXTURE read = LoadPicture("read.png", 2, 2, OPAQUE);
+    const HTEXTURE freed = LoadPicture("freed.png", 2, 2, OPAQUE);
+    const HTEXTURE later = LoadPicture("later.png", 2, 2, OPAQUE);
+    ASSERT_TRUE(drawn && read && freed && later);
+    EXPECT_EQ(engine->TexturesAwaitingUpload(), 4u);
+    EXPECT_EQ(engine->Texture_GetWidth(drawn), 2) << "its size is known before it goes up";
+
+    const HTARGET target = engine->Target_Create(2, 2, false);
+    ASSERT_NE(target, 0u);
+    const Quad q = MakeQuad(0, 0, 2, 2, drawn);
+    EXPECT_EQ(Drawn(target, 0, [&] { engine->Gfx_RenderQuad(&q); }), OPAQUE);
+    EXPECT_EQ(engine->TexturesAwaitingUpload(), 3u);
+    EXPECT_TRUE(engine->GetTextureData(drawn)->pixels.empty()) << "no CPU copy once uploaded";
+
+    const std::uint32_t* p = engine->Texture_Lock(read, true);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::vector<std::uint32_t>(p, p + 4), OPAQUE);
+    engine->Texture_Unlock(read);
+    // Written through a lock before it was ever drawn: the written pixels are the ones drawn.
+    std::uint32_t* w = engine->Texture_Lock(read, false, 1, 0, 1, 1);
+    ASSERT_NE(w, nullptr);
+    *w = Argb(255, 9, 8, 7);
+    engine->Texture_Unlock(read);
+    const Quad qr = MakeQuad(0, 0, 2, 2, read);
+    std::vector<std::uint32_t> expected = OPAQUE;
+    expected[1] = Argb(255, 9, 8, 7);
+    EXPECT_EQ(Drawn(target, 0, [&] { engine->Gfx_RenderQuad(&qr); }), expected);
+
+    engine->Texture_Free(freed);
+    EXPECT_EQ(engine->TexturesAwaitingUpload(), 1u);
+
+    // The main loop uploads what is left after its frame, even unpaced.
+    engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
+    int frames = 0;
+    engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] { return ++frames == 2; });
+    ASSERT_TRUE(engine->System_Start());
+    EXPECT_EQ(engine->TexturesAwaitingUpload(), 0u);
+    const Quad ql = MakeQuad(0, 0, 2, 2, later);
+    EXPECT_EQ(Drawn(target, 0, [&] { engine->Gfx_RenderQuad(&ql); }), OPAQUE);
+
+    // A picture waiting for its upload when the context goes keeps its pixels.
+    const HTEXTURE waiting = LoadPicture("waiting.png", 2, 2, OPAQUE);
+    engine->System_Shutdown();
+    EXPECT_EQ(engine->GetTextureData(waiting)->pixels, OPAQUE);
+    ASSERT_TRUE(engine->System_Initiate());
+}
+
+// Every case is drawn over the same background and compared with what alpha blending gives.
+TEST_F(TextureUploadTest, OpaqueAndInvisibleDrawingGiveTheBlendedPixels) {
+    const HTEXTURE opaque = LoadPicture("opaque.png", 2, 2, OPAQUE);
+    std::vector<std::uint32_t> holed = OPAQUE;
+    holed[2] = Argb(0, 0, 0, 0);
+    const HTEXTURE withHole = LoadPicture("hole.png", 2, 2, holed);
+    ASSERT_TRUE(opaque && withHole);
+    const HTARGET target = engine->Target_Create(4, 2, false);
+    ASSERT_NE(target, 0u);
+    const std::uint32_t back = Argb(255, 40, 80, 120);
+    const std::uint32_t half = Argb(128, 255, 255, 255);
+
+    // Full alpha over an opaque picture replaces the background; in one batch with a translucent quad of the
+    // same picture, that one still blends.
+    const Quad left = MakeQuad(0, 0, 2, 2, opaque), right = MakeQuad(2, 0, 4, 2, opaque, half);
+    const auto mixed = Drawn(target, back, [&] {
+        engine->Gfx_RenderQuad(&left);
+        engine->Gfx_RenderQuad(&right);
+    });
+    ASSERT_EQ(mixed.size(), 8u);
+    EXPECT_EQ(mixed[0], OPAQUE[0]);
+    EXPECT_EQ(mixed[1], OPAQUE[1]);
+    EXPECT_EQ(mixed[5], OPAQUE[3]);
+    const int blendedRed = static_cast<int>((mixed[2] >> 16) & 0xFF);
+    EXPECT_NEAR(blendedRed, (255 * 128 + 40 * 127) / 255, 2) << "translucent quads still blend";
+
+    // A picture with a transparent pixel drawn at full alpha: the background shows through it.
+    const Quad hole = MakeQuad(0, 0, 2, 2, withHole);
+    const auto holeDrawn = Drawn(target, back, [&] { engine->Gfx_RenderQuad(&hole); });
+    EXPECT_EQ(holeDrawn[4], back);
+    EXPECT_EQ(holeDrawn[0], OPAQUE[0]);
+
+    // The opaque picture made transparent in one pixel through a lock: now that pixel shows the background.
+    std::uint32_t* w = engine->Texture_Lock(opaque, false, 1, 1, 1, 1);
+    ASSERT_NE(w, nullptr);
+    *w = Argb(0, 255, 255, 255);
+    engine->Texture_Unlock(opaque);
+    EXPECT_EQ(Drawn(target, back, [&] { engine->Gfx_RenderQuad(&left); })[5], back);
+
+    // Primitives of alpha 0 change nothing in any blend mode, and cost no draw call.
+    const int modes[] = {BLEND_DEFAULT, BLEND_COLORADD | BLEND_ALPHABLEND, BLEND_COLORMUL | BLEND_ALPHAADD,
+                         BLEND_COLORADD | BLEND_ALPHAADD};
+    for (int mode : modes) {
+        const Quad invisible = MakeQuad(0, 0, 4, 2, withHole, Argb(0, 255, 255, 255), mode);
+        const unsigned before = engine->DrawCallCount();
+        const auto unchanged = Drawn(target, back, [&] {
+            engine->Gfx_RenderQuad(&invisible);
+            engine->Gfx_RenderLine(0, 0, 4, 0, Argb(0, 255, 0, 0));
+        });
+        EXPECT_EQ(engine->DrawCallCount(), before) << mode;
+        EXPECT_EQ(unchanged, std::vector<std::uint32_t>(8, back)) << mode;
+    }
+    // Untextured opaque drawing replaces what lies under it exactly.
+    const std::uint32_t solid = Argb(255, 1, 2, 3);
+    const Quad untextured = MakeQuad(0, 0, 4, 2, 0, solid);
+    EXPECT_EQ(Drawn(target, back, [&] { engine->Gfx_RenderQuad(&untextured); }),
+              std::vector<std::uint32_t>(8, solid));
+}
+
+namespace {
+class FilteredDrawingTest : public TextureUploadTest {
+protected:
+    void SetUp() override { StartEngine("filter test", true); }
+};
+} // namespace
+
+// With linear filtering on, a picture copied one to one onto whole pixels shows its texels exactly (mirrored as
+// well); scaled or off the pixel grid it is still filtered.
+TEST_F(FilteredDrawingTest, OneToOneCopiesShowTheTexelsAndOtherQuadsAreStillFiltered) {
+    const HTEXTURE tex = LoadPicture("four.png", 2, 2, OPAQUE);
+    ASSERT_NE(tex, 0u);
+    const HTARGET target = engine->Target_Create(4, 4, false);
+    ASSERT_NE(target, 0u);
+    const std::uint32_t back = Argb(255, 0, 0, 0);
+    auto at = [](const std::vector<std::uint32_t>& p, int x, int y) { return p[static_cast<std::size_t>(y * 4 + x)]; };
+
+    const Quad copy = MakeQuad(1, 2, 3, 4, tex);
+    const auto copied = Drawn(target, back, [&] { engine->Gfx_RenderQuad(&copy); });
+    ASSERT_EQ(copied.size(), 16u);
+    EXPECT_EQ(at(copied, 1, 2), OPAQUE[0]);
+    EXPECT_EQ(at(copied, 2, 2), OPAQUE[1]);
+    EXPECT_EQ(at(copied, 1, 3), OPAQUE[2]);
+    EXPECT_EQ(at(copied, 2, 3), OPAQUE[3]);
+
+    Quad mirrored = MakeQuad(0, 0, 2, 2, tex);
+    for (Vertex& v : mirrored.v) v.tx = 1.0f - v.tx;
+    const auto flipped = Drawn(target, back, [&] { engine->Gfx_RenderQuad(&mirrored); });
+    EXPECT_EQ(at(flipped, 0, 0), OPAQUE[1]);
+    EXPECT_EQ(at(flipped, 1, 1), OPAQUE[2]);
+
+    // Twice the size: pixels between texel centres mix neighbouring texels.
+    const Quad scaled = MakeQuad(0, 0, 4, 4, tex);
+    const auto grown = Drawn(target, back, [&] { engine->Gfx_RenderQuad(&scaled); });
+    const std::uint32_t mixed = at(grown, 1, 0);
+    EXPECT_NE(mixed, OPAQUE[0]);
+    EXPECT_NE(mixed, OPAQUE[1]);
+    EXPECT_GT((mixed >> 16) & 0xFF, 0u) << "red of the first texel";
+    EXPECT_GT((mixed >> 8) & 0xFF, 0u) << "green of the second";
+
+    // Half a pixel off the grid: every pixel mixes texels.
+    const Quad offset = MakeQuad(0.5f, 0, 2.5f, 2, tex);
+    const auto shifted = Drawn(target, back, [&] { engine->Gfx_RenderQuad(&offset); });
+    EXPECT_NE(at(shifted, 1, 0), OPAQUE[0]);
+    EXPECT_NE(at(shifted, 1, 0), OPAQUE[1]);
+}
