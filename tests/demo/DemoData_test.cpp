@@ -83,6 +83,15 @@ else
                     local x, y = r.regionsPoint[i], r.regionsPoint[i + 1]
                     if x < 0 or x > 1024 or y < 0 or y > 768 then bad(at .. ": reaches off the screen") break end
                 end
+                -- In the scenes with the in-game panel, which takes every click on the bottom strip, a main-layer
+                -- region shows at least half of itself above the panel.
+                if li == 1 and (h.SceneType == 0 or h.SceneType == 1) then
+                    local top, bottom = 768, 0
+                    for i = 2, #r.regionsPoint, 2 do
+                        top, bottom = math.min(top, r.regionsPoint[i]), math.max(bottom, r.regionsPoint[i])
+                    end
+                    if (top + bottom) / 2 > 640 then bad(at .. ": lies under the in-game panel") end
+                end
             end
             local o = r.object
             if type(o) ~= "table" then

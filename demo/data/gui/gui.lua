@@ -224,7 +224,8 @@ MenuCredits = {
 }
 
 MenuGlobalOptions = {
-    picture = picture("data/gui/Menu/Panel", 0, 0),
+    -- The panel carries a picture beside each setting: full screen, the system cursor, music, effects.
+    picture = picture("data/gui/Menu/OptionsPanel", 0, 0),
     buttonOk = button("Ok", 0, 160),
     fullscreen = { emptyName = "data/gui/Menu/CheckEmpty", pressedName = "data/gui/Menu/CheckSet", pos = {-120, -120} },
     cursor = { emptyName = "data/gui/Menu/CheckEmpty", pressedName = "data/gui/Menu/CheckSet", pos = {-120, -60} },
