@@ -93,6 +93,9 @@ public:
     // the current batch instead of replacing it.
     void Texture_Prefetch(const std::vector<std::string>& filenames, bool keepBatch = false);
 
+    // Resource_Load without log lines: null on any failure. Safe on any thread.
+    void* Resource_LoadQuietly(const std::string& filename, std::uint32_t* size) { return ReadQuietly(filename, size); }
+
     // ---- for tests and tools ----
     // Every line logged since start (without the trailing line break).
     const std::vector<std::string>& LogLines() const { return m_logLines; }
@@ -130,13 +133,20 @@ private:
     void* LoadFromDisk(const std::string& path, std::uint32_t* size);
     // Where a resource name is looked for on disk: below the program folder unless it starts with '/'.
     std::string DiskPath(const char* filename) const;
+    enum class StreamedLoad { NotTried, Decoded, Failed };
+    // Reads a large picture file of a pack and decodes it at the same time (the read on a thread of its own), for
+    // any thread and without log lines. NotTried when the file is not in a pack or small.
+    StreamedLoad LoadStreamed(const std::string& filename, TextureData& out);
+    // A copy of the list of attached packs, in search order; safe on any thread.
+    std::vector<std::shared_ptr<ResourcePack>> AttachedPacks() const;
     // Resource_Load without log lines (for pictures decoded ahead): null on any failure.
     void* ReadQuietly(const std::string& filename, std::uint32_t* size);
 
     int m_refCount = 1;
     std::vector<std::string> m_logLines;
     std::FILE* m_logFile = nullptr;
-    std::vector<std::unique_ptr<ResourcePack>> m_packs;
+    // Shared with the reads in progress on the picture workers, which keep a removed pack alive until they end.
+    std::vector<std::shared_ptr<ResourcePack>> m_packs;
     std::string m_programFolder;
     std::string m_madePath;
     std::mt19937 m_random;

@@ -31,6 +31,8 @@ namespace {
 constexpr int MAX_QUADS = 4096;
 constexpr std::size_t EARLY_SUBMIT_VERTICES = 2048 * 4;
 constexpr int MAX_VERTICES = MAX_QUADS * 4;
+// GL textures of freed pictures kept for reuse within one frame, at most.
+constexpr std::size_t MAX_SPARE_TEXTURES = 8;
 // Quads drawn as points: at most this many pixels across, and covering at least a quarter of their square.
 constexpr float POINT_MAX_SIDE = 16.0f;
 constexpr float POINT_MAX_WASTE = 4.0f;
@@ -247,6 +249,7 @@ void GlRenderer::Shutdown() {
     m_targets.clear();
     for (auto& [handle, texture] : m_textures) glDeleteTextures(1, &texture.id);
     m_textures.clear();
+    DropSpareTextures();
     DeleteScreen();
     glDeleteTextures(1, &m_white);
     const GLuint buffers[3] = {m_vbo, m_ibo, m_pointVbo};
@@ -307,8 +310,17 @@ void GlRenderer::UploadTexture(HTEXTURE tex, const TextureData& data) {
     // Quads already batched with this texture were drawn with its old pixels.
     if (&t == m_batchTexture) Flush();
     if (!t.id) {
-        t.filter = m_linear ? GL_LINEAR : GL_NEAREST;
-        t.id = NewGlTexture(t.filter);
+        const auto spare = std::find_if(m_spareTextures.begin(), m_spareTextures.end(), [&](const GlTexture& s) {
+            return s.width == data.width && s.height == data.height;
+        });
+        if (spare != m_spareTextures.end()) {
+            t = *spare;
+            m_spareTextures.erase(spare);
+            glBindTexture(GL_TEXTURE_2D, t.id);
+        } else {
+            t.filter = m_linear ? GL_LINEAR : GL_NEAREST;
+            t.id = NewGlTexture(t.filter);
+        }
         m_lastHandle = 0; // the cache may hold this handle as unknown
         m_lastTexture = nullptr;
     } else {
@@ -330,11 +342,33 @@ void GlRenderer::FreeTexture(HTEXTURE tex) {
     if (it == m_textures.end()) return;
     if (it->second.ownedByTarget) return; // goes with its target
     if (&it->second == m_batchTexture) Flush();
-    glDeleteTextures(1, &it->second.id);
-    if (m_boundTexture == it->second.id) m_boundTexture = 0;
+    if (it->second.width > 0) {
+        m_spareTextures.push_back(it->second);
+        // The largest are worth keeping: a new texture costs in proportion to its size.
+        if (m_spareTextures.size() > MAX_SPARE_TEXTURES) {
+            const auto smallest = std::min_element(m_spareTextures.begin(), m_spareTextures.end(),
+                                                   [](const GlTexture& a, const GlTexture& b) {
+                                                       return a.width * a.height < b.width * b.height;
+                                                   });
+            glDeleteTextures(1, &smallest->id);
+            if (m_boundTexture == smallest->id) m_boundTexture = 0;
+            m_spareTextures.erase(smallest);
+        }
+    } else {
+        glDeleteTextures(1, &it->second.id);
+        if (m_boundTexture == it->second.id) m_boundTexture = 0;
+    }
     m_textures.erase(it);
     m_lastHandle = 0;
     m_lastTexture = nullptr;
+}
+
+void GlRenderer::DropSpareTextures() {
+    for (const GlTexture& spare : m_spareTextures) {
+        glDeleteTextures(1, &spare.id);
+        if (m_boundTexture == spare.id) m_boundTexture = 0;
+    }
+    m_spareTextures.clear();
 }
 
 bool GlRenderer::CreateTarget(HTARGET target, HTEXTURE tex, int width, int height) {

@@ -33,6 +33,10 @@ public:
     // Creates or refreshes the GL copy of a texture from its CPU pixels (bytes B, G, R, A).
     void UploadTexture(HTEXTURE tex, const TextureData& data);
     void FreeTexture(HTEXTURE tex);
+    // Deletes the GL textures kept from freed pictures. A picture freed and a new one of the same size loaded in
+    // the same frame (a scene's background giving way to the next one's) reuse one GL texture: the new pixels
+    // are copied over the old ones instead of a new texture being allocated and cleared. Called once a frame.
+    void DropSpareTextures();
     // A render target drawing into a new GL texture known under `tex`; false when the framebuffer is unusable.
     bool CreateTarget(HTARGET target, HTEXTURE tex, int width, int height);
     void FreeTarget(HTARGET target);
@@ -123,6 +127,7 @@ private:
     int m_screenWidth = 0, m_screenHeight = 0;
     float m_maxPointSize = 0.0f;
     std::unordered_map<HTEXTURE, GlTexture> m_textures;
+    std::vector<GlTexture> m_spareTextures; // freed this frame, kept for a new picture of the same size
     std::unordered_map<HTARGET, GlTarget> m_targets;
 
     // The batch: one primitive kind, texture and blend mode. Quads are kept as vertices and, while every quad

@@ -282,6 +282,7 @@ bool SdlEngine::System_Start() {
         TickTimer();
         const bool done = CallFunc(HGE_FRAMEFUNC);
         if (!done) CallFunc(HGE_RENDERFUNC);
+        if (m_renderer) m_renderer->DropSpareTextures(); // freed pictures not reused by a load of this frame
         if (!m_sceneStack.empty()) {
             // A callback left a scene open: close it, so the next frame starts from the screen again.
             if (!m_warnedOpenScene) System_Log("A scene was left open at the end of the frame");
