@@ -658,3 +658,42 @@ TEST_F(SdlEngineTest, PicturesKeepNoCpuCopyUntilTheGameLocksThem) {
     EXPECT_EQ(*p, 0xFF123456u);
     engine->Texture_Unlock(tex);
 }
+
+// A picture freed and another of the same size loaded in the same frame share one GL texture: the new one must
+// show its own pixels, and a picture of another size, or one loaded after the frame, gets a texture of its own.
+TEST_F(SdlEngineTest, APictureLoadedOverAFreedOneOfItsSizeShowsItsOwnPixels) {
+    TempDir dir;
+    const auto save = [&](const std::string& name, int w, int h, std::uint32_t seed) {
+        std::vector<std::uint32_t> argb(static_cast<std::size_t>(w * h));
+        for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<std::uint32_t>(i * seed);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        EXPECT_EQ(IMG_SavePNG(surface, (dir.Str() + "/" + name).c_str()), 0);
+        SDL_FreeSurface(surface);
+        return argb;
+    };
+    const auto shown = [&](HTEXTURE tex) { // the GPU's pixels, read back through a lock
+        const std::uint32_t* p = engine->Texture_Lock(tex, true);
+        std::vector<std::uint32_t> out;
+        if (p) out.assign(p, p + engine->Texture_GetWidth(tex) * engine->Texture_GetHeight(tex));
+        engine->Texture_Unlock(tex);
+        return out;
+    };
+    const auto first = save("first.png", 8, 4, 0x070503);
+    const auto second = save("second.png", 8, 4, 0x030907);
+    const auto tall = save("tall.png", 4, 8, 0x0B0102);
+
+    const HTEXTURE a = engine->Texture_Load((dir.Str() + "/first.png").c_str());
+    const HTEXTURE keep = engine->Texture_Load((dir.Str() + "/first.png").c_str());
+    engine->Texture_Free(a);
+    const HTEXTURE b = engine->Texture_Load((dir.Str() + "/second.png").c_str());
+    const HTEXTURE c = engine->Texture_Load((dir.Str() + "/tall.png").c_str());
+    ASSERT_TRUE(b && c && keep);
+    EXPECT_EQ(shown(b), second);
+    EXPECT_EQ(shown(c), tall);
+    EXPECT_EQ(shown(keep), first) << "a texture still in use is never handed out";
+    engine->Texture_Free(b);
+    engine->Texture_Free(c);
+    const HTEXTURE again = engine->Texture_Load((dir.Str() + "/first.png").c_str());
+    EXPECT_EQ(shown(again), first);
+}

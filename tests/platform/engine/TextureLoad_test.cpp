@@ -146,4 +146,46 @@ TEST_F(TextureLoadTest, PicturesDecodedAheadComeOutAsTheMainThreadsOwnLoad) {
     EXPECT_EQ(Pixels(names[1]), Pattern(99)) << "the disk copy shows again";
 }
 
+// Large pack pictures are decoded while they are read and decrypted: the pixels are those of the file, whether the
+// main thread or a worker loads them; a damaged one is refused with the one log line of a failed read.
+TEST_F(TextureLoadTest, LargePackPicturesDecodeWhileReadAndDamageIsLoggedOnce) {
+    constexpr int W = 400, H = 300; // noise: its PNG is larger than the raw pixels
+    std::vector<std::uint32_t> noise(W * H);
+    std::uint32_t state = 12345;
+    for (std::uint32_t& p : noise) {
+        state = state * 1664525u + 1013904223u;
+        p = 0xFF000000u | (state >> 8);
+    }
+    tmp.Write("src/data/small.txt", "the file the password check reads");
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(noise.data(), W, H, 32, W * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ABGR8888, 0);
+    ASSERT_EQ(IMG_SavePNG(rgba, (tmp.Str() + "/src/data/noise.png").c_str()), 0);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(source);
+    std::string bytes = ReadFile(tmp.Str() + "/src/data/noise.png");
+    ASSERT_GT(bytes.size(), 300u * 1024u);
+    const std::string gamma("\0\0\0\x04gAMA\0\0\xB1\x8F\x0B\xFC\x61\x05", 16);
+    tmp.Write("src/data/gamma.png", std::string(bytes).insert(33, gamma)); // takes the other decoder
+    tmp.Write("src/data/bad.png", bytes);
+    const std::string pak = tmp.Str() + "/data.pak";
+    ASSERT_EQ(RunShell(PACKTOOL + " --password pw " + tmp.Str() + "/src " + pak), 0);
+    std::string packed = ReadFile(pak);
+    const auto at = packed.find("data/bad.png");
+    ASSERT_NE(at, std::string::npos);
+    for (std::size_t i = at + 200000; i < at + 200004; ++i) packed[i] ^= 0x40; // deep inside the picture
+    tmp.Write("data.pak", packed);
+    ASSERT_TRUE(engine->Resource_AttachPack("data.pak", "pw"));
+
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "main thread");
+        engine->ClearLog();
+        if (ahead) engine->Texture_Prefetch({"data/noise.png", "data/gamma.png", "data/bad.png"});
+        EXPECT_EQ(Pixels("data/noise.png"), noise);
+        EXPECT_EQ(Pixels("data/gamma.png").size(), noise.size());
+        EXPECT_TRUE(Pixels("data/bad.png").empty());
+        EXPECT_EQ(engine->LogLines(),
+                  std::vector<std::string>{"Can't read resource data/bad.png from pack " + pak + ": CRC error"});
+    }
+}
+
 } // namespace
