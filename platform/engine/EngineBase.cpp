@@ -448,7 +448,8 @@ HTEXTURE EngineBase::NewTexture(int width, int height, bool isTarget) {
     t.width = width;
     t.height = height;
     t.isTarget = isTarget;
-    t.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    if (!isTarget || TargetsStartWithCpuPixels())
+        t.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
     return id;
 }
 

@@ -115,6 +115,9 @@ protected:
     virtual void OnTextureRead(HTEXTURE /*tex*/, TextureData& /*data*/) {}
     // Called when a state changes, after it is stored.
     virtual void OnStateChanged(int /*state*/) {}
+    // Whether a new render target gets a CPU copy of its pixels at once; an engine that reads a target's pixels
+    // back when it is locked needs none until then.
+    virtual bool TargetsStartWithCpuPixels() const { return true; }
 
     HTEXTURE NewTexture(int width, int height, bool isTarget);
     TextureData* FindTexture(HTEXTURE tex);

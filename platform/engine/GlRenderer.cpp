@@ -310,14 +310,7 @@ void GlRenderer::UploadTexture(HTEXTURE tex, const TextureData& data) {
     // Quads already batched with this texture were drawn with its old pixels.
     if (&t == m_batchTexture) Flush();
     if (!t.id) {
-        const auto spare = std::find_if(m_spareTextures.begin(), m_spareTextures.end(), [&](const GlTexture& s) {
-            return s.width == data.width && s.height == data.height;
-        });
-        if (spare != m_spareTextures.end()) {
-            t = *spare;
-            m_spareTextures.erase(spare);
-            glBindTexture(GL_TEXTURE_2D, t.id);
-        } else {
+        if (!TakeSpare(data.width, data.height, t)) {
             t.filter = m_linear ? GL_LINEAR : GL_NEAREST;
             t.id = NewGlTexture(t.filter);
         }
@@ -342,25 +335,42 @@ void GlRenderer::FreeTexture(HTEXTURE tex) {
     if (it == m_textures.end()) return;
     if (it->second.ownedByTarget) return; // goes with its target
     if (&it->second == m_batchTexture) Flush();
-    if (it->second.width > 0) {
-        m_spareTextures.push_back(it->second);
-        // The largest are worth keeping: a new texture costs in proportion to its size.
-        if (m_spareTextures.size() > MAX_SPARE_TEXTURES) {
-            const auto smallest = std::min_element(m_spareTextures.begin(), m_spareTextures.end(),
-                                                   [](const GlTexture& a, const GlTexture& b) {
-                                                       return a.width * a.height < b.width * b.height;
-                                                   });
-            glDeleteTextures(1, &smallest->id);
-            if (m_boundTexture == smallest->id) m_boundTexture = 0;
-            m_spareTextures.erase(smallest);
-        }
-    } else {
-        glDeleteTextures(1, &it->second.id);
-        if (m_boundTexture == it->second.id) m_boundTexture = 0;
-    }
+    KeepSpare(it->second);
     m_textures.erase(it);
     m_lastHandle = 0;
     m_lastTexture = nullptr;
+}
+
+void GlRenderer::KeepSpare(const GlTexture& texture) {
+    if (texture.width <= 0) {
+        glDeleteTextures(1, &texture.id);
+        if (m_boundTexture == texture.id) m_boundTexture = 0;
+        return;
+    }
+    GlTexture spare = texture;
+    spare.ownedByTarget = false;
+    m_spareTextures.push_back(spare);
+    // The largest are worth keeping: a new texture costs in proportion to its size.
+    if (m_spareTextures.size() > MAX_SPARE_TEXTURES) {
+        const auto smallest = std::min_element(m_spareTextures.begin(), m_spareTextures.end(),
+                                               [](const GlTexture& a, const GlTexture& b) {
+                                                   return a.width * a.height < b.width * b.height;
+                                               });
+        glDeleteTextures(1, &smallest->id);
+        if (m_boundTexture == smallest->id) m_boundTexture = 0;
+        m_spareTextures.erase(smallest);
+    }
+}
+
+bool GlRenderer::TakeSpare(int width, int height, GlTexture& out) {
+    const auto spare = std::find_if(m_spareTextures.begin(), m_spareTextures.end(), [&](const GlTexture& s) {
+        return s.width == width && s.height == height;
+    });
+    if (spare == m_spareTextures.end()) return false;
+    out = *spare;
+    m_spareTextures.erase(spare);
+    glBindTexture(GL_TEXTURE_2D, out.id);
+    return true;
 }
 
 void GlRenderer::DropSpareTextures() {
@@ -374,10 +384,18 @@ void GlRenderer::DropSpareTextures() {
 bool GlRenderer::CreateTarget(HTARGET target, HTEXTURE tex, int width, int height) {
     if (!m_ready || width <= 0 || height <= 0) return false;
     Flush();
-    const GLint filter = m_linear ? GL_LINEAR : GL_NEAREST;
-    const GLuint id = NewGlTexture(filter);
+    // A GL texture of this size freed in this frame saves allocating one (it is cleared below all the same).
+    GlTexture spare;
+    GLint filter = m_linear ? GL_LINEAR : GL_NEAREST;
+    GLuint id = 0;
+    if (TakeSpare(width, height, spare)) {
+        id = spare.id;
+        filter = spare.filter;
+    } else {
+        id = NewGlTexture(filter);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    }
     m_boundTexture = id;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     const GLuint fbo = NewFramebuffer(id);
     m_boundTarget = NO_TARGET;
     if (!fbo) {
@@ -401,8 +419,7 @@ void GlRenderer::FreeTarget(HTARGET target) {
     glDeleteFramebuffers(1, &it->second.framebuffer);
     auto tex = m_textures.find(it->second.tex);
     if (tex != m_textures.end()) {
-        if (m_boundTexture == tex->second.id) m_boundTexture = 0;
-        glDeleteTextures(1, &tex->second.id);
+        KeepSpare(tex->second);
         m_textures.erase(tex);
     }
     m_lastHandle = 0;
@@ -416,6 +433,7 @@ void GlRenderer::ReadTarget(HTEXTURE tex, TextureData& data) {
         if (target.tex != tex) continue;
         Flush();
         if (target.width != data.width || target.height != data.height) return;
+        data.pixels.resize(static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height));
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
         glReadPixels(0, 0, target.width, target.height, GL_BGRA, GL_UNSIGNED_BYTE, data.pixels.data());
         m_boundTarget = NO_TARGET;

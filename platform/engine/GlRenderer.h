@@ -33,9 +33,9 @@ public:
     // Creates or refreshes the GL copy of a texture from its CPU pixels (bytes B, G, R, A).
     void UploadTexture(HTEXTURE tex, const TextureData& data);
     void FreeTexture(HTEXTURE tex);
-    // Deletes the GL textures kept from freed pictures. A picture freed and a new one of the same size loaded in
-    // the same frame (a scene's background giving way to the next one's) reuse one GL texture: the new pixels
-    // are copied over the old ones instead of a new texture being allocated and cleared. Called once a frame.
+    // Deletes the GL textures kept from freed pictures and targets. A texture freed and a new one of the same size
+    // made in the same frame (a scene's background giving way to the next one's, a snapshot taken again) share
+    // one GL texture: no new one is allocated and cleared. Called once a frame.
     void DropSpareTextures();
     // A render target drawing into a new GL texture known under `tex`; false when the framebuffer is unusable.
     bool CreateTarget(HTARGET target, HTEXTURE tex, int width, int height);
@@ -106,6 +106,10 @@ private:
 
     bool BuildPrograms(std::string* error);
     void CreateBuffers();
+    // A freed texture goes to the spares (the smallest spare is deleted when there are too many).
+    void KeepSpare(const GlTexture& texture);
+    // A spare of this size, bound, into `out`; false when there is none.
+    bool TakeSpare(int width, int height, GlTexture& out);
     GlTexture* ResolveTexture(HTEXTURE tex);
     bool EnsureTarget();
     void Prepare(Primitive primitive, GlTexture* texture, int blend, int vertices);
@@ -127,7 +131,7 @@ private:
     int m_screenWidth = 0, m_screenHeight = 0;
     float m_maxPointSize = 0.0f;
     std::unordered_map<HTEXTURE, GlTexture> m_textures;
-    std::vector<GlTexture> m_spareTextures; // freed this frame, kept for a new picture of the same size
+    std::vector<GlTexture> m_spareTextures; // freed this frame, kept for a new texture of the same size
     std::unordered_map<HTARGET, GlTarget> m_targets;
 
     // The batch: one primitive kind, texture and blend mode. Quads are kept as vertices and, while every quad

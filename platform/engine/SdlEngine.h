@@ -78,6 +78,8 @@ protected:
     void OnTextureChanged(HTEXTURE tex, TextureData& data) override;
     void OnTextureFreed(HTEXTURE tex) override;
     void OnTextureRead(HTEXTURE tex, TextureData& data) override;
+    // A target's pixels live in its framebuffer; a lock reads them back.
+    bool TargetsStartWithCpuPixels() const override { return false; }
     void OnStateChanged(int state) override;
 
 private:

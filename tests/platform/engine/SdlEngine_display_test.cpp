@@ -697,3 +697,19 @@ TEST_F(SdlEngineTest, APictureLoadedOverAFreedOneOfItsSizeShowsItsOwnPixels) {
     const HTEXTURE again = engine->Texture_Load((dir.Str() + "/first.png").c_str());
     EXPECT_EQ(shown(again), first);
 }
+
+// A target made over a freed one of its size (their GL texture is shared within a frame) starts transparent black
+// like any new target, and its picture can be read back before anything is drawn into it.
+TEST_F(SdlEngineTest, ATargetMadeOverAFreedOneOfItsSizeStartsClear) {
+    const HTARGET first = engine->Target_Create(16, 8, false);
+    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(engine->Gfx_BeginScene(first));
+    engine->Gfx_Clear(0xFF102030u);
+    engine->Gfx_EndScene();
+    EXPECT_EQ(ReadBack(first), std::vector<std::uint32_t>(16 * 8, 0xFF102030u));
+    engine->Target_Free(first);
+    const HTARGET second = engine->Target_Create(16, 8, false);
+    ASSERT_NE(second, 0u);
+    EXPECT_EQ(ReadBack(second), std::vector<std::uint32_t>(16 * 8, 0u));
+    engine->Target_Free(second);
+}
