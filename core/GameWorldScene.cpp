@@ -122,7 +122,8 @@ void GameWorld::LoadSceneResources() {
     m_sceneResources.reset();
     const std::string& resourceName = m_scene->GetResourceName();
     // Resources read while the screen faded out are those of this script as it reads now: the same descriptors.
-    if (m_preparedResources && resourceName == m_preparedResourceName) m_sceneResources = std::move(m_preparedResources);
+    if (m_preparedResources && resourceName == m_preparedResourceName)
+        m_sceneResources = std::move(m_preparedResources);
     m_preparedResources.reset();
     m_preparedResourceName.clear();
     if (resourceName != "none" && !m_sceneResources)

@@ -34,7 +34,8 @@ double StatusMegabytes(const char* key) {
     double kilobytes = -1.0;
     const std::size_t keyLength = std::strlen(key);
     while (std::fgets(line, sizeof(line), file))
-        if (std::strncmp(line, key, keyLength) == 0 && line[keyLength] == ':') kilobytes = std::atof(line + keyLength + 1);
+        if (std::strncmp(line, key, keyLength) == 0 && line[keyLength] == ':')
+            kilobytes = std::atof(line + keyLength + 1);
     std::fclose(file);
     return kilobytes < 0 ? -1.0 : kilobytes / 1024.0;
 }
