@@ -310,6 +310,7 @@ bool EngineBase::Resource_AttachPack(const char* filename, const char* password)
     // Attaching a pack again replaces the earlier copy; a failed attempt above leaves it in place.
     Resource_RemovePack(filename);
     if (m_decoder) m_decoder->Cancel(); // pictures read before may now come from this pack
+    m_loadedPictures.clear();
     std::lock_guard<std::mutex> packLock(g_packMutex);
     m_packs.push_back(std::move(pack));
     return true;
@@ -320,12 +321,14 @@ void EngineBase::Resource_RemovePack(const char* filename) {
     std::string path = filename;
     if (!path.empty() && path.front() != '/') path = m_programFolder + path;
     if (m_decoder) m_decoder->Cancel();
+    m_loadedPictures.clear();
     std::lock_guard<std::mutex> packLock(g_packMutex);
     std::erase_if(m_packs, [&](const std::shared_ptr<ResourcePack>& p) { return p->Path() == path; });
 }
 
 void EngineBase::Resource_RemoveAllPacks() {
     if (m_decoder) m_decoder->Cancel();
+    m_loadedPictures.clear();
     std::lock_guard<std::mutex> packLock(g_packMutex);
     m_packs.clear();
 }
@@ -553,8 +556,12 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, boo
             },
             workers);
     }
-    if (keepBatch) m_decoder->Add(filenames);
-    else m_decoder->Start(filenames);
+    // A picture already loaded is shared by its next load: nothing to decode.
+    std::vector<std::string> wanted;
+    for (const std::string& name : filenames)
+        if (!m_loadedPictures.count(name)) wanted.push_back(name);
+    if (keepBatch) m_decoder->Add(wanted);
+    else m_decoder->Start(wanted);
 }
 
 HTEXTURE EngineBase::Texture_Create(int width, int height) {
@@ -563,8 +570,31 @@ HTEXTURE EngineBase::Texture_Create(int width, int height) {
     return id;
 }
 
+HTEXTURE EngineBase::ShareLoadedPicture(const std::string& filename) {
+    const auto it = m_loadedPictures.find(filename);
+    if (it == m_loadedPictures.end()) return 0;
+    const TextureData* source = FindTexture(it->second);
+    if (!source) return 0;
+    TextureData data;
+    data.width = source->width;
+    data.height = source->height;
+    const HTEXTURE id = m_nextTexture;
+    if (!OnTextureShared(id, it->second, *source, data)) return 0;
+    ++m_nextTexture;
+    m_textures[id] = std::move(data);
+    return id;
+}
+
+void EngineBase::ForgetLoadedPicture(HTEXTURE tex) {
+    std::erase_if(m_loadedPictures, [tex](const auto& entry) { return entry.second == tex; });
+}
+
 HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool /*mipmap*/) {
     if (!filename) return 0;
+    // The same file again (a scene's background that is also a page of the guide): the same pixels, shared.
+    if (size == 0) {
+        if (const HTEXTURE shared = ShareLoadedPicture(filename)) return shared;
+    }
     TextureData data;
     bool ok = false;
     if (size > 0) {
@@ -586,10 +616,12 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
     const HTEXTURE id = m_nextTexture++;
     TextureData& t = m_textures[id] = std::move(data);
     OnTextureChanged(id, t);
+    if (size == 0) m_loadedPictures.emplace(filename, id);
     return id;
 }
 
 void EngineBase::Texture_Free(HTEXTURE tex) {
+    ForgetLoadedPicture(tex);
     if (m_textures.erase(tex)) OnTextureFreed(tex);
 }
 
@@ -629,5 +661,8 @@ void EngineBase::Texture_Unlock(HTEXTURE tex) {
     TextureData* t = FindTexture(tex);
     if (!t || !t->locked) return;
     t->locked = false;
-    if (!t->lockReadOnly) OnTextureChanged(tex, *t);
+    if (!t->lockReadOnly) {
+        ForgetLoadedPicture(tex);
+        OnTextureChanged(tex, *t);
+    }
 }

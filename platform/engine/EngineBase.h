@@ -115,6 +115,13 @@ protected:
     virtual void OnTextureRead(HTEXTURE /*tex*/, TextureData& /*data*/) {}
     // Called when a state changes, after it is stored.
     virtual void OnStateChanged(int /*state*/) {}
+    // Makes `tex` (whose size is in `data`) show the same pixels as `source`, a picture loaded from the same file
+    // and not written since, without decoding it again; false when it cannot (the file is then loaded anew).
+    virtual bool OnTextureShared(HTEXTURE /*tex*/, HTEXTURE /*source*/, const TextureData& sourceData,
+                                 TextureData& data) {
+        data.pixels = sourceData.pixels;
+        return true;
+    }
     // Whether a new render target gets a CPU copy of its pixels at once; an engine that reads a target's pixels
     // back when it is locked needs none until then.
     virtual bool TargetsStartWithCpuPixels() const { return true; }
@@ -142,6 +149,11 @@ private:
     StreamedLoad LoadStreamed(const std::string& filename, TextureData& out);
     // A copy of the list of attached packs, in search order; safe on any thread.
     std::vector<std::shared_ptr<ResourcePack>> AttachedPacks() const;
+    // A new handle for a picture file already loaded and not written since (see OnTextureShared); 0 when there is
+    // none or it cannot be shared.
+    HTEXTURE ShareLoadedPicture(const std::string& filename);
+    // Forgets `tex` as the loaded picture of its file (it is freed or written).
+    void ForgetLoadedPicture(HTEXTURE tex);
     // Resource_Load without log lines (for pictures decoded ahead): null on any failure.
     void* ReadQuietly(const std::string& filename, std::uint32_t* size);
 
@@ -155,6 +167,9 @@ private:
     std::mt19937 m_random;
     std::unique_ptr<AudioMixer> m_mixer;
     std::map<HTEXTURE, TextureData> m_textures;
+    // Picture files loaded by name, with the texture holding their pixels as loaded: a second load of the same
+    // name shares it. Forgotten when that texture is written or freed, and when the packs change.
+    std::map<std::string, HTEXTURE> m_loadedPictures;
     HTEXTURE m_nextTexture = 1;
     // Declared last: its workers end before anything else goes.
     std::unique_ptr<TextureDecoder> m_decoder;

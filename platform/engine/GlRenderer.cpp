@@ -249,6 +249,7 @@ void GlRenderer::Shutdown() {
     m_targets.clear();
     for (auto& [handle, texture] : m_textures) glDeleteTextures(1, &texture.id);
     m_textures.clear();
+    m_aliases.clear();
     DropSpareTextures();
     DeleteScreen();
     glDeleteTextures(1, &m_white);
@@ -306,6 +307,13 @@ bool GlRenderer::ResizeScreen(int width, int height) {
 
 void GlRenderer::UploadTexture(HTEXTURE tex, const TextureData& data) {
     if (!m_ready || data.width <= 0 || data.height <= 0) return;
+    // New pixels for a texture another handle shares: the other keeps the old ones.
+    if (m_aliases.erase(tex) > 0) {
+        m_lastHandle = 0;
+        m_lastTexture = nullptr;
+    } else {
+        HandOver(tex);
+    }
     GlTexture& t = m_textures[tex];
     // Quads already batched with this texture were drawn with its old pixels.
     if (&t == m_batchTexture) Flush();
@@ -331,6 +339,9 @@ void GlRenderer::UploadTexture(HTEXTURE tex, const TextureData& data) {
 }
 
 void GlRenderer::FreeTexture(HTEXTURE tex) {
+    m_lastHandle = 0;
+    m_lastTexture = nullptr;
+    if (m_aliases.erase(tex) > 0 || HandOver(tex)) return; // the GL texture stays with the other handles
     auto it = m_textures.find(tex);
     if (it == m_textures.end()) return;
     if (it->second.ownedByTarget) return; // goes with its target
@@ -339,6 +350,38 @@ void GlRenderer::FreeTexture(HTEXTURE tex) {
     m_textures.erase(it);
     m_lastHandle = 0;
     m_lastTexture = nullptr;
+}
+
+bool GlRenderer::ShareTexture(HTEXTURE tex, HTEXTURE source) {
+    const auto alias = m_aliases.find(source);
+    const HTEXTURE owner = alias == m_aliases.end() ? source : alias->second;
+    const auto it = m_textures.find(owner);
+    if (!m_ready || it == m_textures.end() || !it->second.id || it->second.ownedByTarget || m_textures.count(tex) ||
+        m_aliases.count(tex))
+        return false;
+    m_aliases[tex] = owner;
+    m_lastHandle = 0;
+    m_lastTexture = nullptr;
+    return true;
+}
+
+bool GlRenderer::HandOver(HTEXTURE owner) {
+    HTEXTURE heir = 0;
+    for (const auto& [alias, aliasOwner] : m_aliases)
+        if (aliasOwner == owner && (heir == 0 || alias < heir)) heir = alias;
+    if (heir == 0) return false;
+    const auto it = m_textures.find(owner);
+    if (it == m_textures.end()) return false;
+    if (&it->second == m_batchTexture) Flush(); // the batch points at the record, which moves
+    const GlTexture record = it->second;
+    m_textures.erase(it);
+    m_textures[heir] = record;
+    m_aliases.erase(heir);
+    for (auto& [alias, aliasOwner] : m_aliases)
+        if (aliasOwner == owner) aliasOwner = heir;
+    m_lastHandle = 0;
+    m_lastTexture = nullptr;
+    return true;
 }
 
 void GlRenderer::KeepSpare(const GlTexture& texture) {
@@ -442,7 +485,8 @@ void GlRenderer::ReadTarget(HTEXTURE tex, TextureData& data) {
 }
 
 bool GlRenderer::ReadTexture(HTEXTURE tex, TextureData& data) {
-    auto it = m_textures.find(tex);
+    const auto alias = m_aliases.find(tex);
+    auto it = m_textures.find(alias == m_aliases.end() ? tex : alias->second);
     if (!m_ready || it == m_textures.end() || !it->second.id || it->second.ownedByTarget) return false;
     const GlTexture& t = it->second;
     if (t.width != data.width || t.height != data.height) return false;
@@ -482,7 +526,8 @@ bool GlRenderer::ReadScreen(std::vector<std::uint32_t>& pixels, int* width, int*
 
 GlRenderer::GlTexture* GlRenderer::ResolveTexture(HTEXTURE tex) {
     if (tex == m_lastHandle) return m_lastTexture;
-    auto it = m_textures.find(tex);
+    const auto alias = m_aliases.find(tex);
+    auto it = m_textures.find(alias == m_aliases.end() ? tex : alias->second);
     GlTexture* found = it == m_textures.end() ? nullptr : &it->second;
     m_lastHandle = tex;
     m_lastTexture = found;

@@ -33,6 +33,10 @@ public:
     // Creates or refreshes the GL copy of a texture from its CPU pixels (bytes B, G, R, A).
     void UploadTexture(HTEXTURE tex, const TextureData& data);
     void FreeTexture(HTEXTURE tex);
+    // Makes `tex` a second handle of the GL texture of `source` (a picture loaded again from the same file): no
+    // upload. New pixels for either handle, or freeing it, leave the other as it was. False when source has no
+    // GL texture of a picture.
+    bool ShareTexture(HTEXTURE tex, HTEXTURE source);
     // Deletes the GL textures kept from freed pictures and targets. A texture freed and a new one of the same size
     // made in the same frame (a scene's background giving way to the next one's, a snapshot taken again) share
     // one GL texture: no new one is allocated and cleared. Called once a frame.
@@ -110,6 +114,8 @@ private:
     void KeepSpare(const GlTexture& texture);
     // A spare of this size, bound, into `out`; false when there is none.
     bool TakeSpare(int width, int height, GlTexture& out);
+    // Moves the GL texture of `owner` to one of the handles sharing it; false when none does.
+    bool HandOver(HTEXTURE owner);
     GlTexture* ResolveTexture(HTEXTURE tex);
     bool EnsureTarget();
     void Prepare(Primitive primitive, GlTexture* texture, int blend, int vertices);
@@ -131,6 +137,7 @@ private:
     int m_screenWidth = 0, m_screenHeight = 0;
     float m_maxPointSize = 0.0f;
     std::unordered_map<HTEXTURE, GlTexture> m_textures;
+    std::unordered_map<HTEXTURE, HTEXTURE> m_aliases; // a handle sharing the GL texture of another: that handle
     std::vector<GlTexture> m_spareTextures; // freed this frame, kept for a new texture of the same size
     std::unordered_map<HTARGET, GlTarget> m_targets;
 

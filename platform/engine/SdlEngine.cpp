@@ -702,6 +702,14 @@ void SdlEngine::OnTextureChanged(HTEXTURE tex, TextureData& data) {
     if (!m_lockedTextures.count(tex)) std::vector<std::uint32_t>().swap(data.pixels);
 }
 
+// The new handle draws from the source's GL texture; it keeps no CPU copy until it is locked.
+bool SdlEngine::OnTextureShared(HTEXTURE tex, HTEXTURE source, const TextureData& /*sourceData*/,
+                                TextureData& /*data*/) {
+    if (!m_renderer || !m_renderer->ShareTexture(tex, source)) return false;
+    m_textures.insert(tex);
+    return true;
+}
+
 void SdlEngine::OnTextureFreed(HTEXTURE tex) {
     m_textures.erase(tex);
     m_lockedTextures.erase(tex);

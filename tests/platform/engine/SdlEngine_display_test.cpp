@@ -713,3 +713,47 @@ TEST_F(SdlEngineTest, ATargetMadeOverAFreedOneOfItsSizeStartsClear) {
     EXPECT_EQ(ReadBack(second), std::vector<std::uint32_t>(16 * 8, 0u));
     engine->Target_Free(second);
 }
+
+// A picture loaded twice shares one GL texture: freeing either, or writing into either, leaves the other showing
+// the file's pixels.
+TEST_F(SdlEngineTest, TwoLoadsOfOnePictureShareItsTextureUntilOneChanges) {
+    TempDir dir;
+    std::vector<std::uint32_t> argb(8 * 4);
+    for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x050709);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), 8, 4, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    const std::string png = dir.Str() + "/pic.png";
+    ASSERT_EQ(IMG_SavePNG(surface, png.c_str()), 0);
+    SDL_FreeSurface(surface);
+    const auto shown = [&](HTEXTURE tex) { // the GPU's pixels: a handle without a CPU copy reads them back
+        const std::uint32_t* p = engine->Texture_Lock(tex, true);
+        std::vector<std::uint32_t> out;
+        if (p) out.assign(p, p + 8 * 4);
+        engine->Texture_Unlock(tex);
+        return out;
+    };
+    const auto write = [&](HTEXTURE tex, std::uint32_t value) {
+        std::uint32_t* p = engine->Texture_Lock(tex, false, 0, 0, 1, 1);
+        ASSERT_NE(p, nullptr);
+        *p = value;
+        engine->Texture_Unlock(tex);
+    };
+
+    const HTEXTURE first = engine->Texture_Load(png.c_str());
+    const HTEXTURE second = engine->Texture_Load(png.c_str());
+    const HTEXTURE third = engine->Texture_Load(png.c_str());
+    ASSERT_TRUE(first && second && third);
+    engine->Texture_Free(first); // its GL texture goes on with the others
+    EXPECT_EQ(shown(second), argb);
+    write(second, 0xFF112233u);
+    EXPECT_EQ(shown(third), argb) << "the write reached only its own texture";
+    EXPECT_EQ(shown(second)[0], 0xFF112233u);
+    const HTEXTURE fourth = engine->Texture_Load(png.c_str());
+    const HTEXTURE fifth = engine->Texture_Load(png.c_str()); // shares the fourth's
+    write(third, 0xFF445566u);
+    write(fifth, 0xFF778899u);
+    EXPECT_EQ(shown(fourth), argb);
+    EXPECT_EQ(shown(fifth)[0], 0xFF778899u);
+    engine->Texture_Free(third);
+    engine->Texture_Free(second);
+    EXPECT_EQ(shown(fourth), argb);
+}

@@ -188,4 +188,38 @@ TEST_F(TextureLoadTest, LargePackPicturesDecodeWhileReadAndDamageIsLoggedOnce) {
     }
 }
 
+// A picture file loaded again shares the pixels of its first load, until either is written; a pack attached or
+// removed makes the next load read the file anew.
+TEST_F(TextureLoadTest, APictureLoadedAgainSharesItsPixelsUntilOneIsWritten) {
+    tmp.Write("data/.keep", "");
+    ASSERT_TRUE(SavePng(tmp.Str() + "/data/pic.png", Pattern(3), SDL_PIXELFORMAT_ABGR8888));
+    const auto pixels = [&](HTEXTURE tex) {
+        const std::uint32_t* p = engine->Texture_Lock(tex);
+        std::vector<std::uint32_t> out;
+        if (p) out.assign(p, p + engine->Texture_GetWidth(tex) * engine->Texture_GetHeight(tex));
+        engine->Texture_Unlock(tex);
+        return out;
+    };
+    const HTEXTURE first = engine->Texture_Load("data/pic.png");
+    const HTEXTURE second = engine->Texture_Load("data/pic.png");
+    ASSERT_TRUE(first && second && first != second);
+    EXPECT_EQ(pixels(second), Pattern(3));
+    std::uint32_t* w = engine->Texture_Lock(first, false);
+    ASSERT_NE(w, nullptr);
+    w[0] = 0xFF010203u;
+    engine->Texture_Unlock(first);
+    EXPECT_EQ(pixels(second), Pattern(3)) << "writing one leaves the other";
+    EXPECT_EQ(pixels(engine->Texture_Load("data/pic.png")), Pattern(3)) << "a written picture is not shared";
+    engine->Texture_Free(first);
+    EXPECT_EQ(pixels(second), Pattern(3));
+
+    tmp.Write("src/data/.keep", "");
+    ASSERT_TRUE(SavePng(tmp.Str() + "/src/data/pic.png", Pattern(4), SDL_PIXELFORMAT_ABGR8888));
+    ASSERT_EQ(RunShell(PACKTOOL + " --password pw " + tmp.Str() + "/src " + tmp.Str() + "/data.pak"), 0);
+    ASSERT_TRUE(engine->Resource_AttachPack("data.pak", "pw"));
+    EXPECT_EQ(pixels(engine->Texture_Load("data/pic.png")), Pattern(4)) << "the pack's copy, read anew";
+    engine->Resource_RemoveAllPacks();
+    EXPECT_EQ(pixels(engine->Texture_Load("data/pic.png")), Pattern(3));
+}
+
 } // namespace
