@@ -196,6 +196,7 @@ void Game::StartRequestedSceneChange() {
     m_requestedScene.clear();
     m_world->DeleteTipPopup();
     if (m_transition->GetKind() != SceneTransition::FADE_BLACK) m_world->ChangeScene(m_switchingScene, m_packAttached);
+    else m_world->PrepareScene(m_switchingScene); // its pictures are decoded while the screen fades out
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -261,6 +261,7 @@ GameWorld::~GameWorld() {
     m_finalCurtain.reset();
     MP_Manager::GetInstance().Destroy();
     m_particleDevice.reset();
+    m_preparedResources.reset();
     m_sceneResources.reset();
     m_guiResources.reset();
 }

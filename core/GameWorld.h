@@ -80,6 +80,10 @@ public:
     // Performs a change to a full scene path ("data/scenes/" + name). A scene file without a usable
     // "LayerHolder" table is refused with a log line and the old scene stays.
     bool ChangeScene(const std::string& path, bool fromPack);
+    // Reads the resource script of the scene a coming ChangeScene(path) will show, so that its pictures are
+    // decoded on the worker threads in the meantime (while the screen fades out); the change then uses it.
+    // Logs nothing of the scene file: a scene that cannot be read is left to the change itself.
+    void PrepareScene(const std::string& path);
     const std::string& GetSceneName() const { return m_sceneName; }
     const std::string& GetReturnSceneName() const { return m_returnSceneName; }
     int GetSceneType() const;
@@ -198,6 +202,9 @@ private:
     // ---- owned parts (destroyed in the order set out in the destructor) ----
     std::unique_ptr<LayerHolder> m_scene;
     std::unique_ptr<ResourceManager> m_sceneResources;
+    // The resources of the scene being prepared, and their script's name.
+    std::unique_ptr<ResourceManager> m_preparedResources;
+    std::string m_preparedResourceName;
     std::unique_ptr<ResourceManager> m_guiResources;
     std::unique_ptr<gui::IDialogBalloon> m_dialog;
     std::unique_ptr<gui::ITipPopup> m_tipPopup;

@@ -13,6 +13,7 @@
 #include "media/ResourceManager.h"
 #include "media/SoundManager.h"
 #include "menu/MenuManager.h"
+#include "platform/engine/TexturePrefetch.h"
 #include "platform/os/FileSystem.h"
 #include "scene/LayerHolder.h"
 #include "scene/SceneScript.h"
@@ -92,10 +93,41 @@ bool GameWorld::ChangeScene(const std::string& path, bool fromPack) {
     return true;
 }
 
+void GameWorld::PrepareScene(const std::string& path) {
+    m_preparedResources.reset();
+    m_preparedResourceName.clear();
+    if (path.empty()) return;
+    // The scene file is read and run as the change will, but without log lines.
+    const std::string scriptPath = ScriptPath(path);
+    LuaVM file(false);
+    bool ran = false;
+    if (scriptPath.front() == '/') {
+        ran = file.RunFile(scriptPath);
+    } else {
+        EngineRef engine;
+        std::uint32_t size = 0;
+        void* bytes = LoadResourceQuietly(engine.get(), scriptPath, &size);
+        if (bytes) {
+            ran = file.RunString(std::string(static_cast<const char*>(bytes), size), scriptPath);
+            engine->Resource_Free(bytes);
+        }
+    }
+    const std::unique_ptr<LayerHolder> holder = ran ? ReadSceneFile(file.GetState()) : nullptr;
+    if (!holder || holder->GetResourceName() == "none") return;
+    m_preparedResourceName = holder->GetResourceName();
+    m_preparedResources = std::make_unique<ResourceManager>(m_preparedResourceName.c_str());
+}
+
 void GameWorld::LoadSceneResources() {
     m_sceneResources.reset();
     const std::string& resourceName = m_scene->GetResourceName();
-    if (resourceName != "none") m_sceneResources = std::make_unique<ResourceManager>(resourceName.c_str());
+    // Resources read while the screen faded out are those of this script as it reads now: the same descriptors.
+    if (m_preparedResources && resourceName == m_preparedResourceName)
+        m_sceneResources = std::move(m_preparedResources);
+    m_preparedResources.reset();
+    m_preparedResourceName.clear();
+    if (resourceName != "none" && !m_sceneResources)
+        m_sceneResources = std::make_unique<ResourceManager>(resourceName.c_str());
     BindSceneRegions(*m_scene, m_clock, m_gameType, m_sceneResources.get());
     m_links->LinkTo(*m_scene);
 }

@@ -4,7 +4,8 @@
 #   - start-up: from the program's start to its first non-black frame on the screen (frame_probe, from outside);
 #   - idle: CPU seconds per second while it shows its still first screen, and its resident memory;
 #   - scene changes (ours only, the peer has no scenes): the time the screen stays frozen for each demo scene
-#     (startup_bench).
+#     (startup_bench), made at once and made half a fade after it was asked for (as the demo's fades to black
+#     do: the scene's pictures are decoded meanwhile), and the resident memory with the workshop shown.
 # Usage: bash bench/compare/run.sh PEER_GAME_FOLDER   (env: BUILD=build folder, ROUNDS=5, IDLE=5 seconds)
 # The peer runs as `love PEER_GAME_FOLDER` (Debian package love). The machine should be otherwise quiet: on a
 # shared one, repeat the run and quote medians.
@@ -39,6 +40,9 @@ for ((round = 1; round <= ROUNDS; ++round)); do
         "$PROBE" --idle "$IDLE" -- ./adventure 2>/dev/null) >> "$WORK/ours.txt" || true
     "$PROBE" --idle "$IDLE" -- love "$PEER" 2>/dev/null >> "$WORK/peer.txt" || true
     "$BUILD/bench/startup/startup_bench" "$BUILD/game/" "${SCENES[@]}" 2>/dev/null >> "$WORK/scenes.txt" || true
+    "$BUILD/bench/startup/startup_bench" --fade "$BUILD/game/" "${SCENES[@]}" 2>/dev/null >> "$WORK/fade.txt" || true
+    "$BUILD/bench/startup/startup_bench" "$BUILD/game/" Workshop/Workshop.scene 2>/dev/null >> "$WORK/workshop.txt" \
+        || true
 done
 
 for who in ours peer; do
@@ -55,10 +59,18 @@ printf '%-34s %10s %10s %8s\n' "idle CPU seconds per second" "$ours_cpu_per_s" "
     "$(ratio "$ours_cpu_per_s" "$peer_cpu_per_s")"
 printf '%-34s %10s %10s %8s\n' "idle resident memory (MB)" "$ours_rss_mb" "$peer_rss_mb" \
     "$(ratio "$ours_rss_mb" "$peer_rss_mb")"
+workshop_mb=$(sed -n 's/^resident after the last scene: \([0-9.]*\) MB.*/\1/p' "$WORK/workshop.txt" | median)
+printf '%-34s %10s %10s %8s\n' "resident memory, workshop (MB)" "$workshop_mb" "$peer_rss_mb" \
+    "$(ratio "$workshop_mb" "$peer_rss_mb")"
+# At once, then half a fade after the request: ms at once / ms after the fade's first half.
 worst=0
+worstFade=0
 for scene in "${SCENES[@]}"; do
     ms=$(grep -F "scene change $scene " "$WORK/scenes.txt" | sed -n 's/.* \([0-9.]*\) ms (goal.*/\1/p' | median)
-    printf '%-34s %10s %10s %8s\n' "scene change ${scene%%/*} (ms)" "$ms" "-" "-"
+    fade=$(grep -F "scene change after fade $scene " "$WORK/fade.txt" | sed -n 's/.* \([0-9.]*\) ms (goal.*/\1/p' |
+           median)
+    printf '%-34s %10s %10s %8s\n' "scene change ${scene%%/*} (ms)" "$ms / $fade" "-" "-"
     worst=$(awk -v a="$ms" -v b="$worst" 'BEGIN { print (a > b) ? a : b }')
+    worstFade=$(awk -v a="$fade" -v b="$worstFade" 'BEGIN { print (a > b) ? a : b }')
 done
-printf '%-34s %10s %10s %8s\n' "slowest scene change (ms)" "$worst" "-" "-"
+printf '%-34s %10s %10s %8s\n' "slowest scene change (ms)" "$worst / $worstFade" "-" "-"

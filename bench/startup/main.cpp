@@ -1,18 +1,22 @@
 // Times the game's start (from the program's entry to the end of the first frame drawn) and its scene changes
 // (loading the scene file, running its script and building its layers, mini-games and panels) on the real engine.
-// The save files go to a temporary data folder, so the user's own are never touched.
+// The save files go to a temporary data folder, so the user's own are never touched. Prints the resident memory
+// once the last scene is loaded.
 
 #include "core/Actions.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "core/Startup.h"
 #include "platform/engine/SdlEngine.h"
+#include "scene/SceneTransition.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -21,13 +25,32 @@ using Clock = std::chrono::steady_clock;
 double Millis(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
+
+// A "VmRSS"-style line of /proc/self/status in megabytes, or -1.
+double StatusMegabytes(const char* key) {
+    std::FILE* file = std::fopen("/proc/self/status", "r");
+    if (!file) return -1.0;
+    char line[256];
+    double kilobytes = -1.0;
+    const std::size_t keyLength = std::strlen(key);
+    while (std::fgets(line, sizeof(line), file))
+        if (std::strncmp(line, key, keyLength) == 0 && line[keyLength] == ':')
+            kilobytes = std::atof(line + keyLength + 1);
+    std::fclose(file);
+    return kilobytes < 0 ? -1.0 : kilobytes / 1024.0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string folder = argc > 1 ? argv[1] : DEFAULT_GAME_FOLDER;
+    // With --fade each change is announced first and made half a fade later, as the game's fade to black does
+    // (its pictures are decoded meanwhile); the time is still that of the change alone.
+    int first = 1;
+    const bool fade = argc > 1 && std::strcmp(argv[1], "--fade") == 0;
+    if (fade) ++first;
+    std::string folder = argc > first ? argv[first] : DEFAULT_GAME_FOLDER;
     if (!folder.empty() && folder.back() != '/') folder += '/';
     std::vector<std::string> scenes;
-    for (int i = 2; i < argc; ++i) scenes.push_back(argv[i]);
+    for (int i = first + 1; i < argc; ++i) scenes.push_back(argv[i]);
     if (scenes.empty()) scenes = {"Test/Room.scene", "Map/Map.scene", "Menu/MainMenuBack.scene"};
 
     char pattern[] = "/tmp/startup-bench-XXXXXX";
@@ -43,6 +66,7 @@ int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
     double firstFrame = -1.0;
     std::vector<double> changes;
+    double residentAfter = -1.0;
     int frames = 0;
     StartupOptions options;
     options.configPath = folder + "config.lua";
@@ -53,10 +77,15 @@ int main(int argc, char** argv) {
             if (++frames == 2) {
                 firstFrame = Millis(Clock::now() - start);
                 for (const std::string& scene : scenes) {
+                    if (fade) {
+                        game.GetWorld()->PrepareScene("data/scenes/" + scene);
+                        std::this_thread::sleep_for(std::chrono::duration<float>(SceneTransition::FADE_DURATION / 2));
+                    }
                     const Clock::time_point before = Clock::now();
                     game.GetWorld()->ChangeScene("data/scenes/" + scene, game.IsPackAttached());
                     changes.push_back(Millis(Clock::now() - before));
                 }
+                residentAfter = StatusMegabytes("VmRSS");
                 actions::QuitGame();
             }
             return quit;
@@ -68,6 +97,9 @@ int main(int argc, char** argv) {
 
     std::printf("start to first frame: %.1f ms (goal 500 ms)\n", firstFrame);
     for (std::size_t i = 0; i < changes.size(); ++i)
-        std::printf("scene change %-32s %.2f ms (goal 100 ms)\n", scenes[i].c_str(), changes[i]);
+        std::printf("scene change %s%-32s %.2f ms (goal 100 ms)\n", fade ? "after fade " : "", scenes[i].c_str(),
+                    changes[i]);
+    // Memory once the last scene is loaded, and the most the process held at any time.
+    std::printf("resident after the last scene: %.1f MB (peak %.1f MB)\n", residentAfter, StatusMegabytes("VmHWM"));
     return firstFrame < 0 ? 1 : 0;
 }

@@ -7,10 +7,12 @@
 #include "TextureDecoder.h"
 #include "TexturePrefetch.h"
 #include "FramePacer.h"
+#include "PackStream.h"
 #include "platform/os/FileSystem.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -30,9 +32,14 @@ void hgeForgetInstance(Engine* engine); // EngineFactory.cpp
 namespace {
 
 constexpr std::uint32_t MAX_PICTURE_SIDE = 16384;
+constexpr int MALLOC_ARENAS = 2;
+// Pack files from this size on are decoded while they are read (on two threads); smaller ones are read first.
+constexpr std::int64_t STREAM_MIN_SIZE = 256 * 1024;
+// What a streamed picture must have in place before its kind is known: a PNG's chunks before its image data.
+constexpr std::size_t STREAM_HEAD = 64 * 1024;
 
-// The packs' archive handles are read by the picture workers as well as by the main thread; libzip's are not
-// safe to share, so every read of a pack, and every change of the list, holds this. One engine lives per process.
+// The list of packs is read by the picture workers as well as by the main thread: a change of the list, and a copy
+// of it, holds this. (Each pack guards its own archive handles.) One engine lives per process.
 std::mutex g_packMutex;
 
 // Whether libpng's own decoder gives exactly what SDL_image gives for this PNG: 8-bit samples or fewer and no
@@ -56,11 +63,8 @@ bool DecodesAlikeWithLibpng(const unsigned char* bytes, std::size_t size) {
     return false;
 }
 
-// Decodes a PNG straight into the texture's B, G, R, A pixels in one pass.
-bool DecodePngDirect(const void* data, std::size_t size, TextureData& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+// Finishes a begun libpng read straight into the texture's B, G, R, A pixels in one pass, and frees the image.
+bool FinishPngRead(png_image& image, TextureData& out) {
     image.format = PNG_FORMAT_BGRA;
     bool ok = image.width > 0 && image.height > 0 && image.width <= MAX_PICTURE_SIDE &&
               image.height <= MAX_PICTURE_SIDE;
@@ -83,6 +87,22 @@ bool DecodePngDirect(const void* data, std::size_t size, TextureData& out) {
     return true;
 }
 
+// Decodes a PNG in memory straight into the texture's pixels.
+bool DecodePngDirect(const void* data, std::size_t size, TextureData& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+    return FinishPngRead(image, out);
+}
+
+// Decodes a PNG from a stream as its bytes come in.
+bool DecodePngStream(std::FILE* file, TextureData& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_stdio(&image, file)) return false;
+    return FinishPngRead(image, out);
+}
+
 std::string ExecutableFolder() {
     char buf[4096];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
@@ -95,6 +115,10 @@ std::string ExecutableFolder() {
 } // namespace
 
 EngineBase::EngineBase() : m_programFolder(ExecutableFolder()), m_random(std::random_device{}()), m_mixer(std::make_unique<AudioMixer>()) {
+    // glibc gives every thread that allocates its own heap, up to eight per core, and keeps their freed pages:
+    // the picture workers, the sound thread and the rasteriser's threads would each hold megabytes. Two heaps
+    // are enough here, as the workers allocate one buffer per picture.
+    mallopt(M_ARENA_MAX, MALLOC_ARENAS);
     m_boolStates = {{HGE_WINDOWED, false}, {HGE_ZBUFFER, false},  {HGE_TEXTUREFILTER, true}, {HGE_RENDERTARGET, false},
                     {HGE_USESOUND, true},  {HGE_DONTSUSPEND, false}, {HGE_HIDEMOUSE, true},   {HGE_SHOWSPLASH, false}};
     m_intStates = {{HGE_SCREENWIDTH, 1024}, {HGE_SCREENHEIGHT, 768}, {HGE_SCREENBPP, 32},
@@ -189,11 +213,15 @@ bool EngineBase::CallFunc(EngineFuncState state) {
 // Resources
 // ---------------------------------------------------------------------------------------------------------------
 
+std::vector<std::shared_ptr<ResourcePack>> EngineBase::AttachedPacks() const {
+    std::lock_guard<std::mutex> packLock(g_packMutex);
+    return m_packs;
+}
+
 void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
     if (size) *size = 0;
     if (!filename || !*filename) return nullptr;
-    std::unique_lock<std::mutex> packLock(g_packMutex);
-    for (auto& pack : m_packs) {
+    for (const auto& pack : AttachedPacks()) {
         const std::int64_t length = pack->FileSize(filename);
         if (length < 0) continue;
         if (length > 0xFFFFFFFFll) {
@@ -202,14 +230,14 @@ void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
         }
         void* out = std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1);
         if (!out) return nullptr;
-        if (pack->ReadInto(filename, out, static_cast<std::size_t>(length))) {
+        std::string why;
+        if (pack->ReadInto(filename, out, static_cast<std::size_t>(length), &why)) {
             if (size) *size = static_cast<std::uint32_t>(length);
             return out;
         }
         std::free(out);
-        System_Log("Can't read resource %s from pack %s: %s", filename, pack->Path().c_str(), pack->Error().c_str());
+        System_Log("Can't read resource %s from pack %s: %s", filename, pack->Path().c_str(), why.c_str());
     }
-    packLock.unlock();
     const std::string path = DiskPath(filename);
     return path.empty() ? nullptr : LoadFromDisk(path, size);
 }
@@ -227,12 +255,13 @@ std::string EngineBase::DiskPath(const char* filename) const {
 void* EngineBase::ReadQuietly(const std::string& filename, std::uint32_t* size) {
     *size = 0;
     if (filename.empty()) return nullptr;
-    std::unique_lock<std::mutex> packLock(g_packMutex);
-    for (auto& pack : m_packs) {
+    // The list is copied: a pack removed meanwhile stays alive until this read is over. (Runs on the picture
+    // workers, each pack read through its own handle, so no read waits for another's decryption.)
+    for (const auto& pack : AttachedPacks()) {
         const std::int64_t length = pack->FileSize(filename);
         if (length < 0) continue;
         // The first pack that has the name decides, as in Resource_Load; its failures are Resource_Load's to
-        // report when the picture is loaded. (Runs on the picture workers.)
+        // report when the picture is loaded.
         if (length > 0xFFFFFFFFll) return nullptr;
         void* out = std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1);
         if (out && pack->ReadInto(filename, out, static_cast<std::size_t>(length))) {
@@ -242,7 +271,6 @@ void* EngineBase::ReadQuietly(const std::string& filename, std::uint32_t* size) 
         std::free(out);
         return nullptr;
     }
-    packLock.unlock();
     const std::string path = DiskPath(filename.c_str());
     return path.empty() ? nullptr : LoadFromDisk(path, size);
 }
@@ -271,7 +299,7 @@ bool EngineBase::Resource_AttachPack(const char* filename, const char* password)
     if (!filename || !*filename) return false;
     std::string path = filename;
     if (path.front() != '/') path = m_programFolder + path;
-    auto pack = std::make_unique<ResourcePack>(path, password ? password : "");
+    auto pack = std::make_shared<ResourcePack>(path, password ? password : "");
     if (!pack->IsOpen()) {
         // The message names the pack and libzip's reason, never the password.
         System_Log("Can't attach resource pack %s: %s", path.c_str(), pack->Error().c_str());
@@ -282,6 +310,7 @@ bool EngineBase::Resource_AttachPack(const char* filename, const char* password)
     // Attaching a pack again replaces the earlier copy; a failed attempt above leaves it in place.
     Resource_RemovePack(filename);
     if (m_decoder) m_decoder->Cancel(); // pictures read before may now come from this pack
+    m_loadedPictures.clear();
     std::lock_guard<std::mutex> packLock(g_packMutex);
     m_packs.push_back(std::move(pack));
     return true;
@@ -292,12 +321,14 @@ void EngineBase::Resource_RemovePack(const char* filename) {
     std::string path = filename;
     if (!path.empty() && path.front() != '/') path = m_programFolder + path;
     if (m_decoder) m_decoder->Cancel();
+    m_loadedPictures.clear();
     std::lock_guard<std::mutex> packLock(g_packMutex);
-    std::erase_if(m_packs, [&](const std::unique_ptr<ResourcePack>& p) { return p->Path() == path; });
+    std::erase_if(m_packs, [&](const std::shared_ptr<ResourcePack>& p) { return p->Path() == path; });
 }
 
 void EngineBase::Resource_RemoveAllPacks() {
     if (m_decoder) m_decoder->Cancel();
+    m_loadedPictures.clear();
     std::lock_guard<std::mutex> packLock(g_packMutex);
     m_packs.clear();
 }
@@ -420,7 +451,8 @@ HTEXTURE EngineBase::NewTexture(int width, int height, bool isTarget) {
     t.width = width;
     t.height = height;
     t.isTarget = isTarget;
-    t.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    if (!isTarget || TargetsStartWithCpuPixels())
+        t.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
     return id;
 }
 
@@ -465,12 +497,45 @@ bool EngineBase::DecodeImage(const void* data, std::size_t size, TextureData& ou
     return ok;
 }
 
+// The first pack that has the file decides, as for Resource_Load. Any failure is left to the caller's own road,
+// which reads the file again and logs what went wrong.
+EngineBase::StreamedLoad EngineBase::LoadStreamed(const std::string& filename, TextureData& out) {
+    if (filename.empty()) return StreamedLoad::NotTried;
+    for (const auto& pack : AttachedPacks()) {
+        const std::int64_t length = pack->FileSize(filename);
+        if (length < 0) continue;
+        if (length < STREAM_MIN_SIZE || length > 0x7FFFFFFF) return StreamedLoad::NotTried;
+        PackStream stream(pack, filename, static_cast<std::size_t>(length));
+        if (!stream.IsReading()) return StreamedLoad::NotTried;
+        const std::size_t head = stream.WaitFor(STREAM_HEAD);
+        bool decoded = false;
+        if (DecodesAlikeWithLibpng(stream.Bytes(), head)) {
+            std::FILE* file = stream.OpenStream();
+            decoded = file && DecodePngStream(file, out);
+            if (file) std::fclose(file);
+            decoded = stream.Finish() && decoded; // pixels of a file that fails its checksum are not used
+        } else {
+            decoded = stream.Finish() && DecodeImage(stream.Bytes(), stream.Size(), out);
+        }
+        if (decoded) return StreamedLoad::Decoded;
+        out = TextureData();
+        return StreamedLoad::Failed;
+    }
+    return StreamedLoad::NotTried;
+}
+
 void PrefetchTextures(Engine* engine, const std::vector<std::string>& filenames) {
     if (auto* base = dynamic_cast<EngineBase*>(engine)) base->Texture_Prefetch(filenames);
 }
 
 void PrefetchMoreTextures(Engine* engine, const std::vector<std::string>& filenames) {
     if (auto* base = dynamic_cast<EngineBase*>(engine)) base->Texture_Prefetch(filenames, true);
+}
+
+void* LoadResourceQuietly(Engine* engine, const std::string& filename, std::uint32_t* size) {
+    *size = 0;
+    auto* base = dynamic_cast<EngineBase*>(engine);
+    return base ? base->Resource_LoadQuietly(filename, size) : nullptr;
 }
 
 void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, bool keepBatch) {
@@ -480,12 +545,23 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, boo
         const unsigned cores = std::thread::hardware_concurrency();
         const unsigned workers = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
         m_decoder = std::make_unique<TextureDecoder>(
-            [this](const std::string& name, std::uint32_t* size) { return ReadQuietly(name, size); },
-            [](const void* bytes, std::uint32_t size, TextureData& out) { return DecodeImage(bytes, size, out); },
+            [this](const std::string& name, TextureData& out) {
+                const StreamedLoad streamed = LoadStreamed(name, out);
+                if (streamed != StreamedLoad::NotTried) return streamed == StreamedLoad::Decoded;
+                std::uint32_t size = 0;
+                void* bytes = ReadQuietly(name, &size);
+                const bool ok = bytes && DecodeImage(bytes, size, out);
+                std::free(bytes);
+                return ok;
+            },
             workers);
     }
-    if (keepBatch) m_decoder->Add(filenames);
-    else m_decoder->Start(filenames);
+    // A picture already loaded is shared by its next load: nothing to decode.
+    std::vector<std::string> wanted;
+    for (const std::string& name : filenames)
+        if (!m_loadedPictures.count(name)) wanted.push_back(name);
+    if (keepBatch) m_decoder->Add(wanted);
+    else m_decoder->Start(wanted);
 }
 
 HTEXTURE EngineBase::Texture_Create(int width, int height) {
@@ -494,15 +570,41 @@ HTEXTURE EngineBase::Texture_Create(int width, int height) {
     return id;
 }
 
+HTEXTURE EngineBase::ShareLoadedPicture(const std::string& filename) {
+    const auto it = m_loadedPictures.find(filename);
+    if (it == m_loadedPictures.end()) return 0;
+    const TextureData* source = FindTexture(it->second);
+    if (!source) return 0;
+    TextureData data;
+    data.width = source->width;
+    data.height = source->height;
+    const HTEXTURE id = m_nextTexture;
+    if (!OnTextureShared(id, it->second, *source, data)) return 0;
+    ++m_nextTexture;
+    m_textures[id] = std::move(data);
+    return id;
+}
+
+void EngineBase::ForgetLoadedPicture(HTEXTURE tex) {
+    std::erase_if(m_loadedPictures, [tex](const auto& entry) { return entry.second == tex; });
+}
+
 HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool /*mipmap*/) {
     if (!filename) return 0;
+    // The same file again (a scene's background that is also a page of the guide): the same pixels, shared.
+    if (size == 0) {
+        if (const HTEXTURE shared = ShareLoadedPicture(filename)) return shared;
+    }
     TextureData data;
     bool ok = false;
     if (size > 0) {
         ok = DecodeImage(filename, size, data);
     } else if (m_decoder && m_decoder->Take(filename, data)) {
         ok = true;
+    } else if (LoadStreamed(filename, data) == StreamedLoad::Decoded) {
+        ok = true;
     } else {
+        // Also after a failed streamed load: this road gives the failure its log lines.
         std::uint32_t len = 0;
         void* bytes = Resource_Load(filename, &len);
         if (bytes) {
@@ -514,10 +616,12 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
     const HTEXTURE id = m_nextTexture++;
     TextureData& t = m_textures[id] = std::move(data);
     OnTextureChanged(id, t);
+    if (size == 0) m_loadedPictures.emplace(filename, id);
     return id;
 }
 
 void EngineBase::Texture_Free(HTEXTURE tex) {
+    ForgetLoadedPicture(tex);
     if (m_textures.erase(tex)) OnTextureFreed(tex);
 }
 
@@ -557,5 +661,8 @@ void EngineBase::Texture_Unlock(HTEXTURE tex) {
     TextureData* t = FindTexture(tex);
     if (!t || !t->locked) return;
     t->locked = false;
-    if (!t->lockReadOnly) OnTextureChanged(tex, *t);
+    if (!t->lockReadOnly) {
+        ForgetLoadedPicture(tex);
+        OnTextureChanged(tex, *t);
+    }
 }

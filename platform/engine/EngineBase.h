@@ -93,6 +93,9 @@ public:
     // the current batch instead of replacing it.
     void Texture_Prefetch(const std::vector<std::string>& filenames, bool keepBatch = false);
 
+    // Resource_Load without log lines: null on any failure. Safe on any thread.
+    void* Resource_LoadQuietly(const std::string& filename, std::uint32_t* size) { return ReadQuietly(filename, size); }
+
     // ---- for tests and tools ----
     // Every line logged since start (without the trailing line break).
     const std::vector<std::string>& LogLines() const { return m_logLines; }
@@ -112,6 +115,16 @@ protected:
     virtual void OnTextureRead(HTEXTURE /*tex*/, TextureData& /*data*/) {}
     // Called when a state changes, after it is stored.
     virtual void OnStateChanged(int /*state*/) {}
+    // Makes `tex` (whose size is in `data`) show the same pixels as `source`, a picture loaded from the same file
+    // and not written since, without decoding it again; false when it cannot (the file is then loaded anew).
+    virtual bool OnTextureShared(HTEXTURE /*tex*/, HTEXTURE /*source*/, const TextureData& sourceData,
+                                 TextureData& data) {
+        data.pixels = sourceData.pixels;
+        return true;
+    }
+    // Whether a new render target gets a CPU copy of its pixels at once; an engine that reads a target's pixels
+    // back when it is locked needs none until then.
+    virtual bool TargetsStartWithCpuPixels() const { return true; }
 
     HTEXTURE NewTexture(int width, int height, bool isTarget);
     TextureData* FindTexture(HTEXTURE tex);
@@ -130,18 +143,33 @@ private:
     void* LoadFromDisk(const std::string& path, std::uint32_t* size);
     // Where a resource name is looked for on disk: below the program folder unless it starts with '/'.
     std::string DiskPath(const char* filename) const;
+    enum class StreamedLoad { NotTried, Decoded, Failed };
+    // Reads a large picture file of a pack and decodes it at the same time (the read on a thread of its own), for
+    // any thread and without log lines. NotTried when the file is not in a pack or small.
+    StreamedLoad LoadStreamed(const std::string& filename, TextureData& out);
+    // A copy of the list of attached packs, in search order; safe on any thread.
+    std::vector<std::shared_ptr<ResourcePack>> AttachedPacks() const;
+    // A new handle for a picture file already loaded and not written since (see OnTextureShared); 0 when there is
+    // none or it cannot be shared.
+    HTEXTURE ShareLoadedPicture(const std::string& filename);
+    // Forgets `tex` as the loaded picture of its file (it is freed or written).
+    void ForgetLoadedPicture(HTEXTURE tex);
     // Resource_Load without log lines (for pictures decoded ahead): null on any failure.
     void* ReadQuietly(const std::string& filename, std::uint32_t* size);
 
     int m_refCount = 1;
     std::vector<std::string> m_logLines;
     std::FILE* m_logFile = nullptr;
-    std::vector<std::unique_ptr<ResourcePack>> m_packs;
+    // Shared with the reads in progress on the picture workers, which keep a removed pack alive until they end.
+    std::vector<std::shared_ptr<ResourcePack>> m_packs;
     std::string m_programFolder;
     std::string m_madePath;
     std::mt19937 m_random;
     std::unique_ptr<AudioMixer> m_mixer;
     std::map<HTEXTURE, TextureData> m_textures;
+    // Picture files loaded by name, with the texture holding their pixels as loaded: a second load of the same
+    // name shares it. Forgotten when that texture is written or freed, and when the packs change.
+    std::map<std::string, HTEXTURE> m_loadedPictures;
     HTEXTURE m_nextTexture = 1;
     // Declared last: its workers end before anything else goes.
     std::unique_ptr<TextureDecoder> m_decoder;

@@ -31,6 +31,8 @@ namespace {
 constexpr int MAX_QUADS = 4096;
 constexpr std::size_t EARLY_SUBMIT_VERTICES = 2048 * 4;
 constexpr int MAX_VERTICES = MAX_QUADS * 4;
+// GL textures of freed pictures kept for reuse within one frame, at most.
+constexpr std::size_t MAX_SPARE_TEXTURES = 8;
 // Quads drawn as points: at most this many pixels across, and covering at least a quarter of their square.
 constexpr float POINT_MAX_SIDE = 16.0f;
 constexpr float POINT_MAX_WASTE = 4.0f;
@@ -250,6 +252,8 @@ void GlRenderer::Shutdown() {
     m_textures.clear();
     m_waitingOrder.clear();
     m_waitingCount = 0;
+    m_aliases.clear();
+    DropSpareTextures();
     DeleteScreen();
     glDeleteTextures(1, &m_white);
     const GLuint buffers[3] = {m_vbo, m_ibo, m_pointVbo};
@@ -306,13 +310,30 @@ bool GlRenderer::ResizeScreen(int width, int height) {
 
 void GlRenderer::UploadTexture(HTEXTURE tex, const TextureData& data) {
     if (!m_ready || data.width <= 0 || data.height <= 0) return;
+    Unshare(tex);
     GlTexture& t = m_textures[tex];
     DropWaiting(t); // newer pixels
+    WritePixels(t, data);
+}
+
+void GlRenderer::Unshare(HTEXTURE tex) {
+    // New pixels for a texture another handle shares: the other keeps the old ones.
+    if (m_aliases.erase(tex) > 0) {
+        m_lastHandle = 0;
+        m_lastTexture = nullptr;
+    } else {
+        HandOver(tex);
+    }
+}
+
+void GlRenderer::WritePixels(GlTexture& t, const TextureData& data) {
     // Quads already batched with this texture were drawn with its old pixels.
     if (&t == m_batchTexture) Flush();
     if (!t.id) {
-        t.filter = m_linear ? GL_LINEAR : GL_NEAREST;
-        t.id = NewGlTexture(t.filter);
+        if (!TakeSpare(data.width, data.height, t)) {
+            t.filter = m_linear ? GL_LINEAR : GL_NEAREST;
+            t.id = NewGlTexture(t.filter);
+        }
         m_lastHandle = 0; // the cache may hold this handle as unknown
         m_lastTexture = nullptr;
     } else {
@@ -331,25 +352,118 @@ void GlRenderer::UploadTexture(HTEXTURE tex, const TextureData& data) {
 }
 
 void GlRenderer::FreeTexture(HTEXTURE tex) {
+    m_lastHandle = 0;
+    m_lastTexture = nullptr;
+    if (m_aliases.erase(tex) > 0 || HandOver(tex)) return; // the GL texture stays with the other handles
     auto it = m_textures.find(tex);
     if (it == m_textures.end()) return;
     if (it->second.ownedByTarget) return; // goes with its target
     if (&it->second == m_batchTexture) Flush();
-    DropWaiting(it->second);
-    glDeleteTextures(1, &it->second.id);
-    if (m_boundTexture == it->second.id) m_boundTexture = 0;
+    DropWaiting(it->second); // a texture never uploaded has no GL texture to keep
+    KeepSpare(it->second);
     m_textures.erase(it);
     m_lastHandle = 0;
     m_lastTexture = nullptr;
 }
 
+bool GlRenderer::ShareTexture(HTEXTURE tex, HTEXTURE source) {
+    const auto alias = m_aliases.find(source);
+    const HTEXTURE owner = alias == m_aliases.end() ? source : alias->second;
+    const auto it = m_textures.find(owner);
+    // A source whose pixels still wait for their upload is shared too: the first use of either handle uploads it.
+    const bool hasPixels = it != m_textures.end() && (it->second.id || it->second.waiting);
+    if (!m_ready || !hasPixels || it->second.ownedByTarget || m_textures.count(tex) ||
+        m_aliases.count(tex))
+        return false;
+    m_aliases[tex] = owner;
+    m_lastHandle = 0;
+    m_lastTexture = nullptr;
+    return true;
+}
+
+bool GlRenderer::HandOver(HTEXTURE owner) {
+    HTEXTURE heir = 0;
+    for (const auto& [alias, aliasOwner] : m_aliases)
+        if (aliasOwner == owner && (heir == 0 || alias < heir)) heir = alias;
+    if (heir == 0) return false;
+    const auto it = m_textures.find(owner);
+    if (it == m_textures.end()) return false;
+    if (&it->second == m_batchTexture) Flush(); // the batch points at the record, which moves
+    GlTexture record = std::move(it->second);
+    m_textures.erase(it);
+    if (record.waiting) m_waitingOrder.push_back(heir); // the owner's place in the queue is gone with it
+    m_textures[heir] = std::move(record);
+    m_aliases.erase(heir);
+    for (auto& [alias, aliasOwner] : m_aliases)
+        if (aliasOwner == owner) aliasOwner = heir;
+    m_lastHandle = 0;
+    m_lastTexture = nullptr;
+    return true;
+}
+
+void GlRenderer::KeepSpare(const GlTexture& texture) {
+    if (texture.width <= 0) {
+        glDeleteTextures(1, &texture.id);
+        if (m_boundTexture == texture.id) m_boundTexture = 0;
+        return;
+    }
+    GlTexture spare;
+    spare.id = texture.id;
+    spare.width = texture.width;
+    spare.height = texture.height;
+    spare.filter = texture.filter;
+    m_spareTextures.push_back(std::move(spare));
+    // The largest are worth keeping: a new texture costs in proportion to its size.
+    if (m_spareTextures.size() > MAX_SPARE_TEXTURES) {
+        const auto smallest = std::min_element(m_spareTextures.begin(), m_spareTextures.end(),
+                                               [](const GlTexture& a, const GlTexture& b) {
+                                                   return a.width * a.height < b.width * b.height;
+                                               });
+        glDeleteTextures(1, &smallest->id);
+        if (m_boundTexture == smallest->id) m_boundTexture = 0;
+        m_spareTextures.erase(smallest);
+    }
+}
+
+bool GlRenderer::TakeSpare(int width, int height, GlTexture& out) {
+    const auto spare = std::find_if(m_spareTextures.begin(), m_spareTextures.end(), [&](const GlTexture& s) {
+        return s.width == width && s.height == height;
+    });
+    if (spare == m_spareTextures.end()) return false;
+    out.id = spare->id;
+    out.width = spare->width;
+    out.height = spare->height;
+    out.filter = spare->filter;
+    out.ownedByTarget = false;
+    out.opaque = false;
+    m_spareTextures.erase(spare);
+    glBindTexture(GL_TEXTURE_2D, out.id);
+    return true;
+}
+
+void GlRenderer::DropSpareTextures() {
+    for (const GlTexture& spare : m_spareTextures) {
+        glDeleteTextures(1, &spare.id);
+        if (m_boundTexture == spare.id) m_boundTexture = 0;
+    }
+    m_spareTextures.clear();
+}
+
 bool GlRenderer::CreateTarget(HTARGET target, HTEXTURE tex, int width, int height) {
     if (!m_ready || width <= 0 || height <= 0) return false;
     Flush();
-    const GLint filter = m_linear ? GL_LINEAR : GL_NEAREST;
-    const GLuint id = NewGlTexture(filter);
+    // A GL texture of this size freed in this frame saves allocating one (it is cleared below all the same).
+    GlTexture spare;
+    GLint filter = m_linear ? GL_LINEAR : GL_NEAREST;
+    GLuint id = 0;
+    if (TakeSpare(width, height, spare)) {
+        id = spare.id;
+        filter = spare.filter;
+    } else {
+        id = NewGlTexture(filter);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    }
     m_boundTexture = id;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     const GLuint fbo = NewFramebuffer(id);
     m_boundTarget = NO_TARGET;
     if (!fbo) {
@@ -378,8 +492,7 @@ void GlRenderer::FreeTarget(HTARGET target) {
     glDeleteFramebuffers(1, &it->second.framebuffer);
     auto tex = m_textures.find(it->second.tex);
     if (tex != m_textures.end()) {
-        if (m_boundTexture == tex->second.id) m_boundTexture = 0;
-        glDeleteTextures(1, &tex->second.id);
+        KeepSpare(tex->second);
         m_textures.erase(tex);
     }
     m_lastHandle = 0;
@@ -393,6 +506,7 @@ void GlRenderer::ReadTarget(HTEXTURE tex, TextureData& data) {
         if (target.tex != tex) continue;
         Flush();
         if (target.width != data.width || target.height != data.height) return;
+        data.pixels.resize(static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height));
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
         glReadPixels(0, 0, target.width, target.height, GL_BGRA, GL_UNSIGNED_BYTE, data.pixels.data());
         m_boundTarget = NO_TARGET;
@@ -401,7 +515,8 @@ void GlRenderer::ReadTarget(HTEXTURE tex, TextureData& data) {
 }
 
 bool GlRenderer::ReadTexture(HTEXTURE tex, TextureData& data) {
-    auto it = m_textures.find(tex);
+    const auto alias = m_aliases.find(tex);
+    auto it = m_textures.find(alias == m_aliases.end() ? tex : alias->second);
     if (!m_ready || it == m_textures.end() || it->second.ownedByTarget) return false;
     const GlTexture& t = it->second;
     if (t.waiting) {
@@ -449,12 +564,13 @@ bool GlRenderer::ReadScreen(std::vector<std::uint32_t>& pixels, int* width, int*
 GlRenderer::GlTexture* GlRenderer::ResolveTexture(HTEXTURE tex) {
     GlTexture* found = m_lastTexture;
     if (tex != m_lastHandle) {
-        auto it = m_textures.find(tex);
+        const auto alias = m_aliases.find(tex);
+        auto it = m_textures.find(alias == m_aliases.end() ? tex : alias->second);
         found = it == m_textures.end() ? nullptr : &it->second;
         m_lastHandle = tex;
         m_lastTexture = found;
     }
-    if (found && found->waiting) UploadWaiting(tex, *found);
+    if (found && found->waiting) UploadWaiting(*found);
     return found;
 }
 

@@ -43,6 +43,14 @@ public:
     bool UploadWaitingTextures(std::chrono::steady_clock::time_point until);
     std::size_t WaitingTextureCount() const { return m_waitingCount; }
     void FreeTexture(HTEXTURE tex);
+    // Makes `tex` a second handle of the GL texture of `source` (a picture loaded again from the same file): no
+    // upload. New pixels for either handle, or freeing it, leave the other as it was. False when source has no
+    // GL texture of a picture.
+    bool ShareTexture(HTEXTURE tex, HTEXTURE source);
+    // Deletes the GL textures kept from freed pictures and targets. A texture freed and a new one of the same size
+    // made in the same frame (a scene's background giving way to the next one's, a snapshot taken again) share
+    // one GL texture: no new one is allocated and cleared. Called once a frame.
+    void DropSpareTextures();
     // A render target drawing into a new GL texture known under `tex`; false when the framebuffer is unusable.
     bool CreateTarget(HTARGET target, HTEXTURE tex, int width, int height);
     void FreeTarget(HTARGET target);
@@ -117,8 +125,19 @@ private:
     static bool Invisible(const Vertex* corners, int count);
     static bool AllOpaque(const TextureData& data);
     static bool OneToOne(const GpuVertex* quad, const GlTexture* texture);
+    // A freed texture goes to the spares (the smallest spare is deleted when there are too many).
+    void KeepSpare(const GlTexture& texture);
+    // A spare of this size, bound, into `out`; false when there is none.
+    bool TakeSpare(int width, int height, GlTexture& out);
+    // Moves the GL texture of `owner` to one of the handles sharing it; false when none does.
+    bool HandOver(HTEXTURE owner);
     GlTexture* ResolveTexture(HTEXTURE tex);
-    void UploadWaiting(HTEXTURE tex, GlTexture& t);
+    // Gives `tex` pixels of its own: a handle sharing another's GL texture stops sharing it, and handles sharing
+    // this one's take it over.
+    void Unshare(HTEXTURE tex);
+    // Puts pixels into the GL texture of `t` (made, or taken from the spares, when it has none).
+    void WritePixels(GlTexture& t, const TextureData& data);
+    void UploadWaiting(GlTexture& t);
     void DropWaiting(GlTexture& t);
     bool EnsureTarget();
     void Prepare(Primitive primitive, GlTexture* texture, int blend, int vertices);
@@ -140,6 +159,8 @@ private:
     int m_screenWidth = 0, m_screenHeight = 0;
     float m_maxPointSize = 0.0f;
     std::unordered_map<HTEXTURE, GlTexture> m_textures;
+    std::unordered_map<HTEXTURE, HTEXTURE> m_aliases; // a handle sharing the GL texture of another: that handle
+    std::vector<GlTexture> m_spareTextures; // freed this frame, kept for a new texture of the same size
     std::unordered_map<HTARGET, GlTarget> m_targets;
     std::deque<HTEXTURE> m_waitingOrder; // textures given to UploadTextureLater, oldest first (some since done)
     std::size_t m_waitingCount = 0;      // of them still waiting

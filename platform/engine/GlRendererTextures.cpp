@@ -37,6 +37,7 @@ void GlRenderer::UploadTextureLater(HTEXTURE tex, TextureData& data) {
     if (!m_ready || data.width <= 0 || data.height <= 0) return;
     const std::size_t count = static_cast<std::size_t>(data.width) * static_cast<std::size_t>(data.height);
     if (data.pixels.size() < count) return;
+    Unshare(tex);
     if (m_lastHandle == tex) m_lastHandle = 0; // the cache may hold this handle as unknown
     GlTexture& t = m_textures[tex];
     if (!t.waiting) {
@@ -50,10 +51,10 @@ void GlRenderer::UploadTextureLater(HTEXTURE tex, TextureData& data) {
     std::vector<std::uint32_t>().swap(data.pixels);
 }
 
-void GlRenderer::UploadWaiting(HTEXTURE tex, GlTexture& t) {
+void GlRenderer::UploadWaiting(GlTexture& t) {
     const std::unique_ptr<TextureData> waiting = std::move(t.waiting);
     --m_waitingCount;
-    UploadTexture(tex, *waiting);
+    WritePixels(t, *waiting);
 }
 
 void GlRenderer::DropWaiting(GlTexture& t) {
@@ -70,7 +71,7 @@ bool GlRenderer::UploadWaitingTextures(std::chrono::steady_clock::time_point unt
         auto it = m_textures.find(tex);
         // Freed, or uploaded by its first use, since it was queued.
         if (it == m_textures.end() || !it->second.waiting) continue;
-        UploadWaiting(tex, it->second);
+        UploadWaiting(it->second);
         first = false;
     }
     if (m_waitingCount == 0) m_waitingOrder.clear();

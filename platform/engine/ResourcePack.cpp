@@ -1,7 +1,10 @@
 #include "ResourcePack.h"
 
 #include <zip.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -23,6 +26,41 @@ const char* ImplausibleSizes(const zip_stat_t& st) {
         st.size > st.comp_size * DEFLATE_MAX_RATIO + DEFLATE_SLACK)
         return "claims more bytes than its compressed data can give";
     return nullptr;
+}
+
+// ---- traditional zip encryption (the archive format's own stream cipher) ----
+constexpr std::size_t CRYPT_HEADER_SIZE = 12;
+
+struct CipherKeys {
+    std::uint32_t k0, k1, k2;
+
+    void Update(std::uint8_t plain, const z_crc_t* table) {
+        k0 = static_cast<std::uint32_t>(table[(k0 ^ plain) & 0xFF]) ^ (k0 >> 8);
+        k1 = (k1 + (k0 & 0xFF)) * 134775813u + 1;
+        k2 = static_cast<std::uint32_t>(table[(k2 ^ (k1 >> 24)) & 0xFF]) ^ (k2 >> 8);
+    }
+    // Decrypts n bytes in place. The keys live in locals: stores through a byte pointer could alias the members,
+    // which would make the compiler reload them for every byte.
+    void Decrypt(std::uint8_t* bytes, std::size_t n, const z_crc_t* table) {
+        CipherKeys local = *this;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t t = (local.k2 | 2) & 0xFFFF;
+            const auto plain = static_cast<std::uint8_t>(bytes[i] ^ ((t * (t ^ 1)) >> 8));
+            bytes[i] = plain;
+            local.Update(plain, table);
+        }
+        *this = local;
+    }
+};
+
+// The high byte of an entry's modification time in the archive's DOS form, which some writers put in the
+// encryption header instead of the checksum's.
+std::uint8_t DosTimeHighByte(std::time_t mtime) {
+    std::tm local{};
+    if (!localtime_r(&mtime, &local)) return 0;
+    const unsigned dosTime = (static_cast<unsigned>(local.tm_hour) << 11) |
+                             (static_cast<unsigned>(local.tm_min) << 5) | (static_cast<unsigned>(local.tm_sec) >> 1);
+    return static_cast<std::uint8_t>(dosTime >> 8);
 }
 
 std::string ZipErrorText(int code) {
@@ -47,7 +85,17 @@ ResourcePack::ResourcePack(const std::string& path, const std::string& password)
         zip_discard(archive);
         return;
     }
+    if (!password.empty()) {
+        CipherKeys keys{0x12345678u, 0x23456789u, 0x34567890u};
+        for (char c : password) keys.Update(static_cast<std::uint8_t>(c), get_crc_table());
+        m_keys[0] = keys.k0;
+        m_keys[1] = keys.k1;
+        m_keys[2] = keys.k2;
+        m_haveKeys = true;
+    }
     m_zip = archive;
+    m_handles.push_back(archive);
+    m_freeHandles.push_back(archive);
 
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -65,18 +113,52 @@ ResourcePack::ResourcePack(const std::string& path, const std::string& password)
         entry.index = static_cast<std::uint64_t>(i);
         entry.size = st.size;
         entry.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        entry.decryptHere = entry.encrypted && st.encryption_method == ZIP_EM_TRAD_PKWARE &&
+                            st.comp_method == ZIP_CM_STORE && (st.valid & ZIP_STAT_CRC) &&
+                            st.comp_size == st.size + CRYPT_HEADER_SIZE;
+        entry.crc = st.crc;
+        entry.timeCheck = (st.valid & ZIP_STAT_MTIME) ? DosTimeHighByte(st.mtime) : 0;
         m_index.emplace(std::move(key), entry); // with names equal but for case, the first one stays
     }
 
-    if (!CheckPassword()) {
-        zip_discard(m_zip);
-        m_zip = nullptr;
+    if (!OpenReadHandles(password) || !CheckPassword()) {
+        CloseAll();
         m_index.clear();
     }
 }
 
-ResourcePack::~ResourcePack() {
-    if (m_zip) zip_discard(m_zip);
+ResourcePack::~ResourcePack() { CloseAll(); }
+
+void ResourcePack::CloseAll() {
+    for (zip* handle : m_handles) zip_discard(handle);
+    m_handles.clear();
+    m_freeHandles.clear();
+    m_zip = nullptr;
+}
+
+// Each further handle reads the archive's directory again; a file that changed in between (other entries) is
+// refused rather than read through handles that disagree.
+bool ResourcePack::OpenReadHandles(const std::string& password) {
+    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    while (m_handles.size() < READ_HANDLES) {
+        int code = 0;
+        zip* handle = zip_open(m_path.c_str(), ZIP_RDONLY, &code);
+        if (!handle) {
+            m_error = ZipErrorText(code);
+            return false;
+        }
+        m_handles.push_back(handle);
+        m_freeHandles.push_back(handle);
+        if (!password.empty() && zip_set_default_password(handle, password.c_str()) != 0) {
+            m_error = zip_strerror(handle);
+            return false;
+        }
+        if (zip_get_num_entries(handle, 0) != count) {
+            m_error = "the archive changed while it was opened";
+            return false;
+        }
+    }
+    return true;
 }
 
 // A wrong password shows only when a file is decrypted: read the smallest encrypted file that has content whole,
@@ -93,7 +175,7 @@ bool ResourcePack::CheckPassword() {
         if (entry.encrypted && better(entry, probe)) probe = &entry;
     if (!probe) return true;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(probe->size));
-    return ReadEntry(*probe, bytes.data());
+    return ReadEntry(*probe, bytes.data(), &m_error);
 }
 
 std::string ResourcePack::NormaliseName(const std::string& name) {
@@ -121,57 +203,145 @@ std::int64_t ResourcePack::FileSize(const std::string& name) const {
     return entry ? static_cast<std::int64_t>(entry->size) : -1;
 }
 
-bool ResourcePack::ReadInto(const std::string& name, void* dst, std::size_t size) {
+bool ResourcePack::ReadInto(const std::string& name, void* dst, std::size_t size, std::string* why,
+                            std::atomic<std::size_t>* ready) {
     const Entry* entry = Find(name);
     if (!entry) return false;
     if (entry->size != size) {
-        m_error = "size mismatch for " + name;
+        if (why) *why = "size mismatch for " + name;
         return false;
     }
-    return ReadEntry(*entry, dst);
+    return ReadEntry(*entry, dst, why, ready);
 }
 
-bool ResourcePack::Read(const std::string& name, std::vector<std::uint8_t>& out) {
+bool ResourcePack::Read(const std::string& name, std::vector<std::uint8_t>& out, std::string* why) {
     const Entry* entry = Find(name);
     if (!entry) return false;
     out.resize(static_cast<std::size_t>(entry->size));
-    if (!ReadEntry(*entry, out.data())) {
+    if (!ReadEntry(*entry, out.data(), why)) {
         out.clear();
         return false;
     }
     return true;
 }
 
-bool ResourcePack::ReadEntry(const Entry& entry, void* dst) {
-    zip_file_t* file = zip_fopen_index(m_zip, entry.index, 0);
+namespace {
+
+// Bytes decrypted between two reports of progress.
+constexpr std::uint64_t READ_BLOCK = 64 * 1024;
+
+void Publish(std::atomic<std::size_t>* ready, std::uint64_t count) {
+    if (!ready) return;
+    ready->store(static_cast<std::size_t>(count), std::memory_order_release);
+    ready->notify_all();
+}
+
+// Reads one entry whole through a handle no other thread is using; false with the reason in `why`.
+bool ReadWhole(zip* archive, std::uint64_t index, std::uint64_t size, std::uint8_t* out, std::string& why,
+               std::atomic<std::size_t>* ready) {
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
     if (!file) {
-        m_error = zip_strerror(m_zip);
+        why = zip_strerror(archive);
         return false;
     }
-    auto* out = static_cast<std::uint8_t*>(dst);
     std::uint64_t total = 0;
     bool failed = false;
-    while (total < entry.size) {
-        const zip_int64_t n = zip_fread(file, out + total, entry.size - total);
+    while (total < size) {
+        const zip_int64_t n = zip_fread(file, out + total, size - total);
         if (n <= 0) {
             failed = n < 0;
             break;
         }
         total += static_cast<std::uint64_t>(n);
+        Publish(ready, total);
     }
     // Reading past the end makes libzip compare the checksum, which is what catches a wrong password or damage.
-    if (!failed && total == entry.size) {
+    if (!failed && total == size) {
         std::uint8_t extra = 0;
         failed = zip_fread(file, &extra, 1) != 0;
     }
-    if (failed || total != entry.size) {
+    if (failed || total != size) {
         const zip_error_t* error = zip_file_get_error(file);
-        m_error = error ? zip_error_strerror(const_cast<zip_error_t*>(error)) : "short read";
+        why = error ? zip_error_strerror(const_cast<zip_error_t*>(error)) : "short read";
         zip_fclose(file);
         return false;
     }
     if (zip_fclose(file) != 0) {
-        m_error = zip_strerror(m_zip);
+        why = zip_strerror(archive);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why, std::atomic<std::size_t>* ready) {
+    zip* handle = nullptr;
+    {
+        std::unique_lock<std::mutex> lock(m_handleMutex);
+        m_handleFreed.wait(lock, [this] { return !m_freeHandles.empty(); });
+        handle = m_freeHandles.back();
+        m_freeHandles.pop_back();
+    }
+    std::string reason;
+    auto* out = static_cast<std::uint8_t*>(dst);
+    const bool ok = entry.decryptHere && m_haveKeys ? ReadAndDecrypt(handle, entry, out, reason, ready)
+                                                    : ReadWhole(handle, entry.index, entry.size, out, reason, ready);
+    {
+        std::lock_guard<std::mutex> lock(m_handleMutex);
+        m_freeHandles.push_back(handle);
+    }
+    m_handleFreed.notify_one();
+    if (!ok && why) *why = std::move(reason);
+    return ok;
+}
+
+// The same checks as libzip's own decryption, with its error texts: the header's last byte must match the checksum
+// or the time (a wrong password mostly fails here), and the decrypted bytes must match the checksum.
+bool ResourcePack::ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why,
+                                  std::atomic<std::size_t>* ready) const {
+    zip_file_t* file = zip_fopen_index(handle, entry.index, ZIP_FL_ENCRYPTED);
+    if (!file) {
+        why = zip_strerror(handle);
+        return false;
+    }
+    const z_crc_t* table = get_crc_table();
+    CipherKeys keys{m_keys[0], m_keys[1], m_keys[2]};
+    std::uint8_t header[CRYPT_HEADER_SIZE];
+    bool ok = zip_fread(file, header, CRYPT_HEADER_SIZE) == static_cast<zip_int64_t>(CRYPT_HEADER_SIZE);
+    bool wrongPassword = false;
+    if (ok) {
+        keys.Decrypt(header, CRYPT_HEADER_SIZE, table);
+        const std::uint8_t check = header[CRYPT_HEADER_SIZE - 1];
+        wrongPassword = check != static_cast<std::uint8_t>(entry.crc >> 24) && check != entry.timeCheck;
+    }
+    uLong crc = crc32(0L, Z_NULL, 0);
+    std::uint64_t total = 0;
+    // Block by block, so that the first bytes are of use to another thread before the last ones are read.
+    while (ok && !wrongPassword && total < entry.size) {
+        const std::uint64_t want = std::min(entry.size - total, READ_BLOCK);
+        const zip_int64_t n = zip_fread(file, dst + total, want);
+        if (n <= 0) break;
+        keys.Decrypt(dst + total, static_cast<std::size_t>(n), table);
+        crc = crc32(crc, dst + total, static_cast<uInt>(n));
+        total += static_cast<std::uint64_t>(n);
+        Publish(ready, total);
+    }
+    // Never read past the end: libzip would check its checksum against the still encrypted bytes.
+    if (!ok || (!wrongPassword && total != entry.size)) {
+        const zip_error_t* error = zip_file_get_error(file);
+        why = error && zip_error_code_zip(error) != ZIP_ER_OK ? zip_error_strerror(const_cast<zip_error_t*>(error))
+                                                             : "short read";
+        zip_fclose(file);
+        return false;
+    }
+    zip_fclose(file);
+    if (wrongPassword) {
+        why = ZipErrorText(ZIP_ER_WRONGPASSWD);
+        return false;
+    }
+    if (static_cast<std::uint32_t>(crc) != entry.crc) {
+        why = ZipErrorText(ZIP_ER_CRC);
         return false;
     }
     return true;

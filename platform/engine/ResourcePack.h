@@ -3,10 +3,15 @@
 // `zip -P` writes), so packs can be made with ordinary zip tools as well as with our pack tool.
 // Names are matched case-insensitively with '\' taken as '/'. Entries are relative names: a name starting with
 // '/' is a disk path and never matches an entry.
+// Reads may come from several threads at once: the pack holds a few archive handles of its own (libzip's are not
+// safe to share), so one thread's decryption and checksum of a large file never hold up another's read.
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,15 +19,18 @@ struct zip;
 
 class ResourcePack {
 public:
+    // How many threads can read at the same time; a further reader waits for a handle.
+    static constexpr std::size_t READ_HANDLES = 5;
+
     // Opens the archive and checks the password on one encrypted file; IsOpen() says whether that worked and
-    // Error() why not. The password is not kept anywhere but in the archive handle.
+    // Error() why not. The password is kept only in the archive handles and as the keys it sets up.
     ResourcePack(const std::string& path, const std::string& password);
     ~ResourcePack();
     ResourcePack(const ResourcePack&) = delete;
     ResourcePack& operator=(const ResourcePack&) = delete;
 
     bool IsOpen() const { return m_zip != nullptr; }
-    // Why the pack did not open or the last read failed.
+    // Why the pack did not open.
     const std::string& Error() const { return m_error; }
     // The entries left out because their headers claim sizes the archive cannot hold: "name: reason" each.
     const std::vector<std::string>& Refused() const { return m_refused; }
@@ -34,10 +42,14 @@ public:
     // Size in bytes of the named file, -1 when the pack has no such file.
     std::int64_t FileSize(const std::string& name) const;
     // Reads the whole named file into dst, which holds exactly FileSize(name) bytes. False when the pack has no
-    // such file or it cannot be read (wrong password, damage); Error() then says why.
-    bool ReadInto(const std::string& name, void* dst, std::size_t size);
+    // such file or it cannot be read (wrong password, damage); `why`, if given, then says why. Safe to call from
+    // several threads at once. With `ready`, the count of leading bytes of dst already in place is stored there
+    // (release order, with a notify) as they arrive, so another thread can use them before the read ends; the
+    // whole is only known intact once this returns true.
+    bool ReadInto(const std::string& name, void* dst, std::size_t size, std::string* why = nullptr,
+                  std::atomic<std::size_t>* ready = nullptr);
     // The whole file into out; false as for ReadInto.
-    bool Read(const std::string& name, std::vector<std::uint8_t>& out);
+    bool Read(const std::string& name, std::vector<std::uint8_t>& out, std::string* why = nullptr);
 
     // The form under which names are matched: '\' as '/', ASCII lower case, leading "./" dropped.
     static std::string NormaliseName(const std::string& name);
@@ -47,15 +59,35 @@ private:
         std::uint64_t index = 0;
         std::uint64_t size = 0;
         bool encrypted = false;
+        // Stored (not compressed) under traditional encryption: read raw and decrypted here, several times faster
+        // than libzip's byte-by-byte decryption. The checksum and the high byte of the modification time are what
+        // the encryption header's last byte is compared with.
+        bool decryptHere = false;
+        std::uint32_t crc = 0;
+        std::uint8_t timeCheck = 0;
     };
 
     const Entry* Find(const std::string& name) const;
-    bool ReadEntry(const Entry& entry, void* dst);
+    // Reads through a free handle, waiting for one if every handle is in use.
+    bool ReadEntry(const Entry& entry, void* dst, std::string* why, std::atomic<std::size_t>* ready = nullptr);
+    // Reads a decryptHere entry's raw bytes through `handle` and decrypts them into dst, block by block.
+    bool ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why,
+                        std::atomic<std::size_t>* ready) const;
     bool CheckPassword();
+    // Opens the further read handles; false (with m_error set) when one cannot be opened.
+    bool OpenReadHandles(const std::string& password);
+    void CloseAll();
 
     std::string m_path;
     std::string m_error;
-    zip* m_zip = nullptr;
+    zip* m_zip = nullptr; // the first handle; null when the pack did not open
     std::map<std::string, Entry> m_index;
     std::vector<std::string> m_refused;
+    std::vector<zip*> m_handles; // every open handle, m_zip first
+    std::mutex m_handleMutex;
+    std::condition_variable m_handleFreed;
+    std::vector<zip*> m_freeHandles; // the handles no read is using
+    // The decryption keys after the password (what every encrypted entry starts from); unset without a password.
+    bool m_haveKeys = false;
+    std::uint32_t m_keys[3] = {0, 0, 0};
 };

@@ -283,6 +283,7 @@ bool SdlEngine::System_Start() {
         TickTimer();
         const bool done = CallFunc(HGE_FRAMEFUNC);
         if (!done) CallFunc(HGE_RENDERFUNC);
+        if (m_renderer) m_renderer->DropSpareTextures(); // freed pictures not reused by a load of this frame
         if (!m_sceneStack.empty()) {
             // A callback left a scene open: close it, so the next frame starts from the screen again.
             if (!m_warnedOpenScene) System_Log("A scene was left open at the end of the frame");
@@ -711,6 +712,14 @@ void SdlEngine::OnTextureChanged(HTEXTURE tex, TextureData& data) {
         m_renderer->UploadTexture(tex, data);
     else
         m_renderer->UploadTextureLater(tex, data);
+}
+
+// The new handle draws from the source's GL texture; it keeps no CPU copy until it is locked.
+bool SdlEngine::OnTextureShared(HTEXTURE tex, HTEXTURE source, const TextureData& /*sourceData*/,
+                                TextureData& /*data*/) {
+    if (!m_renderer || !m_renderer->ShareTexture(tex, source)) return false;
+    m_textures.insert(tex);
+    return true;
 }
 
 void SdlEngine::OnTextureFreed(HTEXTURE tex) {

@@ -80,6 +80,9 @@ protected:
     void OnTextureChanged(HTEXTURE tex, TextureData& data) override;
     void OnTextureFreed(HTEXTURE tex) override;
     void OnTextureRead(HTEXTURE tex, TextureData& data) override;
+    // A target's pixels live in its framebuffer; a lock reads them back.
+    bool TargetsStartWithCpuPixels() const override { return false; }
+    bool OnTextureShared(HTEXTURE tex, HTEXTURE source, const TextureData& sourceData, TextureData& data) override;
     void OnStateChanged(int state) override;
 
 private:

@@ -2,10 +2,8 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 
-TextureDecoder::TextureDecoder(Reader reader, Decoder decoder, unsigned workers)
-    : m_reader(std::move(reader)), m_decoder(std::move(decoder)) {
+TextureDecoder::TextureDecoder(Loader loader, unsigned workers) : m_loader(std::move(loader)) {
     for (unsigned i = 0; i < workers; ++i) {
         m_workers.emplace_back([this] {
             WorkerLoop();
@@ -97,10 +95,7 @@ void TextureDecoder::WorkerLoop() {
         item->state = State::Working;
         lock.unlock();
         TextureData data;
-        std::uint32_t size = 0;
-        void* bytes = m_reader(name, &size);
-        const bool ok = bytes && m_decoder(bytes, size, data);
-        std::free(bytes);
+        const bool ok = m_loader(name, data);
         lock.lock();
         item->data = std::move(data);
         item->state = ok ? State::Decoded : State::Failed;

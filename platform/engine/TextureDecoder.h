@@ -21,15 +21,13 @@
 
 class TextureDecoder {
 public:
-    // Reads a file's bytes without logging into memory the decoder frees with std::free; null when it cannot.
-    // Called on worker threads.
-    using Reader = std::function<void*(const std::string& name, std::uint32_t* size)>;
-    // Decodes bytes into pixels; false on failure. Called on worker threads.
-    using Decoder = std::function<bool(const void* bytes, std::uint32_t size, TextureData& out)>;
+    // Reads a picture file and decodes it into pixels without logging; false on any failure. Called on worker
+    // threads.
+    using Loader = std::function<bool(const std::string& name, TextureData& out)>;
 
     static constexpr std::size_t MAX_BATCH = 512; // names past this in one batch are left to the main thread
 
-    TextureDecoder(Reader reader, Decoder decoder, unsigned workers);
+    TextureDecoder(Loader loader, unsigned workers);
     ~TextureDecoder(); // waits for the workers' current pictures, then ends them
     TextureDecoder(const TextureDecoder&) = delete;
     TextureDecoder& operator=(const TextureDecoder&) = delete;
@@ -56,8 +54,7 @@ private:
     void WorkerLoop();
     void Queue(const std::vector<std::string>& names); // with the lock held
 
-    Reader m_reader;
-    Decoder m_decoder;
+    Loader m_loader;
     std::mutex m_mutex;
     std::condition_variable m_wake; // workers: a batch came or the end
     std::condition_variable m_done; // takers: a picture is finished

@@ -1,7 +1,8 @@
 #pragma once
 // Lets code that holds only the Engine interface ask for pictures to be decoded ahead of their use (see
-// EngineBase::Texture_Prefetch); an engine that cannot does nothing.
+// EngineBase::Texture_Prefetch), and read a file ahead without log lines; an engine that cannot does nothing.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,3 +12,6 @@ class Engine;
 void PrefetchTextures(Engine* engine, const std::vector<std::string>& filenames);
 // Adds `filenames` to the pictures being decoded ahead, keeping the current ones.
 void PrefetchMoreTextures(Engine* engine, const std::vector<std::string>& filenames);
+// Resource_Load without its log lines (the packs, then the disk): for reading ahead what a later load will read
+// and report on. Null on any failure; the bytes are freed with Resource_Free.
+void* LoadResourceQuietly(Engine* engine, const std::string& filename, std::uint32_t* size);

@@ -8,11 +8,15 @@
 #include "menu/MenuManager.h"
 #include "media/Animation.h"
 #include "media/Font.h"
+#include "media/ResourceManager.h"
 #include "scene/LayerHolder.h"
 #include "scene/SceneScript.h"
 #include "scene/SceneTransition.h"
 #include "media/SoundManager.h"
 #include "scene/ScreenMessage.h"
+
+#include <algorithm>
+#include <fstream>
 
 extern "C" {
 #include <lua.h>
@@ -555,4 +559,48 @@ TEST_F(GameTest, TheTutorialAnswerReachesTheWorldTheRecordAndTheSaveFile) {
         m_game.reset();
         g_game = nullptr;
     }
+}
+
+// A fade to black reads the coming scene's resource script ahead, so that its pictures decode while the screen
+// fades: the change then takes those resources and the log holds the same lines as without the preparation. A
+// scene file that cannot be read is left to the change (nothing logged ahead), and resources prepared for one
+// scene are never taken by another.
+TEST_F(GameTest, APreparedSceneChangesAndLogsAsWithoutThePreparation) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    std::string cellar = ReadFile(ProgramFolder() + "data/scenes/Test/Room.scene");
+    const std::string roomRes = "data/scenes/Test/room.res";
+    ASSERT_NE(cellar.find(roomRes), std::string::npos);
+    cellar.replace(cellar.find(roomRes), roomRes.size(), "data/scenes/Test/cellar.res");
+    std::ofstream(ProgramFolder() + "data/scenes/Test/Cellar.scene") << cellar;
+    std::ofstream(ProgramFolder() + "data/scenes/Test/cellar.res")
+        << "Include \"data/scenes/Test/nowhere.res\"\n" + ReadFile(ProgramFolder() + roomRes) +
+               "Sprite cellarOnly { texture = box rect = 0, 0, 8, 8 }\n";
+
+    engine->ClearLog();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Cellar.scene", false));
+    const std::vector<std::string> plainLog = engine->LogLines();
+    ASSERT_TRUE(std::any_of(plainLog.begin(), plainLog.end(), [](const std::string& line) {
+        return line.find("nowhere.res") != std::string::npos;
+    })) << "the resource script's own complaint";
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Map/Map.scene", false));
+
+    engine->ClearLog();
+    world->PrepareScene("data/scenes/Test/Cellar.scene");
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Cellar.scene", false));
+    EXPECT_EQ(engine->LogLines(), plainLog);
+    ASSERT_NE(world->GetSceneResources(), nullptr);
+    EXPECT_NE(world->GetSceneResources()->GetSprite("cellarOnly"), nullptr);
+
+    engine->ClearLog();
+    world->PrepareScene("data/scenes/Test/Broken.scene");
+    world->PrepareScene("data/scenes/Test/Absent.scene");
+    world->PrepareScene("");
+    EXPECT_TRUE(engine->LogLines().empty());
+
+    world->PrepareScene("data/scenes/Test/Cellar.scene");
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Map/Map.scene", false));
+    ASSERT_NE(world->GetSceneResources(), nullptr);
+    EXPECT_EQ(world->GetSceneResources()->FindDescriptor(ResKind::Sprite, "cellarOnly"), nullptr);
+    EXPECT_NE(world->GetSceneResources()->FindDescriptor(ResKind::Sprite, "box"), nullptr);
 }

@@ -7,10 +7,13 @@
 #include "support/TestFiles.h"
 
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -243,6 +246,66 @@ TEST_F(ResourcePackTest, ADamagedFileInsideAGoodPackIsLoggedAndNotReturned) {
     EXPECT_TRUE(LoggedStartingWith("Can't read resource data/sounds/bytes.bin from pack " + pak + ": "));
 }
 
+// Stored files (pictures, sounds) are decrypted by the pack itself, block by block; damage shows as libzip's own
+// checksum error, and a read can report how many leading bytes are in place.
+TEST_F(ResourcePackTest, StoredEncryptedFilesReadByteExactAndDamageIsCaught) {
+    std::string picture;
+    for (int i = 0; i < 300 * 1024; ++i) picture += static_cast<char>((i * 131 + i / 977) & 0xFF);
+    tmp.Write("stored/data/big.png", picture);
+    tmp.Write("stored/data/small.jpg", "tiny");
+    tmp.Write("stored/data/none.ogg", "");
+    const std::string stored = tmp.Str() + "/stored.pak";
+    ASSERT_EQ(RunShell(PACKTOOL + " --password secret7 " + tmp.Str() + "/stored " + stored), 0);
+    {
+        ResourcePack pack(stored, "secret7");
+        ASSERT_TRUE(pack.IsOpen()) << pack.Error();
+        std::string out(picture.size(), '\0');
+        std::atomic<std::size_t> ready{0};
+        std::string why;
+        ASSERT_TRUE(pack.ReadInto("data/big.png", out.data(), out.size(), &why, &ready)) << why;
+        EXPECT_EQ(out, picture);
+        EXPECT_EQ(ready.load(), picture.size());
+    }
+    ASSERT_TRUE(engine->Resource_AttachPack("stored.pak", "secret7"));
+    EXPECT_EQ(Load("data/small.jpg"), "tiny");
+    EXPECT_EQ(Load("data/none.ogg"), "");
+    EXPECT_TRUE(engine->LogLines().empty());
+    engine->Resource_RemoveAllPacks();
+
+    std::string bytes = ReadFile(stored);
+    const auto at = bytes.find("data/big.png");
+    ASSERT_NE(at, std::string::npos);
+    for (std::size_t i = at + 1000; i < at + 1010; ++i) bytes[i] ^= 0x33;
+    WriteFile(stored, bytes);
+    ASSERT_TRUE(engine->Resource_AttachPack("stored.pak", "secret7"));
+    EXPECT_EQ(Load("data/big.png"), "<null>");
+    EXPECT_EQ(engine->LogLines(), std::vector<std::string>{"Can't read resource data/big.png from pack " + stored +
+                                                           ": CRC error"});
+}
+
+// Several threads reading one pack at once each get whole, exact files.
+TEST_F(ResourcePackTest, ReadsFromManyThreadsAtOnceAreExact) {
+    std::string picture(200 * 1024, '\0');
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>((i * 7 + i / 1024) & 0xFF);
+    tmp.Write("src/data/pic.png", picture);
+    ASSERT_EQ(RunShell(PACKTOOL + " --password secret7 " + tmp.Str() + "/src " + pak), 0);
+    ResourcePack pack(pak, "secret7");
+    ASSERT_TRUE(pack.IsOpen());
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (std::size_t t = 0; t < 2 * ResourcePack::READ_HANDLES; ++t) {
+        readers.emplace_back([&] {
+            for (int round = 0; round < 10; ++round) {
+                std::vector<std::uint8_t> a, b;
+                if (!pack.Read("data/pic.png", a) || std::string(a.begin(), a.end()) != picture) ++wrong;
+                if (!pack.Read("data/sounds/bytes.bin", b) || std::string(b.begin(), b.end()) != AllBytes()) ++wrong;
+            }
+        });
+    }
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
 TEST_F(ResourcePackTest, AnArchiveMadeWithTheZipCommandIsRead) {
     if (RunShell("command -v zip") != 0) GTEST_SKIP() << "the zip command is not installed";
     const std::string made = tmp.Str() + "/zipped.pak";
@@ -251,6 +314,13 @@ TEST_F(ResourcePackTest, AnArchiveMadeWithTheZipCommandIsRead) {
     EXPECT_EQ(Load("DATA\\SOUNDS\\BYTES.BIN"), AllBytes());
     EXPECT_EQ(Load("data/scenes/room.lua"), "-- room from the pack");
     EXPECT_FALSE(engine->Resource_AttachPack("zipped.pak", "zip pas"));
+    // Stored, not compressed: the pack decrypts these itself, whichever check byte the zip command wrote.
+    const std::string plain = tmp.Str() + "/stored-zipped.pak";
+    ASSERT_EQ(RunShell("cd " + tmp.Str() + "/src && zip -q -r -0 -P 'zip pass' " + plain + " ."), 0);
+    ASSERT_TRUE(engine->Resource_AttachPack("stored-zipped.pak", "zip pass"));
+    EXPECT_EQ(Load("data/sounds/bytes.bin"), AllBytes());
+    EXPECT_EQ(Load("data/empty.txt"), "");
+    EXPECT_FALSE(engine->Resource_AttachPack("stored-zipped.pak", "zip pas"));
 }
 
 TEST_F(ResourcePackTest, PacksAreSearchedInTheOrderAttachedAndCanBeRemoved) {

@@ -658,3 +658,102 @@ TEST_F(SdlEngineTest, PicturesKeepNoCpuCopyUntilTheGameLocksThem) {
     EXPECT_EQ(*p, 0xFF123456u);
     engine->Texture_Unlock(tex);
 }
+
+// A picture freed and another of the same size loaded in the same frame share one GL texture: the new one must
+// show its own pixels, and a picture of another size, or one loaded after the frame, gets a texture of its own.
+TEST_F(SdlEngineTest, APictureLoadedOverAFreedOneOfItsSizeShowsItsOwnPixels) {
+    TempDir dir;
+    const auto save = [&](const std::string& name, int w, int h, std::uint32_t seed) {
+        std::vector<std::uint32_t> argb(static_cast<std::size_t>(w * h));
+        for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<std::uint32_t>(i * seed);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        EXPECT_EQ(IMG_SavePNG(surface, (dir.Str() + "/" + name).c_str()), 0);
+        SDL_FreeSurface(surface);
+        return argb;
+    };
+    const auto shown = [&](HTEXTURE tex) { // the GPU's pixels, read back through a lock
+        const std::uint32_t* p = engine->Texture_Lock(tex, true);
+        std::vector<std::uint32_t> out;
+        if (p) out.assign(p, p + engine->Texture_GetWidth(tex) * engine->Texture_GetHeight(tex));
+        engine->Texture_Unlock(tex);
+        return out;
+    };
+    const auto first = save("first.png", 8, 4, 0x070503);
+    const auto second = save("second.png", 8, 4, 0x030907);
+    const auto tall = save("tall.png", 4, 8, 0x0B0102);
+
+    const HTEXTURE a = engine->Texture_Load((dir.Str() + "/first.png").c_str());
+    const HTEXTURE keep = engine->Texture_Load((dir.Str() + "/first.png").c_str());
+    engine->Texture_Free(a);
+    const HTEXTURE b = engine->Texture_Load((dir.Str() + "/second.png").c_str());
+    const HTEXTURE c = engine->Texture_Load((dir.Str() + "/tall.png").c_str());
+    ASSERT_TRUE(b && c && keep);
+    EXPECT_EQ(shown(b), second);
+    EXPECT_EQ(shown(c), tall);
+    EXPECT_EQ(shown(keep), first) << "a texture still in use is never handed out";
+    engine->Texture_Free(b);
+    engine->Texture_Free(c);
+    const HTEXTURE again = engine->Texture_Load((dir.Str() + "/first.png").c_str());
+    EXPECT_EQ(shown(again), first);
+}
+
+// A target made over a freed one of its size (their GL texture is shared within a frame) starts transparent black
+// like any new target, and its picture can be read back before anything is drawn into it.
+TEST_F(SdlEngineTest, ATargetMadeOverAFreedOneOfItsSizeStartsClear) {
+    const HTARGET first = engine->Target_Create(16, 8, false);
+    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(engine->Gfx_BeginScene(first));
+    engine->Gfx_Clear(0xFF102030u);
+    engine->Gfx_EndScene();
+    EXPECT_EQ(ReadBack(first), std::vector<std::uint32_t>(16 * 8, 0xFF102030u));
+    engine->Target_Free(first);
+    const HTARGET second = engine->Target_Create(16, 8, false);
+    ASSERT_NE(second, 0u);
+    EXPECT_EQ(ReadBack(second), std::vector<std::uint32_t>(16 * 8, 0u));
+    engine->Target_Free(second);
+}
+
+// A picture loaded twice shares one GL texture: freeing either, or writing into either, leaves the other showing
+// the file's pixels.
+TEST_F(SdlEngineTest, TwoLoadsOfOnePictureShareItsTextureUntilOneChanges) {
+    TempDir dir;
+    std::vector<std::uint32_t> argb(8 * 4);
+    for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x050709);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), 8, 4, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    const std::string png = dir.Str() + "/pic.png";
+    ASSERT_EQ(IMG_SavePNG(surface, png.c_str()), 0);
+    SDL_FreeSurface(surface);
+    const auto shown = [&](HTEXTURE tex) { // the GPU's pixels: a handle without a CPU copy reads them back
+        const std::uint32_t* p = engine->Texture_Lock(tex, true);
+        std::vector<std::uint32_t> out;
+        if (p) out.assign(p, p + 8 * 4);
+        engine->Texture_Unlock(tex);
+        return out;
+    };
+    const auto write = [&](HTEXTURE tex, std::uint32_t value) {
+        std::uint32_t* p = engine->Texture_Lock(tex, false, 0, 0, 1, 1);
+        ASSERT_NE(p, nullptr);
+        *p = value;
+        engine->Texture_Unlock(tex);
+    };
+
+    const HTEXTURE first = engine->Texture_Load(png.c_str());
+    const HTEXTURE second = engine->Texture_Load(png.c_str());
+    const HTEXTURE third = engine->Texture_Load(png.c_str());
+    ASSERT_TRUE(first && second && third);
+    engine->Texture_Free(first); // its GL texture goes on with the others
+    EXPECT_EQ(shown(second), argb);
+    write(second, 0xFF112233u);
+    EXPECT_EQ(shown(third), argb) << "the write reached only its own texture";
+    EXPECT_EQ(shown(second)[0], 0xFF112233u);
+    const HTEXTURE fourth = engine->Texture_Load(png.c_str());
+    const HTEXTURE fifth = engine->Texture_Load(png.c_str()); // shares the fourth's
+    write(third, 0xFF445566u);
+    write(fifth, 0xFF778899u);
+    EXPECT_EQ(shown(fourth), argb);
+    EXPECT_EQ(shown(fifth)[0], 0xFF778899u);
+    engine->Texture_Free(third);
+    engine->Texture_Free(second);
+    EXPECT_EQ(shown(fourth), argb);
+}

@@ -146,4 +146,80 @@ TEST_F(TextureLoadTest, PicturesDecodedAheadComeOutAsTheMainThreadsOwnLoad) {
     EXPECT_EQ(Pixels(names[1]), Pattern(99)) << "the disk copy shows again";
 }
 
+// Large pack pictures are decoded while they are read and decrypted: the pixels are those of the file, whether the
+// main thread or a worker loads them; a damaged one is refused with the one log line of a failed read.
+TEST_F(TextureLoadTest, LargePackPicturesDecodeWhileReadAndDamageIsLoggedOnce) {
+    constexpr int W = 400, H = 300; // noise: its PNG is larger than the raw pixels
+    std::vector<std::uint32_t> noise(W * H);
+    std::uint32_t state = 12345;
+    for (std::uint32_t& p : noise) {
+        state = state * 1664525u + 1013904223u;
+        p = 0xFF000000u | (state >> 8);
+    }
+    tmp.Write("src/data/small.txt", "the file the password check reads");
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(noise.data(), W, H, 32, W * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ABGR8888, 0);
+    ASSERT_EQ(IMG_SavePNG(rgba, (tmp.Str() + "/src/data/noise.png").c_str()), 0);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(source);
+    std::string bytes = ReadFile(tmp.Str() + "/src/data/noise.png");
+    ASSERT_GT(bytes.size(), 300u * 1024u);
+    const std::string gamma("\0\0\0\x04gAMA\0\0\xB1\x8F\x0B\xFC\x61\x05", 16);
+    tmp.Write("src/data/gamma.png", std::string(bytes).insert(33, gamma)); // takes the other decoder
+    tmp.Write("src/data/bad.png", bytes);
+    const std::string pak = tmp.Str() + "/data.pak";
+    ASSERT_EQ(RunShell(PACKTOOL + " --password pw " + tmp.Str() + "/src " + pak), 0);
+    std::string packed = ReadFile(pak);
+    const auto at = packed.find("data/bad.png");
+    ASSERT_NE(at, std::string::npos);
+    for (std::size_t i = at + 200000; i < at + 200004; ++i) packed[i] ^= 0x40; // deep inside the picture
+    tmp.Write("data.pak", packed);
+    ASSERT_TRUE(engine->Resource_AttachPack("data.pak", "pw"));
+
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "main thread");
+        engine->ClearLog();
+        if (ahead) engine->Texture_Prefetch({"data/noise.png", "data/gamma.png", "data/bad.png"});
+        EXPECT_EQ(Pixels("data/noise.png"), noise);
+        EXPECT_EQ(Pixels("data/gamma.png").size(), noise.size());
+        EXPECT_TRUE(Pixels("data/bad.png").empty());
+        EXPECT_EQ(engine->LogLines(),
+                  std::vector<std::string>{"Can't read resource data/bad.png from pack " + pak + ": CRC error"});
+    }
+}
+
+// A picture file loaded again shares the pixels of its first load, until either is written; a pack attached or
+// removed makes the next load read the file anew.
+TEST_F(TextureLoadTest, APictureLoadedAgainSharesItsPixelsUntilOneIsWritten) {
+    tmp.Write("data/.keep", "");
+    ASSERT_TRUE(SavePng(tmp.Str() + "/data/pic.png", Pattern(3), SDL_PIXELFORMAT_ABGR8888));
+    const auto pixels = [&](HTEXTURE tex) {
+        const std::uint32_t* p = engine->Texture_Lock(tex);
+        std::vector<std::uint32_t> out;
+        if (p) out.assign(p, p + engine->Texture_GetWidth(tex) * engine->Texture_GetHeight(tex));
+        engine->Texture_Unlock(tex);
+        return out;
+    };
+    const HTEXTURE first = engine->Texture_Load("data/pic.png");
+    const HTEXTURE second = engine->Texture_Load("data/pic.png");
+    ASSERT_TRUE(first && second && first != second);
+    EXPECT_EQ(pixels(second), Pattern(3));
+    std::uint32_t* w = engine->Texture_Lock(first, false);
+    ASSERT_NE(w, nullptr);
+    w[0] = 0xFF010203u;
+    engine->Texture_Unlock(first);
+    EXPECT_EQ(pixels(second), Pattern(3)) << "writing one leaves the other";
+    EXPECT_EQ(pixels(engine->Texture_Load("data/pic.png")), Pattern(3)) << "a written picture is not shared";
+    engine->Texture_Free(first);
+    EXPECT_EQ(pixels(second), Pattern(3));
+
+    tmp.Write("src/data/.keep", "");
+    ASSERT_TRUE(SavePng(tmp.Str() + "/src/data/pic.png", Pattern(4), SDL_PIXELFORMAT_ABGR8888));
+    ASSERT_EQ(RunShell(PACKTOOL + " --password pw " + tmp.Str() + "/src " + tmp.Str() + "/data.pak"), 0);
+    ASSERT_TRUE(engine->Resource_AttachPack("data.pak", "pw"));
+    EXPECT_EQ(pixels(engine->Texture_Load("data/pic.png")), Pattern(4)) << "the pack's copy, read anew";
+    engine->Resource_RemoveAllPacks();
+    EXPECT_EQ(pixels(engine->Texture_Load("data/pic.png")), Pattern(3));
+}
+
 } // namespace
