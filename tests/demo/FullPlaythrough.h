@@ -4,7 +4,9 @@
 // (in FullPlaythroughWalk.cpp), each of which waits, a bounded number of frames, for what the screen shows.
 
 #include "MiniGameSolvers.h"
+#include "FreshUserFolders.h"
 #include "ScreenPictures.h"
+#include "ScriptedInput.h"
 #include "Walker.h"
 
 #include "core/Game.h"
@@ -76,16 +78,8 @@ protected:
 
     // Starts the game from the built game folder with the walk as its player; returns when the game has shut down.
     void Play() {
-        hgeSetFactory(&CreateSdlEngine);
-        Engine* engine = hgeCreate(ENGINE_VERSION);
+        Engine* engine = scripted::CreateEngine(GAME_FOLDER, FRAME_TIME);
         ASSERT_NE(engine, nullptr);
-        auto* sdl = static_cast<SdlEngine*>(engine);
-        sdl->SetProgramFolder(GAME_FOLDER);
-        sdl->SetFixedDelta(FRAME_TIME);
-        // Every frame lasts FRAME_TIME whatever the wall clock says: frames need not wait for the display.
-        engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
-        // Without a window manager the focus may come and go; the game keeps running as a test needs.
-        engine->System_SetStateBool(HGE_DONTSUSPEND, true);
 
         StartupOptions options;
         options.configPath = m_configPath;
@@ -173,16 +167,8 @@ protected:
     std::string m_configPath;
     std::string m_saveFolder;
     int m_inkBefore = 0, m_inkAfter = 0; // the EyeSpy list's unstruck lettering, before and after the finds
-    TempDir m_data;
-
-private:
-    TempDir m_home;
-    TempDir m_runtime;
-    ScopedEnv m_homeVariable{"HOME", m_home.Str().c_str()};
-    ScopedEnv m_xdgData{"XDG_DATA_HOME", m_data.Str().c_str()};
-    ScopedEnv m_xdgRuntime{"XDG_RUNTIME_DIR", m_runtime.Str().c_str()};
-    ScopedEnv m_audio{"SDL_AUDIODRIVER", "dummy"};
-    ScopedEnv m_password{"PACK_PASSWORD", nullptr};
+    FreshUserFolders m_folders;
+    TempDir& m_data = m_folders.data;
 };
 
 } // namespace walk

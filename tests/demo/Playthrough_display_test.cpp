@@ -16,9 +16,10 @@
 #include "core/Actions.h"
 #include "core/Startup.h"
 #include "menu/MenuManager.h"
-#include "platform/engine/Letterbox.h"
 #include "platform/engine/SdlEngine.h"
 #include "scene/LayerHolder.h"
+#include "FreshUserFolders.h"
+#include "ScriptedInput.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -55,24 +56,6 @@ constexpr int SCENE_CHANGE = Frames(1.5f);
 // ---------------------------------------------------------------------------------------------------------------
 // The player: mouse events and checks at set frames
 // ---------------------------------------------------------------------------------------------------------------
-
-// The mouse id of the script's events. The X server's own pointer stays out of the game: where it sits and when
-// its events arrive depends on the server, not on the frame.
-constexpr Uint32 SCRIPTED_MOUSE = 0x5C12;
-
-int KeepScriptedMouse(void*, SDL_Event* event) {
-    switch (event->type) {
-    case SDL_MOUSEMOTION:
-        return event->motion.which == SCRIPTED_MOUSE;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return event->button.which == SCRIPTED_MOUSE;
-    case SDL_MOUSEWHEEL:
-        return 0;
-    default:
-        return 1;
-    }
-}
 
 // Everything is scheduled by frame number: an action added now runs in frame Now(). Events pushed in a frame
 // are read by the engine at the start of the next one.
@@ -129,39 +112,10 @@ public:
 
 private:
     static void PushKey(std::uint32_t type, SDL_Keycode key) {
-        SDL_Window* window = SDL_GL_GetCurrentWindow();
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = window ? SDL_GetWindowID(window) : 0;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        SDL_PushEvent(&event);
+        scripted::PushKey(SDL_GL_GetCurrentWindow(), type, key);
     }
-    // Screen coordinates go through the window's letterbox, as the engine maps them back.
     static void PushMouse(std::uint32_t type, float x, float y) {
-        SDL_Window* window = SDL_GL_GetCurrentWindow();
-        int width = SCREEN_WIDTH, height = SCREEN_HEIGHT;
-        if (window) SDL_GetWindowSize(window, &width, &height);
-        float wx = x, wy = y;
-        Letterbox(SCREEN_WIDTH, SCREEN_HEIGHT, width, height).ToWindow(x, y, &wx, &wy);
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.windowID = window ? SDL_GetWindowID(window) : 0;
-            event.motion.which = SCRIPTED_MOUSE;
-            event.motion.x = static_cast<int>(wx + 0.5f);
-            event.motion.y = static_cast<int>(wy + 0.5f);
-        } else {
-            event.button.windowID = window ? SDL_GetWindowID(window) : 0;
-            event.button.which = SCRIPTED_MOUSE;
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            event.button.x = static_cast<int>(wx + 0.5f);
-            event.button.y = static_cast<int>(wy + 0.5f);
-        }
-        SDL_PushEvent(&event);
+        scripted::PushMouse(SDL_GL_GetCurrentWindow(), type, x, y, SCREEN_WIDTH, SCREEN_HEIGHT);
     }
 
     int m_cursor = 0;
@@ -199,23 +153,15 @@ protected:
 
     // Starts the game from the built game folder and plays the script; returns when the game has shut down.
     void Play() {
-        hgeSetFactory(&CreateSdlEngine);
-        Engine* engine = hgeCreate(ENGINE_VERSION);
+        Engine* engine = scripted::CreateEngine(GAME_FOLDER, FRAME_TIME);
         ASSERT_NE(engine, nullptr);
-        auto* sdl = static_cast<SdlEngine*>(engine);
-        sdl->SetProgramFolder(GAME_FOLDER);
-        sdl->SetFixedDelta(FRAME_TIME);
-        // Every frame lasts FRAME_TIME whatever the wall clock says: frames need not wait for the display.
-        engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
-        // Without a window manager the focus may come and go; the game keeps running as a test needs.
-        engine->System_SetStateBool(HGE_DONTSUSPEND, true);
 
         const int lastFrame = m_player.Now() + Frames(10.0f); // ends a game that ignores the closed window
         StartupOptions options;
         options.configPath = m_configPath;
         options.onStarted = [&](Game& game) {
             m_world = game.GetWorld();
-            SDL_SetEventFilter(&KeepScriptedMouse, nullptr);
+            SDL_SetEventFilter(&scripted::KeepScriptedMouse, nullptr);
             engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() {
                 if (engine->Timer_GetDelta() != FRAME_TIME) m_deltaSteady = false;
                 m_player.RunFrame(m_frames);
@@ -295,14 +241,8 @@ protected:
     std::string m_saveFolder;
 
 private:
-    TempDir m_home;
-    TempDir m_data;
-    TempDir m_runtime;
-    ScopedEnv m_homeVariable{"HOME", m_home.Str().c_str()};
-    ScopedEnv m_xdgData{"XDG_DATA_HOME", m_data.Str().c_str()};
-    ScopedEnv m_xdgRuntime{"XDG_RUNTIME_DIR", m_runtime.Str().c_str()};
-    ScopedEnv m_audio{"SDL_AUDIODRIVER", "dummy"};
-    ScopedEnv m_password{"PACK_PASSWORD", nullptr};
+    FreshUserFolders m_folders;
+    TempDir& m_data = m_folders.data;
     GameWorld* m_world = nullptr;
     std::vector<std::string> m_planned;
     std::map<std::string, Checkpoint> m_seen;

@@ -1,29 +1,7 @@
 #include "Walker.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Letterbox.h"
-
-namespace {
-
-// The mouse id of the script's events. The X server's own pointer stays out of the game: where it sits and when
-// its events arrive depends on the server, not on the frame.
-constexpr Uint32 SCRIPTED_MOUSE = 0x5C13;
-
-int KeepScriptedMouse(void*, SDL_Event* event) {
-    switch (event->type) {
-    case SDL_MOUSEMOTION:
-        return event->motion.which == SCRIPTED_MOUSE;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return event->button.which == SCRIPTED_MOUSE;
-    case SDL_MOUSEWHEEL:
-        return 0;
-    default:
-        return 1;
-    }
-}
-
-} // namespace
+#include "ScriptedInput.h"
 
 Walker::Walker(int screenWidth, int screenHeight, float frameTime, int frameLimit)
     : m_screenWidth(screenWidth), m_screenHeight(screenHeight), m_frameTime(frameTime), m_frameLimit(frameLimit) {}
@@ -34,7 +12,7 @@ void Walker::Start(Engine* engine, GameWorld* world, std::function<void()> scrip
     m_engine = engine;
     m_world = world;
     m_window = SDL_GL_GetCurrentWindow(); // current on the engine's thread only
-    SDL_SetEventFilter(&KeepScriptedMouse, nullptr);
+    SDL_SetEventFilter(&scripted::KeepScriptedMouse, nullptr);
     m_thread = std::thread([this, script = std::move(script)] {
         {
             std::unique_lock<std::mutex> lock(m_mutex);
@@ -104,39 +82,11 @@ void Walker::ReleaseButton() { PushMouse(SDL_MOUSEBUTTONUP, m_mouse); }
 
 void Walker::Type(SDL_Keycode key) {
     for (const std::uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = m_window ? SDL_GetWindowID(m_window) : 0;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        SDL_PushEvent(&event);
+        scripted::PushKey(m_window, type, key);
         RunFrames(type == SDL_KEYDOWN ? 1 : 2);
     }
 }
 
-// Screen coordinates go through the window's letterbox, as the engine maps them back.
 void Walker::PushMouse(std::uint32_t type, const Vector2& at) {
-    int width = m_screenWidth, height = m_screenHeight;
-    if (m_window) SDL_GetWindowSize(m_window, &width, &height);
-    float wx = at.x, wy = at.y;
-    Letterbox(m_screenWidth, m_screenHeight, width, height).ToWindow(at.x, at.y, &wx, &wy);
-    const Uint32 windowId = m_window ? SDL_GetWindowID(m_window) : 0;
-    SDL_Event event{};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.windowID = windowId;
-        event.motion.which = SCRIPTED_MOUSE;
-        event.motion.x = static_cast<int>(wx + 0.5f);
-        event.motion.y = static_cast<int>(wy + 0.5f);
-    } else {
-        event.button.windowID = windowId;
-        event.button.which = SCRIPTED_MOUSE;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = static_cast<int>(wx + 0.5f);
-        event.button.y = static_cast<int>(wy + 0.5f);
-    }
-    SDL_PushEvent(&event);
+    scripted::PushMouse(m_window, type, at.x, at.y, m_screenWidth, m_screenHeight);
 }

@@ -10,6 +10,24 @@
 #include <string>
 #include <vector>
 
+// A quad over (x1, y1)-(x2, y2) showing `tex` from its top-left corner to (u2, v2), corners in `color`.
+inline Quad MakeQuad(float x1, float y1, float x2, float y2, HTEXTURE tex, int blend = BLEND_DEFAULT,
+              std::uint32_t color = 0xFFFFFFFF, float u2 = 1.0f, float v2 = 1.0f) {
+    Quad q;
+    q.tex = tex;
+    q.blend = blend;
+    const float xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
+    const float us[4] = {0, u2, u2, 0}, vs[4] = {0, 0, v2, v2};
+    for (int i = 0; i < 4; ++i) {
+        q.v[i].x = xs[i];
+        q.v[i].y = ys[i];
+        q.v[i].tx = us[i];
+        q.v[i].ty = vs[i];
+        q.v[i].col = color;
+    }
+    return q;
+}
+
 // The pixels of a PNG, empty when it does not load; `width` and `height` get its size.
 std::vector<std::uint32_t> LoadPng(const std::string& path, int* width, int* height);
 

@@ -26,22 +26,6 @@ std::uint32_t Argb(int a, int r, int g, int b) {
 
 int Channel(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
 
-Quad MakeQuad(float x1, float y1, float x2, float y2, HTEXTURE tex, int blend = BLEND_DEFAULT,
-              std::uint32_t color = 0xFFFFFFFF, float u2 = 1.0f, float v2 = 1.0f) {
-    Quad q;
-    q.tex = tex;
-    q.blend = blend;
-    const float xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
-    const float us[4] = {0, u2, u2, 0}, vs[4] = {0, 0, v2, v2};
-    for (int i = 0; i < 4; ++i) {
-        q.v[i].x = xs[i];
-        q.v[i].y = ys[i];
-        q.v[i].tx = us[i];
-        q.v[i].ty = vs[i];
-        q.v[i].col = color;
-    }
-    return q;
-}
 
 Quad MakeQuadAt(HTEXTURE tex, std::uint32_t color) { return MakeQuad(0, 0, 1, 1, tex, BLEND_DEFAULT, color); }
 

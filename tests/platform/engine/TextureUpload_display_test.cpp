@@ -22,22 +22,6 @@ std::uint32_t Argb(int a, int r, int g, int b) {
            (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
 }
 
-Quad MakeQuad(float x1, float y1, float x2, float y2, HTEXTURE tex, std::uint32_t color = 0xFFFFFFFF,
-              int blend = BLEND_DEFAULT) {
-    Quad q;
-    q.tex = tex;
-    q.blend = blend;
-    const float xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
-    const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
-    for (int i = 0; i < 4; ++i) {
-        q.v[i].x = xs[i];
-        q.v[i].y = ys[i];
-        q.v[i].tx = us[i];
-        q.v[i].ty = vs[i];
-        q.v[i].col = color;
-    }
-    return q;
-}
 
 class TextureUploadTest : public DisplayEngineTest {
 protected:
@@ -135,7 +119,7 @@ TEST_F(TextureUploadTest, OpaqueAndInvisibleDrawingGiveTheBlendedPixels) {
 
     // Full alpha over an opaque picture replaces the background; in one batch with a translucent quad of the
     // same picture, that one still blends.
-    const Quad left = MakeQuad(0, 0, 2, 2, opaque), right = MakeQuad(2, 0, 4, 2, opaque, half);
+    const Quad left = MakeQuad(0, 0, 2, 2, opaque), right = MakeQuad(2, 0, 4, 2, opaque, BLEND_DEFAULT, half);
     const auto mixed = Drawn(target, back, [&] {
         engine->Gfx_RenderQuad(&left);
         engine->Gfx_RenderQuad(&right);
@@ -164,7 +148,7 @@ TEST_F(TextureUploadTest, OpaqueAndInvisibleDrawingGiveTheBlendedPixels) {
     const int modes[] = {BLEND_DEFAULT, BLEND_COLORADD | BLEND_ALPHABLEND, BLEND_COLORMUL | BLEND_ALPHAADD,
                          BLEND_COLORADD | BLEND_ALPHAADD};
     for (int mode : modes) {
-        const Quad invisible = MakeQuad(0, 0, 4, 2, withHole, Argb(0, 255, 255, 255), mode);
+        const Quad invisible = MakeQuad(0, 0, 4, 2, withHole, mode, Argb(0, 255, 255, 255));
         const unsigned before = engine->DrawCallCount();
         const auto unchanged = Drawn(target, back, [&] {
             engine->Gfx_RenderQuad(&invisible);
@@ -175,7 +159,7 @@ TEST_F(TextureUploadTest, OpaqueAndInvisibleDrawingGiveTheBlendedPixels) {
     }
     // Untextured opaque drawing replaces what lies under it exactly.
     const std::uint32_t solid = Argb(255, 1, 2, 3);
-    const Quad untextured = MakeQuad(0, 0, 4, 2, 0, solid);
+    const Quad untextured = MakeQuad(0, 0, 4, 2, 0, BLEND_DEFAULT, solid);
     EXPECT_EQ(Drawn(target, back, [&] { engine->Gfx_RenderQuad(&untextured); }),
               std::vector<std::uint32_t>(8, solid));
 }
