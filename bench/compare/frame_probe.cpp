@@ -3,7 +3,12 @@
 // per second and its resident memory while it shows a still screen. The program is then asked to stop (SIGTERM)
 // and reaped. Needs an X display whose root window is black where the program's window will appear (Xvfb -br).
 //
-//   frame_probe [--idle SECONDS] [--area X Y W H] [--timeout SECONDS] -- PROGRAM [ARG...]
+// With --first-change the probe paints the root window grey first and takes the first change of the watched area
+// instead: the program's first frame on the screen, even a black one (a game that fades in from black shows its
+// first frames black). A new window that has drawn nothing yet shows the root under it, so mapping the window is
+// no change. The root is painted black again at the end.
+//
+//   frame_probe [--idle SECONDS] [--area X Y W H] [--timeout SECONDS] [--first-change] -- PROGRAM [ARG...]
 //
 // Prints one line: first_frame_ms=... cpu_per_s=... rss_mb=... (the last two with --idle).
 
@@ -30,6 +35,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
     double idleSeconds = 0.0;
     double timeoutSeconds = 20.0;
+    bool firstChange = false;
     int x = 512, y = 416, width = 256, height = 192; // the middle of a 1024 x 768 window centred on 1280 x 1024
     std::vector<char*> command;
 };
@@ -39,6 +45,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (!std::strcmp(argv[i], "--idle") && i + 1 < argc) {
             options.idleSeconds = std::atof(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--first-change")) {
+            options.firstChange = true;
         } else if (!std::strcmp(argv[i], "--timeout") && i + 1 < argc) {
             options.timeoutSeconds = std::atof(argv[++i]);
         } else if (!std::strcmp(argv[i], "--area") && i + 4 < argc) {
@@ -55,17 +63,30 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return options.command.size() > 1 && options.width > 0 && options.height > 0;
 }
 
-// Whether any pixel of the area is not (nearly) black.
+constexpr unsigned long ROOT_GREY = 0x7F7F7F;
+
+// Whether any pixel of the area is not (nearly) black, or with firstChange not the root's grey.
 bool ShowsSomething(Display* display, const Options& options) {
     XImage* image = XGetImage(display, DefaultRootWindow(display), options.x, options.y,
                               static_cast<unsigned>(options.width), static_cast<unsigned>(options.height), AllPlanes,
                               ZPixmap);
     if (!image) return false;
     bool lit = false;
-    for (int y = 0; y < options.height && !lit; y += 2)
-        for (int x = 0; x < options.width && !lit; x += 2) lit = (XGetPixel(image, x, y) & 0xE0E0E0) != 0;
+    for (int y = 0; y < options.height && !lit; y += 2) {
+        for (int x = 0; x < options.width && !lit; x += 2) {
+            const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFF;
+            lit = options.firstChange ? pixel != ROOT_GREY : (pixel & 0xE0E0E0) != 0;
+        }
+    }
     XDestroyImage(image);
     return lit;
+}
+
+void PaintRoot(Display* display, unsigned long colour) {
+    const Window root = DefaultRootWindow(display);
+    XSetWindowBackground(display, root, colour);
+    XClearWindow(display, root);
+    XSync(display, False);
 }
 
 // User plus system CPU seconds of the whole process (all its threads), from /proc.
@@ -100,7 +121,8 @@ double ResidentMegabytes(pid_t pid) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: frame_probe [--idle S] [--area X Y W H] [--timeout S] -- PROGRAM [ARG...]\n");
+        std::fprintf(stderr, "usage: frame_probe [--idle S] [--area X Y W H] [--timeout S] [--first-change] -- "
+                             "PROGRAM [ARG...]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -108,8 +130,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_probe: no display\n");
         return 2;
     }
+    if (options.firstChange) PaintRoot(display, ROOT_GREY);
     if (ShowsSomething(display, options)) {
-        std::fprintf(stderr, "frame_probe: the watched area is not black before the start\n");
+        std::fprintf(stderr, "frame_probe: the watched area is not %s before the start\n",
+                     options.firstChange ? "the root's grey" : "black");
+        if (options.firstChange) PaintRoot(display, 0);
         return 2;
     }
 
@@ -146,6 +171,7 @@ int main(int argc, char** argv) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
+    if (options.firstChange) PaintRoot(display, 0);
     XCloseDisplay(display);
     std::printf("first_frame_ms=%.1f cpu_per_s=%.3f rss_mb=%.1f\n", firstFrameMs, cpuPerSecond, residentMb);
     return firstFrameMs >= 0.0 ? 0 : 1;

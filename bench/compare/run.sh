@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Compares the game with the peer framework's minimal game (one full-screen picture, the framework's defaults),
 # side by side in one run under one Xvfb server, round by round (ours, then the peer), and prints the medians:
-#   - start-up: from the program's start to its first non-black frame on the screen (frame_probe, from outside);
+#   - start-up: from the program's start to its first frame on the screen (frame_probe --first-change, from
+#     outside: the first change of the window's middle over a grey root, a black frame too), and to its first
+#     non-black frame (the game's intro fades in from black, so this one comes some frames later);
 #   - idle: CPU seconds per second while it shows its still first screen, and its resident memory;
 #   - scene changes (ours only, the peer has no scenes): the time the screen stays frozen for each demo scene
 #     (startup_bench), made at once and made half a fade after it was asked for (as the demo's fades to black
@@ -36,6 +38,10 @@ field() { sed -n "s/.*$1=\([-0-9.]*\).*/\1/p"; }
 
 for ((round = 1; round <= ROUNDS; ++round)); do
     mkdir -p "$WORK/data$round" "$WORK/run$round"
+    mkdir -p "$WORK/dataFirst$round"
+    (cd "$BUILD/game" && XDG_DATA_HOME="$WORK/dataFirst$round" XDG_RUNTIME_DIR="$WORK/run$round" \
+        "$PROBE" --first-change -- ./adventure 2>/dev/null) >> "$WORK/ours-first.txt" || true
+    "$PROBE" --first-change -- love "$PEER" 2>/dev/null >> "$WORK/peer-first.txt" || true
     (cd "$BUILD/game" && XDG_DATA_HOME="$WORK/data$round" XDG_RUNTIME_DIR="$WORK/run$round" \
         "$PROBE" --idle "$IDLE" -- ./adventure 2>/dev/null) >> "$WORK/ours.txt" || true
     "$PROBE" --idle "$IDLE" -- love "$PEER" 2>/dev/null >> "$WORK/peer.txt" || true
@@ -49,11 +55,14 @@ for who in ours peer; do
     for f in first_frame_ms cpu_per_s rss_mb; do
         declare "${who}_$f=$(field "$f" < "$WORK/$who.txt" | median)"
     done
+    declare "${who}_first_change_ms=$(field first_frame_ms < "$WORK/$who-first.txt" | median)"
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 printf '%-34s %10s %10s %8s\n' "figure (median of $ROUNDS rounds)" ours peer ratio
-printf '%-34s %10s %10s %8s\n' "start-up to first frame (ms)" "$ours_first_frame_ms" "$peer_first_frame_ms" \
+printf '%-34s %10s %10s %8s\n' "start-up to first frame (ms)" "$ours_first_change_ms" "$peer_first_change_ms" \
+    "$(ratio "$ours_first_change_ms" "$peer_first_change_ms")"
+printf '%-34s %10s %10s %8s\n' "start-up to non-black frame (ms)" "$ours_first_frame_ms" "$peer_first_frame_ms" \
     "$(ratio "$ours_first_frame_ms" "$peer_first_frame_ms")"
 printf '%-34s %10s %10s %8s\n' "idle CPU seconds per second" "$ours_cpu_per_s" "$peer_cpu_per_s" \
     "$(ratio "$ours_cpu_per_s" "$peer_cpu_per_s")"

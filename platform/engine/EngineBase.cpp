@@ -32,7 +32,7 @@ void hgeForgetInstance(Engine* engine); // EngineFactory.cpp
 namespace {
 
 constexpr std::uint32_t MAX_PICTURE_SIDE = 16384;
-constexpr int MALLOC_ARENAS = 2;
+constexpr int MALLOC_ARENAS = 1;
 // Pack files from this size on are decoded while they are read (on two threads); smaller ones are read first.
 constexpr std::int64_t STREAM_MIN_SIZE = 256 * 1024;
 // What a streamed picture must have in place before its kind is known: a PNG's chunks before its image data.
@@ -116,8 +116,9 @@ std::string ExecutableFolder() {
 
 EngineBase::EngineBase() : m_programFolder(ExecutableFolder()), m_random(std::random_device{}()), m_mixer(std::make_unique<AudioMixer>()) {
     // glibc gives every thread that allocates its own heap, up to eight per core, and keeps their freed pages:
-    // the picture workers, the sound thread and the rasteriser's threads would each hold megabytes. Two heaps
-    // are enough here, as the workers allocate one buffer per picture.
+    // the picture workers, the sound thread and the rasteriser's threads would each hold megabytes. One heap is
+    // enough here, as the workers allocate one buffer per picture and the rasteriser's threads little: every
+    // thread then reuses what another freed, and the main heap's start-up huge pages (SdlEngine) serve them all.
     mallopt(M_ARENA_MAX, MALLOC_ARENAS);
     m_boolStates = {{HGE_WINDOWED, false}, {HGE_ZBUFFER, false},  {HGE_TEXTUREFILTER, true}, {HGE_RENDERTARGET, false},
                     {HGE_USESOUND, true},  {HGE_DONTSUSPEND, false}, {HGE_HIDEMOUSE, true},   {HGE_SHOWSPLASH, false}};

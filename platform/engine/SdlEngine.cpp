@@ -14,6 +14,7 @@
 #include "GlRenderer.h"
 #include "KeyMap.h"
 #include "Letterbox.h"
+#include "platform/os/StartupHeap.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -42,6 +43,7 @@ constexpr std::chrono::milliseconds UPLOAD_MARGIN{4};
 constexpr int TRIM_THRESHOLD_BYTES = 64 << 20;
 constexpr int TOP_PAD_BYTES = 16 << 20;
 constexpr int MMAP_THRESHOLD_BYTES = 16 << 20;
+constexpr std::size_t STARTUP_HEAP_BYTES = std::size_t{256} << 20;
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
@@ -102,7 +104,17 @@ float Seconds(std::chrono::steady_clock::duration d) { return std::chrono::durat
 
 Engine* CreateSdlEngine() { return new SdlEngine(); }
 
-SdlEngine::SdlEngine() : m_start(Clock::now()), m_lastFrame(m_start), m_fpsStamp(m_start) {}
+SdlEngine::SdlEngine() : m_start(Clock::now()), m_lastFrame(m_start), m_fpsStamp(m_start) {
+    // The software GL rasterizer allocates and frees megabytes of scene data every frame; by default the C
+    // library hands that memory back to the system and faults it in again next frame, which costs the main
+    // thread a fifth of its time. Keep freed memory in the heap instead.
+    mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
+    mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD_BYTES);
+    mallopt(M_TOP_PAD, TOP_PAD_BYTES);
+    // What the game loads until its first frame lands in a heap of huge pages (the usual trimming comes back
+    // after that frame).
+    os::StartupHeap::Reserve(STARTUP_HEAP_BYTES, TRIM_THRESHOLD_BYTES, TOP_PAD_BYTES);
+}
 
 SdlEngine::~SdlEngine() { System_Shutdown(); }
 
@@ -112,12 +124,6 @@ SdlEngine::~SdlEngine() { System_Shutdown(); }
 
 bool SdlEngine::System_Initiate() {
     if (m_initiated) return true;
-    // The software GL rasterizer allocates and frees megabytes of scene data every frame; by default the C
-    // library hands that memory back to the system and faults it in again next frame, which costs the main
-    // thread a fifth of its time. Keep freed memory in the heap instead.
-    mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD_BYTES);
-    mallopt(M_TOP_PAD, TOP_PAD_BYTES);
-    mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
     // The stop signals are ours (see System_Start), not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -602,6 +608,10 @@ void SdlEngine::Present() {
         m_beforeSwap();
     }
     SDL_GL_SwapWindow(m_window);
+    if (!m_presented) {
+        m_presented = true;
+        os::StartupHeap::End();
+    }
 }
 
 void SdlEngine::Gfx_Clear(std::uint32_t color) {

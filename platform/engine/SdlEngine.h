@@ -114,6 +114,7 @@ private:
     bool m_audioOpened = false;
     std::string m_audioError; // SDL's error text of a failed open (SDL keeps one per thread)
     bool m_initiated = false;
+    bool m_presented = false; // a frame has been shown (the start-up is over)
     bool m_windowed = false; // the window mode in effect
 
     // Render targets and the open scenes (0: the screen), innermost last.

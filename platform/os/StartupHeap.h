@@ -1,0 +1,26 @@
+#pragma once
+// The heap during start-up. Loading a game fills a fresh heap with decoded pictures, GL textures, font pages and
+// the GL driver's own data; each 4 KB page the process touches for the first time costs a page fault, and under
+// a virtual machine those faults took a third of the main thread's start-up. Reserve() grows the C library's
+// main heap once, without touching it, and asks the kernel for transparent huge pages there (2 MB a fault where
+// the system offers them); End() lets the C library hand unused memory back again as it normally does.
+//
+// Only glibc's own allocator is prepared (a sanitizer's allocator keeps its own heap); everything is advice, and
+// on a system without transparent huge pages or with them switched off the game runs as before.
+
+#include <cstddef>
+
+namespace os {
+
+class StartupHeap {
+public:
+    // Grows the main heap by `bytes` and advises huge pages for it; once per process. `trimBytes` is the size
+    // of free memory at the heap's top above which End() lets the C library give it back, `topPadBytes` the
+    // extra the heap grows by when it must grow afterwards. Allocations of 1 MB must come from the heap
+    // (M_MMAP_THRESHOLD above that). True when the advice was taken.
+    static bool Reserve(std::size_t bytes, std::size_t trimBytes, std::size_t topPadBytes);
+    // After the first frame: the heap's unused top goes back to the system above `trimBytes` again.
+    static void End();
+};
+
+} // namespace os
