@@ -17,6 +17,7 @@ Game* g_game = nullptr;
 Settings* g_settings = nullptr;
 
 namespace {
+constexpr const char* FONT_RESOURCES_PATH = "data/fonts/fonts.fnt";
 constexpr std::uint32_t OVERLAY_COLOR = 0xFFFFFF00u;
 constexpr wchar_t OVERLAY_WORD[] = L"DRAVNEK";
 constexpr std::size_t OVERLAY_WORD_LENGTH = 7;
@@ -32,12 +33,19 @@ constexpr int KEY_F10 = vk::F1 + 9;
 
 Game::Game(const std::string& saveFolder, bool packAttached)
     : m_sound(std::make_unique<SoundManager>()),
-      m_fontResources(std::make_unique<ResourceManager>("data/fonts/fonts.fnt")),
+      m_fontResources(std::make_unique<ResourceManager>(FONT_RESOURCES_PATH, ResourceManager::Prefetch::Add)),
       m_settings(g_settings),
       m_strings(std::make_unique<StringTable>("data/strings/StringTable.txt")),
       m_menuStrings(std::make_unique<StringTable>("data/strings/MenuStrings.txt")),
       m_packAttached(packAttached),
       m_saveFolder(saveFolder) {}
+
+void Game::PrefetchStartPictures() {
+    // The fonts are the first pictures the game loads, then the GUI's; reading the scripts hands their pictures
+    // to the workers, nothing is loaded.
+    ResourceManager fonts(FONT_RESOURCES_PATH);
+    GameWorld::PrefetchStartPictures();
+}
 
 bool Game::LoadFonts() {
     m_systemFont = m_fontResources->GetFont("System");

@@ -198,8 +198,8 @@ void GameWorld::StartParticles() {
 }
 
 void GameWorld::PrefetchStartPictures() {
-    // Reading the script hands its pictures to the workers; nothing is loaded.
-    ResourceManager resources(GUI_RESOURCES_PATH);
+    // Reading the script hands its pictures to the workers, after those asked for before; nothing is loaded.
+    ResourceManager resources(GUI_RESOURCES_PATH, ResourceManager::Prefetch::Add);
 }
 
 void GameWorld::LoadParts(Font* systemFont, Font* eyeSpyFont, Settings* settings, StringTable* menuStrings) {

@@ -177,7 +177,7 @@ int RunGame(const std::string& commandLine, const StartupOptions& options) {
         // The pack before the window: the workers then decode the GUI's pictures while the window and its GL
         // context are made, which leaves the main thread waiting for nothing else.
         const bool packAttached = g_engine->Resource_AttachPack(PACK_NAME, PackPassword(config).c_str());
-        GameWorld::PrefetchStartPictures();
+        Game::PrefetchStartPictures();
         if (g_engine->System_Initiate())
             status = RunEngine(g_engine, packAttached, folder, settingsNew, commandLine, options);
     }

@@ -102,52 +102,84 @@ Font::~Font() {
             if (texture) engine->Texture_Free(texture);
 }
 
-void Font::Load(const char* fileName, bool mipmap) {
-    Engine* engine = m_engine.get();
-    const std::string path = engine->Resource_MakePath(fileName);
-    if (!os::PathExists(path)) {
-        engine->System_Log("Font '%s' not found.", fileName);
-        return;
-    }
-    auto refuse = [&] { engine->System_Log("Font '%s' has incorrect format.", fileName); };
+namespace {
+
+// What a font file holds, read and checked whole before any texture is loaded.
+struct FontFile {
+    std::int32_t height = 0;
+    std::vector<std::string> pages; // the textures' paths: their names after the file's folder
+    std::vector<GlyphRecord> records;
+};
+
+enum class FontRead { Read, Missing, Broken };
+
+FontRead ReadFontFile(const std::string& path, FontFile& out) {
+    if (!os::PathExists(path)) return FontRead::Missing;
     // A folder (no file name gives the program folder), a device or an unreadable file is no font.
     std::vector<char> file;
-    if (!os::ReadWholeFile(path, file, MAX_FILE_BYTES)) return refuse();
+    if (!os::ReadWholeFile(path, file, MAX_FILE_BYTES)) return FontRead::Broken;
     const std::vector<unsigned char> bytes(file.begin(), file.end());
 
-    // Read and check everything before any texture is loaded.
     const bool prefixed = bytes.size() >= 2 && bytes[0] == 0x6E && bytes[1] == 0x00;
-    if (prefixed && bytes.size() < PREFIX_SIZE) return refuse();
+    if (prefixed && bytes.size() < PREFIX_SIZE) return FontRead::Broken;
     ByteReader reader(bytes, prefixed ? PREFIX_SIZE : 0);
-    std::int32_t height = 0, textureCount = 0, glyphCount = 0;
-    if (!reader.Int(height) || !reader.Int(textureCount)) return refuse();
-    if (textureCount < 0 || textureCount > MAX_TEXTURES) return refuse();
-    std::vector<std::string> names(static_cast<std::size_t>(textureCount));
-    for (std::string& name : names) {
-        std::int32_t length = 0;
-        if (!reader.Int(length) || length > MAX_NAME_LENGTH || !reader.Text(length, name)) return refuse();
-    }
-    if (!reader.Int(glyphCount) || glyphCount < 0 ||
-        static_cast<std::size_t>(glyphCount) > reader.Left() / GLYPH_RECORD)
-        return refuse();
-    std::vector<GlyphRecord> records(static_cast<std::size_t>(glyphCount));
-    for (GlyphRecord& r : records) {
-        std::int32_t* fields[] = {&r.code, &r.x, &r.y, &r.w, &r.h, &r.left, &r.top, &r.advance, &r.texture, &r.unused};
-        for (std::int32_t* f : fields) reader.Int(*f);
-    }
-
+    std::int32_t textureCount = 0, glyphCount = 0;
+    if (!reader.Int(out.height) || !reader.Int(textureCount)) return FontRead::Broken;
+    if (textureCount < 0 || textureCount > MAX_TEXTURES) return FontRead::Broken;
     // Texture names are relative to the font file's folder.
     std::string folder;
     const std::size_t slash = path.find_last_of('\\') != std::string::npos ? path.find_last_of('\\')
                                                                              : path.find_last_of('/');
     if (slash != std::string::npos) folder = path.substr(0, slash + 1);
+    out.pages.resize(static_cast<std::size_t>(textureCount));
+    for (std::string& page : out.pages) {
+        std::int32_t length = 0;
+        std::string name;
+        if (!reader.Int(length) || length > MAX_NAME_LENGTH || !reader.Text(length, name)) return FontRead::Broken;
+        page = folder + name;
+    }
+    if (!reader.Int(glyphCount) || glyphCount < 0 ||
+        static_cast<std::size_t>(glyphCount) > reader.Left() / GLYPH_RECORD)
+        return FontRead::Broken;
+    out.records.resize(static_cast<std::size_t>(glyphCount));
+    for (GlyphRecord& r : out.records) {
+        std::int32_t* fields[] = {&r.code, &r.x, &r.y, &r.w, &r.h, &r.left, &r.top, &r.advance, &r.texture, &r.unused};
+        for (std::int32_t* f : fields) reader.Int(*f);
+    }
+    return FontRead::Read;
+}
+
+} // namespace
+
+std::vector<std::string> Font::PageFiles(const char* fileName) {
+    EngineRef engine;
+    if (!engine.get() || !fileName) return {};
+    FontFile font;
+    if (ReadFontFile(engine->Resource_MakePath(fileName), font) != FontRead::Read) return {};
+    return std::move(font.pages);
+}
+
+void Font::Load(const char* fileName, bool mipmap) {
+    Engine* engine = m_engine.get();
+    FontFile font;
+    switch (ReadFontFile(engine->Resource_MakePath(fileName), font)) {
+    case FontRead::Missing:
+        engine->System_Log("Font '%s' not found.", fileName);
+        return;
+    case FontRead::Broken:
+        engine->System_Log("Font '%s' has incorrect format.", fileName);
+        return;
+    case FontRead::Read:
+        break;
+    }
+    const std::int32_t textureCount = static_cast<std::int32_t>(font.pages.size());
+    const std::vector<GlyphRecord>& records = font.records;
     {
         FilterOn filter(engine);
-        for (const std::string& name : names)
-            m_textures.push_back(engine->Texture_Load((folder + name).c_str(), 0, mipmap));
+        for (const std::string& page : font.pages) m_textures.push_back(engine->Texture_Load(page.c_str(), 0, mipmap));
     }
 
-    m_height = static_cast<float>(height);
+    m_height = static_cast<float>(font.height);
     m_charMap.assign(MAP_SIZE, 0);
     m_glyphs.resize(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {

@@ -10,8 +10,9 @@
 
 namespace {
 
-// The pictures the script just declared, and the picture files its sprites and animations name directly, are
-// decoded on worker threads while the caller goes on; each is taken when its sprite or animation first asks.
+// The pictures the script just declared, the picture files its sprites and animations name directly and the
+// pages of its fonts are decoded on worker threads while the caller goes on; each is taken when its sprite,
+// animation or font first asks.
 using DescriptorLists = std::array<std::vector<std::unique_ptr<ResDesc>>, RES_KIND_COUNT>;
 
 void PrefetchNewPictures(const ResourceManager& manager, const DescriptorLists& lists,
@@ -31,6 +32,11 @@ void PrefetchNewPictures(const ResourceManager& manager, const DescriptorLists& 
             if (!manager.FindDescriptor(ResKind::Texture, texture.c_str())) add(texture);
         }
     }
+    // A font's pages are pictures as well; the font file names them.
+    const auto& fonts = lists[static_cast<int>(ResKind::Font)];
+    for (std::size_t i = known[static_cast<int>(ResKind::Font)]; i < fonts.size(); ++i)
+        for (const std::string& page : Font::PageFiles(static_cast<const RFont*>(fonts[i].get())->filename.c_str()))
+            add(page);
     if (pictures.empty()) return;
     if (keepOthers)
         PrefetchMoreTextures(engine, pictures);

@@ -121,15 +121,21 @@ ResourcePack::ResourcePack(const std::string& path, const std::string& password)
         m_index.emplace(std::move(key), entry); // with names equal but for case, the first one stays
     }
 
-    if (!OpenReadHandles(password) || !CheckPassword()) {
+    if (!CheckPassword()) {
         CloseAll();
         m_index.clear();
+        return;
     }
+    // The first handle reads at once; the others open beside the program's start (each open reads the archive's
+    // directory again, a few milliseconds apiece) and join the free ones as they come.
+    m_opener = std::thread([this, password] { OpenReadHandles(password); });
 }
 
 ResourcePack::~ResourcePack() { CloseAll(); }
 
 void ResourcePack::CloseAll() {
+    m_stopOpening = true;
+    if (m_opener.joinable()) m_opener.join();
     for (zip* handle : m_handles) zip_discard(handle);
     m_handles.clear();
     m_freeHandles.clear();
@@ -138,27 +144,26 @@ void ResourcePack::CloseAll() {
 
 // Each further handle reads the archive's directory again; a file that changed in between (other entries) is
 // refused rather than read through handles that disagree.
-bool ResourcePack::OpenReadHandles(const std::string& password) {
+void ResourcePack::OpenReadHandles(const std::string& password) {
     const zip_int64_t count = zip_get_num_entries(m_zip, 0);
-    while (m_handles.size() < READ_HANDLES) {
+    for (std::size_t opened = 1; opened < READ_HANDLES && !m_stopOpening; ++opened) {
         int code = 0;
         zip* handle = zip_open(m_path.c_str(), ZIP_RDONLY, &code);
-        if (!handle) {
-            m_error = ZipErrorText(code);
-            return false;
+        if (!handle) return;
+        // A handle that cannot decrypt, or that sees another archive (the file was replaced meanwhile), is not
+        // used: the reads share the handles there are.
+        if ((!password.empty() && zip_set_default_password(handle, password.c_str()) != 0) ||
+            zip_get_num_entries(handle, 0) != count) {
+            zip_discard(handle);
+            return;
         }
-        m_handles.push_back(handle);
-        m_freeHandles.push_back(handle);
-        if (!password.empty() && zip_set_default_password(handle, password.c_str()) != 0) {
-            m_error = zip_strerror(handle);
-            return false;
+        {
+            std::lock_guard<std::mutex> lock(m_handleMutex);
+            m_handles.push_back(handle);
+            m_freeHandles.push_back(handle);
         }
-        if (zip_get_num_entries(handle, 0) != count) {
-            m_error = "the archive changed while it was opened";
-            return false;
-        }
+        m_handleFreed.notify_one();
     }
-    return true;
 }
 
 // A wrong password shows only when a file is decrypted: read the smallest encrypted file that has content whole,

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct zip;
@@ -23,7 +24,8 @@ public:
     static constexpr std::size_t READ_HANDLES = 5;
 
     // Opens the archive and checks the password on one encrypted file; IsOpen() says whether that worked and
-    // Error() why not. The password is kept only in the archive handles and as the keys it sets up.
+    // Error() why not. The password is kept only in the archive handles, as the keys it sets up, and until the
+    // further read handles are open.
     ResourcePack(const std::string& path, const std::string& password);
     ~ResourcePack();
     ResourcePack(const ResourcePack&) = delete;
@@ -74,8 +76,8 @@ private:
     bool ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why,
                         std::atomic<std::size_t>* ready) const;
     bool CheckPassword();
-    // Opens the further read handles; false (with m_error set) when one cannot be opened.
-    bool OpenReadHandles(const std::string& password);
+    // Opens the further read handles (on m_opener); stops at the first that cannot be opened or used.
+    void OpenReadHandles(const std::string& password);
     void CloseAll();
 
     std::string m_path;
@@ -87,6 +89,8 @@ private:
     std::mutex m_handleMutex;
     std::condition_variable m_handleFreed;
     std::vector<zip*> m_freeHandles; // the handles no read is using
+    std::thread m_opener;            // opens the handles after the first; joined before any handle is closed
+    std::atomic<bool> m_stopOpening{false};
     // The decryption keys after the password (what every encrypted entry starts from); unset without a password.
     bool m_haveKeys = false;
     std::uint32_t m_keys[3] = {0, 0, 0};
