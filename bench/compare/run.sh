@@ -2,13 +2,17 @@
 # Compares the game with the peer framework's minimal game (one full-screen picture, the framework's defaults),
 # side by side in one run under one Xvfb server, round by round (ours, then the peer), and prints the medians:
 #   - start-up: from the program's start to its first frame on the screen (frame_probe --first-change, from
-#     outside: the first change of the window's middle over a grey root, a black frame too), and to its first
-#     non-black frame (the game's intro fades in from black, so this one comes some frames later);
+#     outside: the first change of the window's middle over a grey root, a black frame too), started right
+#     after the other program ended and started after SETTLE seconds of rest (memory the last program freed
+#     is then cold: on a virtual machine that hands freed memory back to its host, touching it again costs
+#     much more), and to its first non-black frame (the game's intro fades in from black, so this one comes
+#     some frames later);
 #   - idle: CPU seconds per second while it shows its still first screen, and its resident memory;
 #   - scene changes (ours only, the peer has no scenes): the time the screen stays frozen for each demo scene
 #     (startup_bench), made at once and made half a fade after it was asked for (as the demo's fades to black
 #     do: the scene's pictures are decoded meanwhile), and the resident memory with the workshop shown.
-# Usage: bash bench/compare/run.sh PEER_GAME_FOLDER   (env: BUILD=build folder, ROUNDS=5, IDLE=5 seconds)
+# Usage: bash bench/compare/run.sh PEER_GAME_FOLDER   (env: BUILD=build folder, ROUNDS=5, IDLE=5 seconds,
+#        SETTLE=1 second)
 # The peer runs as `love PEER_GAME_FOLDER` (Debian package love). The machine should be otherwise quiet: on a
 # shared one, repeat the run and quote medians.
 set -euo pipefail
@@ -16,6 +20,7 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${BUILD:-$ROOT/build}
 ROUNDS=${ROUNDS:-5}
 IDLE=${IDLE:-5}
+SETTLE=${SETTLE:-1}
 PEER=${1:?usage: run.sh PEER_GAME_FOLDER}
 PEER=$(cd "$PEER" && pwd)
 SCENES=(Menu/MainMenuBack.scene Comics/Comics1.scene Harbour/Harbour.scene Workshop/Workshop.scene
@@ -38,7 +43,12 @@ field() { sed -n "s/.*$1=\([-0-9.]*\).*/\1/p"; }
 
 for ((round = 1; round <= ROUNDS; ++round)); do
     mkdir -p "$WORK/data$round" "$WORK/run$round"
-    mkdir -p "$WORK/dataFirst$round"
+    mkdir -p "$WORK/dataFirst$round" "$WORK/dataRested$round"
+    sleep "$SETTLE"
+    (cd "$BUILD/game" && XDG_DATA_HOME="$WORK/dataRested$round" XDG_RUNTIME_DIR="$WORK/run$round" \
+        "$PROBE" --first-change -- ./adventure 2>/dev/null) >> "$WORK/ours-rested.txt" || true
+    sleep "$SETTLE"
+    "$PROBE" --first-change -- love "$PEER" 2>/dev/null >> "$WORK/peer-rested.txt" || true
     (cd "$BUILD/game" && XDG_DATA_HOME="$WORK/dataFirst$round" XDG_RUNTIME_DIR="$WORK/run$round" \
         "$PROBE" --first-change -- ./adventure 2>/dev/null) >> "$WORK/ours-first.txt" || true
     "$PROBE" --first-change -- love "$PEER" 2>/dev/null >> "$WORK/peer-first.txt" || true
@@ -56,12 +66,15 @@ for who in ours peer; do
         declare "${who}_$f=$(field "$f" < "$WORK/$who.txt" | median)"
     done
     declare "${who}_first_change_ms=$(field first_frame_ms < "$WORK/$who-first.txt" | median)"
+    declare "${who}_rested_ms=$(field first_frame_ms < "$WORK/$who-rested.txt" | median)"
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 printf '%-34s %10s %10s %8s\n' "figure (median of $ROUNDS rounds)" ours peer ratio
 printf '%-34s %10s %10s %8s\n' "start-up to first frame (ms)" "$ours_first_change_ms" "$peer_first_change_ms" \
     "$(ratio "$ours_first_change_ms" "$peer_first_change_ms")"
+printf '%-34s %10s %10s %8s\n' "same, after ${SETTLE} s of rest (ms)" "$ours_rested_ms" "$peer_rested_ms" \
+    "$(ratio "$ours_rested_ms" "$peer_rested_ms")"
 printf '%-34s %10s %10s %8s\n' "start-up to non-black frame (ms)" "$ours_first_frame_ms" "$peer_first_frame_ms" \
     "$(ratio "$ours_first_frame_ms" "$peer_first_frame_ms")"
 printf '%-34s %10s %10s %8s\n' "idle CPU seconds per second" "$ours_cpu_per_s" "$peer_cpu_per_s" \
