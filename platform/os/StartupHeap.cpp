@@ -23,18 +23,6 @@ int ClampToInt(std::size_t bytes) {
     return bytes > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(bytes);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool GLIBC_HEAP = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool GLIBC_HEAP = false;
-#else
-constexpr bool GLIBC_HEAP = true;
-#endif
-#else
-constexpr bool GLIBC_HEAP = true;
-#endif
-
 } // namespace
 
 bool StartupHeap::Reserve(std::size_t bytes, std::size_t trimBytes, std::size_t topPadBytes) {

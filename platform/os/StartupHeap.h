@@ -14,6 +14,20 @@ namespace os {
 
 class StartupHeap {
 public:
+    // Whether the C library's own allocator serves this build (a sanitizer's keeps its own heap, which Reserve
+    // leaves alone).
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool GLIBC_HEAP = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    static constexpr bool GLIBC_HEAP = false;
+#else
+    static constexpr bool GLIBC_HEAP = true;
+#endif
+#else
+    static constexpr bool GLIBC_HEAP = true;
+#endif
+
     // Grows the main heap by `bytes` and advises huge pages for it; once per process. `trimBytes` is the size
     // of free memory at the heap's top above which End() lets the C library give it back, `topPadBytes` the
     // extra the heap grows by when it must grow afterwards. Allocations of 1 MB must come from the heap

@@ -12,18 +12,6 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool SANITIZED = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
-#endif
-#else
-constexpr bool SANITIZED = false;
-#endif
-
 // The kernel's flags of the mapping that holds `address` ("hg": huge pages advised), empty when none does.
 std::string MappingFlags(const void* address) {
     const auto at = reinterpret_cast<std::uintptr_t>(address);
@@ -47,7 +35,7 @@ std::string MappingFlags(const void* address) {
 
 // Runs in a process of its own (one test per process under CTest): the reserve is once per process.
 TEST(StartupHeap, AdvisesHugePagesOnceForTheHeapThatServesTheNextAllocations) {
-    if (SANITIZED) GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
+    if (!os::StartupHeap::GLIBC_HEAP) GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
     if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) GTEST_SKIP() << "no transparent huge pages";
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
     ASSERT_TRUE(os::StartupHeap::Reserve(std::size_t{64} << 20, std::size_t{64} << 20, std::size_t{16} << 20));
