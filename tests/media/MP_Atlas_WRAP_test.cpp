@@ -17,6 +17,19 @@ std::string FourColours() {
 
 constexpr std::uint32_t RED = 0xFFFF0000, GREEN = 0xFF00FF00, BLUE = 0xFF0000FF, WHITE = 0xFFFFFFFF;
 
+// A change that loads `png` into the rectangle (x, y, width, height) of the atlas.
+MAGIC_CHANGE_ATLAS LoadChange(const std::string& png, int x, int y, int width, int height) {
+    MAGIC_CHANGE_ATLAS change;
+    change.type = MAGIC_CHANGE_ATLAS_LOAD;
+    change.x = x;
+    change.y = y;
+    change.width = width;
+    change.height = height;
+    change.data = png.data();
+    change.length = static_cast<unsigned int>(png.size());
+    return change;
+}
+
 } // namespace
 
 using MP_AtlasTest = ParticleManagerTest;
@@ -24,14 +37,7 @@ using MP_AtlasTest = ParticleManagerTest;
 TEST_F(MP_AtlasTest, LoadFrameScalesTheImageIntoItsRectangleByNearestPixel) {
     MP_Atlas_WRAP atlas(8, 8, "");
     const std::string png = FourColours();
-    MAGIC_CHANGE_ATLAS change;
-    change.type = MAGIC_CHANGE_ATLAS_LOAD;
-    change.x = 2;
-    change.y = 1;
-    change.width = 4;
-    change.height = 3;
-    change.data = png.data();
-    change.length = static_cast<unsigned int>(png.size());
+    MAGIC_CHANGE_ATLAS change = LoadChange(png, 2, 1, 4, 3);
     atlas.LoadFrame(change);
     const TextureData* t = engine->GetTextureData(atlas.GetTexture());
     ASSERT_NE(t, nullptr);
@@ -60,10 +66,7 @@ TEST_F(MP_AtlasTest, LoadFrameScalesTheImageIntoItsRectangleByNearestPixel) {
 TEST_F(MP_AtlasTest, ClearRectClearsTheAtlasTextureItself) {
     MP_Atlas_WRAP atlas(8, 8, "");
     const std::string png = FourColours();
-    MAGIC_CHANGE_ATLAS change;
-    change.width = change.height = 8;
-    change.data = png.data();
-    change.length = static_cast<unsigned int>(png.size());
+    MAGIC_CHANGE_ATLAS change = LoadChange(png, 0, 0, 8, 8);
     atlas.LoadFrame(change);
     engine->ClearDrawn();
     change = MAGIC_CHANGE_ATLAS();
@@ -92,10 +95,7 @@ TEST_F(MP_AtlasTest, ClearRectClearsTheAtlasTextureItself) {
 TEST_F(MP_AtlasTest, ARunOfChangesSendsTheTextureOnceAtItsEnd) {
     MP_Atlas_WRAP atlas(8, 8, "");
     const std::string png = FourColours();
-    MAGIC_CHANGE_ATLAS change;
-    change.width = change.height = 2;
-    change.data = png.data();
-    change.length = static_cast<unsigned int>(png.size());
+    MAGIC_CHANGE_ATLAS change = LoadChange(png, 0, 0, 2, 2);
     atlas.LoadFrame(change);
     change.x = 4;
     atlas.LoadFrame(change);

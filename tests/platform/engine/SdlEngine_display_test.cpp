@@ -54,7 +54,28 @@ protected:
         engine->Texture_Unlock(tex);
         return tex;
     }
+
+    // The pixels a texture shows, read back through a lock (from the GPU when the texture keeps no CPU copy).
+    std::vector<std::uint32_t> Shown(HTEXTURE tex) {
+        const std::uint32_t* p = engine->Texture_Lock(tex, true);
+        std::vector<std::uint32_t> out;
+        if (p) out.assign(p, p + engine->Texture_GetWidth(tex) * engine->Texture_GetHeight(tex));
+        engine->Texture_Unlock(tex);
+        return out;
+    }
 };
+
+namespace {
+// Writes an opaque w x h PNG whose pixel i is 0xFF000000 | i * seed; returns those 0xAARRGGBB pixels.
+std::vector<std::uint32_t> SavePatternPng(const std::string& path, int w, int h, std::uint32_t seed) {
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(w * h));
+    for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<std::uint32_t>(i * seed);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+    SDL_FreeSurface(surface);
+    return argb;
+}
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
 
@@ -613,12 +634,8 @@ TEST_F(SdlEngineTest, FramesArePacedAsTheRateStateSaysAndFrameTimesFollowTheWall
 // texture keeps its CPU copy. Shutting the engine down brings every copy back, so textures outlive the context.
 TEST_F(SdlEngineTest, PicturesKeepNoCpuCopyUntilTheGameLocksThem) {
     TempDir dir;
-    std::vector<std::uint32_t> argb(8 * 4);
-    for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x070503);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), 8, 4, 32, 32, SDL_PIXELFORMAT_ARGB8888);
     const std::string png = dir.Str() + "/pic.png";
-    ASSERT_EQ(IMG_SavePNG(surface, png.c_str()), 0);
-    SDL_FreeSurface(surface);
+    const std::vector<std::uint32_t> argb = SavePatternPng(png, 8, 4, 0x070503);
 
     const HTEXTURE tex = engine->Texture_Load(png.c_str());
     ASSERT_NE(tex, 0u);
@@ -648,21 +665,9 @@ TEST_F(SdlEngineTest, PicturesKeepNoCpuCopyUntilTheGameLocksThem) {
 TEST_F(SdlEngineTest, APictureLoadedOverAFreedOneOfItsSizeShowsItsOwnPixels) {
     TempDir dir;
     const auto save = [&](const std::string& name, int w, int h, std::uint32_t seed) {
-        std::vector<std::uint32_t> argb(static_cast<std::size_t>(w * h));
-        for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<std::uint32_t>(i * seed);
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-        EXPECT_EQ(IMG_SavePNG(surface, (dir.Str() + "/" + name).c_str()), 0);
-        SDL_FreeSurface(surface);
-        return argb;
+        return SavePatternPng(dir.Str() + "/" + name, w, h, seed);
     };
-    const auto shown = [&](HTEXTURE tex) { // the GPU's pixels, read back through a lock
-        const std::uint32_t* p = engine->Texture_Lock(tex, true);
-        std::vector<std::uint32_t> out;
-        if (p) out.assign(p, p + engine->Texture_GetWidth(tex) * engine->Texture_GetHeight(tex));
-        engine->Texture_Unlock(tex);
-        return out;
-    };
+    const auto shown = [&](HTEXTURE tex) { return Shown(tex); };
     const auto first = save("first.png", 8, 4, 0x070503);
     const auto second = save("second.png", 8, 4, 0x030907);
     const auto tall = save("tall.png", 4, 8, 0x0B0102);
@@ -702,19 +707,9 @@ TEST_F(SdlEngineTest, ATargetMadeOverAFreedOneOfItsSizeStartsClear) {
 // the file's pixels.
 TEST_F(SdlEngineTest, TwoLoadsOfOnePictureShareItsTextureUntilOneChanges) {
     TempDir dir;
-    std::vector<std::uint32_t> argb(8 * 4);
-    for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x050709);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), 8, 4, 32, 32, SDL_PIXELFORMAT_ARGB8888);
     const std::string png = dir.Str() + "/pic.png";
-    ASSERT_EQ(IMG_SavePNG(surface, png.c_str()), 0);
-    SDL_FreeSurface(surface);
-    const auto shown = [&](HTEXTURE tex) { // the GPU's pixels: a handle without a CPU copy reads them back
-        const std::uint32_t* p = engine->Texture_Lock(tex, true);
-        std::vector<std::uint32_t> out;
-        if (p) out.assign(p, p + 8 * 4);
-        engine->Texture_Unlock(tex);
-        return out;
-    };
+    const std::vector<std::uint32_t> argb = SavePatternPng(png, 8, 4, 0x050709);
+    const auto shown = [&](HTEXTURE tex) { return Shown(tex); };
     const auto write = [&](HTEXTURE tex, std::uint32_t value) {
         std::uint32_t* p = engine->Texture_Lock(tex, false, 0, 0, 1, 1);
         ASSERT_NE(p, nullptr);
