@@ -40,11 +40,11 @@ Game::Game(const std::string& saveFolder, bool packAttached)
       m_packAttached(packAttached),
       m_saveFolder(saveFolder) {}
 
-void Game::PrefetchStartPictures() {
-    // The fonts are the first pictures the game loads, then the GUI's; reading the scripts hands their pictures
-    // to the workers, nothing is loaded.
+void Game::PrefetchStartPictures(bool fromPack) {
+    // The fonts are the first pictures the game loads; reading the scripts hands their pictures to the workers,
+    // nothing is loaded.
     ResourceManager fonts(FONT_RESOURCES_PATH);
-    GameWorld::PrefetchStartPictures();
+    GameWorld::PrefetchStartPictures(fromPack);
 }
 
 bool Game::LoadFonts() {

@@ -103,7 +103,7 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
     // The world's own counter unless the GUI code supplies one.
     m_clickCounter = readers.clickCounter ? readers.clickCounter(1.0f, 5, 3.0f)
                                           : std::make_unique<ClickCounter>(1.0f, 5, 3.0f);
-    m_guiResources = std::make_unique<ResourceManager>(GUI_RESOURCES_PATH, ResourceManager::Prefetch::Add);
+    m_guiResources = std::make_unique<ResourceManager>(GUI_RESOURCES_PATH, ResourceManager::Prefetch::AfterStart);
 
     LuaVM gui(false);
     gui.RunScript("data/gui/gui.lua", fromPack);
@@ -122,11 +122,10 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
         }
     }
     m_intro = ReadPart<gui::IIntro>(state, "Intro", readers.intro, settingsNew);
-    // The GUI pieces load the pictures their descriptions name one after another when they are built (the guide's
-    // pages, the curtains, ...): worker threads decode those first, while the particles load. The workers began
-    // on the GUI's resource script before the window was made (PrefetchStartPictures); the GUI's and the intro's
-    // resources keep what they decoded.
-    PrefetchMoreTextures(engine.get(), GuiPictureFiles(*m_guiResources, state));
+    // The GUI pieces load the pictures their descriptions name when they are built (the guide's pages, the
+    // curtains, ...), but the first frame draws few of them: the workers decode them once it is shown, and each
+    // texture takes its pixels when first drawn. The intro's and the start scene's pictures go first.
+    PrefetchTexturesAfterStart(engine.get(), GuiPictureFiles(*m_guiResources, state));
 
     BuildCursors();
     StartParticles();
@@ -197,9 +196,14 @@ void GameWorld::StartParticles() {
     manager.StopAllEmitters();
 }
 
-void GameWorld::PrefetchStartPictures() {
-    // Reading the script hands its pictures to the workers, after those asked for before; nothing is loaded.
-    ResourceManager resources(GUI_RESOURCES_PATH, ResourceManager::Prefetch::Add);
+void GameWorld::PrefetchStartPictures(bool fromPack) {
+    // Reading a script hands its pictures to the workers; nothing is loaded. The start scene's are drawn by the
+    // first frame; the GUI's mostly later.
+    EngineRef engine;
+    const std::string scenePath = fromPack ? START_SCENE_PATH : engine->Resource_MakePath(START_SCENE_PATH);
+    const std::string sceneResources = SceneResourceName(scenePath);
+    if (!sceneResources.empty()) ResourceManager scene(sceneResources.c_str(), ResourceManager::Prefetch::Add);
+    ResourceManager resources(GUI_RESOURCES_PATH, ResourceManager::Prefetch::AfterStart);
 }
 
 void GameWorld::LoadParts(Font* systemFont, Font* eyeSpyFont, Settings* settings, StringTable* menuStrings) {

@@ -46,9 +46,10 @@ public:
     static constexpr const char* FIRST_SCENE = "Comics/Comics1.scene";
     static constexpr const char* GUI_RESOURCES_PATH = "data/gui/resources.res";
 
-    // Has the workers decode the pictures of the GUI's resource script ahead, before the world is made (the
-    // start-up calls it before the window is made, which takes long and leaves the workers idle otherwise).
-    static void PrefetchStartPictures();
+    // Has the workers decode the start scene's pictures ahead, before the world is made (the start-up calls it
+    // before the window is made, which takes long and leaves the workers idle otherwise), and names the GUI's to
+    // them for after the first frame. `fromPack`: the scene files come from the pack.
+    static void PrefetchStartPictures(bool fromPack);
 
     // Reads "data/gui/resources.res", "data/gui/gui.lua" and "data/scenes/NaviMap.lua" and starts the cursors
     // and the particle system. `fromPack`: data.pak is attached; `settingsNew`: the settings were made fresh.
@@ -84,6 +85,8 @@ public:
     // decoded on the worker threads in the meantime (while the screen fades out); the change then uses it.
     // Logs nothing of the scene file: a scene that cannot be read is left to the change itself.
     void PrepareScene(const std::string& path);
+    // The resource script a scene file names, read without log lines; empty for none or a file that does not read.
+    static std::string SceneResourceName(const std::string& scriptPath);
     const std::string& GetSceneName() const { return m_sceneName; }
     const std::string& GetReturnSceneName() const { return m_returnSceneName; }
     int GetSceneType() const;

@@ -93,12 +93,8 @@ bool GameWorld::ChangeScene(const std::string& path, bool fromPack) {
     return true;
 }
 
-void GameWorld::PrepareScene(const std::string& path) {
-    m_preparedResources.reset();
-    m_preparedResourceName.clear();
-    if (path.empty()) return;
+std::string GameWorld::SceneResourceName(const std::string& scriptPath) {
     // The scene file is read and run as the change will, but without log lines.
-    const std::string scriptPath = ScriptPath(path);
     LuaVM file(false);
     bool ran = false;
     if (scriptPath.front() == '/') {
@@ -113,9 +109,17 @@ void GameWorld::PrepareScene(const std::string& path) {
         }
     }
     const std::unique_ptr<LayerHolder> holder = ran ? ReadSceneFile(file.GetState()) : nullptr;
-    if (!holder || holder->GetResourceName() == "none") return;
-    m_preparedResourceName = holder->GetResourceName();
-    m_preparedResources = std::make_unique<ResourceManager>(m_preparedResourceName.c_str());
+    if (!holder || holder->GetResourceName() == "none") return "";
+    return holder->GetResourceName();
+}
+
+void GameWorld::PrepareScene(const std::string& path) {
+    m_preparedResources.reset();
+    m_preparedResourceName.clear();
+    if (path.empty()) return;
+    m_preparedResourceName = SceneResourceName(ScriptPath(path));
+    if (!m_preparedResourceName.empty())
+        m_preparedResources = std::make_unique<ResourceManager>(m_preparedResourceName.c_str());
 }
 
 void GameWorld::LoadSceneResources() {

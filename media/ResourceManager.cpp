@@ -16,7 +16,8 @@ namespace {
 using DescriptorLists = std::array<std::vector<std::unique_ptr<ResDesc>>, RES_KIND_COUNT>;
 
 void PrefetchNewPictures(const ResourceManager& manager, const DescriptorLists& lists,
-                         const std::array<std::size_t, RES_KIND_COUNT>& known, Engine* engine, bool keepOthers) {
+                         const std::array<std::size_t, RES_KIND_COUNT>& known, Engine* engine,
+                         ResourceManager::Prefetch prefetch) {
     std::vector<std::string> pictures;
     std::set<std::string> seen;
     auto add = [&](const std::string& name) {
@@ -38,10 +39,11 @@ void PrefetchNewPictures(const ResourceManager& manager, const DescriptorLists& 
         for (const std::string& page : Font::PageFiles(static_cast<const RFont*>(fonts[i].get())->filename.c_str()))
             add(page);
     if (pictures.empty()) return;
-    if (keepOthers)
-        PrefetchMoreTextures(engine, pictures);
-    else
-        PrefetchTextures(engine, pictures);
+    switch (prefetch) {
+    case ResourceManager::Prefetch::Replace: PrefetchTextures(engine, pictures); break;
+    case ResourceManager::Prefetch::Add: PrefetchMoreTextures(engine, pictures); break;
+    case ResourceManager::Prefetch::AfterStart: PrefetchTexturesAfterStart(engine, pictures); break;
+    }
 }
 
 } // namespace
@@ -59,7 +61,7 @@ void ResourceManager::ChangeScript(const char* scriptName) {
     RScript::Parse(this, nullptr, scriptName);
     // Forget which scripts were parsed, so that the same script can be read again later.
     m_lists[static_cast<int>(ResKind::Script)].clear();
-    PrefetchNewPictures(*this, m_lists, known, m_engine.get(), m_prefetch == Prefetch::Add);
+    PrefetchNewPictures(*this, m_lists, known, m_engine.get(), m_prefetch);
 }
 
 void ResourceManager::RemoveAll() {

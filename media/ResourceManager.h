@@ -16,9 +16,10 @@ class Sprite;
 class ResourceManager {
 public:
     // How the pictures a script declares are handed to the decoding workers: in place of the pictures being
-    // decoded ahead (a scene's resources: what the last scene wanted and did not take is dropped), or beside them
-    // (the resources read while the game starts, whose pictures the start-up asked for before).
-    enum class Prefetch { Replace, Add };
+    // decoded ahead (a scene's resources: what the last scene wanted and did not take is dropped), beside them
+    // (the resources read while the game starts, whose pictures the start-up asked for before), or beside them
+    // but decoded only once the first frame is shown (the GUI's, which the first frame mostly does not draw).
+    enum class Prefetch { Replace, Add, AfterStart };
 
     // Reads `scriptName` (a null name reads nothing).
     explicit ResourceManager(const char* scriptName, Prefetch prefetch = Prefetch::Replace);

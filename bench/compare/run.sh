@@ -9,8 +9,9 @@
 #     some frames later);
 #   - idle: CPU seconds per second while it shows its still first screen, and its resident memory;
 #   - scene changes (ours only, the peer has no scenes): the time the screen stays frozen for each demo scene
-#     (startup_bench), made at once and made half a fade after it was asked for (as the demo's fades to black
-#     do: the scene's pictures are decoded meanwhile), and the resident memory with the workshop shown.
+#     (startup_bench: the change and the new scene's first frame), made at once and made half a fade after it
+#     was asked for (as the demo's fades to black do: the scene's pictures are decoded meanwhile), and the
+#     resident memory with the workshop shown.
 # Usage: bash bench/compare/run.sh PEER_GAME_FOLDER   (env: BUILD=build folder, ROUNDS=5, IDLE=5 seconds,
 #        SETTLE=1 second)
 # The peer runs as `love PEER_GAME_FOLDER` (Debian package love). The machine should be otherwise quiet: on a

@@ -1,5 +1,6 @@
 // Times the game's start (from the program's entry to the end of the first frame drawn) and its scene changes
-// (loading the scene file, running its script and building its layers, mini-games and panels) on the real engine.
+// (loading the scene file, running its script, building its layers, mini-games and panels, and drawing the new
+// scene's first frame) on the real engine, a second after the start as a player's first change comes.
 // The save files go to a temporary data folder, so the user's own are never touched. Prints the resident memory
 // once the last scene is loaded.
 
@@ -22,6 +23,8 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
+constexpr int SETTLE_FRAMES = 60;
+
 double Millis(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -43,7 +46,7 @@ double StatusMegabytes(const char* key) {
 
 int main(int argc, char** argv) {
     // With --fade each change is announced first and made half a fade later, as the game's fade to black does
-    // (its pictures are decoded meanwhile); the time is still that of the change alone.
+    // (its pictures are decoded meanwhile); the time is still that of the change and the new scene's first frame.
     int first = 1;
     const bool fade = argc > 1 && std::strcmp(argv[1], "--fade") == 0;
     if (fade) ++first;
@@ -74,15 +77,20 @@ int main(int argc, char** argv) {
         engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() {
             const bool quit = FrameCallback();
             // The first frame's picture was drawn by the render callback before this second frame.
-            if (++frames == 2) {
-                firstFrame = Millis(Clock::now() - start);
+            if (++frames == 2) firstFrame = Millis(Clock::now() - start);
+            // A player's first change comes after the intro: the game runs a while first (as it would, it
+            // uploads and decodes what the start left for later meanwhile).
+            if (frames == SETTLE_FRAMES) {
                 for (const std::string& scene : scenes) {
                     if (fade) {
                         game.GetWorld()->PrepareScene("data/scenes/" + scene);
                         std::this_thread::sleep_for(std::chrono::duration<float>(SceneTransition::FADE_DURATION / 2));
                     }
+                    // The screen stays frozen from the change until the new scene's first frame is shown: pictures
+                    // still being decoded or uploaded are waited for there.
                     const Clock::time_point before = Clock::now();
                     game.GetWorld()->ChangeScene("data/scenes/" + scene, game.IsPackAttached());
+                    RenderCallback();
                     changes.push_back(Millis(Clock::now() - before));
                 }
                 residentAfter = StatusMegabytes("VmRSS");

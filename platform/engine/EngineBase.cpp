@@ -33,6 +33,9 @@ namespace {
 
 constexpr std::uint32_t MAX_PICTURE_SIDE = 16384;
 constexpr int MALLOC_ARENAS = 1;
+// Picture workers while the program starts: its main thread then loads libraries and makes the window, work that
+// slows down markedly beside more busy threads; the others join once the first frame is shown.
+constexpr unsigned STARTUP_DECODE_WORKERS = 2;
 // Pack files from this size on are decoded while they are read (on two threads); smaller ones are read first.
 constexpr std::int64_t STREAM_MIN_SIZE = 256 * 1024;
 // What a streamed picture must have in place before its kind is known: a PNG's chunks before its image data.
@@ -309,6 +312,7 @@ bool EngineBase::Resource_AttachPack(const char* filename, const char* password)
     for (const std::string& refused : pack->Refused())
         System_Log("Resource pack %s: refused entry %s", path.c_str(), refused.c_str());
     // Attaching a pack again replaces the earlier copy; a failed attempt above leaves it in place.
+    ResolvePendingPictures(); // textures already made show the files as they were
     Resource_RemovePack(filename);
     if (m_decoder) m_decoder->Cancel(); // pictures read before may now come from this pack
     m_loadedPictures.clear();
@@ -321,6 +325,7 @@ void EngineBase::Resource_RemovePack(const char* filename) {
     if (!filename) return;
     std::string path = filename;
     if (!path.empty() && path.front() != '/') path = m_programFolder + path;
+    ResolvePendingPictures();
     if (m_decoder) m_decoder->Cancel();
     m_loadedPictures.clear();
     std::lock_guard<std::mutex> packLock(g_packMutex);
@@ -328,6 +333,7 @@ void EngineBase::Resource_RemovePack(const char* filename) {
 }
 
 void EngineBase::Resource_RemoveAllPacks() {
+    ResolvePendingPictures();
     if (m_decoder) m_decoder->Cancel();
     m_loadedPictures.clear();
     std::lock_guard<std::mutex> packLock(g_packMutex);
@@ -533,6 +539,10 @@ void PrefetchMoreTextures(Engine* engine, const std::vector<std::string>& filena
     if (auto* base = dynamic_cast<EngineBase*>(engine)) base->Texture_Prefetch(filenames, true);
 }
 
+void PrefetchTexturesAfterStart(Engine* engine, const std::vector<std::string>& filenames) {
+    if (auto* base = dynamic_cast<EngineBase*>(engine)) base->Texture_PrefetchAfterStart(filenames);
+}
+
 void* LoadResourceQuietly(Engine* engine, const std::string& filename, std::uint32_t* size) {
     *size = 0;
     auto* base = dynamic_cast<EngineBase*>(engine);
@@ -543,8 +553,6 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, boo
     if (!m_decoder) {
         // The image decoders initialise themselves on first use, which is not safe from two threads at once.
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        const unsigned cores = std::thread::hardware_concurrency();
-        const unsigned workers = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
         m_decoder = std::make_unique<TextureDecoder>(
             [this](const std::string& name, TextureData& out) {
                 const StreamedLoad streamed = LoadStreamed(name, out);
@@ -555,14 +563,91 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, boo
                 std::free(bytes);
                 return ok;
             },
-            workers);
+            m_startupOver ? DecodeWorkers() : std::min(DecodeWorkers(), STARTUP_DECODE_WORKERS));
     }
-    // A picture already loaded is shared by its next load: nothing to decode.
+    // A picture already loaded is shared by its next load: nothing to decode, unless its decode is still to come.
     std::vector<std::string> wanted;
     for (const std::string& name : filenames)
-        if (!m_loadedPictures.count(name)) wanted.push_back(name);
+        if (!m_loadedPictures.count(name) || m_pendingPictures.count(name)) wanted.push_back(name);
     if (keepBatch) m_decoder->Add(wanted);
     else m_decoder->Start(wanted);
+}
+
+unsigned EngineBase::DecodeWorkers() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
+}
+
+void EngineBase::EndStartup() {
+    m_startupOver = true;
+    if (m_decoder) {
+        m_decoder->SetWorkerCount(DecodeWorkers());
+        m_decoder->ReleaseHeld();
+    }
+}
+
+void EngineBase::Texture_PrefetchAfterStart(const std::vector<std::string>& filenames) {
+    if (m_startupOver) {
+        Texture_Prefetch(filenames, true);
+        return;
+    }
+    Texture_Prefetch({}, true); // makes the decoder
+    std::vector<std::string> wanted;
+    for (const std::string& name : filenames)
+        if (!m_loadedPictures.count(name) || m_pendingPictures.count(name)) wanted.push_back(name);
+    m_decoder->AddHeld(wanted);
+}
+
+bool EngineBase::PictureSize(const std::string& filename, int& width, int& height) {
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    constexpr std::size_t HEAD = 24; // signature, IHDR length and type, width, height
+    unsigned char head[HEAD];
+    bool read = false, found = false;
+    for (const auto& pack : AttachedPacks()) {
+        if (pack->FileSize(filename) < 0) continue;
+        // The first pack that has the name decides, as for the load.
+        found = true;
+        read = pack->ReadPrefix(filename, head, HEAD);
+        break;
+    }
+    if (!found) {
+        const std::string path = DiskPath(filename.c_str());
+        if (path.empty()) return false;
+        std::ifstream in(path, std::ios::binary);
+        read = in && in.read(reinterpret_cast<char*>(head), HEAD);
+    }
+    if (!read || std::memcmp(head, SIGNATURE, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto word = [&](std::size_t at) {
+        return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
+               (std::uint32_t{head[at + 2]} << 8) | head[at + 3];
+    };
+    const std::uint32_t w = word(16), h = word(20);
+    if (w == 0 || h == 0 || w > MAX_PICTURE_SIDE || h > MAX_PICTURE_SIDE) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+void EngineBase::MakePendingPixels(const std::string& filename, TextureData& out) {
+    TextureData data;
+    bool ok = m_decoder && m_decoder->Take(filename, data);
+    if (!ok) ok = LoadStreamed(filename, data) == StreamedLoad::Decoded;
+    if (!ok) {
+        std::uint32_t len = 0;
+        void* bytes = Resource_Load(filename.c_str(), &len);
+        if (bytes) {
+            ok = DecodeImage(bytes, len, data);
+            Resource_Free(bytes);
+        }
+    }
+    const std::size_t count = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
+    if (ok && data.width == out.width && data.height == out.height && data.pixels.size() == count) {
+        out.pixels = std::move(data.pixels);
+        return;
+    }
+    // Its header was read when the texture was made: the file changed or its data is damaged.
+    System_Log("Can't decode the picture %s; it shows transparent", filename.c_str());
+    out.pixels.assign(count, 0u);
 }
 
 HTEXTURE EngineBase::Texture_Create(int width, int height) {
@@ -595,6 +680,30 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
     // The same file again (a scene's background that is also a page of the guide): the same pixels, shared.
     if (size == 0) {
         if (const HTEXTURE shared = ShareLoadedPicture(filename)) return shared;
+    }
+    // A picture the workers have in hand (queued, held or decoding) need not be waited for: the texture takes its
+    // size from the file's header now and its pixels when they are first drawn or read.
+    int width = 0, height = 0;
+    if (size == 0 && m_decoder && DefersDecoding() && m_decoder->Claim(filename) &&
+        PictureSize(filename, width, height)) {
+        const HTEXTURE id = m_nextTexture++;
+        TextureData& t = m_textures[id];
+        t.width = width;
+        t.height = height;
+        const std::string name = filename;
+        m_pendingPictures.insert(name);
+        PendingPixels pixels{[this, name] { return !m_decoder || m_decoder->IsSettled(name); },
+                             [this, name](TextureData& out) {
+                                 m_pendingPictures.erase(name);
+                                 MakePendingPixels(name, out);
+                             },
+                             [this, name] {
+                                 m_pendingPictures.erase(name);
+                                 if (m_decoder) m_decoder->Forget(name);
+                             }};
+        OnTextureDeferred(id, t, std::move(pixels));
+        m_loadedPictures.emplace(filename, id);
+        return id;
     }
     TextureData data;
     bool ok = false;

@@ -3,28 +3,18 @@
 // random numbers, resources (packs, then disk), CPU copies of textures, and the sound mixer.
 
 #include "Engine.h"
+#include "TextureData.h"
 
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 class AudioMixer;
 class ResourcePack;
 class TextureDecoder;
-
-// The CPU copy of a texture: pixels are 32-bit words whose bytes are B, G, R, A (0xAARRGGBB on little endian).
-struct TextureData {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-    bool isTarget = false; // the colour buffer of a render target
-    // The open lock, if any.
-    bool locked = false;
-    bool lockReadOnly = true;
-    int lockLeft = 0, lockTop = 0, lockWidth = 0, lockHeight = 0;
-};
 
 class EngineBase : public Engine {
 public:
@@ -92,6 +82,9 @@ public:
     // never loaded are dropped when the next batch comes or the packs change. With `keepBatch` the pictures join
     // the current batch instead of replacing it.
     void Texture_Prefetch(const std::vector<std::string>& filenames, bool keepBatch = false);
+    // Adds pictures wanted only once the start-up is over: no worker decodes them before the first frame is shown
+    // (a load of one before then decodes it itself, or, where the engine can, when it is first drawn).
+    void Texture_PrefetchAfterStart(const std::vector<std::string>& filenames);
 
     // Resource_Load without log lines: null on any failure. Safe on any thread.
     void* Resource_LoadQuietly(const std::string& filename, std::uint32_t* size) { return ReadQuietly(filename, size); }
@@ -122,9 +115,19 @@ protected:
         data.pixels = sourceData.pixels;
         return true;
     }
+    // Whether Texture_Load may hand out a picture whose decode is still to come (OnTextureDeferred then gets its
+    // pixels to make when they are first needed). The engine calls ResolvePendingPictures when the files could
+    // change.
+    virtual bool DefersDecoding() const { return false; }
+    virtual void OnTextureDeferred(HTEXTURE /*tex*/, TextureData& /*data*/, PendingPixels /*pixels*/) {}
+    // Makes the pixels of every texture whose decode was put off (the packs are about to change).
+    virtual void ResolvePendingPictures() {}
     // Whether a new render target gets a CPU copy of its pixels at once; an engine that reads a target's pixels
     // back when it is locked needs none until then.
     virtual bool TargetsStartWithCpuPixels() const { return true; }
+
+    // The start-up is over (the first frame is shown): the picture workers may use every core they are given.
+    void EndStartup();
 
     HTEXTURE NewTexture(int width, int height, bool isTarget);
     TextureData* FindTexture(HTEXTURE tex);
@@ -156,6 +159,14 @@ private:
     void ForgetLoadedPicture(HTEXTURE tex);
     // Resource_Load without log lines (for pictures decoded ahead): null on any failure.
     void* ReadQuietly(const std::string& filename, std::uint32_t* size);
+    // The decoder's picture of `filename`, or the engine's own load of it, for a texture made without its pixels:
+    // fills `out` (of the size the file's header gave), transparent black when the file no longer decodes to it.
+    void MakePendingPixels(const std::string& filename, TextureData& out);
+    // Reads `filename`'s size from its PNG header (the packs, then the disk, without log lines); false when it
+    // is not a PNG or not a usable one.
+    bool PictureSize(const std::string& filename, int& width, int& height);
+    // How many picture workers the machine's cores allow once the start-up is over.
+    static unsigned DecodeWorkers();
 
     int m_refCount = 1;
     std::vector<std::string> m_logLines;
@@ -170,7 +181,10 @@ private:
     // Picture files loaded by name, with the texture holding their pixels as loaded: a second load of the same
     // name shares it. Forgotten when that texture is written or freed, and when the packs change.
     std::map<std::string, HTEXTURE> m_loadedPictures;
+    // Files of textures whose decode is still to come (see OnTextureDeferred).
+    std::set<std::string> m_pendingPictures;
     HTEXTURE m_nextTexture = 1;
+    bool m_startupOver = false;
     // Declared last: its workers end before anything else goes.
     std::unique_ptr<TextureDecoder> m_decoder;
 };

@@ -518,7 +518,8 @@ bool GlRenderer::ReadTexture(HTEXTURE tex, TextureData& data) {
     const auto alias = m_aliases.find(tex);
     auto it = m_textures.find(alias == m_aliases.end() ? tex : alias->second);
     if (!m_ready || it == m_textures.end() || it->second.ownedByTarget) return false;
-    const GlTexture& t = it->second;
+    GlTexture& t = it->second;
+    MakePending(t);
     if (t.waiting) {
         if (t.waiting->width != data.width || t.waiting->height != data.height) return false;
         data.pixels = t.waiting->pixels;

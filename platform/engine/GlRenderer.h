@@ -9,6 +9,7 @@
 
 #include "Engine.h"
 #include "GlProgram.h"
+#include "TextureData.h"
 
 #include <chrono>
 #include <cstdint>
@@ -18,7 +19,6 @@
 #include <unordered_map>
 #include <vector>
 
-struct TextureData;
 
 class GlRenderer {
 public:
@@ -39,6 +39,11 @@ public:
     // or earlier through UploadWaitingTextures, whichever comes first. Start-up and scene changes make many
     // textures that are not drawn in their first frame; the software rasterizers spend milliseconds on each.
     void UploadTextureLater(HTEXTURE tex, TextureData& data);
+    // The same for a picture whose pixels are still to be made (decoded): they are made when the texture is
+    // first drawn or read, or through UploadWaitingTextures once they are ready.
+    void UploadTextureLater(HTEXTURE tex, int width, int height, PendingPixels pixels);
+    // Makes the pixels of every texture that waits for them (not uploaded yet).
+    void MakePendingPixels();
     // Uploads waiting textures, oldest first: at least one, then more until `until`. True when some still wait.
     bool UploadWaitingTextures(std::chrono::steady_clock::time_point until);
     std::size_t WaitingTextureCount() const { return m_waitingCount; }
@@ -112,6 +117,7 @@ private:
         bool ownedByTarget = false;
         bool opaque = false; // every pixel's alpha is full (false for targets: their pixels are not known)
         std::unique_ptr<TextureData> waiting; // pixels not yet uploaded (UploadTextureLater)
+        PendingPixels pending;                // how to make the waiting pixels, while they are still to make
     };
     struct GlTarget {
         unsigned framebuffer = 0;
@@ -138,6 +144,7 @@ private:
     // Puts pixels into the GL texture of `t` (made, or taken from the spares, when it has none).
     void WritePixels(GlTexture& t, const TextureData& data);
     void UploadWaiting(GlTexture& t);
+    static void MakePending(GlTexture& t);
     void DropWaiting(GlTexture& t);
     bool EnsureTarget();
     void Prepare(Primitive primitive, GlTexture* texture, int blend, int vertices);

@@ -51,13 +51,44 @@ void GlRenderer::UploadTextureLater(HTEXTURE tex, TextureData& data) {
     std::vector<std::uint32_t>().swap(data.pixels);
 }
 
+void GlRenderer::UploadTextureLater(HTEXTURE tex, int width, int height, PendingPixels pixels) {
+    if (!m_ready || width <= 0 || height <= 0) {
+        if (pixels.drop) pixels.drop();
+        return;
+    }
+    Unshare(tex);
+    if (m_lastHandle == tex) m_lastHandle = 0;
+    GlTexture& t = m_textures[tex];
+    if (t.waiting) DropWaiting(t);
+    t.waiting = std::make_unique<TextureData>();
+    ++m_waitingCount;
+    m_waitingOrder.push_back(tex);
+    t.waiting->width = width;
+    t.waiting->height = height;
+    t.pending = std::move(pixels);
+}
+
+void GlRenderer::MakePending(GlTexture& t) {
+    if (!t.waiting || !t.pending.make) return;
+    const PendingPixels pending = std::move(t.pending);
+    t.pending = {};
+    pending.make(*t.waiting);
+}
+
+void GlRenderer::MakePendingPixels() {
+    for (auto& [handle, texture] : m_textures) MakePending(texture);
+}
+
 void GlRenderer::UploadWaiting(GlTexture& t) {
+    MakePending(t);
     const std::unique_ptr<TextureData> waiting = std::move(t.waiting);
     --m_waitingCount;
     WritePixels(t, *waiting);
 }
 
 void GlRenderer::DropWaiting(GlTexture& t) {
+    if (t.pending.make && t.pending.drop) t.pending.drop();
+    t.pending = {};
     if (!t.waiting) return;
     t.waiting.reset();
     --m_waitingCount;
@@ -65,15 +96,22 @@ void GlRenderer::DropWaiting(GlTexture& t) {
 
 bool GlRenderer::UploadWaitingTextures(std::chrono::steady_clock::time_point until) {
     bool first = true;
+    // Pictures still being decoded are passed over (their turn comes in a later frame), each once per call.
+    std::deque<HTEXTURE> notReady;
     while (m_waitingCount > 0 && !m_waitingOrder.empty() && (first || std::chrono::steady_clock::now() < until)) {
         const HTEXTURE tex = m_waitingOrder.front();
         m_waitingOrder.pop_front();
         auto it = m_textures.find(tex);
         // Freed, or uploaded by its first use, since it was queued.
         if (it == m_textures.end() || !it->second.waiting) continue;
+        if (it->second.pending.make && it->second.pending.ready && !it->second.pending.ready()) {
+            notReady.push_back(tex);
+            continue;
+        }
         UploadWaiting(it->second);
         first = false;
     }
+    m_waitingOrder.insert(m_waitingOrder.begin(), notReady.begin(), notReady.end());
     if (m_waitingCount == 0) m_waitingOrder.clear();
     return m_waitingCount > 0;
 }

@@ -280,24 +280,64 @@ bool ReadWhole(zip* archive, std::uint64_t index, std::uint64_t size, std::uint8
 
 } // namespace
 
-bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why, std::atomic<std::size_t>* ready) {
-    zip* handle = nullptr;
-    {
-        std::unique_lock<std::mutex> lock(m_handleMutex);
-        m_handleFreed.wait(lock, [this] { return !m_freeHandles.empty(); });
-        handle = m_freeHandles.back();
-        m_freeHandles.pop_back();
-    }
-    std::string reason;
-    auto* out = static_cast<std::uint8_t*>(dst);
-    const bool ok = entry.decryptHere && m_haveKeys ? ReadAndDecrypt(handle, entry, out, reason, ready)
-                                                    : ReadWhole(handle, entry.index, entry.size, out, reason, ready);
+zip* ResourcePack::TakeHandle() {
+    std::unique_lock<std::mutex> lock(m_handleMutex);
+    m_handleFreed.wait(lock, [this] { return !m_freeHandles.empty(); });
+    zip* handle = m_freeHandles.back();
+    m_freeHandles.pop_back();
+    return handle;
+}
+
+void ResourcePack::ReturnHandle(zip* handle) {
     {
         std::lock_guard<std::mutex> lock(m_handleMutex);
         m_freeHandles.push_back(handle);
     }
     m_handleFreed.notify_one();
+}
+
+bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why, std::atomic<std::size_t>* ready) {
+    zip* handle = TakeHandle();
+    std::string reason;
+    auto* out = static_cast<std::uint8_t*>(dst);
+    const bool ok = entry.decryptHere && m_haveKeys ? ReadAndDecrypt(handle, entry, out, reason, ready)
+                                                    : ReadWhole(handle, entry.index, entry.size, out, reason, ready);
+    ReturnHandle(handle);
     if (!ok && why) *why = std::move(reason);
+    return ok;
+}
+
+bool ResourcePack::ReadPrefix(const std::string& name, void* dst, std::size_t count) {
+    const Entry* entry = Find(name);
+    if (!entry || entry->size < count) return false;
+    zip* handle = TakeHandle();
+    auto* out = static_cast<std::uint8_t*>(dst);
+    const bool decryptHere = entry->decryptHere && m_haveKeys;
+    zip_file_t* file = zip_fopen_index(handle, entry->index, decryptHere ? ZIP_FL_ENCRYPTED : 0);
+    bool ok = file != nullptr;
+    if (ok && decryptHere) {
+        const z_crc_t* table = get_crc_table();
+        CipherKeys keys{m_keys[0], m_keys[1], m_keys[2]};
+        std::uint8_t header[CRYPT_HEADER_SIZE];
+        ok = zip_fread(file, header, CRYPT_HEADER_SIZE) == static_cast<zip_int64_t>(CRYPT_HEADER_SIZE);
+        if (ok) {
+            keys.Decrypt(header, CRYPT_HEADER_SIZE, table);
+            const std::uint8_t check = header[CRYPT_HEADER_SIZE - 1];
+            ok = check == static_cast<std::uint8_t>(entry->crc >> 24) || check == entry->timeCheck;
+        }
+        ok = ok && zip_fread(file, out, count) == static_cast<zip_int64_t>(count);
+        if (ok) keys.Decrypt(out, count, table);
+    } else if (ok) {
+        std::size_t total = 0;
+        while (total < count) {
+            const zip_int64_t n = zip_fread(file, out + total, count - total);
+            if (n <= 0) break;
+            total += static_cast<std::size_t>(n);
+        }
+        ok = total == count;
+    }
+    if (file) zip_fclose(file);
+    ReturnHandle(handle);
     return ok;
 }
 

@@ -50,6 +50,9 @@ public:
     // whole is only known intact once this returns true.
     bool ReadInto(const std::string& name, void* dst, std::size_t size, std::string* why = nullptr,
                   std::atomic<std::size_t>* ready = nullptr);
+    // The first `count` bytes of the named file into dst, unchecked (the file's checksum covers the whole): for
+    // a look at its header. False when the pack has no such file, it is shorter, or the read fails.
+    bool ReadPrefix(const std::string& name, void* dst, std::size_t count);
     // The whole file into out; false as for ReadInto.
     bool Read(const std::string& name, std::vector<std::uint8_t>& out, std::string* why = nullptr);
 
@@ -72,6 +75,9 @@ private:
     const Entry* Find(const std::string& name) const;
     // Reads through a free handle, waiting for one if every handle is in use.
     bool ReadEntry(const Entry& entry, void* dst, std::string* why, std::atomic<std::size_t>* ready = nullptr);
+    // A free handle (waiting for one if every handle is in use), and giving it back.
+    zip* TakeHandle();
+    void ReturnHandle(zip* handle);
     // Reads a decryptHere entry's raw bytes through `handle` and decrypts them into dst, block by block.
     bool ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why,
                         std::atomic<std::size_t>* ready) const;

@@ -44,6 +44,10 @@ constexpr int TRIM_THRESHOLD_BYTES = 64 << 20;
 constexpr int TOP_PAD_BYTES = 16 << 20;
 constexpr int MMAP_THRESHOLD_BYTES = 16 << 20;
 constexpr std::size_t STARTUP_HEAP_BYTES = std::size_t{256} << 20;
+// Free memory the heap keeps at its top once the start-up is over: the pictures decoded after the first frame
+// (the GUI's) and the next scenes' reuse what the start-up touched, and handing it back at once made the next
+// full-screen texture fault it in again (a third of a scene change). Resident memory stays the same.
+constexpr std::size_t TRIM_AFTER_START_BYTES = STARTUP_HEAP_BYTES;
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
@@ -111,9 +115,9 @@ SdlEngine::SdlEngine() : m_start(Clock::now()), m_lastFrame(m_start), m_fpsStamp
     mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
     mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD_BYTES);
     mallopt(M_TOP_PAD, TOP_PAD_BYTES);
-    // What the game loads until its first frame lands in a heap of huge pages (the usual trimming comes back
-    // after that frame).
-    os::StartupHeap::Reserve(STARTUP_HEAP_BYTES, TRIM_THRESHOLD_BYTES, TOP_PAD_BYTES);
+    // What the game loads until its first frame lands in a heap of huge pages (trimming comes back after that
+    // frame).
+    os::StartupHeap::Reserve(STARTUP_HEAP_BYTES, TRIM_AFTER_START_BYTES, TOP_PAD_BYTES);
 }
 
 SdlEngine::~SdlEngine() { System_Shutdown(); }
@@ -611,6 +615,7 @@ void SdlEngine::Present() {
     if (!m_presented) {
         m_presented = true;
         os::StartupHeap::End();
+        EndStartup();
     }
 }
 
@@ -722,6 +727,17 @@ void SdlEngine::OnTextureChanged(HTEXTURE tex, TextureData& data) {
         m_renderer->UploadTexture(tex, data);
     else
         m_renderer->UploadTextureLater(tex, data);
+}
+
+// A picture still being decoded: its pixels are made when it is first drawn or read, or in a frame's spare time
+// once the workers have them.
+void SdlEngine::OnTextureDeferred(HTEXTURE tex, TextureData& data, PendingPixels pixels) {
+    m_textures.insert(tex);
+    m_renderer->UploadTextureLater(tex, data.width, data.height, std::move(pixels));
+}
+
+void SdlEngine::ResolvePendingPictures() {
+    if (m_renderer) m_renderer->MakePendingPixels();
 }
 
 // The new handle draws from the source's GL texture; it keeps no CPU copy until it is locked.

@@ -82,6 +82,9 @@ protected:
     void OnTextureRead(HTEXTURE tex, TextureData& data) override;
     // A target's pixels live in its framebuffer; a lock reads them back.
     bool TargetsStartWithCpuPixels() const override { return false; }
+    bool DefersDecoding() const override { return m_renderer != nullptr; }
+    void OnTextureDeferred(HTEXTURE tex, TextureData& data, PendingPixels pixels) override;
+    void ResolvePendingPictures() override;
     bool OnTextureShared(HTEXTURE tex, HTEXTURE source, const TextureData& sourceData, TextureData& data) override;
     void OnStateChanged(int state) override;
 

@@ -32,11 +32,29 @@ public:
     TextureDecoder(const TextureDecoder&) = delete;
     TextureDecoder& operator=(const TextureDecoder&) = delete;
 
-    // Replaces the batch: pictures of the previous one not yet taken are dropped.
+    // Adds workers until there are `workers` (never fewer than now).
+    void SetWorkerCount(unsigned workers);
+    unsigned WorkerCount() const { return static_cast<unsigned>(m_workers.size()); }
+
+    // Replaces the batch: pictures of the previous one not yet taken are dropped, but for claimed ones, which
+    // keep their place after the new names (or stay held).
     void Start(const std::vector<std::string>& names);
     // Adds names to the batch ahead of the ones still waiting, in their order: they are wanted sooner. A name the
     // batch already holds and no worker has begun moves forward; one begun or finished is not read twice.
     void Add(const std::vector<std::string>& names);
+    // Adds names that no worker begins before ReleaseHeld (after it, the same as Add): pictures wanted only
+    // after the start-up. A load of one before then decodes it itself.
+    void AddHeld(const std::vector<std::string>& names);
+    // Hands the held names to the workers, after those waiting; names added held from now on are not held.
+    void ReleaseHeld();
+    // Marks the batch's picture `name` as wanted by a texture made without its pixels (which a later Take gives
+    // it): a new batch keeps it. False when the batch does not hold the name or its decode failed.
+    bool Claim(const std::string& name);
+    // Drops `name` from the batch (its claiming texture is gone).
+    void Forget(const std::string& name);
+    // Whether Take(name) would return without waiting for a worker: the picture is decoded, failed, or not in the
+    // batch. False while it waits in the queue, is held or is being decoded.
+    bool IsSettled(const std::string& name);
     // Drops the batch (the files it read may have changed, e.g. a pack was attached or removed).
     void Cancel();
     // The decoded picture of `name` when a worker has it or is making it (this then waits for it): true and `out`
@@ -48,6 +66,8 @@ private:
     enum class State { Queued, Working, Decoded, Failed };
     struct Item {
         State state = State::Queued;
+        bool claimed = false;
+        bool held = false;
         TextureData data;
     };
 
@@ -61,6 +81,8 @@ private:
     std::map<std::string, std::shared_ptr<Item>> m_items;
     std::vector<std::string> m_queue; // names in the order they are wanted
     std::size_t m_next = 0;           // the next queue entry a worker takes
+    std::vector<std::string> m_held;  // names no worker takes before ReleaseHeld, in their order
+    bool m_holding = true;
     bool m_stop = false;
     std::vector<std::thread> m_workers;
 };

@@ -265,6 +265,21 @@ TEST_F(ResourcePackTest, StoredEncryptedFilesReadByteExactAndDamageIsCaught) {
         ASSERT_TRUE(pack.ReadInto("data/big.png", out.data(), out.size(), &why, &ready)) << why;
         EXPECT_EQ(out, picture);
         EXPECT_EQ(ready.load(), picture.size());
+        // A look at the first bytes only (a picture's header), here and in a compressed file of the same pack.
+        char head[24];
+        ASSERT_TRUE(pack.ReadPrefix("data/big.png", head, sizeof head));
+        EXPECT_EQ(std::string(head, sizeof head), picture.substr(0, sizeof head));
+        EXPECT_FALSE(pack.ReadPrefix("data/small.jpg", head, sizeof head)) << "shorter than asked for";
+        EXPECT_FALSE(pack.ReadPrefix("data/missing.png", head, 1));
+    }
+    {
+        ResourcePack pack(pak, "secret7");
+        ASSERT_TRUE(pack.IsOpen()) << pack.Error();
+        char head[8];
+        ASSERT_TRUE(pack.ReadPrefix("data/sounds/bytes.bin", head, sizeof head));
+        EXPECT_EQ(std::string(head, sizeof head), AllBytes().substr(0, sizeof head));
+        ResourcePack wrong(pak, "secret8");
+        EXPECT_FALSE(wrong.ReadPrefix("data/sounds/bytes.bin", head, sizeof head));
     }
     ASSERT_TRUE(engine->Resource_AttachPack("stored.pak", "secret7"));
     EXPECT_EQ(Load("data/small.jpg"), "tiny");

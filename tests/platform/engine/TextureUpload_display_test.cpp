@@ -10,8 +10,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,14 +30,18 @@ class TextureUploadTest : public DisplayEngineTest {
 protected:
     void SetUp() override { StartEngine("upload test"); }
 
-    // A picture file of w x h 0xAARRGGBB pixels, loaded as a texture.
-    HTEXTURE LoadPicture(const std::string& name, int w, int h, std::vector<std::uint32_t> argb) {
+    // Writes a picture file of w x h 0xAARRGGBB pixels below the test's folder; its path.
+    std::string SavePicture(const std::string& name, int w, int h, std::vector<std::uint32_t> argb) {
         SDL_Surface* surface =
             SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
         const std::string png = m_dir.Str() + "/" + name;
         EXPECT_EQ(IMG_SavePNG(surface, png.c_str()), 0);
         SDL_FreeSurface(surface);
-        return engine->Texture_Load(png.c_str());
+        return png;
+    }
+    // The same, loaded as a texture.
+    HTEXTURE LoadPicture(const std::string& name, int w, int h, std::vector<std::uint32_t> argb) {
+        return engine->Texture_Load(SavePicture(name, w, h, std::move(argb)).c_str());
     }
 
     // The target's pixels after `draw` ran in a scene on it cleared to `background`.
@@ -103,6 +110,70 @@ TEST_F(TextureUploadTest, PicturesGoUpWhenFirstDrawnReadOrBetweenFrames) {
     engine->System_Shutdown();
     EXPECT_EQ(engine->GetTextureData(waiting)->pixels, OPAQUE);
     ASSERT_TRUE(engine->System_Initiate());
+}
+
+// A picture the workers have in hand is not waited for when it is loaded: the texture has its size at once and its
+// pixels when it is first drawn or read, the same pixels as an ordinary load. A file that no longer decodes then
+// shows transparent with a log line, and attaching a pack first makes the pixels of the files as they were loaded.
+TEST_F(TextureUploadTest, PicturesStillDecodingAreLoadedAtOnceAndMadeWhenFirstNeeded) {
+    engine->SetProgramFolder(m_dir.Str());
+    std::filesystem::create_directories(m_dir.Str() + "/pics");
+    std::vector<std::uint32_t> reversed = OPAQUE;
+    std::reverse(reversed.begin(), reversed.end());
+    SavePicture("pics/ahead.png", 2, 2, OPAQUE);
+    SavePicture("pics/held.png", 2, 2, reversed);
+    SavePicture("pics/swap.png", 2, 2, OPAQUE);
+    // A PNG whose header reads but whose image data is cut short.
+    const std::string broken = SavePicture("pics/broken.png", 2, 2, OPAQUE);
+    std::filesystem::resize_file(broken, 40);
+    // Held pictures are decoded only once the first frame is shown: before it, every load of one is deferred.
+    engine->Texture_Prefetch({"pics/ahead.png"});
+    engine->Texture_PrefetchAfterStart({"pics/held.png", "pics/broken.png", "pics/swap.png"});
+
+    const HTEXTURE ahead = engine->Texture_Load("pics/ahead.png");
+    const HTEXTURE held = engine->Texture_Load("pics/held.png");
+    const HTEXTURE bad = engine->Texture_Load("pics/broken.png");
+    const HTEXTURE swap = engine->Texture_Load("pics/swap.png");
+    ASSERT_TRUE(ahead && held && bad && swap);
+    for (HTEXTURE tex : {ahead, held, bad, swap}) {
+        EXPECT_EQ(engine->Texture_GetWidth(tex), 2);
+        EXPECT_EQ(engine->Texture_GetHeight(tex), 2);
+        EXPECT_TRUE(engine->GetTextureData(tex)->pixels.empty());
+    }
+    EXPECT_EQ(engine->Texture_Load("pics/missing.png"), 0u) << "a file that is not there still fails at once";
+
+    // Attaching a pack that has another swap.png: the texture keeps the picture it was loaded from.
+    std::filesystem::create_directories(m_dir.Str() + "/packed/pics");
+    std::filesystem::copy_file(m_dir.Str() + "/pics/held.png", m_dir.Str() + "/packed/pics/swap.png");
+    ASSERT_EQ(std::system((std::string(TOOLS_BINARY_DIR "/pack/packtool --password pw ") + m_dir.Str() +
+                           "/packed " + m_dir.Str() + "/data.pak")
+                              .c_str()),
+              0);
+    engine->ClearLog();
+    ASSERT_TRUE(engine->Resource_AttachPack("data.pak", "pw"));
+
+    const HTARGET target = engine->Target_Create(2, 2, false);
+    ASSERT_NE(target, 0u);
+    for (const auto& [tex, pixels] : std::vector<std::pair<HTEXTURE, std::vector<std::uint32_t>>>{
+             {ahead, OPAQUE}, {held, reversed}, {swap, OPAQUE}, {bad, std::vector<std::uint32_t>(4, 0u)}}) {
+        const Quad q = MakeQuad(0, 0, 2, 2, tex);
+        EXPECT_EQ(Drawn(target, 0, [&] { engine->Gfx_RenderQuad(&q); }), pixels);
+    }
+    EXPECT_EQ(engine->LogLines().back(), "Can't decode the picture pics/broken.png; it shows transparent");
+    const std::uint32_t* p = engine->Texture_Lock(held, true);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::vector<std::uint32_t>(p, p + 4), reversed);
+    engine->Texture_Unlock(held);
+
+    // Loaded again while its decode is still to come: the second handle shows the same picture.
+    SavePicture("pics/twice.png", 2, 2, reversed);
+    engine->Texture_Prefetch({"pics/twice.png"});
+    const HTEXTURE first = engine->Texture_Load("pics/twice.png");
+    const HTEXTURE second = engine->Texture_Load("pics/twice.png");
+    ASSERT_TRUE(first && second);
+    engine->Texture_Free(first);
+    const Quad q = MakeQuad(0, 0, 2, 2, second);
+    EXPECT_EQ(Drawn(target, 0, [&] { engine->Gfx_RenderQuad(&q); }), reversed);
 }
 
 // Every case is drawn over the same background and compared with what alpha blending gives.
