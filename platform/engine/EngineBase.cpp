@@ -32,6 +32,7 @@ void hgeForgetInstance(Engine* engine); // EngineFactory.cpp
 namespace {
 
 constexpr std::uint32_t MAX_PICTURE_SIDE = 16384;
+constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr int MALLOC_ARENAS = 1;
 // Picture workers while the program starts: its main thread then loads libraries and makes the window, work that
 // slows down markedly beside more busy threads; the others join once the first frame is shown.
@@ -49,8 +50,8 @@ std::mutex g_packMutex;
 // colour-space chunk (libpng would correct gamma or colours, SDL_image does not). Reads the chunk headers up to
 // the first image data.
 bool DecodesAlikeWithLibpng(const unsigned char* bytes, std::size_t size) {
-    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 33 || std::memcmp(bytes, SIGNATURE, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0) return false;
+    if (size < 33 || std::memcmp(bytes, PNG_SIGNATURE, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return false;
     if (bytes[24] > 8) return false; // 16-bit samples: SDL_image keeps the high byte, libpng rounds
     std::size_t pos = 8;
     while (pos + 8 <= size) {
@@ -565,12 +566,16 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, boo
             },
             m_startupOver ? DecodeWorkers() : std::min(DecodeWorkers(), STARTUP_DECODE_WORKERS));
     }
+    if (keepBatch) m_decoder->Add(StillToDecode(filenames));
+    else m_decoder->Start(StillToDecode(filenames));
+}
+
+std::vector<std::string> EngineBase::StillToDecode(const std::vector<std::string>& filenames) const {
     // A picture already loaded is shared by its next load: nothing to decode, unless its decode is still to come.
     std::vector<std::string> wanted;
     for (const std::string& name : filenames)
         if (!m_loadedPictures.count(name) || m_pendingPictures.count(name)) wanted.push_back(name);
-    if (keepBatch) m_decoder->Add(wanted);
-    else m_decoder->Start(wanted);
+    return wanted;
 }
 
 unsigned EngineBase::DecodeWorkers() {
@@ -592,14 +597,10 @@ void EngineBase::Texture_PrefetchAfterStart(const std::vector<std::string>& file
         return;
     }
     Texture_Prefetch({}, true); // makes the decoder
-    std::vector<std::string> wanted;
-    for (const std::string& name : filenames)
-        if (!m_loadedPictures.count(name) || m_pendingPictures.count(name)) wanted.push_back(name);
-    m_decoder->AddHeld(wanted);
+    m_decoder->AddHeld(StillToDecode(filenames));
 }
 
 bool EngineBase::PictureSize(const std::string& filename, int& width, int& height) {
-    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     constexpr std::size_t HEAD = 24; // signature, IHDR length and type, width, height
     unsigned char head[HEAD];
     bool read = false, found = false;
@@ -616,7 +617,7 @@ bool EngineBase::PictureSize(const std::string& filename, int& width, int& heigh
         std::ifstream in(path, std::ios::binary);
         read = in && in.read(reinterpret_cast<char*>(head), HEAD);
     }
-    if (!read || std::memcmp(head, SIGNATURE, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    if (!read || std::memcmp(head, PNG_SIGNATURE, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
     auto word = [&](std::size_t at) {
         return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
                (std::uint32_t{head[at + 2]} << 8) | head[at + 3];

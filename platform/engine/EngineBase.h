@@ -165,6 +165,8 @@ private:
     // Reads `filename`'s size from its PNG header (the packs, then the disk, without log lines); false when it
     // is not a PNG or not a usable one.
     bool PictureSize(const std::string& filename, int& width, int& height);
+    // The names of `filenames` whose pictures a load would not share ready-made (see Texture_Prefetch).
+    std::vector<std::string> StillToDecode(const std::vector<std::string>& filenames) const;
     // How many picture workers the machine's cores allow once the start-up is over.
     static unsigned DecodeWorkers();
 
