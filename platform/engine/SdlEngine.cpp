@@ -44,6 +44,10 @@ constexpr int TRIM_THRESHOLD_BYTES = 64 << 20;
 constexpr int TOP_PAD_BYTES = 16 << 20;
 constexpr int MMAP_THRESHOLD_BYTES = 16 << 20;
 constexpr std::size_t STARTUP_HEAP_BYTES = std::size_t{256} << 20;
+// About what the heap holds at the first frame of the demo (fonts, the first scene's pictures and their GL
+// copies, the particle atlas, the GL driver's own data): faulted in by a thread of its own while the main
+// thread waits for the display server.
+constexpr std::size_t STARTUP_PREFAULT_BYTES = std::size_t{48} << 20;
 // Free memory the heap keeps at its top once the start-up is over: the pictures decoded after the first frame
 // (the GUI's) and the next scenes' reuse what the start-up touched, and handing it back at once made the next
 // full-screen texture fault it in again (a third of a scene change). Resident memory stays the same.
@@ -115,9 +119,9 @@ SdlEngine::SdlEngine() : m_start(Clock::now()), m_lastFrame(m_start), m_fpsStamp
     mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
     mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD_BYTES);
     mallopt(M_TOP_PAD, TOP_PAD_BYTES);
-    // What the game loads until its first frame lands in a heap of huge pages (trimming comes back after that
-    // frame).
-    os::StartupHeap::Reserve(STARTUP_HEAP_BYTES, TRIM_AFTER_START_BYTES, TOP_PAD_BYTES);
+    // What the game loads until its first frame lands in a heap of huge pages, partly faulted in beforehand
+    // (trimming comes back after that frame).
+    os::StartupHeap::Reserve(STARTUP_HEAP_BYTES, TRIM_AFTER_START_BYTES, TOP_PAD_BYTES, STARTUP_PREFAULT_BYTES);
 }
 
 SdlEngine::~SdlEngine() { System_Shutdown(); }

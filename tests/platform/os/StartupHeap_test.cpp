@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,22 +36,49 @@ std::string MappingFlags(const void* address) {
     return {};
 }
 
+// Whether every page of [address, address + size) is in memory.
+bool Resident(const void* address, std::size_t size) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(address) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(address) + size;
+    std::vector<unsigned char> pages((end - begin + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(begin), end - begin, pages.data()) != 0) return false;
+    for (unsigned char p : pages)
+        if (!(p & 1)) return false;
+    return true;
+}
+
 } // namespace
 
 // Runs in a process of its own (one test per process under CTest): the reserve is once per process.
-TEST(StartupHeap, AdvisesHugePagesOnceForTheHeapThatServesTheNextAllocations) {
+TEST(StartupHeap, AdvisesHugePagesOnceAndFaultsTheFirstPartInOnAThreadWithoutChangingWhatIsWritten) {
     if (!os::StartupHeap::GLIBC_HEAP) GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
     if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) GTEST_SKIP() << "no transparent huge pages";
+    constexpr std::size_t MB = std::size_t{1} << 20;
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
-    ASSERT_TRUE(os::StartupHeap::Reserve(std::size_t{64} << 20, std::size_t{64} << 20, std::size_t{16} << 20));
-    EXPECT_FALSE(os::StartupHeap::Reserve(std::size_t{64} << 20, std::size_t{64} << 20, std::size_t{16} << 20))
-        << "a second reserve does nothing";
+    ASSERT_TRUE(os::StartupHeap::Reserve(64 * MB, 64 * MB, 16 * MB, 16 * MB));
+    EXPECT_FALSE(os::StartupHeap::Reserve(64 * MB, 64 * MB, 16 * MB, 16 * MB)) << "a second reserve does nothing";
 
-    // A picture's worth of memory comes out of the advised heap.
-    void* picture = std::malloc(std::size_t{4} << 20);
+    // A picture's worth of memory comes out of the advised heap, written while the thread touches the same pages.
+    constexpr std::size_t COUNT = 4 * MB / sizeof(std::uint32_t);
+    auto* picture = static_cast<std::uint32_t*>(std::malloc(COUNT * sizeof(std::uint32_t)));
     ASSERT_NE(picture, nullptr);
-    const std::string flags = MappingFlags(static_cast<char*>(picture) + (std::size_t{3} << 20));
+    for (std::size_t i = 0; i < COUNT; ++i) picture[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    const std::string flags = MappingFlags(picture + 3 * MB / sizeof(std::uint32_t));
     EXPECT_NE(flags.find(" hg"), std::string::npos) << "flags:" << flags;
+
+    // The next block, which nothing here writes, becomes resident all the same.
+    void* next = std::malloc(4 * MB);
+    ASSERT_NE(next, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Resident(next, 4 * MB) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(Resident(next, 4 * MB));
+
+    os::StartupHeap::End(); // the thread is done
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < COUNT; ++i) changed += picture[i] != static_cast<std::uint32_t>(i * 2654435761u);
+    EXPECT_EQ(changed, 0u);
+    std::free(next);
     std::free(picture);
-    os::StartupHeap::End();
 }
