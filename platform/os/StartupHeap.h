@@ -7,9 +7,9 @@
 //
 // The faults themselves still cost, most of all on a virtual machine whose host has taken back the memory
 // another program just freed. Reserve() can have a thread of its own fault in the first part of the reserve in
-// advance, while the main thread waits for the display server and the GL driver: the thread takes that part as
-// blocks from the heap, writes one byte of each page and frees the block at once, so the C library hands the
-// same, already resident memory to the game's next allocations.
+// advance, while the main thread waits for the display server and the GL driver: the thread adds zero to the
+// first word of each page there (atomically, so that what the allocator or the game writes meanwhile stays), and
+// the C library hands out already resident memory to the game's next allocations.
 //
 // Only glibc's own allocator is prepared (a sanitizer's allocator keeps its own heap); everything is advice, and
 // on a system without transparent huge pages or with them switched off the game runs as before.
