@@ -98,11 +98,8 @@ bool StartupHeap::Reserve(std::size_t bytes, std::size_t trimBytes, std::size_t 
     }
     std::free(probe);
     // Without the advice the reserve is an ordinary heap top: the usual trimming applies at once.
-    if (!advised) {
-        End();
-        return false;
-    }
-    return true;
+    if (!advised) End();
+    return advised;
 }
 
 void StartupHeap::End() {
