@@ -142,10 +142,10 @@ void HintButton::UpdateLid(float dt) {
     case LID_RISE: {
         const float phase = m_topAllTime * 0.5f;
         if (m_lidElapsed >= phase) {
+            // The clock runs on into the opening, which thus starts half open and takes the other half.
             m_lidState = LID_OPEN;
             m_lidAngle = 0.0f;
             m_topPos = m_lidUp;
-            m_lidElapsed = 0.0f;
             return;
         }
         const float t = m_lidElapsed / phase;
@@ -172,10 +172,10 @@ void HintButton::UpdateLid(float dt) {
         break;
     case LID_CLOSE:
         if (m_lidElapsed >= m_topAllTime) {
+            // The clock runs on into the sinking, already past its half time: the lid drops back at once.
             m_lidAngle = 0.0f;
             m_lidState = LID_SINK;
             m_topPos = m_lidUp;
-            m_lidElapsed = 0.0f;
             return;
         }
         m_lidAngle = LID_OPEN_ANGLE * (1.0f - m_lidElapsed / m_topAllTime);

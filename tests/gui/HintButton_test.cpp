@@ -5,9 +5,11 @@
 #include "gui/HintSpark.h"
 #include "gui/HintTimer.h"
 #include "luaVM/LuaVM.h"
+#include "media/Sprite.h"
 #include "tests/gui/WidgetTestSupport.h"
 
 #include <algorithm>
+#include <numbers>
 #include <lua.hpp>
 
 namespace {
@@ -106,32 +108,39 @@ TEST_F(HintButtonTest, WithoutAGameTypeTheHintIsReadyAndSkipWaitLeavesOneSecond)
     EXPECT_TRUE(button->IsReady());
 }
 
-// The lid rises, opens, waits, closes and sinks, each phase its whole time; the recharge stands still meanwhile
-// and restarts when the lid is back.
+// The lid rises over half of topAllTime; its clock runs on into the opening, which thus starts at 65 degrees and
+// takes the other half; it waits, closes over the whole time, and the sinking, whose clock is already past its
+// half time, drops it back at once. The recharge stands still meanwhile and restarts when the lid is back.
 TEST_F(HintButtonTest, LidRunsItsFiveStatesWithTheRechargeFrozen) {
-    auto button = Make(Desc(0.4f, 0.2f));
+    auto button = Make(Desc(0.5f, 0.25f));
     button->SetGameType(1);
     button->Update(&OUTSIDE, 3.0f);
     const float elapsed = button->GetTimer()->GetArc()->GetElapsed();
+    const Sprite* lid = panelResources->GetSprite("lid");
+    ASSERT_NE(lid, nullptr);
+    const float down = 280.0f, up = down - lid->GetHeight() * 0.5f;
     button->StartLid();
     const struct {
         float dt;
         int state;
+        float degrees, y;
     } steps[] = {
-        {0.1f, 1}, {0.1f, 1}, {0.0f, 2},             // rise over 0.2 s
-        {0.2f, 2}, {0.2f, 2}, {0.0f, 3},             // open over 0.4 s
-        {0.2f, 3}, {0.0f, 4},                        // wait 0.2 s
-        {0.4f, 4}, {0.0f, 5},                        // close over 0.4 s
-        {0.2f, 5}, {0.0f, 0},                        // sink over 0.2 s
+        {0.125f, 1, 0, down}, {0.125f, 1, 0, (down + up) / 2}, {0.0f, 2, 0, up}, // rise over 0.25 s
+        {0.125f, 2, 65, up},  {0.125f, 2, 97.5f, up},          {0.0f, 3, 130, up}, // open from 65 degrees
+        {0.25f, 3, 130, up},  {0.0f, 4, 130, up},                                  // wait 0.25 s
+        {0.25f, 4, 130, up},  {0.25f, 4, 65, up},              {0.0f, 5, 0, up},   // close over 0.5 s
+        {0.0f, 0, 0, down},                                                        // sink at once
     };
+    int step = 0;
     for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << step++);
         EXPECT_FLOAT_EQ(button->GetTimer()->GetArc()->GetElapsed(), elapsed);
         button->Update(&INSIDE, s.dt);
         EXPECT_EQ(button->GetLidState(), s.state);
+        EXPECT_NEAR(button->GetLidAngle() * 180.0f / std::numbers::pi_v<float>, s.degrees, 1e-3f);
+        EXPECT_FLOAT_EQ(button->GetTopPos().y, s.y);
         EXPECT_FALSE(button->hover) << "the button is not served while the lid moves";
     }
-    EXPECT_FLOAT_EQ(button->GetTopPos().y, 280.0f);
-    EXPECT_FLOAT_EQ(button->GetLidAngle(), 0.0f);
     EXPECT_FLOAT_EQ(button->GetTimer()->GetArc()->GetElapsed(), 0.0f) << "the recharge restarts";
     EXPECT_FALSE(button->IsReady());
 }
