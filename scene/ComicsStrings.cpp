@@ -52,10 +52,9 @@ void ComicsStrings::AddString(const std::wstring& key) {
     m_captions.push_back(
         std::make_unique<CaptionLine>(m_font, m_showTime, m_hideTime, m_scale, text, m_pos, m_size, m_color));
     m_soundName = NARRATOR_FOLDER + narrowKey + ".ogg";
-    if (!m_sound) return;
-    m_sound->PlaySound(EFFECTS_FOLDER + m_soundName, false);
-    // A caption without a recording is paced by its length instead.
-    if (m_sound->GetSoundLength(m_soundName) < 0.0f) m_soundName.clear();
+    // A caption whose recording is missing keeps its sound name: it is paced by the minimum time, not by its
+    // length, which paces only the caption left on the screen after a key without text.
+    if (m_sound) m_sound->PlaySound(EFFECTS_FOLDER + m_soundName, false);
 }
 
 float ComicsStrings::GetTime() const {

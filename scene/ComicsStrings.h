@@ -1,8 +1,9 @@
 #pragma once
 // The comics captions: a queue of caption lines, oldest first, of which at most one is not fading out. A new
 // caption fades the current one out and plays its narrator recording "narrator/<key>.ogg"; the scripts ask how
-// long the newest caption should stay (its recording's length, or its length in characters times a rate, never
-// below a minimum) and skip the comic, which also happens at every scene change.
+// long the newest caption should stay (its recording's length, the minimum when the recording is missing, or,
+// after a key without text, the remaining caption's length in characters times a rate; never below the minimum)
+// and skip the comic, which also happens at every scene change.
 
 #include "common/ValueTypes.h"
 #include "gui/GameParts.h"
@@ -36,7 +37,8 @@ public:
     void RedrawTargets() override;
 
     const std::vector<std::unique_ptr<CaptionLine>>& GetCaptions() const { return m_captions; }
-    // The newest caption's narrator sound, relative to the effects folder; empty when it has none.
+    // The newest caption's narrator sound, relative to the effects folder (kept when the file is missing); empty
+    // after a key without text.
     const std::string& GetSoundName() const { return m_soundName; }
 
 private:

@@ -79,22 +79,34 @@ TEST_F(ComicsStringsTest, ACaptionFadesInOverItsShowTimeAndOutOverItsHideTime) {
 
 TEST_F(ComicsStringsTest, TimeComesFromTheNarratorOrTheLengthAndNeverFallsBelowTheMinimum) {
     struct Case {
-        const wchar_t* key;
+        std::vector<const wchar_t*> keys;
         float minTime, expected;
     };
-    // "Spoken" has a 3 s recording; "Forty" (40 characters at 0.1 s) has none.
-    for (const Case& c : {Case{L"Spoken", 2.0f, 3.0f}, Case{L"Spoken", 5.0f, 5.0f}, Case{L"Forty", 5.0f, 5.0f},
-                          Case{L"Forty", 2.0f, 4.0f}}) {
-        SCOPED_TRACE(testing::Message() << std::string(c.key, c.key + wcslen(c.key)) << " min " << c.minTime);
+    // "Spoken" has a 3 s recording; "Forty" (40 characters, 0.1 s each) has text but no recording, so it stays the
+    // minimum time. Its length paces it only once a key without text has left it the newest caption on screen.
+    const Case cases[] = {
+        {{L"Spoken"}, 2.0f, 3.0f},        {{L"Spoken"}, 5.0f, 5.0f},        {{L"Forty"}, 5.0f, 5.0f},
+        {{L"Forty"}, 2.0f, 2.0f},         {{L"Forty", L"none"}, 2.0f, 4.0f}, {{L"Forty", L"none"}, 5.0f, 5.0f},
+        {{L"Spoken", L"none"}, 1.0f, 1.8f},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const wchar_t* key : c.keys) trace += std::string(key, key + wcslen(key)) + " ";
+        SCOPED_TRACE(testing::Message() << trace << "min " << c.minTime);
         auto captions = Make(c.minTime);
         EXPECT_FLOAT_EQ(captions->GetTime(), c.minTime) << "no caption yet";
-        captions->AddString(c.key);
+        for (const wchar_t* key : c.keys) captions->AddString(key);
         EXPECT_NEAR(captions->GetTime(), c.expected, 1e-3f);
     }
     auto captions = Make(2.0f);
     captions->AddString(L"Spoken");
     EXPECT_EQ(captions->GetSoundName(), "narrator/Spoken.ogg");
     EXPECT_NE(sound->GetSoundLength("narrator/Spoken.ogg"), -1.0f) << "the narration plays";
+    captions->AddString(L"Forty");
+    EXPECT_EQ(captions->GetSoundName(), "narrator/Forty.ogg") << "a missing recording keeps its name";
+    captions->Skip();
+    captions->Update(DT);
+    EXPECT_TRUE(captions->GetCaptions().empty());
 }
 
 TEST_F(ComicsStringsTest, AKeyWithoutTextOnlyFadesTheCurrentCaption) {
@@ -170,7 +182,9 @@ TEST_F(ComicsStringsTest, TheReaderTakesTheDescriptionAndRefusesAnIncompleteOne)
     ASSERT_NE(read, nullptr);
     read->SetUp(table.get(), font.get(), sound.get());
     read->AddString(L"Forty");
-    EXPECT_NEAR(read->GetTime(), 4.0f, 1e-4f) << "coofTime and minTime were read";
+    EXPECT_NEAR(read->GetTime(), 2.0f, 1e-4f) << "minTime was read";
+    read->AddString(L"none");
+    EXPECT_NEAR(read->GetTime(), 4.0f, 1e-4f) << "coofTime was read";
     ASSERT_TRUE(PushLuaField(L, 0, "broken"));
     EXPECT_EQ(gui::LuaToComicsStrings(L), nullptr);
     LuaPop(L, 1);
