@@ -10,6 +10,7 @@
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
 #include "media/StringTable.h"
+#include "media/TextFit.h"
 
 namespace gui {
 
@@ -21,11 +22,6 @@ constexpr std::uint32_t INVISIBLE = 0x00FFFFFFu;
 constexpr std::uint32_t OPAQUE = 0xFFFFFFFFu;
 // Centred horizontally and vertically in the title box.
 constexpr int TITLE_ALIGN = 10;
-// The title shrinks by this step until it fits its box, but never below the smallest step, so a box that
-// nothing fits in cannot keep it shrinking for ever.
-constexpr float TITLE_SCALE_STEP = 0.01f;
-constexpr float TITLE_SCALE_MIN = 0.01f;
-// Where the item pictures lie when no resource manager holds them.
 
 std::uint32_t WithAlpha(float k) {
     if (k > 1.0f) k = 1.0f;
@@ -39,8 +35,8 @@ EyeSpyCompleteWnd::EyeSpyCompleteWnd(std::unique_ptr<Button> button, const Vecto
                                      const Vector2& textPos, const Vector2& textField, const std::string& backName,
                                      float fadeTime, float flyTime, float textSize, const ColorRGB& textColor)
     : m_button(std::move(button)), m_backName(backName), m_fadeTime(fadeTime), m_flyTime(flyTime),
-      m_titleScale(textSize * TEXT_SIZE_UNIT), m_backPos(backPos), m_itemPos(itemPos), m_textPos(textPos),
-      m_textField(textField), m_textColor(textColor) {}
+      m_titleScale(BoundTextScale(textSize * TEXT_SIZE_UNIT, "EyeSpyCompleteWnd")), m_backPos(backPos),
+      m_itemPos(itemPos), m_textPos(textPos), m_textField(textField), m_textColor(textColor) {}
 
 EyeSpyCompleteWnd::~EyeSpyCompleteWnd() {
     m_flight.reset();
@@ -75,15 +71,7 @@ void EyeSpyCompleteWnd::Load(ResourceManager* gui, ResourceManager* itemPictures
     m_title.clear();
     LookUpText(strings, L"EyeSpyComplete", m_title);
 
-    if (m_font) {
-        FontStyleScope measure(m_font, m_titleScale);
-        while (m_titleScale > TITLE_SCALE_MIN &&
-               m_font->GetWrappedHeight(m_title.c_str(), m_textField.x) > m_textField.y) {
-            m_titleScale -= TITLE_SCALE_STEP;
-            if (m_titleScale < TITLE_SCALE_MIN) m_titleScale = TITLE_SCALE_MIN;
-            m_font->SetScale(m_titleScale);
-        }
-    }
+    if (m_font) m_titleScale = FitTextScale(m_font, m_title.c_str(), m_textField.x, m_textField.y, m_titleScale);
 
     if (m_button) m_button->Load(gui, font, strings);
 }

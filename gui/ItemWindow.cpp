@@ -11,6 +11,7 @@
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
 #include "media/StringTable.h"
+#include "media/TextFit.h"
 
 #include <algorithm>
 
@@ -23,8 +24,6 @@ constexpr int SNAPSHOT_H = 768;
 constexpr std::uint32_t INVISIBLE = 0x00FFFFFFu;
 constexpr std::uint32_t OPAQUE = 0xFFFFFFFFu;
 constexpr int CAPTION_ALIGN = 10;
-constexpr float SCALE_STEP = 0.01f;
-constexpr float SCALE_MIN = 0.01f;
 constexpr const char* DEFAULT_KEY = "EyeSpyComplete";
 constexpr int BAG_FLYING_IN = 1;
 
@@ -39,7 +38,8 @@ ItemWindow::ItemWindow(std::unique_ptr<Button> button, const Vector2& backPos, c
                        const Vector2& textPos, const Vector2& textField, const std::string& backName, float fadeTime,
                        float flyTime, float textSize, const ColorRGB& textColor)
     : m_button(std::move(button)), m_backName(backName), m_captionKey(DEFAULT_KEY), m_fadeTime(fadeTime),
-      m_flyTime(flyTime), m_textSize(textSize), m_captionScale(textSize * TEXT_SIZE_UNIT), m_backPos(backPos),
+      m_flyTime(flyTime), m_startScale(BoundTextScale(textSize * TEXT_SIZE_UNIT, "ItemWindow")),
+      m_captionScale(m_startScale), m_backPos(backPos),
       m_itemPos(itemPos), m_textPos(textPos), m_textField(textField), m_textColor(textColor) {}
 
 ItemWindow::~ItemWindow() {
@@ -72,13 +72,7 @@ void ItemWindow::Load(ResourceManager* resources, IGamePlayPanel* panel, Font* f
 }
 
 void ItemWindow::FitCaption() {
-    m_captionScale = m_textSize * TEXT_SIZE_UNIT;
-    if (!m_font) return;
-    FontStyleScope measure(m_font, m_captionScale);
-    while (m_captionScale > SCALE_MIN && m_font->GetWrappedHeight(m_caption.c_str(), m_textField.x) > m_textField.y) {
-        m_captionScale = std::max(SCALE_MIN, m_captionScale - SCALE_STEP);
-        m_font->SetScale(m_captionScale);
-    }
+    m_captionScale = FitTextScale(m_font, m_caption.c_str(), m_textField.x, m_textField.y, m_startScale);
 }
 
 void ItemWindow::SetItem(const std::string& name, const std::string& /*second*/, const std::string& captionKey) {

@@ -75,7 +75,8 @@ private:
     float m_elapsed = 0.0f;
     float m_fadeTime = 0.0f;
     float m_flyTime = 0.0f;
-    float m_textSize = 0.0f;
+    // The caption's font scale before fitting: the description's text size / 32, bounded.
+    float m_startScale = 1.0f;
     float m_captionScale = 1.0f;
     int m_state = STATE_CLOSED;
     Vector2 m_backPos;

@@ -5,6 +5,7 @@
 #include "gui/Button.h"
 #include "media/Font.h"
 #include "media/StringTable.h"
+#include "media/TextFit.h"
 #include "scene/MenuAnimation.h"
 
 namespace menu {
@@ -14,8 +15,8 @@ ChangeType::ChangeType(std::unique_ptr<gui::Button> casual, std::unique_ptr<gui:
                        const Vector2& boxPos, const ColorRGB& color, float textSize, std::string casualKey,
                        std::string expertKey, float fadeSeconds)
     : m_casualPos(casualPos), m_expertPos(expertPos), m_boxSize(boxSize), m_boxPos(boxPos), m_color(color),
-      m_textSize(textSize), m_casualKey(std::move(casualKey)), m_expertKey(std::move(expertKey)),
-      m_setGameType(actions::SetGameType), m_playGame(actions::PlayGame) {
+      m_startScale(BoundTextScale(textSize / GLYPH_BASE, "ChangeGameType")), m_casualKey(std::move(casualKey)),
+      m_expertKey(std::move(expertKey)), m_setGameType(actions::SetGameType), m_playGame(actions::PlayGame) {
     SetId(MENU_ID);
     if (casual) {
         casual->SetMode(1);
@@ -50,16 +51,7 @@ void ChangeType::LayoutCaptions() {
     const float limit = m_boxSize.y;
     const std::wstring& longer =
         m_casualCaption.size() > m_expertCaption.size() ? m_casualCaption : m_expertCaption;
-    const float oldScale = m_font->GetScale();
-    float scale = m_textSize / GLYPH_BASE;
-    m_font->SetScale(scale);
-    // Stops at the smallest step: a box too small for any text (or a zero height) must not hang the start-up.
-    while (scale > SCALE_STEP && m_font->GetWrappedHeight(longer.c_str(), m_boxSize.x) > limit) {
-        scale -= SCALE_STEP;
-        m_font->SetScale(scale);
-    }
-    m_captionScale = scale;
-    m_font->SetScale(oldScale);
+    m_captionScale = FitTextScale(m_font, longer.c_str(), m_boxSize.x, limit, m_startScale);
 }
 
 void ChangeType::Open(float seconds) {
@@ -81,7 +73,7 @@ void ChangeType::RenderItems() {
     const float oldScale = m_font->GetScale();
     const std::uint32_t oldColor = m_font->GetColor();
     // With a caption missing no common scale was fitted; the other caption is still shown at the text size.
-    m_font->SetScale(m_captionScale > 0.0f ? m_captionScale : m_textSize / GLYPH_BASE);
+    m_font->SetScale(m_captionScale > 0.0f ? m_captionScale : m_startScale);
     m_font->SetColor(m_color.GetHWColor());
     RenderCaption(m_casualCaption, m_casualPos.x);
     RenderCaption(m_expertCaption, m_expertPos.x);

@@ -20,9 +20,8 @@ public:
     static constexpr int MENU_ID = 10;
     static constexpr int CASUAL_ID = 1;
     static constexpr int EXPERT_ID = 2;
-    // Captions start at text size / GLYPH_BASE and shrink by SCALE_STEP until the longer one fits its box.
+    // Captions start at text size / GLYPH_BASE and shrink in steps of 0.01 until the longer one fits its box.
     static constexpr float GLYPH_BASE = 32.0f;
-    static constexpr float SCALE_STEP = 0.01f;
 
     // Takes ownership of both buttons (a null one is left out) and puts them in cross-fade mode with
     // `fadeSeconds`. `casualPos.x`, `expertPos.x` are the caption boxes' centres in x, `boxPos.y` both in y.
@@ -66,7 +65,8 @@ private:
     Vector2 m_boxSize;
     Vector2 m_boxPos;
     ColorRGB m_color;
-    float m_textSize;
+    // Text size / GLYPH_BASE, bounded: where the fit starts, and the scale of a lone caption.
+    float m_startScale;
     float m_captionScale = 0.0f;
     std::wstring m_casualCaption;
     std::wstring m_expertCaption;

@@ -3,14 +3,12 @@
 #include "gui/TextLayout.h"
 #include "media/Font.h"
 #include "media/Sprite.h"
+#include "media/TextFit.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr float SCALE_STEP = 0.01f;
-// Fitting never goes below this scale, so a box that nothing fits in cannot keep it shrinking for ever.
-constexpr float MIN_SCALE = 0.01f;
 // The largest box a caption composes into (the screen's own size is far below it).
 constexpr float MAX_SIDE = 4096.0f;
 
@@ -41,12 +39,8 @@ void CaptionLine::Compose() {
     if (!m_font) return;
     // The font is shared: its scale and colour come back when the scope ends.
     gui::FontStyleScope style(m_font, m_scale, m_color.GetHWColor());
-    float scale = m_scale;
-    while (m_font->GetWrappedHeight(m_text.c_str(), m_size.x) > m_size.y && scale - SCALE_STEP >= MIN_SCALE) {
-        scale -= SCALE_STEP;
-        m_font->SetScale(scale);
-    }
-    m_textScale = scale;
+    m_textScale = FitTextScale(m_font, m_text.c_str(), m_size.x, m_size.y, m_scale);
+    m_font->SetScale(m_textScale);
     if (!m_target || !m_engine->Gfx_BeginScene(m_target)) return;
     m_engine->Gfx_Clear(0);
     m_engine->System_SetStateBool(HGE_RENDERTARGET, true);

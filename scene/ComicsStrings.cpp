@@ -5,6 +5,7 @@
 #include "luaVM/LuaReaders.h"
 #include "media/SoundManager.h"
 #include "media/StringTable.h"
+#include "media/TextFit.h"
 #include "platform/engine/Engine.h"
 #include "scene/CaptionLine.h"
 
@@ -21,7 +22,8 @@ constexpr std::size_t MAX_CAPTIONS = 16;
 
 ComicsStrings::ComicsStrings(float showTime, float hideTime, float textSize, const Vector2& pos,
                              const ColorRGB& color, const Vector2& size, float minTime, float coofTime)
-    : m_showTime(showTime), m_hideTime(hideTime), m_scale(textSize * TEXT_SIZE_UNIT), m_minTime(minTime),
+    : m_showTime(showTime), m_hideTime(hideTime),
+      m_scale(BoundTextScale(textSize * TEXT_SIZE_UNIT, "ComicsStrings")), m_minTime(minTime),
       m_coofTime(coofTime), m_pos(pos), m_size(size), m_color(color) {}
 
 ComicsStrings::~ComicsStrings() = default;

@@ -232,6 +232,18 @@ TEST_F(EyeSpyCompleteWndTest, TheTitleShrinksUntilItFitsItsBoxAndTheFontKeepsIts
     Make(0.5f, Vector2(40, 0), 26.0f);
     EXPECT_GT(window->GetTitleScale(), 0.0f);
     EXPECT_FLOAT_EQ(font->GetScale(), 1.0f);
+
+    // A text size far beyond the screen is bounded, with a log line, and fitted from there.
+    const std::size_t lines = engine->LogLines().size();
+    Make(0.5f, Vector2(380, 60), 1e9f);
+    ASSERT_EQ(engine->LogLines().size(), lines + 1);
+    EXPECT_EQ(engine->LogLines().back().rfind("EyeSpyCompleteWnd: text scale ", 0), 0u);
+    const float bounded = window->GetTitleScale();
+    font->SetScale(bounded);
+    EXPECT_LE(font->GetWrappedHeight(L"Well done", 380.0f), 60.0f);
+    font->SetScale(bounded + 0.01f);
+    EXPECT_GT(font->GetWrappedHeight(L"Well done", 380.0f), 60.0f);
+    font->SetScale(1.0f);
 }
 
 TEST_F(EyeSpyCompleteWndTest, WithoutAnItemManagerThePictureIsReadFromItsFileAndFreedWithTheFlight) {

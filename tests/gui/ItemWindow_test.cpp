@@ -50,10 +50,10 @@ protected:
         font.reset();
         RecordingEngineTest::TearDown();
     }
-    void Make(float fadeTime = 0.5f) {
+    void Make(float fadeTime = 0.5f, float textSize = 26.0f) {
         auto button = std::make_unique<gui::Button>("normal", "hover", BUTTON, Vector2(64, 60), true);
         window = std::make_unique<gui::ItemWindow>(std::move(button), Vector2(512, 370), ITEM_POS, Vector2(512, 250),
-                                                   Vector2(380, 60), "normal", fadeTime, 1.0f, 26.0f,
+                                                   Vector2(380, 60), "normal", fadeTime, 1.0f, textSize,
                                                    ColorRGB(0.3f, 0.2f, 0.1f, 1.0f));
         window->Load(gui.get(), panel.get(), font.get(), strings.get());
     }
@@ -124,6 +124,25 @@ TEST_F(ItemWindowTest, CaptionKeysFallBackToTheDefaultAndAMissingKeyKeepsTheCapt
     window->SetItem("coin", "", "");
     EXPECT_EQ(window->GetCaption(), L"Well done");
     EXPECT_FLOAT_EQ(window->GetCaptionScale(), 26.0f / 32.0f);
+}
+
+// A text size far beyond the screen is bounded with a log line; the caption is fitted from there (the fit used
+// to shrink 0.01 at a time from the size itself, which never ends once the step no longer changes the float).
+TEST_F(ItemWindowTest, AnAbsurdTextSizeIsBoundedAndTheCaptionStillFits) {
+    for (float size : {1e9f, 1e5f}) {
+        SCOPED_TRACE(size);
+        const std::size_t lines = engine->LogLines().size();
+        Make(0.5f, size);
+        ASSERT_EQ(engine->LogLines().size(), lines + 1);
+        EXPECT_EQ(engine->LogLines().back().rfind("ItemWindow: text scale ", 0), 0u);
+        window->SetItem("coin", "", "FoundCoin");
+        const float scale = window->GetCaptionScale();
+        font->SetScale(scale);
+        EXPECT_LE(font->GetWrappedHeight(L"A coin!", 380.0f), 60.0f);
+        font->SetScale(scale + 0.01f);
+        EXPECT_GT(font->GetWrappedHeight(L"A coin!", 380.0f), 60.0f) << "the largest scale that fits";
+        font->SetScale(1.0f);
+    }
 }
 
 TEST_F(ItemWindowTest, ZeroFadeTimeAndAMissingPictureStillGetTheItemHome) {

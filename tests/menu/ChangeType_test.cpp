@@ -3,6 +3,9 @@
 #include "scene/MenuAnimation.h"
 #include "tests/menu/DialogTestSupport.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 class ChangeTypeTest : public DialogMenuTest {
@@ -19,10 +22,10 @@ protected:
             dir.Write("captions.txt", Utf16File(L"[HGESTRINGTABLE]\r\n" + entries)).c_str());
     }
     void Make(const Vector2& boxSize, const std::string& casualKey = "Type.Casual",
-              const std::string& expertKey = "Type.Expert") {
+              const std::string& expertKey = "Type.Expert", float textSize = CAPTION_SIZE) {
         auto menu = std::make_unique<menu::ChangeType>(MakeButton(CASUAL_AT), MakeButton(EXPERT_AT), CASUAL_BOX,
                                                        EXPERT_BOX, boxSize, BOX_POS, ColorRGB(1, 0, 0, 1),
-                                                       CAPTION_SIZE, casualKey, expertKey, 0.5f);
+                                                       textSize, casualKey, expertKey, 0.5f);
         menu->SetActions([this](int type) { calls.push_back("type " + std::to_string(type)); },
                          [this] { calls.push_back("play"); });
         typeMenu = Install(std::move(menu));
@@ -100,6 +103,30 @@ TEST_F(ChangeTypeTest, CaptionsThatFitKeepTheTextSizeAndAZeroBoxDoesNotHang) {
     Make(Vector2{400, 0});
     EXPECT_GT(typeMenu->GetCaptionScale(), 0.0f);
     EXPECT_LE(typeMenu->GetCaptionScale(), 0.01f + 1e-6f);
+}
+
+// A text size far beyond the screen (or not a number) is bounded with a log line, and the captions are fitted
+// from there instead of shrinking for ever.
+TEST_F(ChangeTypeTest, AnAbsurdTextSizeIsBoundedAndStillFitsTheBox) {
+    WriteStrings(L"Type.Casual = \"Classic\"\r\nType.Expert = \"Extreme\"\r\n");
+    const Vector2 box{200, 100};
+    for (float size : {1e9f, 1e5f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(size);
+        manager = std::make_unique<MenuManager>();
+        manager->SetSoundPlayer([](const std::string&) {});
+        const std::size_t lines = engine->LogLines().size();
+        Make(box, "Type.Casual", "Type.Expert", size);
+        ASSERT_EQ(engine->LogLines().size(), lines + 1);
+        EXPECT_EQ(engine->LogLines().back().rfind("ChangeGameType: text scale ", 0), 0u);
+        const float scale = typeMenu->GetCaptionScale();
+        EXPECT_GT(scale, 0.0f);
+        EXPECT_LE(WrappedHeightAt(scale, L"Extreme", box.x), box.y);
+        if (std::isnan(size)) {
+            EXPECT_FLOAT_EQ(scale, 1.0f) << "a size that is not a number starts at the font's own size";
+        } else {
+            EXPECT_GT(WrappedHeightAt(scale + 0.01f, L"Extreme", box.x), box.y) << "the largest scale that fits";
+        }
+    }
 }
 
 TEST_F(ChangeTypeTest, AMissingCaptionLeavesTheScaleUnfittedButTheOtherIsShown) {

@@ -38,8 +38,8 @@ protected:
         StoryTest::TearDown();
     }
     std::unique_ptr<ComicsStrings> Make(float minTime, float showTime = 0.5f, float hideTime = 1.0f,
-                                        Vector2 size = {400, 60}) {
-        auto captions = std::make_unique<ComicsStrings>(showTime, hideTime, 32.0f, Vector2(512, 600),
+                                        Vector2 size = {400, 60}, float textSize = 32.0f) {
+        auto captions = std::make_unique<ComicsStrings>(showTime, hideTime, textSize, Vector2(512, 600),
                                                         ColorRGB(1, 1, 1, 1), size, minTime, 0.1f);
         captions->SetUp(table.get(), font.get(), sound.get());
         return captions;
@@ -166,6 +166,25 @@ TEST_F(ComicsStringsTest, ALongTextShrinksInSmallStepsUntilItFitsTheBox) {
     // The short caption keeps the description's scale.
     captions->AddString(L"Second");
     EXPECT_FLOAT_EQ(captions->GetCaptions().back()->GetTextScale(), 1.0f);
+}
+
+// A text size far beyond the screen is bounded once, with a log line, and every caption is fitted from there.
+TEST_F(ComicsStringsTest, AnAbsurdTextSizeIsBoundedAndCaptionsStillFit) {
+    const Vector2 box(400, 60);
+    for (float size : {1e9f, 1e5f}) {
+        SCOPED_TRACE(size);
+        const std::size_t lines = engine->LogLines().size();
+        auto captions = Make(2.0f, 0.5f, 1.0f, box, size);
+        ASSERT_EQ(engine->LogLines().size(), lines + 1);
+        EXPECT_EQ(engine->LogLines().back().rfind("ComicsStrings: text scale ", 0), 0u);
+        captions->AddString(L"Second");
+        const float scale = captions->GetCaptions().back()->GetTextScale();
+        font->SetScale(scale);
+        EXPECT_LE(font->GetWrappedHeight(L"Then the tide came.", box.x), box.y);
+        font->SetScale(scale + 0.01f);
+        EXPECT_GT(font->GetWrappedHeight(L"Then the tide came.", box.x), box.y) << "the largest scale that fits";
+        font->SetScale(1.0f);
+    }
 }
 
 TEST_F(ComicsStringsTest, TheReaderTakesTheDescriptionAndRefusesAnIncompleteOne) {
