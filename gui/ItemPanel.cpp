@@ -353,6 +353,7 @@ Vector2 ItemPanel::GetTargetSlotPosition(bool next) {
 
 void ItemPanel::SetItemStateByName(const std::string& name, int state) {
     for (auto& item : m_items) {
+        if (item->state == state) continue;
         const auto& parts = item->GetCollectedParts();
         if (item->GetName() == name || item->GetOwnName() == name ||
             std::find(parts.begin(), parts.end(), name) != parts.end()) {

@@ -88,7 +88,8 @@ public:
 
     // The screen position of the slot the next item takes (`next`: one further); the row scrolls to show it.
     Vector2 GetTargetSlotPosition(bool next);
-    // Sets the state of the first item whose name or one of whose part names is `name`.
+    // Sets the state of the first item whose name or one of whose part names is `name` and whose state differs,
+    // so that of two entries of one name the second still lands after the first has.
     void SetItemStateByName(const std::string& name, int state);
 
     // Slide states: 0 hidden, 1 sliding in, 2 shown, 3 sliding out.

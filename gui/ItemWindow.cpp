@@ -43,6 +43,7 @@ ItemWindow::ItemWindow(std::unique_ptr<Button> button, const Vector2& backPos, c
       m_itemPos(itemPos), m_textPos(textPos), m_textField(textField), m_textColor(textColor) {}
 
 ItemWindow::~ItemWindow() {
+    m_departed.clear();
     m_flight.reset();
     m_snapshot.reset();
     FreeTarget();
@@ -75,8 +76,26 @@ void ItemWindow::FitCaption() {
     m_captionScale = FitTextScale(m_font, m_caption.c_str(), m_textField.x, m_textField.y, m_startScale);
 }
 
-void ItemWindow::SetItem(const std::string& name, const std::string& /*second*/, const std::string& captionKey) {
+void ItemWindow::ReleaseFlight() {
+    if (!m_flight) return;
+    if (m_flight->GetMode() != ItemFlight::MODE_RESTING) {
+        m_departed.push_back(std::move(m_flight));
+    } else if (m_itemInBag && m_panel) {
+        // Its window was never clicked, so its picture would never fly: the item lands at once.
+        m_panel->SetItemStateByName(m_flight->GetName(), 0);
+    }
     m_flight.reset();
+    m_itemInBag = false;
+}
+
+bool ItemWindow::Land(ItemFlight& flight, float dt) {
+    if (!flight.Update(dt)) return false;
+    if (m_panel) m_panel->SetItemStateByName(flight.GetName(), 0);
+    return true;
+}
+
+void ItemWindow::SetItem(const std::string& name, const std::string& /*second*/, const std::string& captionKey) {
+    ReleaseFlight();
     ItemPicture item = LoadItemPicture(m_itemPictures, name);
     // A missing picture still flies (nothing drawn) so that the bag entry arrives.
     if (!item.picture) item.picture = std::make_unique<Sprite>(0, 0.0f, 0.0f, 0.0f, 0.0f);
@@ -109,6 +128,7 @@ void ItemWindow::Show(bool afterClick) {
     if (!afterClick) {
         if (m_button) m_button->hover = false;
         if (m_panel) m_panel->AddObject(m_item, 0, BAG_FLYING_IN);
+        m_itemInBag = m_panel != nullptr;
     }
     if (m_engine->Gfx_BeginScene(m_target)) {
         m_engine->System_SetStateBool(HGE_RENDERTARGET, true);
@@ -151,9 +171,10 @@ void ItemWindow::Update(const Vector2& mouse, float dt, std::map<std::string, st
     default:
         break;
     }
-    if (m_flight && m_flight->Update(dt)) {
-        if (m_panel) m_panel->SetItemStateByName(m_flight->GetName(), 0);
+    std::erase_if(m_departed, [this, dt](const std::unique_ptr<ItemFlight>& flight) { return Land(*flight, dt); });
+    if (m_flight && Land(*m_flight, dt)) {
         m_flight.reset();
+        m_itemInBag = false;
     }
 }
 
@@ -166,6 +187,7 @@ void ItemWindow::Render() {
     } else if (m_state == STATE_SHOWN) {
         DrawWindow();
     }
+    for (const auto& flight : m_departed) flight->Render();
     if (m_state != STATE_FADING_IN && m_flight) m_flight->Render();
 }
 

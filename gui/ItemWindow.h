@@ -1,7 +1,9 @@
 #pragma once
 // The window that shows an item the player has found: a background, the item's picture and a caption. The item
 // joins the bag (still hidden, flying in) when the window opens; a click on the window's button fades the window
-// out and flies the picture into the bag, where on arrival the bag entry becomes an ordinary item.
+// out and flies the picture into the bag, where on arrival the bag entry becomes an ordinary item. A new item
+// never strands the one before it: a picture already flying flies on, and one still waiting in an open window is
+// landed in the bag at once.
 
 #include "common/ValueTypes.h"
 #include "gui/GameParts.h"
@@ -10,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Font;
 class ResourceManager;
@@ -51,9 +54,14 @@ public:
     float GetCaptionScale() const { return m_captionScale; }
     Sprite* GetSnapshot() const { return m_snapshot.get(); }
     ItemFlight* GetFlight() const { return m_flight.get(); }
+    std::size_t GetDepartedCount() const { return m_departed.size(); }
 
 private:
     void FitCaption();
+    // Makes room for a new item's flight without losing the current one's item (see the header's note).
+    void ReleaseFlight();
+    // Advances `flight`; true when it has arrived, after its bag entry has become ordinary.
+    bool Land(ItemFlight& flight, float dt);
     // The background, the button and the caption as the window looks live.
     void DrawWindow();
     void FreeTarget();
@@ -63,6 +71,8 @@ private:
     std::unique_ptr<Sprite> m_background;
     std::unique_ptr<Button> m_button;
     std::unique_ptr<ItemFlight> m_flight;
+    // Flights of earlier items still on their way to the bag, oldest first.
+    std::vector<std::unique_ptr<ItemFlight>> m_departed;
     Font* m_font = nullptr;
     StringTable* m_strings = nullptr;
     ResourceManager* m_itemPictures = nullptr;
@@ -79,6 +89,8 @@ private:
     float m_startScale = 1.0f;
     float m_captionScale = 1.0f;
     int m_state = STATE_CLOSED;
+    // The current flight's item was put into the bag (flying in) when the window opened.
+    bool m_itemInBag = false;
     Vector2 m_backPos;
     Vector2 m_mouse;
     Vector2 m_itemPos;

@@ -114,6 +114,65 @@ TEST_F(ItemWindowTest, TheItemJoinsTheBagFlyingInAndBecomesOrdinaryWhenItsPictur
     EXPECT_EQ(coin->GetPosition(), SECOND_SLOT);
 }
 
+// A second item handed over while the window still shows the first (two ShowItemWindow calls in one handler):
+// the first window is never clicked, so its item lands in the bag at once; the second arrives by its flight.
+// With two items of one name the second entry still lands after the first has.
+TEST_F(ItemWindowTest, AnItemReplacedBeforeItsWindowWasClickedLandsAtOnce) {
+    for (const char* second : {"cup", "coin"}) {
+        SCOPED_TRACE(second);
+        bag->ClearItems();
+        Make();
+        window->SetItem("coin", "", "");
+        window->Show(false);
+        window->SetItem(second, "", "");
+        window->Show(false);
+        ASSERT_EQ(bag->GetItemCount(), 2);
+        EXPECT_EQ(bag->GetItem(0)->state, gui::BagItem::STATE_ORDINARY) << "the first item is in the bag";
+        EXPECT_EQ(bag->GetItem(1)->state, gui::BagItem::STATE_FLYING_IN);
+        Run(0.6f);
+        ClickButton();
+        Run(1.5f);
+        EXPECT_EQ(window->GetFlight(), nullptr);
+        EXPECT_EQ(bag->GetItem(1)->state, gui::BagItem::STATE_ORDINARY) << "the second item has landed";
+        EXPECT_EQ(bag->GetItem(1)->GetPosition(), SECOND_SLOT);
+    }
+}
+
+// A new item while the last one's picture is still flying (the window has faded out, the flight has not landed):
+// the picture flies on to its slot and lands; the new item's window opens meanwhile.
+TEST_F(ItemWindowTest, APictureInTheAirFliesOnWhenTheNextItemComes) {
+    for (const char* second : {"cup", "coin"}) {
+        SCOPED_TRACE(second);
+        bag->ClearItems();
+        Make();
+        window->SetItem("coin", "", "");
+        window->Show(false);
+        Run(0.6f);
+        ClickButton();
+        Run(0.6f);
+        ASSERT_EQ(window->GetState(), 0);
+        ASSERT_NE(window->GetFlight(), nullptr);
+        const Vector2 inFlight = window->GetFlight()->GetPosition();
+        EXPECT_NE(inFlight, FIRST_SLOT);
+
+        window->SetItem(second, "", "");
+        window->Show(false);
+        EXPECT_EQ(window->GetDepartedCount(), 1u);
+        engine->ClearDrawn();
+        window->Render();
+        EXPECT_EQ(engine->Quads().size(), 2u) << "the fading window's snapshot and the earlier picture";
+        ASSERT_EQ(bag->GetItemCount(), 2);
+        EXPECT_EQ(bag->GetItem(0)->state, gui::BagItem::STATE_FLYING_IN) << "it has not arrived yet";
+        Run(0.8f);
+        EXPECT_EQ(window->GetDepartedCount(), 0u);
+        EXPECT_EQ(bag->GetItem(0)->state, gui::BagItem::STATE_ORDINARY) << "the first item has landed";
+        EXPECT_EQ(bag->GetItem(1)->state, gui::BagItem::STATE_FLYING_IN) << "the second still waits for its click";
+        ClickButton();
+        Run(1.5f);
+        EXPECT_EQ(bag->GetItem(1)->state, gui::BagItem::STATE_ORDINARY);
+    }
+}
+
 TEST_F(ItemWindowTest, CaptionKeysFallBackToTheDefaultAndAMissingKeyKeepsTheCaption) {
     Make();
     EXPECT_EQ(window->GetCaption(), L"Well done");
