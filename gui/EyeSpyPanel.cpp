@@ -33,6 +33,18 @@ void Log(const char* text) {
     if (Engine* engine = EngineRef().get()) engine->System_Log("%s", text);
 }
 
+// At most one column per pixel across the 1024 x 768 screen and one row per pixel down it: more could never be
+// shown.
+constexpr int MAX_COLUMNS = 1024;
+constexpr int MAX_ROWS = 768;
+
+int BoundGridSide(int count, int most, const char* key) {
+    if (count <= most) return std::max(1, count);
+    if (Engine* engine = EngineRef().get())
+        engine->System_Log("EyeSpyPanel: %s %d is more than the screen can show, using %d", key, count, most);
+    return most;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -46,13 +58,15 @@ EyeSpyPanel::EyeSpyPanel(const Vector2& position, const Vector2& downPosition, c
                          const ColorRGB& mgPanelColorText)
     : m_position(position), m_home(position), m_down(downPosition), m_fieldSize(fieldSize), m_fieldPos(fieldPos),
       m_startColor(startColor), m_constructColor(constructColor), m_finalColor(finalColor),
-      m_mgPanelColorText(mgPanelColorText), m_textSize(textSize), m_columns(std::max(1, columns)),
-      m_rows(std::max(1, rows)), m_textureName(textureName), m_textureDamageName(textureDamageName),
-      m_fontScale(textSize * TEXT_SIZE_UNIT), m_completeWait(completeWait) {
+      m_mgPanelColorText(mgPanelColorText), m_textSize(textSize),
+      m_columns(BoundGridSide(columns, MAX_COLUMNS, "NumberColumns")),
+      m_rows(BoundGridSide(rows, MAX_ROWS, "NumberRows")), m_textureName(textureName),
+      m_textureDamageName(textureDamageName), m_fontScale(textSize * TEXT_SIZE_UNIT), m_completeWait(completeWait) {
     m_cellWidth = fieldSize.x / static_cast<float>(m_columns);
     m_cellHeight = fieldSize.y / static_cast<float>(m_rows);
     const float left = fieldPos.x - fieldSize.x * 0.5f;
     const float top = fieldPos.y - fieldSize.y * 0.5f;
+    m_slots.reserve(static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_rows));
     for (int row = 0; row < m_rows; ++row)
         for (int column = 0; column < m_columns; ++column)
             m_slots.emplace_back(left + static_cast<float>(column) * m_cellWidth,

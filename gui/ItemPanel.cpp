@@ -22,6 +22,17 @@ namespace {
 constexpr const char* NONE = "none";
 constexpr std::uint32_t FAINT = 0x64FFFFFFu;
 
+// At most one slot per pixel across the 1024-pixel screen: more could never be shown.
+constexpr int MAX_KEYS_IN_PAGE = 1024;
+
+int BoundKeysInPage(int keys) {
+    if (keys <= MAX_KEYS_IN_PAGE) return std::max(1, keys);
+    if (Engine* engine = EngineRef().get())
+        engine->System_Log("ItemPanel: NumKeysInPage %d is more than the screen can show, using %d", keys,
+                           MAX_KEYS_IN_PAGE);
+    return MAX_KEYS_IN_PAGE;
+}
+
 Sprite* CentredSprite(ResourceManager* gui, const std::string& name) {
     Sprite* sprite = gui ? gui->GetSprite(name.c_str()) : nullptr;
     if (sprite) sprite->SetHotSpot(sprite->GetWidth() * 0.5f, sprite->GetHeight() * 0.5f);
@@ -47,7 +58,7 @@ ItemPanel::ItemPanel(const Vector2& upPosition, const Vector2& downPosition, con
       m_upPosition(upPosition), m_position(upPosition), m_downPosition(downPosition),
       m_client(clientPosition, clientSize.x, clientSize.y), m_backName(backName), m_backDamageName(backDamageName),
       m_frameName(frameName), m_panelName(panelName), m_deltaName(deltaName),
-      m_keysInPage(std::max(1, keysInPage)) {
+      m_keysInPage(BoundKeysInPage(keysInPage)) {
     if (managerItem != NONE) m_itemResources = std::make_unique<ResourceManager>(managerItem.c_str());
     m_step = clientSize.x / static_cast<float>(m_keysInPage);
     const float left = clientPosition.x - clientSize.x * 0.5f + m_step * 0.5f;

@@ -211,4 +211,33 @@ TEST_F(EyeSpyPanelReaderTest, BuildsFromACompleteTableAndRefusesAGridWithoutCell
     EXPECT_TRUE(Logged("EyeSpyPanel: NumberColumns and NumberRows must be at least 1"));
 }
 
+// A grid of more columns or rows than the screen has pixels is cut to that, with a log line, instead of building
+// slots until memory runs out.
+TEST_F(EyeSpyPanelReaderTest, AGridLargerThanTheScreenIsBounded) {
+    const struct {
+        const char* grid;
+        int slots;
+        std::vector<std::string> logged;
+    } cases[] = {
+        {"NumberColumns = 1e9, NumberRows = 1e9", 1024 * 768,
+         {"EyeSpyPanel: NumberColumns 1000000000 is more than the screen can show, using 1024",
+          "EyeSpyPanel: NumberRows 1000000000 is more than the screen can show, using 768"}},
+        {"NumberColumns = 2000, NumberRows = 2", 1024 * 2,
+         {"EyeSpyPanel: NumberColumns 2000 is more than the screen can show, using 1024"}},
+        {"NumberColumns = 3, NumberRows = 769", 3 * 768,
+         {"EyeSpyPanel: NumberRows 769 is more than the screen can show, using 768"}},
+        {"NumberColumns = 1024, NumberRows = 768", 1024 * 768, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid);
+        const std::size_t lines = engine->LogLines().size();
+        auto list = Read(c.grid);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetSlotCount(), c.slots);
+        EXPECT_EQ(engine->LogLines().size(), lines + c.logged.size());
+        for (const std::string& line : c.logged) EXPECT_TRUE(Logged(line)) << line;
+        EXPECT_TRUE(list->AddString(L"Cup", "cup", 0, 0));
+    }
+}
+
 } // namespace

@@ -327,4 +327,34 @@ TEST_F(ItemPanelReaderTest, BuildsFromACompleteTableAndRefusesAnEmptyPage) {
     EXPECT_TRUE(Logged("ItemPanel: NumKeysInPage must be at least 1"));
 }
 
+// A page of more slots than the screen has pixels across is cut to that, with a log line, instead of building
+// slots until memory runs out; the bag still works.
+TEST_F(ItemPanelReaderTest, APageWiderThanTheScreenIsBounded) {
+    const struct {
+        const char* keys;
+        int expected;
+        const char* logged;
+    } cases[] = {
+        {"NumKeysInPage = 2e9", 1024,
+         "ItemPanel: NumKeysInPage 2000000000 is more than the screen can show, using 1024"},
+        {"NumKeysInPage = 1025", 1024,
+         "ItemPanel: NumKeysInPage 1025 is more than the screen can show, using 1024"},
+        {"NumKeysInPage = 1024", 1024, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const std::size_t lines = engine->LogLines().size();
+        auto panel = Read(c.keys);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetKeysInPage(), c.expected);
+        if (c.logged) {
+            EXPECT_TRUE(Logged(c.logged));
+        } else {
+            EXPECT_EQ(engine->LogLines().size(), lines);
+        }
+        panel->AddObject("cup", false, 0);
+        EXPECT_EQ(panel->GetItem(0)->GetPosition(), panel->GetSlotPosition(0));
+    }
+}
+
 } // namespace
