@@ -5,10 +5,10 @@
 // typed, the game type picked, the tutorial kept, the comic watched, the spring from the drawer, every object on
 // the curiosity shelf (one by the hint), the clockwork mended with the bag's spring and gear and the oil can,
 // the map on the wall, the lighthouse key's three parts (Tobias, the cottage, the boathouse), the tide clock set,
-// every puzzle with an end solved and the three pastimes played a little and left, the lantern lit with the whole
-// key and the finale played to its "Continue", the game-complete question, the diary read and turned, the
-// strategy guide's link followed, a volume and a check box changed in the options, the title screen again, a
-// player deleted and one created, and the exit question. Screenshots are checked on the way; after the game has
+// every puzzle with an end solved and the three pastimes played a little and left, the diary read and turned, the
+// strategy guide's link followed, a volume and a check box changed in the options, the title screen again, the
+// story resumed by the title's sign, the lantern lit with the whole key and the finale played to its "Continue",
+// the game-complete question, a player deleted and one created, and the exit question. Screenshots are checked on the way; after the game has
 // shut down, settings.dat and the save files are read with the game's own readers.
 
 #include "FullPlaythrough.h"
@@ -62,7 +62,7 @@ TEST_F(FullPlaythroughTest, FromAnEmptySaveFolderThroughTheWholeStoryToTheExitQu
     EXPECT_EQ(save.enableTutorial.value_or(-1), 1);
     EXPECT_EQ(save.enableMap, 1);
     EXPECT_EQ(save.gameComplete, 1);
-    EXPECT_EQ(save.currentScene.value_or(""), "Harbour/Harbour.scene");
+    EXPECT_EQ(save.currentScene.value_or(""), "Finale/Finale.scene") << "the last scene played";
     std::map<std::string, std::string> kept = {
         {"Workshop.Drawer.Spring", "taken"}, {"Workshop.Main.Shelf", "done"}, {"Workshop.Main.Clock", "fixed"},
         {"Workshop.Main.OilCan", "used"}, {"Harbour.Main.TideClock", "set"}, {"Harbour.Main.Lighthouse", "lit"},
