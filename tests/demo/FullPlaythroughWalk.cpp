@@ -8,6 +8,7 @@
 #include "gui/HyperText.h"
 #include "gui/Slider.h"
 #include "gui/TutorialCursorList.h"
+#include "menu/DeletePlayer.h"
 #include "menu/Diary.h"
 #include "menu/GlobalOptions.h"
 #include "menu/GuidePage.h"
@@ -577,6 +578,10 @@ void FullPlaythroughTest::DeleteAndCreateAPlayer() {
     Require(g_settings->GetCurrentPlayer() == L"TERN", "TERN chosen");
     m_hands.ClickSteady({512 - 50, 384 + 150}, 0.3f); // delete
     WaitForMenu(DELETE_PLAYER);
+    auto* question = MenuOf<menu::DeletePlayer>(DELETE_PLAYER);
+    Require(question != nullptr, "the delete question");
+    EXPECT_NE(question->GetText().find(L"TERN"), std::wstring::npos) << "the question names the player it deletes";
+    Shot("delete asked");
     m_hands.ClickSteady(CONFIRM_OK, 0.3f);
     WaitForNoMenu(DELETE_PLAYER);
     EXPECT_EQ(g_settings->FindPlayer(L"TERN"), nullptr) << "the deleted player is gone";
