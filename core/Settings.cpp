@@ -7,6 +7,8 @@
 #include "luaVM/LuaVM.h"
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -125,6 +127,37 @@ std::string Settings::SaveFilePath(const std::string& fileName) const {
         return std::string();
     }
     return m_saveFolder + fileName;
+}
+
+namespace {
+bool SameFileName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool NamedByAnother(const std::vector<PlayerRecord>& players, const std::string& fileName, std::size_t except) {
+    for (std::size_t i = 0; i < players.size(); ++i)
+        if (i != except && SameFileName(players[i].fileName, fileName)) return true;
+    return false;
+}
+} // namespace
+
+bool Settings::OwnsSaveFileName(const std::vector<PlayerRecord>& players, std::size_t index) {
+    if (index >= players.size() || !IsPlainFileName(players[index].fileName)) return false;
+    return !NamedByAnother(players, players[index].fileName, index);
+}
+
+std::string Settings::UnusedSaveFileName(const std::vector<PlayerRecord>& players) const {
+    for (int number = 1; number <= MAX_SAVE_FILE_NUMBER; ++number) {
+        const std::string name = "player" + std::to_string(number) + ".sav";
+        if (NamedByAnother(players, name, players.size())) continue;
+        // A file that no record names is left from elsewhere: a new player must not take over its progress.
+        std::error_code ec;
+        if (!m_saveFolder.empty() && std::filesystem::exists(m_saveFolder + name, ec)) continue;
+        return name;
+    }
+    return std::string();
 }
 
 std::string Settings::FreshProfileText() {

@@ -65,6 +65,13 @@ public:
     static bool IsPlainFileName(const std::string& fileName);
     // Save folder + fileName, or empty (with a log line) when fileName is not a plain file name.
     std::string SaveFilePath(const std::string& fileName) const;
+    // True when `fileName` can be the save file of the record at `index` of `players`: a plain file name that no
+    // other record of the list names (compared without regard to case).
+    static bool OwnsSaveFileName(const std::vector<PlayerRecord>& players, std::size_t index);
+    // A save file name for a new record: "player<N>.sav" with the smallest N from 1 that no record of `players`
+    // names and no file of the save folder has. Empty when all of the first MAX_SAVE_FILE_NUMBER are taken.
+    std::string UnusedSaveFileName(const std::vector<PlayerRecord>& players) const;
+    static constexpr int MAX_SAVE_FILE_NUMBER = 999;
     // Writes the fresh save file of a new game (all values 0, empty lists) over that file in the save folder.
     // Nothing is written for an empty or refused name.
     bool WriteFreshProfile(const std::string& fileName) const;

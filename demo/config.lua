@@ -8,15 +8,14 @@ config = {
     FXVolume = 80,
     Window = 1,          -- 1: in a window, any other value: full screen
     Cursor = 1,          -- 1: the game draws its own cursors, 0: the system's arrow
-    -- Five player slots; a slot with an empty name is free. The demo starts with one player, "Guest", so that
-    -- progress is saved from the first run.
+    -- Five player slots, all free (an empty name), each with its save file. With no current player the first
+    -- start asks for the player's name.
     Players = {
-        { name = "Guest", fileName = "player1.sav", step = 0, enableTutorial = 1, enableMap = 0, age = 0,
-          gameType = 1 },
+        { name = "", fileName = "player1.sav", step = -1, enableTutorial = 0, enableMap = 0, age = 0, gameType = 0 },
         { name = "", fileName = "player2.sav", step = -1, enableTutorial = 0, enableMap = 0, age = 0, gameType = 0 },
         { name = "", fileName = "player3.sav", step = -1, enableTutorial = 0, enableMap = 0, age = 0, gameType = 0 },
         { name = "", fileName = "player4.sav", step = -1, enableTutorial = 0, enableMap = 0, age = 0, gameType = 0 },
         { name = "", fileName = "player5.sav", step = -1, enableTutorial = 0, enableMap = 0, age = 0, gameType = 0 },
     },
-    CurrentPlayer = "Guest",
+    CurrentPlayer = "",
 }

@@ -4,17 +4,41 @@
 #include "core/Settings.h"
 #include "gui/Button.h"
 #include "gui/Picture.h"
+#include "media/StringTable.h"
 #include "menu/MenuManager.h"
 
 namespace menu {
+
+namespace {
+constexpr const wchar_t* QUESTION_KEY = L"DeletePlayer";
+constexpr const wchar_t* NAME_MARK = L"%s";
+} // namespace
 
 DeletePlayer::DeletePlayer(std::unique_ptr<gui::Picture> back, std::unique_ptr<gui::Button> okButton,
                            std::unique_ptr<gui::Button> cancelButton, const Vector2& position,
                            const Vector2& textPos, const ColorRGB& textColor, float textSize, float boxWidth)
     : ConfirmDialog(std::move(back), std::move(okButton), std::move(cancelButton), position, textPos, textColor,
-                    textSize, boxWidth, L"DeletePlayer"),
+                    textSize, boxWidth, QUESTION_KEY),
       m_save(actions::SaveSettings) {
     SetId(MENU_ID);
+}
+
+std::wstring DeletePlayer::PutInName(const std::wstring& text, const std::wstring& name) {
+    const std::size_t at = text.find(NAME_MARK);
+    if (at == std::wstring::npos) return text;
+    return text.substr(0, at) + name + text.substr(at + std::wstring(NAME_MARK).size());
+}
+
+void DeletePlayer::SetText(const std::wstring& key) {
+    const wchar_t* found = m_strings ? m_strings->GetString(key.c_str()) : nullptr;
+    if (!found) return;
+    ShowText(PutInName(found, m_settings ? m_settings->GetCurrentPlayer() : std::wstring()));
+}
+
+void DeletePlayer::Open(float seconds) {
+    // The opening animation takes its picture of the menu at once: the question must name the player first.
+    if (!IsAnimating()) SetText(QUESTION_KEY);
+    ConfirmDialog::Open(seconds);
 }
 
 void DeletePlayer::DeleteCurrentPlayer() {

@@ -26,7 +26,11 @@ void DialogForm::SetText(const std::wstring& key) {
     if (!m_strings) return;
     const wchar_t* found = m_strings->GetString(key.c_str());
     if (!found) return;
-    m_text = found;
+    ShowText(found);
+}
+
+void DialogForm::ShowText(std::wstring text) {
+    m_text = std::move(text);
     if (!m_font) {
         m_textHeight = 0.0f;
         return;

@@ -34,6 +34,8 @@ public:
 protected:
     // The widgets in list order, then the text centred in its box.
     void RenderItems() override;
+    // Shows `text` as it is (no string-table lookup) and measures its height in the box.
+    void ShowText(std::wstring text);
 
     Font* m_font = nullptr;
     StringTable* m_strings = nullptr;

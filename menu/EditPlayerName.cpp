@@ -5,7 +5,9 @@
 #include "gui/Button.h"
 #include "gui/Picture.h"
 #include "gui/Text.h"
+#include "menu/ManagerPlayers.h"
 #include "menu/MenuManager.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 
@@ -176,15 +178,31 @@ bool EditPlayerName::CreatePlayer() {
     }
     int highestStep = -1;
     for (const PlayerRecord& record : players) highestStep = std::max(highestStep, record.step);
-    const auto freeSlot =
+    auto slot =
         std::find_if(players.begin(), players.end(), [](const PlayerRecord& record) { return record.name.empty(); });
-    if (freeSlot == players.end()) {
-        Refuse(L"MaxPlayers");
-        return false;
+    if (slot == players.end()) {
+        // The stored slots are all taken; while fewer than the most players exist, the new one gets a slot of its
+        // own (a game's settings may come with fewer slots, or none).
+        if (m_settings->CountPlayers() >= ManagerPlayers::MAX_PLAYERS) {
+            Refuse(L"MaxPlayers");
+            return false;
+        }
+        slot = players.insert(players.end(), PlayerRecord{});
+    }
+    // A slot without a save file of its own (none, not a plain name, or one another slot names) is given one, so
+    // that the new player's progress is kept and never mixed with another player's.
+    if (!Settings::OwnsSaveFileName(players, static_cast<std::size_t>(slot - players.begin()))) {
+        std::string fileName = m_settings->UnusedSaveFileName(players);
+        if (fileName.empty()) {
+            EngineRef engine;
+            engine->System_Log("%s", "No free save file name is left for a new player");
+            return false;
+        }
+        slot->fileName = std::move(fileName);
     }
     const std::wstring name = GetEditText();
-    freeSlot->name = name;
-    freeSlot->step = highestStep + 1;
+    slot->name = name;
+    slot->step = highestStep + 1;
     // The list goes in before the player becomes current, so that the profile reload finds the new record.
     m_settings->SetPlayers(std::move(players));
     m_settings->SetCurrentPlayer(name);

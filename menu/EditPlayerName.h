@@ -67,8 +67,10 @@ public:
     bool CheckName(int& reason) const;
     // OK and Enter: check the name, then rename or create; a refusal opens the message box and keeps the menu.
     void Confirm();
-    // Makes the field's name a new player in the first free slot, one row below every other player, makes it
-    // current and saves the settings. False (with the message box) when the name is refused or no slot is free.
+    // Makes the field's name a new player in the first free slot (a new slot when none is free and fewer than
+    // five players exist; a save file name of its own when the slot has none), one row below every other player,
+    // makes it current and saves the settings. False (with the message box) when the name is refused or five
+    // players exist.
     bool CreatePlayer();
 
     const std::wstring& GetEditText() const;

@@ -15,8 +15,10 @@ constexpr int EXIT_MENU = 8;
 
 MainMenu::MainMenu(std::vector<std::unique_ptr<gui::Button>> buttons, std::unique_ptr<gui::Text> name)
     : m_play(actions::PlayGame) {
-    int id = 0;
+    // A button's position is its id, also past a missing one.
+    int id = -1;
     for (auto& button : buttons) {
+        ++id;
         if (!button) continue;
         button->SetId(id);
         if (id == PLAY_ID) {
@@ -27,7 +29,6 @@ MainMenu::MainMenu(std::vector<std::unique_ptr<gui::Button>> buttons, std::uniqu
             button->leaveSound = "optionsClose.ogg";
         }
         m_items.push_back(std::move(button));
-        ++id;
     }
     if (name) {
         m_name = name.get();

@@ -9,17 +9,41 @@
 #include "menu/EditPlayerName.h"
 #include "menu/MainMenu.h"
 #include "menu/ManagerPlayers.h"
+#include "platform/engine/Engine.h"
 
 namespace menu {
+
+namespace {
+// The title screen has a handful of buttons; a longer list is cut here.
+constexpr std::size_t MAX_MAIN_MENU_BUTTONS = 64;
+} // namespace
 
 std::unique_ptr<gui::IMainMenuPanel> LuaToMenuMain(lua_State* state) {
     if (!IsLuaTable(state, -1)) return nullptr;
     std::vector<std::unique_ptr<gui::Button>> buttons;
     std::unique_ptr<gui::Text> name;
-    if (!(GetLuaField(state, -1, "buttons", buttons,
-                      [](lua_State* s, auto& list) { return GetLuaObjectList(s, -1, list, gui::LuaToButton); }) &&
+    int unread = 0;
+    // A button's place in the list is its action: one that does not read keeps its place as a button without
+    // pictures or area, so that the buttons after it keep theirs.
+    const auto readButtons = [&unread](lua_State* s, std::vector<std::unique_ptr<gui::Button>>& list) {
+        return ForEachLuaElement(s, -1, [&] {
+            if (list.size() >= MAX_MAIN_MENU_BUTTONS) return;
+            std::unique_ptr<gui::Button> button;
+            if (!gui::LuaToButton(s, button) || !button) {
+                ++unread;
+                button = std::make_unique<gui::Button>("", "", Vector2(), Vector2(), false);
+            }
+            list.push_back(std::move(button));
+        });
+    };
+    if (!(GetLuaField(state, -1, "buttons", buttons, readButtons) &&
           GetLuaField(state, -1, "name", name, gui::LuaToText)))
         return nullptr;
+    if (unread > 0) {
+        EngineRef engine;
+        engine->System_Log("MenuMain: %d button description(s) do not read; they keep their places and do nothing",
+                           unread);
+    }
     return std::make_unique<MainMenu>(std::move(buttons), std::move(name));
 }
 

@@ -16,7 +16,8 @@ namespace menu {
 
 class IMenu;
 
-// "MenuMain": "buttons" (list of buttons; one that does not read is left out), "name" (text).
+// "MenuMain": "buttons" (list of buttons; one that does not read keeps its place, and so its action number, as
+// a button without pictures or area, with a log line), "name" (text).
 std::unique_ptr<gui::IMainMenuPanel> LuaToMenuMain(lua_State* state);
 // "MenuProfiles": "back", "backLB" (pictures), "createB", "deleteB", "renameB", "continueB" (buttons),
 // "menuName", "col1Name", "col2Name" (pictures), "position", "lbPos" (points), "mark" (picture), "step",

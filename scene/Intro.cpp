@@ -160,12 +160,8 @@ constexpr std::size_t MAX_SPLASHES = 64;
 
 bool LuaToSplash(lua_State* state, SplashDesc& out) {
     if (!IsLuaTable(state, -1)) return false;
-    SplashDesc splash;
-    if (!(GetLuaField(state, -1, "SplashName", splash.name) && GetLuaField(state, -1, "SplashType", splash.type) &&
-          GetLuaField(state, -1, "Sound", splash.sound) && GetLuaField(state, -1, "WaitTime", splash.waitTime)))
-        return false;
-    out = splash;
-    return true;
+    return GetLuaField(state, -1, "SplashName", out.name) && GetLuaField(state, -1, "SplashType", out.type) &&
+           GetLuaField(state, -1, "Sound", out.sound) && GetLuaField(state, -1, "WaitTime", out.waitTime);
 }
 
 std::unique_ptr<IIntro> LuaToIntro(lua_State* state, bool) {
@@ -174,13 +170,12 @@ std::unique_ptr<IIntro> LuaToIntro(lua_State* state, bool) {
     float processTime = 0.0f, finalTime = 0.0f, waitTime = 0.0f;
     std::vector<SplashDesc> splashes;
     int unread = 0;
+    // A splash that does not read keeps its place in the order, with what was read before its first bad key.
     auto readList = [&](lua_State* top, std::vector<SplashDesc>& out) {
         return ForEachLuaElement(top, -1, [&] {
             SplashDesc splash;
-            if (!LuaToSplash(top, splash))
-                ++unread;
-            else if (out.size() < MAX_SPLASHES)
-                out.push_back(splash);
+            if (!LuaToSplash(top, splash)) ++unread;
+            if (out.size() < MAX_SPLASHES) out.push_back(splash);
         });
     };
     if (!(GetLuaField(state, -1, "resource", resource) && GetLuaField(state, -1, "processTime", processTime) &&
@@ -189,7 +184,8 @@ std::unique_ptr<IIntro> LuaToIntro(lua_State* state, bool) {
         return nullptr;
     if (unread > 0) {
         EngineRef engine;
-        engine->System_Log("Intro: %d splash description(s) do not read and are left out", unread);
+        engine->System_Log("Intro: %d splash description(s) do not read; they keep their places with what was read",
+                           unread);
     }
     return std::make_unique<Intro>(std::move(splashes), resource, waitTime, processTime, finalTime);
 }

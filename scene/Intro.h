@@ -88,10 +88,12 @@ private:
 };
 
 namespace gui {
-// Reads one "AllIntros" element ("SplashName", "SplashType", "Sound", "WaitTime") on top of the stack.
+// Reads one "AllIntros" element ("SplashName", "SplashType", "Sound", "WaitTime") on top of the stack into `out`,
+// key by key; false at the first key that is missing or of the wrong kind, with the keys before it filled in.
 bool LuaToSplash(lua_State* state, SplashDesc& out);
 // The reader of the "Intro" description ("resource", "processTime", "finalTime", "waitTime", "AllIntros") on top
-// of the stack; null when it does not read. A splash that does not read is left out with a log line.
+// of the stack; null when it does not read. A splash that does not read keeps its place in the order with what
+// was read of it (the rest keeps SplashDesc's defaults), with a log line.
 // `settingsNew` (the first start) is accepted and changes nothing: every start may skip the splashes.
 std::unique_ptr<IIntro> LuaToIntro(lua_State* state, bool settingsNew);
 } // namespace gui

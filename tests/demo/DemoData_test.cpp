@@ -754,7 +754,9 @@ TEST_F(DemoDataTest, NavigationMapPointsAtTheFirstUnfinishedPlace) {
     EXPECT_TRUE(map.RunString("assert(hinted == nil)", "check", &error)) << error;
 }
 
-TEST_F(DemoDataTest, ConfigurationNamesAPlayerWithASaveFile) {
+// The demo ships with five free player slots and no current player, so that a first start asks for a name;
+// each slot has a save file of its own.
+TEST_F(DemoDataTest, ConfigurationOffersFivePlayerSlotsWithSaveFiles) {
     auto vm = LuaVM::CreateBare();
     std::string error;
     ASSERT_TRUE(vm->RunFile(DEMO_GAME_DIR "/config.lua", &error)) << error;
@@ -764,15 +766,17 @@ TEST_F(DemoDataTest, ConfigurationNamesAPlayerWithASaveFile) {
         assert(c.WindowSize[1] == 1024 and c.WindowSize[2] == 768)
         for _, k in ipairs({ "SoundVolume", "FXVolume", "Window", "Cursor" }) do assert(type(c[k]) == "number", k) end
         assert(#c.Players == 5)
-        local current = false
+        assert(c.CurrentPlayer == "", "no current player: the first start asks for a name")
+        local files = {}
         for _, p in ipairs(c.Players) do
             for _, k in ipairs({ "name", "fileName", "step", "enableTutorial", "enableMap", "age", "gameType" }) do
                 assert(p[k] ~= nil, k)
             end
+            assert(p.name == "" and p.step == -1, "a free slot")
             assert(p.fileName:match("^[%w_]+%.sav$"), p.fileName)
-            if p.name == c.CurrentPlayer and p.step >= 0 then current = true end
+            assert(not files[p.fileName:lower()], "a save file of its own: " .. p.fileName)
+            files[p.fileName:lower()] = true
         end
-        assert(current, "CurrentPlayer names a player")
     )lua";
     EXPECT_TRUE(vm->RunString(check, "config check", &error)) << error;
 }

@@ -28,6 +28,11 @@
 
 inline constexpr const char* PACK_PASSWORD = "w5ezo2ap";
 inline constexpr int TRANSITION_FRAMES = 60; // a scene change's fade (0.6 s) at 60 frames a second, with room to spare
+// The demo ships without a player: its first start asks for a name, and the tests type this one.
+inline constexpr const wchar_t* PLAYER = L"WREN";
+inline constexpr int NAME_ENTRY_MENU = 4, MESSAGE_MENU = 5, GAME_TYPE_MENU = 10, TUTORIAL_MENU = 11;
+// The title's sign (the main menu's play button) and the game-type question's Classic button.
+inline const Vector2 TITLE_SIGN(512, 620), CLASSIC_BUTTON(362, 330);
 
 class DemoGameTest : public RecordingEngineTest {
 protected:
@@ -39,7 +44,7 @@ protected:
         ASSERT_TRUE(engine->Resource_AttachPack(DEMO_GAME_DIR "/data.pak", PACK_PASSWORD));
 
         ConfigDesc config;
-        ASSERT_TRUE(LoadConfig(DEMO_GAME_DIR "/config.lua", config));
+        ASSERT_TRUE(LoadConfig(m_configPath, config));
         m_settings = BuildSettings(config);
         g_settings = m_settings.get();
         bool folderNew = false;
@@ -72,8 +77,13 @@ protected:
         for (int i = 0; i < count; ++i) engine->Frame();
     }
     // The start-up splashes (a picture, a video, a picture) are each clicked away once they have shown past the
-    // second in which clicks are ignored; then the title screen shows.
+    // second in which clicks are ignored; then the title screen shows, and on a first start the name entry over
+    // it, where the player's name is typed.
     void SkipIntro() {
+        SkipSplashes();
+        if (world->GetMenuManager()->IsOpen(NAME_ENTRY_MENU)) TypeName(PLAYER);
+    }
+    void SkipSplashes() {
         ASSERT_TRUE(world->HasIntro());
         for (int splash = 0; splash < 3; ++splash) {
             Frames(126);
@@ -82,11 +92,24 @@ protected:
         ASSERT_FALSE(world->HasIntro());
         Frames(5);
     }
-    // The title's sign starts the story; a player who has not been asked yet meets the tutorial question over
-    // the comic's first picture and answers it with the cross (keep the hints) or OK (skip them).
+    // Types a name of capitals and digits into the open name entry and confirms it with Enter.
+    void TypeName(const std::wstring& name) {
+        Frames(20); // the entry's opening takes 0.2 s, during which it takes no keys
+        for (wchar_t key : name) {
+            engine->TypeKey(static_cast<int>(key));
+            Frames(1);
+        }
+        engine->TypeKey(13);
+        Frames(20);
+    }
+    // The title's sign starts the story: a player without a game type picks Classic first; a player who has
+    // not been asked yet then meets the tutorial question over the comic's first picture and answers it with the
+    // cross (keep the hints) or OK (skip them).
     void BeginStory(bool tutorial) {
-        ClickAt(512, 620, TRANSITION_FRAMES);
-        ASSERT_TRUE(world->GetMenuManager()->IsOpen(11)) << "the tutorial question";
+        ClickAt(TITLE_SIGN, 30);
+        if (world->GetMenuManager()->IsOpen(GAME_TYPE_MENU)) ClickSteady(CLASSIC_BUTTON);
+        Frames(TRANSITION_FRAMES);
+        ASSERT_TRUE(world->GetMenuManager()->IsOpen(TUTORIAL_MENU)) << "the tutorial question";
         ClickAt(tutorial ? 512 + 70 : 512 - 70, 384 + 70, 30);
         ASSERT_FALSE(world->GetMenuManager()->IsAnyOpen());
         ASSERT_EQ(world->GetEnableTutorial(), tutorial ? 1 : 0);
@@ -142,7 +165,8 @@ protected:
     std::string Holder() const { return world->GetScene()->GetHolderName(); }
     math::Region* Find(const std::string& fullName) const { return world->GetScene()->FindRegion(fullName); }
     std::string Item(const std::string& key) const { return world->GetVariable(key); }
-    std::string SaveFilePath() const { return m_saveFolder + "player1.sav"; }
+    std::string SaveFilePath() const { return m_saveFolder + g_settings->GetCurrentPlayerFileName(); }
+    const std::string& SaveFolder() const { return m_saveFolder; }
     std::string SaveFile() const {
         std::ifstream in(SaveFilePath(), std::ios::binary);
         std::ostringstream text;
@@ -151,6 +175,8 @@ protected:
     }
 
     GameWorld* world = nullptr;
+    // The start-up configuration the game reads; a fixture may name another before SetUp.
+    std::string m_configPath = DEMO_GAME_DIR "/config.lua";
 
 private:
     TempDir m_data;

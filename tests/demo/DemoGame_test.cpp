@@ -205,7 +205,7 @@ TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
     EXPECT_EQ(heard.Count("PlayEffectSound", "comics/curtain.ogg"), 2);
     EXPECT_EQ(Item("Demo.Curtain"), "up");
     EXPECT_EQ(Item("Demo.Finished"), "yes");
-    EXPECT_EQ(g_settings->GetGameComplete(L"Guest"), 1);
+    EXPECT_EQ(g_settings->GetGameComplete(PLAYER), 1);
 }
 
 TEST_F(DemoGameTest, ComicRunsToItsEndAndLeavesOnce) {
@@ -219,7 +219,7 @@ TEST_F(DemoGameTest, ComicRunsToItsEndAndLeavesOnce) {
     EXPECT_GT(frames, 3 * 300) << "the narration, not the minimum, paces the captions";
     EXPECT_EQ(Item("Comics1.Main.Timer"), "start") << "a later visit starts the comic from its beginning";
     EXPECT_EQ(Item("Comics1.Main.Panel3"), "hidden");
-    EXPECT_EQ(g_settings->GetUnlockedPages(L"Guest"), std::vector<int>{0}) << "the diary page opens once";
+    EXPECT_EQ(g_settings->GetUnlockedPages(PLAYER), std::vector<int>{0}) << "the diary page opens once";
 }
 
 TEST_F(DemoGameTest, HarbourTideClockIsAClockMiniGame) {

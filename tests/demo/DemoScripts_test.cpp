@@ -131,7 +131,9 @@ protected:
 
 } // namespace
 
-TEST_F(DemoScriptsTest, TitleScreenBeginsTheStoryOrResumesIt) {
+// The sign that begins or resumes the story is the main menu's play button, not the scene's: the title scene
+// changes no scene itself.
+TEST_F(DemoScriptsTest, TitleScreenPlaysItsMusicAndShowsItsTitle) {
     Load("data/scenes/Menu/MainMenu.lua");
     Run(R"lua(
         local back = Region("MainMenu.Main.Back")
@@ -140,12 +142,8 @@ TEST_F(DemoScriptsTest, TitleScreenBeginsTheStoryOrResumesIt) {
         local title, t = Region("MainMenu.Main.Title")
         UpdateEvent(items, title)
         assert(MethodCalled(t, "SetText", "Menu.Title"))
-        local begin = Region("MainMenu.Main.Begin")
-        LeftMouseDown({}, "none", begin)
-        assert(Calls("ChangeScene")[1][2] == "Comics/Comics1.scene")
-        Reset()
-        LeftMouseDown({ ["Demo.Scene"] = "Harbour/Harbour.scene" }, "none", begin)
-        assert(Calls("ChangeScene")[1][2] == "Harbour/Harbour.scene")
+        assert(rawget(_G, "LeftMouseDown") == nil, "no region of the title scene takes a click")
+        assert(#Calls("ChangeScene") == 0)
         assert(Hint() == false)
         -- The curtain that fell at the end rises on the title screen, once.
         local back = Region("MainMenu.Main.Back")

@@ -46,8 +46,9 @@ inline constexpr int GUIDE = 0, GLOBAL_OPTIONS = 2, PROFILES = 3, NAME_ENTRY = 4
                      GAME_COMPLETE = 12;
 // Buttons of the dialogs centred on the screen (the confirmations' OK and cross).
 inline const Vector2 CONFIRM_OK(512 - 70, 384 + 70), CONFIRM_CROSS(512 + 70, 384 + 70);
-// The title screen's buttons down its right-hand side, and the sign that begins or resumes the story.
-inline const Vector2 TITLE_PLAY(940, 250), TITLE_PROFILES(940, 330), TITLE_EXIT(940, 570), TITLE_SIGN(512, 620);
+// The title screen's buttons down its right-hand side, and its sign, the play button, that begins or resumes the
+// story.
+inline const Vector2 TITLE_PROFILES(940, 330), TITLE_EXIT(940, 570), TITLE_SIGN(512, 620);
 // The in-game panel: the hint pot, the guide, the options, the diary, the map, the bag's first slot.
 inline const Vector2 HINT_POT(80, 706), GUIDE_BUTTON(912, 672), OPTIONS_BUTTON(912, 732), DIARY_BUTTON(984, 670),
     MAP_BUTTON(984, 734), BAG_FIRST_SLOT(255, 708);
@@ -64,16 +65,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(GAME_FOLDER + "data.pak")) << "build the demo_game target first";
         m_saveFolder = m_data.Str() + "/Brindlewick/Saltmere Lantern/";
-        // No player yet: the game asks for a name at its first start.
-        m_configPath = m_data.Str() + "/config.lua";
-        std::string freeSlots;
-        for (int slot = 1; slot <= 5; ++slot)
-            freeSlots += "{ name = '', fileName = 'player" + std::to_string(slot) +
-                         ".sav', step = -1, enableTutorial = 0, enableMap = 0, age = 0, gameType = 0 },\n";
-        std::ofstream(m_configPath) << "config = { Title = 'Saltmere Lantern', WindowSize = {1024, 768}, "
-                                       "SoundVolume = 70, FXVolume = 80, Window = 1, Cursor = 1, CurrentPlayer = '', "
-                                       "Players = {\n"
-                                    << freeSlots << "} }\n";
     }
 
     // Starts the game from the built game folder with the walk as its player; returns when the game has shut down.
@@ -82,7 +73,7 @@ protected:
         ASSERT_NE(engine, nullptr);
 
         StartupOptions options;
-        options.configPath = m_configPath;
+        options.configPath = GAME_FOLDER + "config.lua"; // the demo's own: no player yet, so a name is asked
         options.onStarted = [&](Game& game) {
             m_hands.Start(engine, game.GetWorld(), [this] { Walk(); });
             engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() {
@@ -164,7 +155,6 @@ protected:
     std::string m_stage;
     std::map<std::string, float> m_stageSeconds; // wall time of each stage
     std::chrono::steady_clock::time_point m_stageStart;
-    std::string m_configPath;
     std::string m_saveFolder;
     int m_inkBefore = 0, m_inkAfter = 0; // the EyeSpy list's unstruck lettering, before and after the finds
     FreshUserFolders m_folders;

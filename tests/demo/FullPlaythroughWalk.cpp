@@ -8,6 +8,7 @@
 #include "gui/HyperText.h"
 #include "gui/Slider.h"
 #include "gui/TutorialCursorList.h"
+#include "menu/DeletePlayer.h"
 #include "menu/Diary.h"
 #include "menu/GlobalOptions.h"
 #include "menu/GuidePage.h"
@@ -126,12 +127,12 @@ void FullPlaythroughTest::Walk() {
         SolvePuzzlesOf("Boathouse/Boathouse.scene");
         PlayThePastimes();
         TravelByMap("Harbour");
-        LightTheLanternAndPlayTheFinale();
-        AnswerTheGameCompleteQuestion();
-        ResumeTheStory();
         ReadTheDiary();
         FollowTheGuide();
         ChangeTheOptionsAndLeaveToTheTitle();
+        ResumeTheStory();
+        LightTheLanternAndPlayTheFinale();
+        AnswerTheGameCompleteQuestion();
         DeleteAndCreateAPlayer();
         LeaveThroughTheExitQuestion();
     } catch (const WalkAborted&) {
@@ -161,8 +162,9 @@ void FullPlaythroughTest::NameTheFirstPlayer() {
 
 void FullPlaythroughTest::BeginTheStory() {
     Stage("the game type and the tutorial question");
-    m_hands.ClickSteady(TITLE_PLAY, 0.5f);
+    m_hands.ClickSteady(TITLE_SIGN, 0.5f); // the sign asks a new player for the game type
     WaitForMenu(GAME_TYPE);
+    Require(Holder() == "MainMenu", "the title stays while the game type is asked");
     m_hands.ClickSteady({362, 330}, 0.5f); // classic
     WaitForMenu(TUTORIAL_QUESTION);
     Require(Holder() == "Comics1", "the question stands over the comic");
@@ -448,8 +450,8 @@ void FullPlaythroughTest::LightTheLanternAndPlayTheFinale() {
 
 void FullPlaythroughTest::AnswerTheGameCompleteQuestion() {
     Stage("the game-complete question");
-    // Play asks a player who has finished whether to start again; the cross keeps the finished game.
-    m_hands.ClickSteady(TITLE_PLAY, 0.3f);
+    // The sign asks a player who has finished whether to start again; the cross keeps the finished game.
+    m_hands.ClickSteady(TITLE_SIGN, 0.3f);
     WaitForMenu(GAME_COMPLETE);
     m_hands.ClickSteady(CONFIRM_CROSS, 0.3f);
     WaitForNoMenu(GAME_COMPLETE);
@@ -462,7 +464,7 @@ void FullPlaythroughTest::ResumeTheStory() {
     Stage("the sign resumes the story");
     m_hands.ClickSteady(TITLE_SIGN, 0.3f);
     WaitForScene("Harbour");
-    EXPECT_TRUE(Region("Harbour.Main.LampGlow")->IsVisible()) << "from now on the lantern glows";
+    EXPECT_FALSE(MenuOpen(GAME_TYPE)) << "a player with a game type is not asked again";
 }
 
 void FullPlaythroughTest::ReadTheDiary() {
@@ -576,6 +578,10 @@ void FullPlaythroughTest::DeleteAndCreateAPlayer() {
     Require(g_settings->GetCurrentPlayer() == L"TERN", "TERN chosen");
     m_hands.ClickSteady({512 - 50, 384 + 150}, 0.3f); // delete
     WaitForMenu(DELETE_PLAYER);
+    auto* question = MenuOf<menu::DeletePlayer>(DELETE_PLAYER);
+    Require(question != nullptr, "the delete question");
+    EXPECT_NE(question->GetText().find(L"TERN"), std::wstring::npos) << "the question names the player it deletes";
+    Shot("delete asked");
     m_hands.ClickSteady(CONFIRM_OK, 0.3f);
     WaitForNoMenu(DELETE_PLAYER);
     EXPECT_EQ(g_settings->FindPlayer(L"TERN"), nullptr) << "the deleted player is gone";

@@ -2,14 +2,15 @@
 // from the built game folder under a display, from an empty save folder to the exit question. A script on a
 // thread of its own takes turns with the game's frame function (every frame lasting the same 1/30 s), sends real
 // mouse and key events and waits, a bounded number of frames, for what the screen shows. The walk: a player name
-// typed, the game type picked, the tutorial kept, the comic watched, the spring from the drawer, every object on
-// the curiosity shelf (one by the hint), the clockwork mended with the bag's spring and gear and the oil can,
-// the map on the wall, the lighthouse key's three parts (Tobias, the cottage, the boathouse), the tide clock set,
-// every puzzle with an end solved and the three pastimes played a little and left, the lantern lit with the whole
-// key and the finale played to its "Continue", the game-complete question, the diary read and turned, the
-// strategy guide's link followed, a volume and a check box changed in the options, the title screen again, a
-// player deleted and one created, and the exit question. Screenshots are checked on the way; after the game has
-// shut down, settings.dat and the save files are read with the game's own readers.
+// typed, the game type picked when the title's sign asks, the tutorial kept, the comic watched, the spring from
+// the drawer, every object on the curiosity shelf (one by the hint), the clockwork mended with the bag's spring
+// and gear and the oil can, the map on the wall, the lighthouse key's three parts (Tobias, the cottage, the
+// boathouse), the tide clock set, every puzzle with an end solved and the three pastimes played a little and
+// left, the diary read and turned, the strategy guide's link followed, a volume and a check box changed in the
+// options, the title screen again, the story resumed by the title's sign, the lantern lit with the whole key and
+// the finale played to its "Continue", the game-complete question, a player deleted and one created, and the exit
+// question. Screenshots are checked on the way; after the game has shut down, settings.dat and the save files are
+// read with the game's own readers.
 
 #include "FullPlaythrough.h"
 
@@ -62,7 +63,7 @@ TEST_F(FullPlaythroughTest, FromAnEmptySaveFolderThroughTheWholeStoryToTheExitQu
     EXPECT_EQ(save.enableTutorial.value_or(-1), 1);
     EXPECT_EQ(save.enableMap, 1);
     EXPECT_EQ(save.gameComplete, 1);
-    EXPECT_EQ(save.currentScene.value_or(""), "Harbour/Harbour.scene");
+    EXPECT_EQ(save.currentScene.value_or(""), "Finale/Finale.scene") << "the last scene played";
     std::map<std::string, std::string> kept = {
         {"Workshop.Drawer.Spring", "taken"}, {"Workshop.Main.Shelf", "done"}, {"Workshop.Main.Clock", "fixed"},
         {"Workshop.Main.OilCan", "used"}, {"Harbour.Main.TideClock", "set"}, {"Harbour.Main.Lighthouse", "lit"},

@@ -48,6 +48,10 @@ constexpr float FRAME_TIME = 1.0f / 30.0f;
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
 constexpr int CLOCK_FRAME = 180; // the clockwork's animation frames, side by side in its picture
+// The demo ships without a player; the walks name this one (typed on the keyboard in capitals).
+const std::wstring PLAYER = L"WREN";
+// The title's sign (the main menu's play button) and the game-type question's Classic button.
+constexpr float SIGN_X = 512, SIGN_Y = 620, CLASSIC_X = 362, CLASSIC_Y = 330;
 
 constexpr int Frames(float seconds) { return static_cast<int>(seconds / FRAME_TIME + 0.5f); }
 // A scene change fades out and in (0.6 s); the new scene has settled well after that.
@@ -196,10 +200,16 @@ protected:
     }
 
     // Leaves settings.dat and player1.sav in the save folder as an earlier session leaves them, written by the
-    // game's own writers.
+    // game's own writers: the player PLAYER in the first slot.
     void SaveEarlierSession(const ProfileData& progress) {
         ConfigDesc config;
         ASSERT_TRUE(LoadConfig(GAME_FOLDER + "config.lua", config));
+        ASSERT_FALSE(config.players.empty());
+        config.players[0].name = PLAYER;
+        config.players[0].step = 0;
+        config.players[0].gameType = progress.gameType;
+        config.players[0].enableMap = progress.enableMap;
+        config.currentPlayer = "WREN";
         const std::unique_ptr<Settings> settings = BuildSettings(config);
         std::filesystem::create_directories(m_saveFolder);
         std::ofstream(m_saveFolder + "settings.dat", std::ios::binary)
@@ -227,6 +237,13 @@ protected:
             if (splash == 0) Observe("first splash");
             m_player.Click(512, 384, Frames(1.0f));
         }
+    }
+    // The name entry of a first start: the player types PLAYER and Enter.
+    void TypeTheName() {
+        m_player.Wait(Frames(0.5f));
+        for (SDL_Keycode key : {SDLK_w, SDLK_r, SDLK_e, SDLK_n}) m_player.Type(key);
+        m_player.Type(SDLK_RETURN);
+        m_player.Wait(Frames(0.8f));
     }
     std::string Item(const std::string& label, const std::string& key) { return m_seen[label].items[key]; }
 
@@ -316,25 +333,29 @@ void PlaythroughTest::ExpectFilesAfterTheGame() {
 
     std::unique_ptr<Settings> settings = Settings::Load(m_saveFolder + "settings.dat", &error);
     ASSERT_NE(settings, nullptr) << error;
-    EXPECT_EQ(settings->GetCurrentPlayer(), L"Guest");
+    EXPECT_EQ(settings->GetCurrentPlayer(), PLAYER);
     EXPECT_EQ(settings->CountPlayers(), 1);
     EXPECT_TRUE(settings->IsWindowed());
     EXPECT_EQ(settings->GetSoundVolume(), 70);
     EXPECT_EQ(settings->GetFxVolume(), 80);
-    const PlayerRecord* guest = settings->FindPlayer(L"Guest");
-    ASSERT_NE(guest, nullptr);
-    EXPECT_EQ(guest->fileName, "player1.sav");
-    EXPECT_EQ(guest->enableMap, 1) << "the map on the wall switched the map on";
+    const PlayerRecord* player = settings->FindPlayer(PLAYER);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->fileName, "player1.sav");
+    EXPECT_EQ(player->gameType, 1) << "chosen when the sign asked";
+    EXPECT_EQ(player->enableMap, 1) << "the map on the wall switched the map on";
 }
 
 } // namespace
 
 TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
-    // ---- The splashes, then the title screen; its sign starts the story with the opening comic, whose arrow skips it
+    // ---- The splashes, the player's name, then the title screen; its sign asks the game type and starts the
+    // story with the opening comic, whose arrow skips it
     SkipIntro();
-    m_player.Wait(Frames(0.5f));
+    TypeTheName();
     Observe("title");
-    m_player.Click(512, 620, SCENE_CHANGE);
+    m_player.Click(SIGN_X, SIGN_Y, Frames(0.8f));
+    Observe("game type asked");
+    m_player.Click(CLASSIC_X, CLASSIC_Y, Frames(1.0f) + SCENE_CHANGE);
     Observe("tutorial asked");
     m_player.Click(512 + 70, 384 + 70, Frames(0.5f)); // the cross: keep the hints
     Observe("comic");
@@ -389,6 +410,10 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
         {"shelf cleared", "Shelf"}, {"workshop with the parts", "Workshop"}, {"clockwork mended", "Workshop"},
         {"map", "Map"}, {"back from the map", "Workshop"},
     });
+    EXPECT_TRUE(Seen("title").openMenus.empty());
+    EXPECT_EQ(Seen("title").player, PLAYER);
+    EXPECT_EQ(Seen("game type asked").openMenus, std::vector<int>{10}) << "the sign asks a new player";
+    EXPECT_EQ(Seen("game type asked").holder, "MainMenu");
     EXPECT_EQ(Seen("tutorial asked").openMenus, std::vector<int>{11}) << "a first start of the story asks";
     EXPECT_TRUE(Seen("spring shown").itemWindow) << "the spring is shown in the item window";
     EXPECT_FALSE(Seen("shelf").itemWindow);
@@ -440,6 +465,7 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     // The earlier session mended the clockwork, found the three parts of the lighthouse key (the bag holds the
     // whole key) and left in the workshop.
     ProfileData progress;
+    progress.gameType = 1;
     progress.enableMap = 1;
     progress.currentScene = "Workshop/Workshop.scene";
     progress.unlockPages = {0};
@@ -454,7 +480,7 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     // ---- The title's sign goes back to the workshop, the door to the harbour, whose lantern waits to be lit ----
     SkipIntro();
     m_player.Wait(Frames(0.5f));
-    m_player.Click(512, 620, SCENE_CHANGE);
+    m_player.Click(SIGN_X, SIGN_Y, SCENE_CHANGE);
     m_player.Move(900, 720);
     m_player.Wait(Frames(0.3f));
     Observe("resumed");
@@ -529,23 +555,15 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
         << "the end opens the diary's last page";
     std::unique_ptr<Settings> settings = Settings::Load(m_saveFolder + "settings.dat", &error);
     ASSERT_NE(settings, nullptr) << error;
-    EXPECT_EQ(settings->GetCurrentPlayer(), L"Guest");
+    EXPECT_EQ(settings->GetCurrentPlayer(), PLAYER);
 }
 
-// A first start with an empty save folder and no player in the start-up configuration: the game asks for a name,
-// which is typed on the keyboard; the new player plays, chooses the game type, comes back to the title screen
-// (as the in-game options' exit does) and leaves the game through the exit question. settings.dat and the new
-// player's save file are then exactly what the game's file layouts say.
+// A first start with an empty save folder and the demo's own start-up configuration, which names no player: the
+// game asks for a name, which is typed on the keyboard; the new player plays, chooses the game type when the
+// title's sign asks, comes back to the title screen (as the in-game options' exit does) and leaves the game
+// through the exit question. settings.dat and the new player's save file are then exactly what the game's file
+// layouts say.
 TEST_F(PlaythroughTest, AFirstStartAsksForANameAndTheNewPlayerIsSaved) {
-    m_configPath = TestFolder() + "/config.lua";
-    std::string freeSlots;
-    for (int slot = 1; slot <= 5; ++slot)
-        freeSlots += "{ name = '', fileName = 'player" + std::to_string(slot) +
-                     ".sav', step = -1, enableTutorial = 0, enableMap = 0, age = 0, gameType = 0 },\n";
-    std::ofstream(m_configPath) << "config = { Title = 'Saltmere Lantern', WindowSize = {1024, 768}, SoundVolume = 70,"
-                                   " FXVolume = 80, Window = 1, Cursor = 1, CurrentPlayer = '', Players = {\n"
-                                << freeSlots << "} }\n";
-
     SkipIntro();
     m_player.Wait(Frames(0.5f));
     Observe("name asked");
@@ -558,9 +576,9 @@ TEST_F(PlaythroughTest, AFirstStartAsksForANameAndTheNewPlayerIsSaved) {
     m_player.Type(SDLK_RETURN);
     m_player.Wait(Frames(0.8f));
     Observe("title with the new player");
-    m_player.Click(940, 250, Frames(0.8f)); // play
+    m_player.Click(SIGN_X, SIGN_Y, Frames(0.8f)); // play
     Observe("game type asked");
-    m_player.Click(362, 330, Frames(1.0f) + SCENE_CHANGE); // Classic
+    m_player.Click(CLASSIC_X, CLASSIC_Y, Frames(1.0f) + SCENE_CHANGE);
     Observe("tutorial asked");
     m_player.Click(512 + 70, 384 + 70, Frames(0.5f)); // the cross: keep the hints
     Observe("comic");

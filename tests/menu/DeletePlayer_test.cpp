@@ -60,7 +60,40 @@ protected:
 
 TEST_F(DeletePlayerTest, TheQuestionComesFromItsOwnKey) {
     EXPECT_EQ(deleteMenu->GetId(), 6);
-    EXPECT_EQ(deleteMenu->GetText(), L"BAB ABA");
+    EXPECT_EQ(deleteMenu->GetText(), L"BAB  ABA 100%s %n") << "no player is current before the settings come";
+}
+
+// The question names the player it deletes: the first "%s" of its text stands for the current player's name,
+// put in as plain text (nothing of the name is read as a marker or a format) each time the menu opens, before
+// the opening takes its picture of the menu.
+TEST_F(DeletePlayerTest, TheQuestionNamesTheCurrentPlayerEachTimeItOpens) {
+    UseSettings({Record(L"ANN", "a.sav", 0), Record(L"%s%n%ls", "b.sav", 1)}, L"ANN");
+    struct Case {
+        const wchar_t* current;
+        const wchar_t* question;
+    };
+    const Case cases[] = {
+        {L"ANN", L"BAB ANN ABA 100%s %n"},
+        {L"%s%n%ls", L"BAB %s%n%ls ABA 100%s %n"},
+        {L"ANN", L"BAB ANN ABA 100%s %n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.current)));
+        settings->SetCurrentPlayer(c.current);
+        manager->Open(6, OPEN_SECONDS);
+        EXPECT_EQ(deleteMenu->GetText(), c.question);
+        Run(OPEN_SECONDS + 2 * STEP);
+        const auto drawn = Drawn([&] { manager->Render(); });
+        const auto expected = ExpectedText(c.question, deleteMenu->GetTextPos(), 0xFF000000);
+        ASSERT_FALSE(expected.empty());
+        ASSERT_GE(drawn.size(), expected.size());
+        EXPECT_TRUE(SameQuads({drawn.end() - static_cast<std::ptrdiff_t>(expected.size()), drawn.end()}, expected))
+            << "the named question is drawn last, in the dialog's box";
+        manager->Close(6, OPEN_SECONDS);
+        Run(OPEN_SECONDS + 2 * STEP);
+        ASSERT_FALSE(manager->IsOpen(6));
+    }
+    EXPECT_EQ(menu::DeletePlayer::PutInName(L"no mark", L"ANN"), L"no mark") << "a text without a mark stays";
 }
 
 TEST_F(DeletePlayerTest, DeletingEmptiesTheSlotClosesTheStepGapAndMakesTheFirstPlayerCurrent) {

@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(font->IsLoaded());
         const std::string path = dir.Write("strings.txt", Utf16File(L"[HGESTRINGTABLE]\r\n"
                                                                      L"ExitGame = \"AAA BBB AAA BBB AAA BBB\"\r\n"
-                                                                     L"DeletePlayer = \"BAB ABA\"\r\n"
+                                                                     L"DeletePlayer = \"BAB %s ABA 100%s %n\"\r\n"
                                                                      L"Hello = \"AB AB\"\r\n"
                                                                      L"Percent = \"100%s %n\"\r\n"));
         strings = std::make_unique<StringTable>(path.c_str());

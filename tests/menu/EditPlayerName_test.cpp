@@ -3,6 +3,8 @@
 #include "gui/Text.h"
 #include "tests/menu/PlayerMenuTestSupport.h"
 
+#include <fstream>
+
 namespace {
 
 constexpr float DT = 0.25f;
@@ -169,18 +171,82 @@ TEST_F(EditPlayerNameTest, ANewPlayerTakesTheFirstFreeSlotOneRowBelowTheHighest)
     EXPECT_EQ(entry->GetMode(), 1);
 }
 
-TEST_F(EditPlayerNameTest, WithoutAFreeSlotNothingIsCreated) {
+// Only five players fill the game: with fewer, a player is always created, in a slot of its own when the stored
+// slots are all taken (a game's settings may come with fewer slots, or none).
+TEST_F(EditPlayerNameTest, WithoutAFreeSlotANewOneIsMadeUntilFivePlayersExist) {
     Build(300.0f);
-    UseSettings({Player(L"ANN", "p0.sav", 0), Player(L"BOB", "p1.sav", 1)}, L"ANN");
-    OpenIn(2);
-    Type({'C', 'I', 'D', ENTER});
-    EXPECT_EQ(Messages(), std::vector<std::wstring>{L"MaxPlayers"});
-    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"ANN", L"BOB"}));
-    EXPECT_EQ(settings->GetCurrentPlayer(), L"ANN");
-    EXPECT_EQ(saves, 0);
-    Run(0.5f);
-    EXPECT_TRUE(manager->IsOpen(4));
-    EXPECT_EQ(entry->GetMode(), 2);
+    struct Case {
+        std::vector<PlayerRecord> players;
+        const wchar_t* current;
+        bool created;
+    };
+    const std::vector<PlayerRecord> five = {Player(L"A", "p0.sav", 0), Player(L"B", "p1.sav", 1),
+                                            Player(L"C", "p2.sav", 2), Player(L"D", "p3.sav", 3),
+                                            Player(L"E", "p4.sav", 4)};
+    const Case cases[] = {
+        {{}, L"", true},
+        {{Player(L"ANN", "player1.sav", 0), Player(L"BOB", "p1.sav", 1)}, L"ANN", true},
+        {five, L"A", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.players.size());
+        UseSettings(c.players, c.current);
+        loadedFiles.clear();
+        standIns[5]->texts.clear();
+        saves = 0;
+        OpenIn(2);
+        Type({'C', 'I', 'D', ENTER});
+        Run(0.5f);
+        if (c.created) {
+            EXPECT_TRUE(Messages().empty());
+            ASSERT_EQ(settings->GetPlayers().size(), c.players.size() + 1);
+            const PlayerRecord& added = settings->GetPlayers().back();
+            EXPECT_EQ(added.name, L"CID");
+            EXPECT_EQ(added.step, static_cast<int>(c.players.size()));
+            // The first name of the kind that no slot has.
+            EXPECT_EQ(added.fileName, c.players.empty() ? "player1.sav" : "player2.sav");
+            EXPECT_EQ(settings->GetCurrentPlayer(), L"CID");
+            EXPECT_EQ(loadedFiles, std::vector<std::string>{added.fileName});
+            EXPECT_EQ(saves, 1);
+            EXPECT_FALSE(manager->IsOpen(4));
+        } else {
+            EXPECT_EQ(Messages(), std::vector<std::wstring>{L"MaxPlayers"});
+            EXPECT_EQ(settings->GetPlayers().size(), c.players.size());
+            EXPECT_EQ(settings->GetCurrentPlayer(), c.current);
+            EXPECT_EQ(saves, 0);
+            EXPECT_TRUE(manager->IsOpen(4));
+            EXPECT_EQ(entry->GetMode(), 2);
+            manager->Close(5, OPEN_SECONDS);
+            manager->Close(4, OPEN_SECONDS);
+            Run(0.5f);
+        }
+    }
+}
+
+// A free slot whose save file name is missing, not a plain name, or another slot's gets a file of its own; a
+// name already used by a file in the save folder is passed over, so that no stray progress is taken over.
+TEST_F(EditPlayerNameTest, ANewPlayerNeverSharesOrLacksASaveFile) {
+    Build(300.0f);
+    struct Case {
+        const char* freeSlotFile;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"free.sav", "free.sav"}, {"", "player3.sav"}, {"../up.sav", "player3.sav"},
+        {"PLAYER1.SAV", "player3.sav"}, {"a/b.sav", "player3.sav"},
+    };
+    std::ofstream(dir.Path() / "player2.sav") << "stray";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.freeSlotFile);
+        UseSettings({Player(L"ANN", "player1.sav", 0), Player(L"", c.freeSlotFile, -1)}, L"ANN");
+        OpenIn(1);
+        Type({'C', 'I', 'D', ENTER});
+        ASSERT_EQ(settings->GetPlayers().size(), 2u);
+        EXPECT_EQ(settings->GetPlayers()[1].name, L"CID");
+        EXPECT_EQ(settings->GetPlayers()[1].fileName, c.expected);
+        EXPECT_EQ(settings->GetPlayers()[0].fileName, "player1.sav") << "the other player keeps its file";
+        Run(0.5f);
+    }
 }
 
 TEST_F(EditPlayerNameTest, RenamingKeepsTheSlotAndItsFile) {

@@ -56,8 +56,15 @@ TEST_F(PlayerMenuReadersTest, ProfilesAndNameEntryNeedEveryKey) {
     EXPECT_EQ(Read("MenuEditName", menu::LuaToMenuEditName), nullptr);
 }
 
-TEST_F(PlayerMenuReadersTest, MainMenuTakesItsButtonsInOrder) {
-    RunLua("MenuMain = { buttons = { B, 'not a button', B, B }, name = T }");
+// A button's place in the list is its action, so one that does not read keeps its place (and does nothing) and
+// the buttons after it keep their actions.
+TEST_F(PlayerMenuReadersTest, MainMenuButtonsKeepTheirPlacesPastOneThatDoesNotRead) {
+    RunLua(R"lua(
+        local function at(x) return { inActiveName = "normal", activeName = "hover", pos = {x, 100},
+                                       size = {40, 20}, pulsed = false } end
+        MenuMain = { buttons = { at(100), 'not a button', { inActiveName = "normal" }, at(400), at(500) },
+                     name = T }
+    )lua");
     const int top = LuaGetTop(L);
     ASSERT_TRUE(PushLuaField(L, 0, "MenuMain"));
     auto panel = menu::LuaToMenuMain(L);
@@ -65,8 +72,16 @@ TEST_F(PlayerMenuReadersTest, MainMenuTakesItsButtonsInOrder) {
     EXPECT_EQ(LuaGetTop(L), top);
     auto* mainMenu = dynamic_cast<MainMenu*>(panel.get());
     ASSERT_NE(mainMenu, nullptr);
-    ASSERT_EQ(mainMenu->Items().size(), 4u) << "three buttons and the name";
-    EXPECT_EQ(mainMenu->Items()[2]->GetId(), 2);
+    ASSERT_EQ(mainMenu->Items().size(), 6u) << "five buttons and the name";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(mainMenu->Items()[i]->GetId(), i) << "button " << i;
+    EXPECT_EQ(mainMenu->Items()[3]->GetPosition(), Vector2(400, 100)) << "the fourth button is the fourth described";
+    EXPECT_EQ(mainMenu->Items()[4]->GetPosition(), Vector2(500, 100));
+    for (int i : {1, 2}) {
+        Rect area;
+        mainMenu->Items()[i]->GetRect(&area);
+        EXPECT_FALSE(area.TestPoint(mainMenu->Items()[i]->GetPosition())) << "stand-in " << i << " takes no click";
+    }
+    EXPECT_TRUE(Logged("MenuMain: 2 button description(s) do not read; they keep their places and do nothing"));
     EXPECT_FALSE(mainMenu->IsEnabled());
 
     RunLua("MenuMain.name = nil");
@@ -75,20 +90,31 @@ TEST_F(PlayerMenuReadersTest, MainMenuTakesItsButtonsInOrder) {
     LuaPop(L, 1);
 }
 
+// A page needs all three lists; one that does not read keeps its place as an empty page, so that every link
+// still leads to the page it names by number.
 TEST_F(PlayerMenuReadersTest, GuidePagesKeepTheirPlacesAndAGuideNeedsOne) {
     RunLua(R"lua(
-        StrategyGuide = { pages = { { texts = { T }, hyperTexts = { L, L }, pictures = { S } }, 7,
-                                    { texts = { T } } },
+        StrategyGuide = { pages = { { texts = { T }, hyperTexts = { L, L }, pictures = { S } },
+                                    7,
+                                    { texts = { T } },
+                                    { texts = { T }, hyperTexts = { L }, pictures = 5 },
+                                    { hyperTexts = { L }, pictures = { S } },
+                                    { texts = { T, T }, hyperTexts = {}, pictures = {} } },
                           back = P, leftArrow = B, rightArrow = B, home = B, cancel = B, text = T, pos = {0, 0} }
     )lua");
     auto read = Read("StrategyGuide", menu::LuaToStrategyGuide);
     auto* guide = dynamic_cast<menu::StrategyGuide*>(read.get());
     ASSERT_NE(guide, nullptr);
-    ASSERT_EQ(guide->GetPageCount(), 3u) << "a page that does not read stays as an empty page";
+    ASSERT_EQ(guide->GetPageCount(), 6u) << "every page keeps its place";
     EXPECT_EQ(guide->GetPage(0)->HyperTexts().size(), 2u);
     EXPECT_EQ(guide->GetPage(0)->Pictures().size(), 1u);
-    EXPECT_EQ(guide->GetPage(1)->Texts().size(), 0u);
-    EXPECT_EQ(guide->GetPage(2)->Texts().size(), 1u);
+    for (std::size_t broken = 1; broken <= 4; ++broken) {
+        const menu::GuidePage* page = guide->GetPage(broken);
+        EXPECT_TRUE(page->Texts().empty() && page->HyperTexts().empty() && page->Pictures().empty())
+            << "page " << broken + 1 << " is empty";
+    }
+    EXPECT_EQ(guide->GetPage(5)->Texts().size(), 2u) << "the last page is the last described";
+    EXPECT_TRUE(Logged("StrategyGuide: 4 page description(s) do not read; they keep their places, empty"));
     std::vector<int> ids;
     for (const auto& item : guide->Items()) ids.push_back(item->GetId());
     EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 3}));
@@ -117,16 +143,20 @@ TEST_F(MenuReaderTest, TheDemoDescriptionsMakeTheGuideThePlayerMenusAndTheTitleB
         }
     }
 
-    // Six buttons, so that every action has its button; those on the screen stand in a column at the right edge.
+    // Six buttons, so that every action has its button: the first, play, is the sign below the picture's middle;
+    // the others on the screen stand in a column at the right edge.
     ASSERT_TRUE(PushLuaField(L, 0, "MenuMain"));
     std::unique_ptr<gui::IMainMenuPanel> panel = menu::LuaToMenuMain(L);
     LuaPop(L, 1);
     auto* mainMenu = dynamic_cast<MainMenu*>(panel.get());
     ASSERT_NE(mainMenu, nullptr);
     ASSERT_EQ(mainMenu->Items().size(), 7u);
+    EXPECT_EQ(mainMenu->Items()[0]->GetId(), MainMenu::PLAY_ID);
+    EXPECT_EQ(mainMenu->Items()[0]->GetPosition(), Vector2(512, 620)) << "the sign plays";
     for (const auto& item : mainMenu->Items()) {
         const Vector2 at = item->GetPosition();
         if (at.x < 0 && at.y < 0) continue; // the slot without an action is kept off the screen
+        if (item->GetId() == MainMenu::PLAY_ID) continue;
         EXPECT_GT(at.x, 880.0f);
         EXPECT_LT(at.x, 1024.0f);
     }

@@ -116,7 +116,9 @@ TEST_F(IntroTest, AVideoWithANegativeTimeLastsAsLongAsTheVideo) {
     EXPECT_NEAR(RunUntil([&](float dt) { return intro->Update(dt); }), FINAL, DT);
 }
 
-TEST_F(IntroTest, TheReaderTruncatesTheTypeAndLeavesOutBrokenSplashes) {
+// A splash that does not read keeps its place (the order and the count of the splashes stay as described), with
+// what was read of it before its first bad key.
+TEST_F(IntroTest, TheReaderTruncatesTheTypeAndKeepsBrokenSplashesInTheirPlaces) {
     LuaVM vm(false);
     ASSERT_TRUE(vm.RunString(
         "ok = {resource = 'scene/fixtures/story.res', processTime = 0.5, finalTime = 1, waitTime = 2,\n"
@@ -137,11 +139,18 @@ TEST_F(IntroTest, TheReaderTruncatesTheTypeAndLeavesOutBrokenSplashes) {
     auto intro = gui::LuaToIntro(L, false);
     LuaPop(L, 1);
     ASSERT_NE(intro, nullptr);
-    EXPECT_TRUE(Logged("Intro: 1 splash description(s) do not read and are left out"));
+    EXPECT_TRUE(Logged("Intro: 1 splash description(s) do not read; they keep their places with what was read"));
     auto& read = dynamic_cast<Intro&>(*intro);
     read.Start();
-    EXPECT_EQ(read.GetSplashName(), "v") << "the splash without a type was left out";
-    EXPECT_EQ(read.GetSplashType(), Intro::VIDEO);
+    // The last entry plays first: the one without a type, as a picture, with its name but not the keys after it.
+    EXPECT_EQ(read.GetSplashName(), "B");
+    EXPECT_EQ(read.GetSplashType(), Intro::PICTURE);
+    EXPECT_EQ(actions.Count("PlayEffectSound"), 0) << "its sound comes after the missing type and is not read";
+    for (const char* next : {"v", "A"}) {
+        // Each splash fades in, shows for its time (none for the broken one) and fades out before the next.
+        for (int step = 0; step < 1000 && read.GetSplashName() != next; ++step) ASSERT_FALSE(read.Update(DT));
+        EXPECT_EQ(read.GetSplashName(), next);
+    }
 
     ASSERT_TRUE(PushLuaField(L, 0, "noWait"));
     EXPECT_EQ(gui::LuaToIntro(L, false), nullptr);

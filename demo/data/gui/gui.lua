@@ -343,12 +343,13 @@ MenuEnableTutorial = confirm()
 
 MenuCompleteGame = confirm()
 
--- The title screen's buttons, down the right-hand side clear of the picture, and the current player's name above
--- them. The list order gives each button its action: 1 play, 2 options, 3 none (kept off the screen), 4 credits,
+-- The title screen's buttons: the sign below the picture's middle plays (it asks a new player for the game type
+-- first), the others lie down the right-hand side clear of the picture, with the current player's name above them.
+-- The list order gives each button its action: 1 play, 2 options, 3 none (kept off the screen), 4 credits,
 -- 5 players, 6 leave the game.
 MenuMain = {
     buttons = {
-        button("Play", 940, 250, 64, 60, true),
+        button("Begin", 512, 620, 290, 100, true),
         button("Options", 940, 410),
         button("Ok", -200, -200, 0, 0),
         button("Credits", 940, 490),

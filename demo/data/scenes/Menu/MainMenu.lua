@@ -1,4 +1,6 @@
--- The title screen. "Begin" goes back to the scene the player last walked into, or starts the story.
+-- The title screen: its music, its title and the curtain that rises on it after the end. The sign that starts or
+-- resumes the story is the main menu's play button (data/gui/gui.lua, MenuMain), which asks a new player for the
+-- game type first.
 
 function UpdateEvent(itemsMap, region)
     local name = region:GetName()
@@ -14,23 +16,6 @@ function UpdateEvent(itemsMap, region)
         region:AddEffect("fireflies", false, false, true)
     elseif name == "Title" then
         region:SetText("Menu.Title", 44)
-    end
-end
-
-function UpdateCursor(region)
-    if region:GetName() == "Begin" then
-        SetCursor("hand")
-    end
-end
-
-function LeftMouseDown(itemsMap, item, region)
-    if region:GetName() == "Begin" then
-        AddSound("ButtonClick.ogg", 0)
-        local scene = itemsMap["Demo.Scene"]
-        if scene == nil or scene == "" then
-            scene = "Comics/Comics1.scene"
-        end
-        ChangeScene(scene, 0)
     end
 end
 

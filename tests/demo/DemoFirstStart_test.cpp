@@ -1,0 +1,85 @@
+// The demo's first start on the recording engine: with no player yet the game asks for a name over the title
+// screen, the typed name becomes a player kept in settings.dat, and the title's sign asks the new player for the
+// game type before the story begins.
+
+#include "DemoGameFixture.h"
+
+#include "core/Settings.h"
+#include "menu/IMenu.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The demo started from a configuration that holds only the game's title: no player and no player slot.
+class DemoWithoutSlotsTest : public DemoGameTest {
+protected:
+    DemoWithoutSlotsTest() {
+        m_configPath = m_configDir.Str() + "/config.lua";
+        std::ofstream(m_configPath) << "config = { Title = \"Saltmere Lantern\" }\n";
+    }
+
+private:
+    TempDir m_configDir;
+};
+
+} // namespace
+
+// The shipped configuration names no player: the first start asks for one, and the sign asks the new player for
+// the game type (a player who has one goes straight on, see DemoGameTest.TitleComicWorkshopMapAndShelf).
+TEST_F(DemoGameTest, AFirstStartAsksForANameAndTheSignForTheGameType) {
+    SkipSplashes();
+    MenuManager* menus = world->GetMenuManager();
+    ASSERT_TRUE(menus->IsOpen(NAME_ENTRY_MENU)) << "a first start asks for the player's name";
+    EXPECT_EQ(menus->GetMenu(NAME_ENTRY_MENU)->GetMode(), 2) << "and the entry cannot be left without one";
+    EXPECT_EQ(g_settings->GetCurrentPlayer(), L"");
+    TypeName(PLAYER);
+    ASSERT_FALSE(menus->IsAnyOpen());
+    ASSERT_EQ(g_settings->GetCurrentPlayer(), PLAYER);
+
+    // The sign plays: a player without a game type is asked for it first, and the title stays meanwhile.
+    ClickAt(TITLE_SIGN, TRANSITION_FRAMES);
+    ASSERT_TRUE(menus->IsOpen(GAME_TYPE_MENU)) << "the sign asks the game type";
+    EXPECT_EQ(Holder(), "MainMenu");
+    ClickSteady(CLASSIC_BUTTON, TRANSITION_FRAMES);
+    EXPECT_EQ(world->GetGameType(), 1);
+    EXPECT_EQ(Holder(), "Comics1");
+    EXPECT_TRUE(menus->IsOpen(TUTORIAL_MENU)) << "then the story begins with the tutorial question";
+
+    std::string error;
+    const std::unique_ptr<Settings> saved = Settings::Load(SaveFolder() + "settings.dat", &error);
+    ASSERT_NE(saved, nullptr) << error;
+    EXPECT_EQ(saved->GetCurrentPlayer(), PLAYER);
+    const PlayerRecord* player = saved->FindPlayer(PLAYER);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->fileName, "player1.sav") << "the first free slot";
+    EXPECT_EQ(player->gameType, 1);
+}
+
+// A configuration without player slots still lets the first player be made: the player gets a slot and a save
+// file of its own, and settings.dat keeps them.
+TEST_F(DemoWithoutSlotsTest, TheFirstPlayerGetsASlotOfItsOwn) {
+    ASSERT_TRUE(g_settings->GetPlayers().empty());
+    SkipSplashes();
+    MenuManager* menus = world->GetMenuManager();
+    ASSERT_TRUE(menus->IsOpen(NAME_ENTRY_MENU));
+    TypeName(L"ROSA");
+    EXPECT_FALSE(menus->IsOpen(MESSAGE_MENU)) << "the name is taken, not refused";
+    EXPECT_FALSE(menus->IsOpen(NAME_ENTRY_MENU));
+    EXPECT_EQ(g_settings->GetCurrentPlayer(), L"ROSA");
+
+    std::string error;
+    const std::unique_ptr<Settings> saved = Settings::Load(SaveFolder() + "settings.dat", &error);
+    ASSERT_NE(saved, nullptr) << error;
+    EXPECT_EQ(saved->GetCurrentPlayer(), L"ROSA");
+    ASSERT_EQ(saved->GetPlayers().size(), 1u);
+    const PlayerRecord& rosa = saved->GetPlayers().front();
+    EXPECT_EQ(rosa.name, L"ROSA");
+    EXPECT_EQ(rosa.step, 0);
+    EXPECT_EQ(rosa.fileName, "player1.sav");
+
+    // The player's progress goes to that file at the next scene change.
+    BeginStory(true);
+    EXPECT_TRUE(std::filesystem::exists(SaveFolder() + "player1.sav"));
+}
