@@ -462,7 +462,7 @@ TEST_F(DemoDataTest, EveryKeyTheScenesAndGuiUseIsInItsTable) {
 }
 
 TEST_F(DemoDataTest, DialogsNumberTheirLinesWithoutGaps) {
-    for (const char* name : {"Note", "Tobias"}) {
+    for (const char* name : {"Note", "Tobias", "TobiasMended", "TobiasAgain", "TobiasLit"}) {
         const std::string file = std::string("data/strings/") + name + ".dlg";
         StringTable dialog(file.c_str());
         EXPECT_TRUE(engine->LogLines().empty()) << file;

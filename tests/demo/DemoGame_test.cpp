@@ -164,7 +164,7 @@ TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
     EXPECT_EQ(Holder(), "Workshop");
 }
 
-TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
+TEST_F(DemoGameTest, FinaleShowsTheLanternThenFireworksAndEndsTheGame) {
     SkipIntro();
     BeginStory(false);
     ClickAt(960, 580, TRANSITION_FRAMES);
@@ -189,18 +189,24 @@ TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
     ASSERT_EQ(Holder(), "Finale");
     EXPECT_EQ(Item("Harbour.Main.Lighthouse"), "lit") << "once lit, the harbour shows the lantern glowing";
 
-    math::Region* video = Find("Finale.Main.Video");
-    ASSERT_NE(video->GetVideo(), nullptr);
-    EXPECT_TRUE(video->IsVideoPlaying());
-    Frames(200); // the clip lasts 3 s
-    EXPECT_FALSE(video->IsVisible());
+    // The lantern's picture covers the screen, and Continue waits until it has dissolved.
+    math::Region* lantern = Find("Finale.Main.Lantern");
+    math::Region* proceed = Find("Finale.Main.Continue");
+    EXPECT_TRUE(lantern->IsVisible());
+    EXPECT_FALSE(proceed->IsVisible());
+    Frames(300); // 3 s of the lantern, 1 s of dissolving
+    EXPECT_FALSE(lantern->IsVisible());
+    EXPECT_TRUE(proceed->IsVisible());
     ASSERT_NE(Find("Finale.Main.Fireworks")->GetObject(), nullptr);
     EXPECT_GE(Find("Finale.Main.Fireworks")->GetObject()->GetEmitterId(), 0);
     EXPECT_FALSE(Find("Finale.Main.TheEnd")->GetText().empty());
 
-    // "Continue": the final curtain falls on the finale and rises on the title screen, once.
+    // "Continue": the final curtain falls on the finale and, once it is down, the title screen follows, where it
+    // rises again, once.
     ActionRecorder heard;
-    ClickAt(900, 700, TRANSITION_FRAMES);
+    ClickAt(proceed->GetBasePosition(), 30);
+    EXPECT_EQ(Holder(), "Finale") << "the curtain is still falling";
+    Frames(3 * TRANSITION_FRAMES);
     EXPECT_EQ(Holder(), "MainMenu");
     EXPECT_EQ(heard.Count("PlayEffectSound", "comics/curtain.ogg"), 2);
     EXPECT_EQ(Item("Demo.Curtain"), "up");
