@@ -72,12 +72,13 @@ protected:
         for (int i = 0; i < count; ++i) engine->Frame();
     }
     // The start-up splashes (a picture, a video, a picture) are each clicked away once they have shown past the
-    // second in which clicks are ignored; then the title screen shows.
+    // second in which clicks are ignored (0.4 s of fade-in, then 1.2 s shown), before they end by themselves;
+    // each fades to black in 0.4 s; then the title screen shows.
     void SkipIntro() {
         ASSERT_TRUE(world->HasIntro());
         for (int splash = 0; splash < 3; ++splash) {
-            Frames(126);
-            ClickAt(512, 384, 60);
+            Frames(96);
+            ClickAt(512, 384, 27);
         }
         ASSERT_FALSE(world->HasIntro());
         Frames(5);

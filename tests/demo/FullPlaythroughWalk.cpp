@@ -128,6 +128,7 @@ void FullPlaythroughTest::Walk() {
         TravelByMap("Harbour");
         LightTheLanternAndPlayTheFinale();
         AnswerTheGameCompleteQuestion();
+        WatchTheCredits();
         ResumeTheStory();
         ReadTheDiary();
         FollowTheGuide();
@@ -145,12 +146,16 @@ void FullPlaythroughTest::Walk() {
 
 void FullPlaythroughTest::NameTheFirstPlayer() {
     Stage("the splashes and the name of the first player");
-    // Each splash is clicked away once it has shown past the second in which clicks are ignored.
+    // Each splash is skipped once it has shown past the second in which clicks are ignored (0.4 s of fade-in,
+    // then 1.2 s shown): the first two by a click, the last by a key.
     for (int splash = 0; splash < 3 && World().HasIntro(); ++splash) {
-        m_hands.Wait(2.1f);
-        m_hands.Click({512, 384}, 1.0f);
+        m_hands.Wait(1.6f);
+        if (splash < 2)
+            m_hands.Click({512, 384}, 0.45f);
+        else
+            m_hands.Type(SDLK_SPACE);
     }
-    WaitFor([&] { return !World().HasIntro(); }, 10.0f, "the end of the splashes");
+    WaitFor([&] { return !World().HasIntro(); }, 1.0f, "the end of the skipped splashes");
     WaitForMenu(NAME_ENTRY);
     for (SDL_Keycode key : {SDLK_w, SDLK_r, SDLK_e, SDLK_n}) m_hands.Type(key);
     m_hands.Type(SDLK_RETURN);
@@ -430,7 +435,10 @@ void FullPlaythroughTest::LightTheLanternAndPlayTheFinale() {
     ClickRegion("Harbour.Main.Lighthouse", 0.3f);
     WaitFor([&] { return Holder() == "Finale"; }, 10.0f, "the finale");
     EXPECT_EQ(Item("Harbour.Main.Lighthouse"), "lit");
-    WaitFor([&] { return !Region("Finale.Main.Video")->IsVisible(); }, 15.0f, "the end of the video");
+    // The lantern lit, over the whole screen.
+    m_hands.Wait(1.0f);
+    ExpectBackground(Shot("lantern lit"), "Finale/Lantern.png", "lantern lit");
+    WaitFor([&] { return !Region("Finale.Main.Lantern")->IsVisible(); }, 15.0f, "the lantern's picture to dissolve");
     m_hands.Wait(1.0f);
     m_hands.MoveMouse({200, 600});
     ExpectBackground(Shot("fireworks"), "Finale/Back.png", "fireworks");
@@ -440,9 +448,15 @@ void FullPlaythroughTest::LightTheLanternAndPlayTheFinale() {
     EXPECT_LE(button.x2, static_cast<float>(SCREEN_WIDTH));
     EXPECT_LE(button.y2, static_cast<float>(SCREEN_HEIGHT));
     ClickRegion("Finale.Main.Continue", 0.3f);
+    // The final curtain falls over the finale, which stays until the curtain is down.
+    m_hands.Wait(0.7f);
+    EXPECT_EQ(Holder(), "Finale") << "the title screen waits for the curtain";
+    EXPECT_GT(BackShare(Shot("curtain down"), LoadPicture(PACK_TREE + "gui/Curtain/Curtain1.png")), 0.6)
+        << "the closed curtain covers the screen";
     WaitFor([&] { return Holder() == "MainMenu"; }, 15.0f, "the curtain to rise on the title screen");
     WaitFor([&] { return Item("Demo.Curtain") == "up"; }, 10.0f, "the curtain to rise");
-    m_hands.Wait(1.0f);
+    m_hands.Wait(1.5f);
+    ExpectBackground(Shot("title after the finale"), "Menu/Back.png", "title after the finale");
     EXPECT_EQ(g_settings->GetGameComplete(L"WREN"), 1);
 }
 
@@ -451,11 +465,37 @@ void FullPlaythroughTest::AnswerTheGameCompleteQuestion() {
     // Play asks a player who has finished whether to start again; the cross keeps the finished game.
     m_hands.ClickSteady(TITLE_PLAY, 0.3f);
     WaitForMenu(GAME_COMPLETE);
+    m_hands.Wait(0.5f);
+    Shot("game complete asked");
     m_hands.ClickSteady(CONFIRM_CROSS, 0.3f);
     WaitForNoMenu(GAME_COMPLETE);
     EXPECT_EQ(Holder(), "MainMenu");
     EXPECT_FALSE(MenuOpen(GAME_TYPE)) << "the finished game is kept";
     EXPECT_EQ(g_settings->GetGameComplete(L"WREN"), 1);
+}
+
+void FullPlaythroughTest::WatchTheCredits() {
+    Stage("the credits");
+    // The credits roll under their title; once the roll is over, the last line stays in the panel until OK.
+    m_hands.ClickSteady(TITLE_CREDITS, 0.3f);
+    WaitForMenu(CREDITS);
+    m_hands.Wait(4.0f);
+    const Picture rolling = Shot("credits rolling");
+    m_hands.Wait(12.0f);
+    const Picture after = Shot("credits after the roll");
+    constexpr std::uint32_t INK = 0xFF4D2E14; // {0.30, 0.18, 0.08}
+    const auto inkIn = [&](const Picture& shot, int top, int bottom) {
+        int ink = 0;
+        for (int y = top; y < bottom && y < shot.height; ++y)
+            for (int x = 512 - 240; x < 512 + 240 && x < shot.width; ++x) ink += SameColour(shot.At(x, y), INK);
+        return ink;
+    };
+    // Between the title (y 262) and OK (y 514): lines while rolling, and the last line after the roll.
+    EXPECT_GT(inkIn(rolling, 300, 490), 50) << "lines roll";
+    EXPECT_GT(inkIn(after, 380, 430), 50) << "the last line stays";
+    EXPECT_GT(inkIn(after, 240, 285), 50) << "the title stays";
+    m_hands.ClickSteady({512, 384 + 160}, 0.3f); // OK
+    WaitForNoMenu(CREDITS);
 }
 
 void FullPlaythroughTest::ResumeTheStory() {
@@ -580,6 +620,14 @@ void FullPlaythroughTest::DeleteAndCreateAPlayer() {
     WaitForNoMenu(DELETE_PLAYER);
     EXPECT_EQ(g_settings->FindPlayer(L"TERN"), nullptr) << "the deleted player is gone";
     create({SDLK_g, SDLK_u, SDLK_l, SDLK_l}, L"GULL");
+    Shot("players");
+    // Every row keeps clear of the list's frame (380 x 220 around (512, 364)), so its name and game type do.
+    for (const PlayerRecord& record : g_settings->GetPlayers()) {
+        if (record.name.empty()) continue;
+        const Rect rowRect = profiles->RowRect(record.step);
+        EXPECT_GE(rowRect.x1, 512.0f - 190.0f + 8.0f);
+        EXPECT_LE(rowRect.x2, 512.0f + 190.0f - 8.0f);
+    }
     // WREN again, and the menu closed with its play button.
     const PlayerRecord* wren = g_settings->FindPlayer(L"WREN");
     Require(wren != nullptr, "WREN is kept");

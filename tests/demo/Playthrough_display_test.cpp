@@ -220,13 +220,15 @@ protected:
     std::string TestFolder() const { return m_data.Str(); }
     Picture Shot(const std::string& label) { return LoadPicture(m_seen[label].shot); }
     // The start-up splashes (a picture, a video, a picture): each is clicked away once it has been shown past the
-    // second in which clicks are ignored, and fades to the next; after the last the title screen shows.
+    // second in which clicks are ignored (0.4 s of fade-in, then 1.2 s shown), before it ends by itself, and
+    // fades to the next in 0.4 s; after the last the title screen shows.
     void SkipIntro() {
         for (int splash = 0; splash < 3; ++splash) {
-            m_player.Wait(Frames(0.8f + 1.3f));
+            m_player.Wait(Frames(0.4f + 1.2f));
             if (splash == 0) Observe("first splash");
-            m_player.Click(512, 384, Frames(1.0f));
+            m_player.Click(512, 384, Frames(0.45f));
         }
+        m_player.Wait(Frames(0.5f));
     }
     std::string Item(const std::string& label, const std::string& key) { return m_seen[label].items[key]; }
 

@@ -140,15 +140,17 @@ FaderSettings = {
 }
 
 -- The splashes at start-up: the last entry is shown first.
+-- The splashes play from the last entry to the first: about 8 s in all, each skipped by a click or a key once it
+-- has shown for a second (the video, 2.4 s long, plays through its own fade-in and shows for 2 s).
 Intro = {
     resource = "data/gui/Intro/intro.res",
-    processTime = 0.8,
-    finalTime = 1.0,
-    waitTime = 2.5,
+    processTime = 0.4,
+    finalTime = 0.6,
+    waitTime = 1.5,
     AllIntros = {
-        { SplashName = "Logo", SplashType = 0, Sound = "intro/title.ogg", WaitTime = 3.0 },
+        { SplashName = "Logo", SplashType = 0, Sound = "intro/title.ogg", WaitTime = 2.0 },
         { SplashName = "data/video/intro.ogv", SplashType = 1, Sound = "intro/sweep.ogg", WaitTime = -1 },
-        { SplashName = "Studio", SplashType = 0, Sound = "intro/chime.ogg", WaitTime = 2.0 },
+        { SplashName = "Studio", SplashType = 0, Sound = "intro/chime.ogg", WaitTime = 1.6 },
     },
 }
 
