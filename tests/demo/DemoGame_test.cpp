@@ -18,6 +18,8 @@
 #include "scene/Region.h"
 #include "support/ActionRecorder.h"
 
+#include <lua.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -145,6 +147,38 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     EXPECT_NE(save.find("\t['Shelf.Main.Coin'] = 'found',"), std::string::npos) << save;
     EXPECT_NE(save.find("\t['Workshop.Drawer.Spring'] = 'taken',"), std::string::npos) << save;
     EXPECT_NE(save.find("unlockPages = {0}"), std::string::npos) << "the comic opened the diary's first page";
+}
+
+// In the workshop as the comic leaves the player there, the hint points at the drawer that holds the spring; with
+// the spring taken into the bag, at the clockwork that takes it.
+TEST_F(DemoGameTest, TheWorkshopsFirstHintPointsAtTheDrawer) {
+    SkipIntro();
+    BeginStory(false);
+    ClickAt(960, 580, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Workshop");
+    const auto hinted = [&] {
+        std::string error;
+        EXPECT_TRUE(world->GetSceneScript()->RunString(
+            "local find = GetPosForObject\n"
+            "GetPosForObject = function(name) HintedAt = name return find(name) end\n"
+            "HintedAt = 'nothing'\n"
+            "Hint()\n"
+            "GetPosForObject = find\n",
+            "=hint", &error))
+            << error;
+        lua_State* L = world->GetSceneScript()->GetState();
+        lua_getglobal(L, "HintedAt");
+        const std::string name = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_pop(L, 1);
+        return name;
+    };
+    EXPECT_EQ(hinted(), "Workshop.Main.Drawer");
+    ClickAt(220, 540, 60);  // the drawer's close-up
+    ClickAt(400, 360, 60);  // the spring, shown in the item window
+    ClickAt(512, 500, 60);  // its button sends it into the bag
+    EXPECT_EQ(Item("Workshop.Drawer.Spring"), "taken");
+    ClickAt(810, 160, 60);  // the close-up's cross
+    EXPECT_EQ(hinted(), "Workshop.Main.Clock");
 }
 
 TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {

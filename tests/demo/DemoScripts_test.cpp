@@ -368,7 +368,7 @@ TEST_F(DemoScriptsTest, WorkshopDoorDrawerCloseUpAndHints) {
         LeftMouseDown(items, "none", Region("Workshop.Main.MapOnWall"))
         assert(Calls("EnableMap")[1][2] == true and Calls("ChangeScene")[1][2] == "Map/Map.scene")
 
-        -- The hint follows the story: drawer, shelf, clockwork, door.
+        -- The hint follows the story: drawer, shelf, clockwork, oil can, door.
         local function hinted(state, inBag)
             items, bag = state, inBag or {}
             Reset()
@@ -379,7 +379,7 @@ TEST_F(DemoScriptsTest, WorkshopDoorDrawerCloseUpAndHints) {
         assert(hinted({ ["Workshop.Drawer.Spring"] = "taken" }, { Spring = true }) == "Workshop.Main.Clock")
         assert(hinted({ ["Workshop.Drawer.Spring"] = "taken", ["Workshop.Main.Clock"] = "spring" }) ==
                "Workshop.Main.Shelf")
-        assert(hinted({ ["Workshop.Main.Clock"] = "ready" }) == "Workshop.Main.Clock")
+        assert(hinted({ ["Workshop.Main.Clock"] = "ready" }) == "Workshop.Main.OilCan")
         assert(hinted({ ["Workshop.Main.Clock"] = "fixed" }) == "Workshop.Main.Door")
         items, bag = { ["Workshop.Drawer.Spring"] = "taken", ["Workshop.Main.Shelf"] = "done",
                        ["Workshop.Main.Clock"] = "spring" }, {}

@@ -433,10 +433,11 @@ HintProc = {
     speedCoof = 0.002,
 }
 
--- Captions of the comics, in a band above the panel.
+-- Captions of the comics, in a band above the panel. A new caption fades in as the one before fades out, in the
+-- same place: the old one goes quickly, so the two are hardly ever seen over each other.
 ComicsStrings = {
-    showTime = 0.6,
-    hideTime = 0.8,
+    showTime = 0.7,
+    hideTime = 0.25,
     textSize = 30,
     minTime = 5.0,
     coofTime = 0.07,
