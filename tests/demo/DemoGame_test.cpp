@@ -15,6 +15,7 @@
 #include "media/SoundManager.h"
 #include "minigames/BuiltInKinds.h"
 #include "scene/LayerHolder.h"
+#include "scene/NineSpriteFrame.h"
 #include "scene/Region.h"
 #include "support/ActionRecorder.h"
 
@@ -179,6 +180,26 @@ TEST_F(DemoGameTest, TheWorkshopsFirstHintPointsAtTheDrawer) {
     EXPECT_EQ(Item("Workshop.Drawer.Spring"), "taken");
     ClickAt(810, 160, 60);  // the close-up's cross
     EXPECT_EQ(hinted(), "Workshop.Main.Clock");
+}
+
+// A map marker's name plate follows the cursor; wherever the cursor is on a marker, the plate stays on the screen.
+TEST_F(DemoGameTest, TheMapsNamePlatesStayOnTheScreen) {
+    GoTo("Map/Map.scene");
+    ASSERT_EQ(Holder(), "Map");
+    for (const char* place : {"Workshop", "Harbour", "Cottage", "Boathouse"}) {
+        math::Region* marker = Find(std::string("Map.Main.") + place);
+        ASSERT_NE(marker, nullptr) << place;
+        const Rect& bounds = marker->GetBounds();
+        for (const float x : {bounds.x1 + 1.0f, bounds.x2 - 1.0f}) {
+            engine->SetMouse(x, (bounds.y1 + bounds.y2) / 2);
+            Frames(2);
+            const NineSpriteFrame* plate = marker->GetNamePlate();
+            ASSERT_NE(plate, nullptr) << place;
+            EXPECT_GE(plate->GetTopLeft().x, 0.0f) << place;
+            EXPECT_LE(plate->GetBottomRight().x, 1024.0f) << place;
+            EXPECT_GE(plate->GetTopLeft().y, 0.0f) << place;
+        }
+    }
 }
 
 TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {

@@ -269,8 +269,9 @@ MenuProfiles = {
     renameB = button("Rename", 50, 150),
     continueB = button("Play", 150, 150),
     menuName = picture("data/gui/Menu/Ornament", 0, -170),
-    col1Name = picture("data/gui/Menu/Ornament", -100, -140),
-    col2Name = picture("data/gui/Menu/Ornament", 120, -140),
+    -- A rule over each column (names, game type), within the list's width.
+    col1Name = picture("data/gui/Menu/ColumnRule", -100, -143),
+    col2Name = picture("data/gui/Menu/ColumnRule", 110, -143),
     position = {512, 384},
     -- The rows keep clear of the list's frame: names start 12 pixels inside it, the game type ends 12 pixels
     -- before its right edge (the row highlight is as wide as the rows).
