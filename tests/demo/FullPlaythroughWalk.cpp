@@ -422,6 +422,11 @@ void FullPlaythroughTest::TravelByMap(const std::string& place) {
     Stage("the map to " + place);
     m_hands.ClickSteady(MAP_BUTTON, 0.3f);
     WaitForScene("Map");
+    // The marker's name plate shows while the mouse rests on it (a picture to look at with WALK_SHOTS).
+    const Rect& marker = Region("Map.Main." + place)->GetBounds();
+    m_hands.MoveMouse({marker.x2 - 2.0f, (marker.y1 + marker.y2) / 2});
+    m_hands.Wait(0.3f);
+    Shot("map plate of " + place);
     ClickRegion("Map.Main." + place);
     WaitForScene(place);
     ExpectBackground(Shot(place), place + "/Back.png", place);
