@@ -554,6 +554,14 @@ void FullPlaythroughTest::FollowTheGuide() {
     m_hands.ClickSteady({(hit.x1 + hit.x2) / 2, (hit.y1 + hit.y2) / 2}, 0.8f);
     EXPECT_EQ(static_cast<int>(guide->GetCurrentPage()), link.GetJumpPage() - 1) << "the link leads to its page";
     EXPECT_NE(guide->GetCurrentPage(), 0u);
+    // Home, then the contents' last link: the boathouse's puzzles, on the guide's last page.
+    m_hands.ClickSteady({512 - 60, 384 + 230}, 0.8f);
+    EXPECT_EQ(guide->GetCurrentPage(), 0u) << "home";
+    const auto& last = *contents->HyperTexts().back();
+    const Rect& lastHit = last.GetHitRect();
+    m_hands.ClickSteady({(lastHit.x1 + lastHit.x2) / 2, (lastHit.y1 + lastHit.y2) / 2}, 0.8f);
+    EXPECT_EQ(static_cast<int>(guide->GetCurrentPage()), last.GetJumpPage() - 1);
+    Shot("guide's last page");
     m_hands.ClickSteady({512 + 60, 384 + 230}, 0.3f); // the cross
     WaitForNoMenu(GUIDE);
 }
