@@ -359,8 +359,9 @@ void GameWorld::AddTutorialStep(const std::string& regionName, float angle, cons
     math::Region* region = m_scene->FindRegion(regionName);
     const auto& maker = gui::GetGuiPartReaders().tutorialCursor;
     if (!region || !maker || !g_game) return;
-    m_tutorialCursors->Append(maker(m_systemFont, g_game->GetStrings(), m_guiResources.get(), region->GetPosition(),
-                                    region->GetPolygon(), key, angle));
+    // The step's tip is written in the font of every other tip (ShowTip's), so the help reads as one voice.
+    m_tutorialCursors->Append(maker(g_game->GetDialogsFont(), g_game->GetStrings(), m_guiResources.get(),
+                                    region->GetPosition(), region->GetPolygon(), key, angle));
 }
 
 void GameWorld::DumpVariables(const std::map<std::string, std::string>& map) {

@@ -72,6 +72,8 @@ public:
     void Render();
     void OnMouseDown();
     void OnMouseUp();
+    // A typed key while the intro runs skips its splash as a click does; true when the intro took the key.
+    bool OnKeyDuringIntro();
     // Chooses this frame's cursor by key; "normal" for an unknown key or while the cursor must stay plain.
     void SetCursor(const std::string& key);
 

@@ -194,6 +194,12 @@ void GameWorld::OnMouseDown() {
     m_itemClickHandled = false;
 }
 
+bool GameWorld::OnKeyDuringIntro() {
+    if (!m_intro) return false;
+    m_intro->OnMouseDown();
+    return true;
+}
+
 void GameWorld::OnMouseUp() {
     if (m_intro) return;
     if (m_menuManager->IsAnyOpen()) {

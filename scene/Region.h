@@ -180,6 +180,8 @@ public:
     float GetPolygonAngle() const { return m_angle; }
     const std::wstring& GetText() const { return m_text; }
     bool HasNamePlate() const { return m_namePlate != nullptr; }
+    // The name plate (owned by the region; null without one), placed where it was last drawn.
+    const NineSpriteFrame* GetNamePlate() const { return m_namePlate.get(); }
     bool HidesWhenFaded() const { return m_hideWhenFaded; }
 
 private:

@@ -88,7 +88,8 @@ protected:
         gui::GuiPartReaders readers;
         readers.gamePlayMenu = gui::LuaToGamePlayMenu;
         readers.hintProc = gui::LuaToHintProc;
-        readers.tipPopup = [this](const std::wstring& text, ResourceManager*, Font*) {
+        readers.tipPopup = [this](const std::wstring& text, ResourceManager*, Font* font) {
+            tipFont = font;
             tips.push_back(text);
             return std::make_unique<RecordingTip>(&tips);
         };
@@ -97,8 +98,9 @@ protected:
             menu = made.get();
             return made;
         };
-        readers.tutorialCursor = [this](Font*, StringTable*, ResourceManager*, const Vector2&,
+        readers.tutorialCursor = [this](Font* font, StringTable*, ResourceManager*, const Vector2&,
                                         const std::vector<Vector2>&, const std::string&, float) {
+            stepFont = font;
             return std::make_unique<SwallowingStep>(&tutorialPresses);
         };
         gui::SetGuiPartReaders(readers);
@@ -124,6 +126,8 @@ protected:
     std::vector<std::wstring> tips;
     CountingMenu* menu = nullptr;
     int tutorialPresses = 0;
+    Font* tipFont = nullptr;
+    Font* stepFont = nullptr;
 };
 
 } // namespace
@@ -189,4 +193,17 @@ TEST_F(GameWorldGamePlayMenuTest, AnOpenMenuHearsPressesBeforeTheTutorialStep) {
     ClickAt(Vector2(150, 150));
     EXPECT_EQ(tutorialPresses, 1);
     EXPECT_GE(menu->presses, 1);
+}
+
+// Every tip is written in one font: a tutorial step's tip in the font of the tips that ShowTip shows.
+TEST_F(GameWorldGamePlayMenuTest, ATutorialStepsTipUsesTheFontOfTheOtherTips) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Room.scene", false));
+    world->ShowTip("EmptyTip");
+    world->SetTutorial(1);
+    world->AddTutorialStep("Room.Main.box", 1.0f, "tip1");
+    ASSERT_NE(tipFont, nullptr);
+    EXPECT_EQ(tipFont, game.GetDialogsFont());
+    EXPECT_EQ(stepFont, tipFont);
 }

@@ -462,7 +462,7 @@ TEST_F(DemoDataTest, EveryKeyTheScenesAndGuiUseIsInItsTable) {
 }
 
 TEST_F(DemoDataTest, DialogsNumberTheirLinesWithoutGaps) {
-    for (const char* name : {"Note", "Tobias"}) {
+    for (const char* name : {"Note", "Tobias", "TobiasMended", "TobiasAgain", "TobiasLit"}) {
         const std::string file = std::string("data/strings/") + name + ".dlg";
         StringTable dialog(file.c_str());
         EXPECT_TRUE(engine->LogLines().empty()) << file;
@@ -716,6 +716,32 @@ TEST_F(DemoDataTest, DiaryTextsLieOnOnePageOfTheBook) {
         EXPECT_LE(bottom, halfHeight) << key;
     }
     EXPECT_GT(count, 0);
+}
+
+TEST_F(DemoDataTest, TheGuidesContentsLinkEveryOtherPageOnce) {
+    LuaVM bare(true);
+    bare.RunScript("data/gui/gui.lua", true);
+    std::string error;
+    ASSERT_TRUE(bare.RunString(R"lua(
+        local pages = StrategyGuide.pages
+        local linked, problems = {}, {}
+        for _, link in ipairs(pages[1].hyperTexts) do
+            local page = link.jumpToPage
+            if page < 2 or page > #pages then problems[#problems + 1] = "link to page " .. page end
+            if linked[page] then problems[#problems + 1] = "page " .. page .. " linked twice" end
+            linked[page] = true
+        end
+        for page = 2, #pages do
+            if not linked[page] then problems[#problems + 1] = "page " .. page .. " not in the contents" end
+        end
+        GuideProblems = table.concat(problems, ", ")
+        GuidePages = #pages
+    )lua", "guide links", &error)) << error;
+    EXPECT_EQ(GlobalString(bare.GetState(), "GuideProblems"), "");
+    // The contents, five parts of the story, the cottage and the boathouse.
+    lua_getglobal(bare.GetState(), "GuidePages");
+    EXPECT_EQ(lua_tointeger(bare.GetState(), -1), 8);
+    lua_pop(bare.GetState(), 1);
 }
 
 TEST_F(DemoDataTest, NavigationMapPointsAtTheFirstUnfinishedPlace) {

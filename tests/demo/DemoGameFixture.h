@@ -77,8 +77,9 @@ protected:
         for (int i = 0; i < count; ++i) engine->Frame();
     }
     // The start-up splashes (a picture, a video, a picture) are each clicked away once they have shown past the
-    // second in which clicks are ignored; then the title screen shows, and on a first start the name entry over
-    // it, where the player's name is typed.
+    // second in which clicks are ignored (0.4 s of fade-in, then 1.2 s shown), before they end by themselves;
+    // each fades to black in 0.4 s; then the title screen shows, and on a first start the name entry over it,
+    // where the player's name is typed.
     void SkipIntro() {
         SkipSplashes();
         if (world->GetMenuManager()->IsOpen(NAME_ENTRY_MENU)) TypeName(PLAYER);
@@ -86,8 +87,8 @@ protected:
     void SkipSplashes() {
         ASSERT_TRUE(world->HasIntro());
         for (int splash = 0; splash < 3; ++splash) {
-            Frames(126);
-            ClickAt(512, 384, 60);
+            Frames(96);
+            ClickAt(512, 384, 27);
         }
         ASSERT_FALSE(world->HasIntro());
         Frames(5);

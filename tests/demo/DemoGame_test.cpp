@@ -15,8 +15,11 @@
 #include "media/SoundManager.h"
 #include "minigames/BuiltInKinds.h"
 #include "scene/LayerHolder.h"
+#include "scene/NineSpriteFrame.h"
 #include "scene/Region.h"
 #include "support/ActionRecorder.h"
+
+#include <lua.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -147,6 +150,58 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     EXPECT_NE(save.find("unlockPages = {0}"), std::string::npos) << "the comic opened the diary's first page";
 }
 
+// In the workshop as the comic leaves the player there, the hint points at the drawer that holds the spring; with
+// the spring taken into the bag, at the clockwork that takes it.
+TEST_F(DemoGameTest, TheWorkshopsFirstHintPointsAtTheDrawer) {
+    SkipIntro();
+    BeginStory(false);
+    ClickAt(960, 580, TRANSITION_FRAMES);
+    ASSERT_EQ(Holder(), "Workshop");
+    const auto hinted = [&] {
+        std::string error;
+        EXPECT_TRUE(world->GetSceneScript()->RunString(
+            "local find = GetPosForObject\n"
+            "GetPosForObject = function(name) HintedAt = name return find(name) end\n"
+            "HintedAt = 'nothing'\n"
+            "Hint()\n"
+            "GetPosForObject = find\n",
+            "=hint", &error))
+            << error;
+        lua_State* L = world->GetSceneScript()->GetState();
+        lua_getglobal(L, "HintedAt");
+        const std::string name = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_pop(L, 1);
+        return name;
+    };
+    EXPECT_EQ(hinted(), "Workshop.Main.Drawer");
+    ClickAt(220, 540, 60);  // the drawer's close-up
+    ClickAt(400, 360, 60);  // the spring, shown in the item window
+    ClickAt(512, 500, 60);  // its button sends it into the bag
+    EXPECT_EQ(Item("Workshop.Drawer.Spring"), "taken");
+    ClickAt(810, 160, 60);  // the close-up's cross
+    EXPECT_EQ(hinted(), "Workshop.Main.Clock");
+}
+
+// A map marker's name plate follows the cursor; wherever the cursor is on a marker, the plate stays on the screen.
+TEST_F(DemoGameTest, TheMapsNamePlatesStayOnTheScreen) {
+    GoTo("Map/Map.scene");
+    ASSERT_EQ(Holder(), "Map");
+    for (const char* place : {"Workshop", "Harbour", "Cottage", "Boathouse"}) {
+        math::Region* marker = Find(std::string("Map.Main.") + place);
+        ASSERT_NE(marker, nullptr) << place;
+        const Rect& bounds = marker->GetBounds();
+        for (const float x : {bounds.x1 + 1.0f, bounds.x2 - 1.0f}) {
+            engine->SetMouse(x, (bounds.y1 + bounds.y2) / 2);
+            Frames(2);
+            const NineSpriteFrame* plate = marker->GetNamePlate();
+            ASSERT_NE(plate, nullptr) << place;
+            EXPECT_GE(plate->GetTopLeft().x, 0.0f) << place;
+            EXPECT_LE(plate->GetBottomRight().x, 1024.0f) << place;
+            EXPECT_GE(plate->GetTopLeft().y, 0.0f) << place;
+        }
+    }
+}
+
 TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
     SkipIntro();
     BeginStory(false);
@@ -164,7 +219,7 @@ TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
     EXPECT_EQ(Holder(), "Workshop");
 }
 
-TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
+TEST_F(DemoGameTest, FinaleShowsTheLanternThenFireworksAndEndsTheGame) {
     SkipIntro();
     BeginStory(false);
     ClickAt(960, 580, TRANSITION_FRAMES);
@@ -189,18 +244,24 @@ TEST_F(DemoGameTest, FinalePlaysItsVideoThenFireworksAndEndsTheGame) {
     ASSERT_EQ(Holder(), "Finale");
     EXPECT_EQ(Item("Harbour.Main.Lighthouse"), "lit") << "once lit, the harbour shows the lantern glowing";
 
-    math::Region* video = Find("Finale.Main.Video");
-    ASSERT_NE(video->GetVideo(), nullptr);
-    EXPECT_TRUE(video->IsVideoPlaying());
-    Frames(200); // the clip lasts 3 s
-    EXPECT_FALSE(video->IsVisible());
+    // The lantern's picture covers the screen, and Continue waits until it has dissolved.
+    math::Region* lantern = Find("Finale.Main.Lantern");
+    math::Region* proceed = Find("Finale.Main.Continue");
+    EXPECT_TRUE(lantern->IsVisible());
+    EXPECT_FALSE(proceed->IsVisible());
+    Frames(300); // 3 s of the lantern, 1 s of dissolving
+    EXPECT_FALSE(lantern->IsVisible());
+    EXPECT_TRUE(proceed->IsVisible());
     ASSERT_NE(Find("Finale.Main.Fireworks")->GetObject(), nullptr);
     EXPECT_GE(Find("Finale.Main.Fireworks")->GetObject()->GetEmitterId(), 0);
     EXPECT_FALSE(Find("Finale.Main.TheEnd")->GetText().empty());
 
-    // "Continue": the final curtain falls on the finale and rises on the title screen, once.
+    // "Continue": the final curtain falls on the finale and, once it is down, the title screen follows, where it
+    // rises again, once.
     ActionRecorder heard;
-    ClickAt(900, 700, TRANSITION_FRAMES);
+    ClickAt(proceed->GetBasePosition(), 30);
+    EXPECT_EQ(Holder(), "Finale") << "the curtain is still falling";
+    Frames(3 * TRANSITION_FRAMES);
     EXPECT_EQ(Holder(), "MainMenu");
     EXPECT_EQ(heard.Count("PlayEffectSound", "comics/curtain.ogg"), 2);
     EXPECT_EQ(Item("Demo.Curtain"), "up");

@@ -366,7 +366,7 @@ TEST_F(DemoScriptsTest, WorkshopDoorDrawerCloseUpAndHints) {
         LeftMouseDown(items, "none", Region("Workshop.Main.MapOnWall"))
         assert(Calls("EnableMap")[1][2] == true and Calls("ChangeScene")[1][2] == "Map/Map.scene")
 
-        -- The hint follows the story: drawer, shelf, clockwork, door.
+        -- The hint follows the story: drawer, shelf, clockwork, oil can, door.
         local function hinted(state, inBag)
             items, bag = state, inBag or {}
             Reset()
@@ -377,7 +377,7 @@ TEST_F(DemoScriptsTest, WorkshopDoorDrawerCloseUpAndHints) {
         assert(hinted({ ["Workshop.Drawer.Spring"] = "taken" }, { Spring = true }) == "Workshop.Main.Clock")
         assert(hinted({ ["Workshop.Drawer.Spring"] = "taken", ["Workshop.Main.Clock"] = "spring" }) ==
                "Workshop.Main.Shelf")
-        assert(hinted({ ["Workshop.Main.Clock"] = "ready" }) == "Workshop.Main.Clock")
+        assert(hinted({ ["Workshop.Main.Clock"] = "ready" }) == "Workshop.Main.OilCan")
         assert(hinted({ ["Workshop.Main.Clock"] = "fixed" }) == "Workshop.Main.Door")
         items, bag = { ["Workshop.Drawer.Spring"] = "taken", ["Workshop.Main.Shelf"] = "done",
                        ["Workshop.Main.Clock"] = "spring" }, {}
@@ -516,11 +516,25 @@ TEST_F(DemoScriptsTest, HarbourLighthouseNeedsTheWholeKeyAndTheRunningClockwork)
             assert(MethodCalled(g, "SetVisible", case.glows))
         end
         items = {}
-        -- Tobias talks, and the event after his dialog names him.
-        Reset()
-        LeftMouseDown(items, "none", Region("Harbour.Main.Tobias"))
-        assert(Calls("StartDialog")[1][2] == "Tobias")
-        assert(Calls("EventAfterDialog")[1][2] == "Harbour.Main.Tobias")
+        -- Tobias talks, and the event after his dialog names him. What he says follows what Wren has done: he
+        -- asks for the clockwork only while it is broken, says where the key's parts are once his is given, and
+        -- thanks her once the lantern is lit.
+        for _, case in ipairs({
+            { items = {}, dialog = "Tobias" },
+            { items = FIXED, dialog = "TobiasMended" },
+            { items = { ["Harbour.Main.KeyBit"] = "given" }, dialog = "TobiasAgain" },
+            { items = { ["Harbour.Main.KeyBit"] = "given", ["Workshop.Main.Clock"] = "fixed" },
+              dialog = "TobiasAgain" },
+            { items = { ["Harbour.Main.KeyBit"] = "given", ["Harbour.Main.Lighthouse"] = "lit" },
+              dialog = "TobiasLit" },
+        }) do
+            items = case.items
+            Reset()
+            LeftMouseDown(items, "none", Region("Harbour.Main.Tobias"))
+            assert(Calls("StartDialog")[1][2] == case.dialog, case.dialog)
+            assert(Calls("EventAfterDialog")[1][2] == "Harbour.Main.Tobias")
+        end
+        items = {}
         -- The gull glides back and forth.
         local gull, data = Region("Harbour.Main.Gull", "none")
         UpdateEvent(items, gull)
@@ -619,25 +633,48 @@ TEST_F(DemoScriptsTest, CottageAndBoathouseHintTheKeyPartThenTheNextPuzzleAndOpe
     }
 }
 
-TEST_F(DemoScriptsTest, FinalePlaysTheVideoThenEndsTheGame) {
+TEST_F(DemoScriptsTest, FinaleShowsTheLanternThenEndsTheGameOnceTheCurtainIsDown) {
     Load("data/scenes/Finale/Finale.lua");
     Run(R"lua(
-        local video, v = Region("Finale.Main.Video", "none")
-        UpdateEvent(items, video)
-        assert(MethodCalled(v, "SetVideo", "data/video/beam.ogv") and MethodCalled(v, "PlayVideo"))
-        assert(v.event == "played", "the video's timer ends in the event \"played\"")
-        local result = UpdateEvent(items, video)
-        assert(MethodCalled(v, "SetVisible", false))
+        -- As the scene loads, events stored from an earlier visit are only the regions' start: nothing leaves.
+        local stored = { ["Finale.Main.Continue"] = "leave", ["Finale.Main.TheEnd"] = "start" }
+        UpdateEvent(stored, Region("Finale.Main.Back"))
+        local continue, c = Region("Finale.Main.Continue", "leave")
+        UpdateEvent(stored, continue)
+        assert(MethodCalled(c, "SetVisible", false) and not Called("GoToMainMenu"), "Continue waits for the end")
+        assert(UpdateEvent(stored, Region("Finale.Main.TheEnd", "start")) == nil and not Called("AddComicsString"))
+        -- The lantern's picture stays a while, then dissolves while the fireworks, the text and Continue come.
+        local lantern, l = Region("Finale.Main.Lantern", "gone")
+        UpdateEvent(items, lantern)
+        assert(MethodCalled(l, "SetVisible", true) and MethodCalled(l, "ApplyColor"))
+        assert(l.calls[#l.calls][4] == "shown", "the lantern's timer ends in the event \"shown\"")
+        lantern, l = Region("Finale.Main.Lantern", "shown")
+        local result = UpdateEvent(items, lantern)
         assert(result["Finale.Main.Fireworks"] == "start" and result["Finale.Main.TheEnd"] == "start")
-        assert(UpdateEvent(items, video) == nil, "the event passed back once more is ignored")
+        assert(result["Finale.Main.Continue"] == "shown")
+        assert(UpdateEvent(items, lantern) == nil, "the event passed back once more is ignored")
+        local gone, g = Region("Finale.Main.Lantern", "gone")
+        UpdateEvent(items, gone)
+        assert(MethodCalled(g, "SetVisible", false))
         local fireworks, f = Region("Finale.Main.Fireworks", "start")
         UpdateEvent(items, fireworks)
         assert(MethodCalled(f, "AddEffect", "fireworks"))
+        UpdateEvent(items, Region("Finale.Main.TheEnd", "start"))
+        assert(Calls("AddComicsString")[1][2] == "Finale.Caption")
+        -- Continue lets the final curtain fall; the title screen follows once the button's fade has ended.
         Reset()
-        result = LeftMouseDown(items, "none", Region("Finale.Main.Continue"))
-        assert(Called("SetGameComplete") and Called("GoToMainMenu"))
+        continue, c = Region("Finale.Main.Continue", "shown")
+        UpdateEvent(items, continue)
+        assert(MethodCalled(c, "SetVisible", true))
+        result = LeftMouseDown(items, "none", continue)
+        assert(Called("SetGameComplete") and not Called("GoToMainMenu"))
         assert(Calls("CurtianUp")[1][2] == 1 and result["Demo.Curtain"] == "down", "the final curtain falls")
         assert(result["Demo.Finished"] == "yes")
         assert(Calls("OpenDiaryPage")[1][2] == 3 and result["Demo.Diary"] == "2")
+        assert(LeftMouseDown(items, "none", continue) == nil and #Calls("CurtianUp") == 1, "a second click waits")
+        continue, c = Region("Finale.Main.Continue", "leave")
+        UpdateEvent(items, continue)
+        UpdateEvent(items, continue)
+        assert(#Calls("GoToMainMenu") == 1, "the title screen is asked for once")
     )lua", "finale");
 }

@@ -41,14 +41,14 @@ inline constexpr int SCREEN_HEIGHT = 768;
 inline constexpr int FRAME_LIMIT = 30 * 60 * 30;
 
 // The demo's menus by id.
-inline constexpr int GUIDE = 0, GLOBAL_OPTIONS = 2, PROFILES = 3, NAME_ENTRY = 4, DELETE_PLAYER = 6,
+inline constexpr int GUIDE = 0, CREDITS = 1, GLOBAL_OPTIONS = 2, PROFILES = 3, NAME_ENTRY = 4, DELETE_PLAYER = 6,
                      IN_GAME_OPTIONS = 7, EXIT_QUESTION = 8, DIARY = 9, GAME_TYPE = 10, TUTORIAL_QUESTION = 11,
                      GAME_COMPLETE = 12;
 // Buttons of the dialogs centred on the screen (the confirmations' OK and cross).
 inline const Vector2 CONFIRM_OK(512 - 70, 384 + 70), CONFIRM_CROSS(512 + 70, 384 + 70);
 // The title screen's buttons down its right-hand side, and its sign, the play button, that begins or resumes the
 // story.
-inline const Vector2 TITLE_PROFILES(940, 330), TITLE_EXIT(940, 570), TITLE_SIGN(512, 620);
+inline const Vector2 TITLE_PROFILES(940, 330), TITLE_CREDITS(940, 490), TITLE_EXIT(940, 570), TITLE_SIGN(512, 620);
 // The in-game panel: the hint pot, the guide, the options, the diary, the map, the bag's first slot.
 inline const Vector2 HINT_POT(80, 706), GUIDE_BUTTON(912, 672), OPTIONS_BUTTON(912, 732), DIARY_BUTTON(984, 670),
     MAP_BUTTON(984, 734), BAG_FIRST_SLOT(255, 708);
@@ -105,6 +105,7 @@ protected:
     void TravelByMap(const std::string& place);
     void LightTheLanternAndPlayTheFinale();
     void AnswerTheGameCompleteQuestion();
+    void WatchTheCredits();
     void ResumeTheStory();
     void ReadTheDiary();
     void FollowTheGuide();

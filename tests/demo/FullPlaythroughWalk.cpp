@@ -133,6 +133,7 @@ void FullPlaythroughTest::Walk() {
         ResumeTheStory();
         LightTheLanternAndPlayTheFinale();
         AnswerTheGameCompleteQuestion();
+        WatchTheCredits();
         DeleteAndCreateAPlayer();
         LeaveThroughTheExitQuestion();
     } catch (const WalkAborted&) {
@@ -146,12 +147,16 @@ void FullPlaythroughTest::Walk() {
 
 void FullPlaythroughTest::NameTheFirstPlayer() {
     Stage("the splashes and the name of the first player");
-    // Each splash is clicked away once it has shown past the second in which clicks are ignored.
+    // Each splash is skipped once it has shown past the second in which clicks are ignored (0.4 s of fade-in,
+    // then 1.2 s shown): the first two by a click, the last by a key.
     for (int splash = 0; splash < 3 && World().HasIntro(); ++splash) {
-        m_hands.Wait(2.1f);
-        m_hands.Click({512, 384}, 1.0f);
+        m_hands.Wait(1.6f);
+        if (splash < 2)
+            m_hands.Click({512, 384}, 0.45f);
+        else
+            m_hands.Type(SDLK_SPACE);
     }
-    WaitFor([&] { return !World().HasIntro(); }, 10.0f, "the end of the splashes");
+    WaitFor([&] { return !World().HasIntro(); }, 1.0f, "the end of the skipped splashes");
     WaitForMenu(NAME_ENTRY);
     for (SDL_Keycode key : {SDLK_w, SDLK_r, SDLK_e, SDLK_n}) m_hands.Type(key);
     m_hands.Type(SDLK_RETURN);
@@ -419,6 +424,11 @@ void FullPlaythroughTest::TravelByMap(const std::string& place) {
     Stage("the map to " + place);
     m_hands.ClickSteady(MAP_BUTTON, 0.3f);
     WaitForScene("Map");
+    // The marker's name plate shows while the mouse rests on it (a picture to look at with WALK_SHOTS).
+    const Rect& marker = Region("Map.Main." + place)->GetBounds();
+    m_hands.MoveMouse({marker.x2 - 2.0f, (marker.y1 + marker.y2) / 2});
+    m_hands.Wait(0.3f);
+    Shot("map plate of " + place);
     ClickRegion("Map.Main." + place);
     WaitForScene(place);
     ExpectBackground(Shot(place), place + "/Back.png", place);
@@ -432,7 +442,10 @@ void FullPlaythroughTest::LightTheLanternAndPlayTheFinale() {
     ClickRegion("Harbour.Main.Lighthouse", 0.3f);
     WaitFor([&] { return Holder() == "Finale"; }, 10.0f, "the finale");
     EXPECT_EQ(Item("Harbour.Main.Lighthouse"), "lit");
-    WaitFor([&] { return !Region("Finale.Main.Video")->IsVisible(); }, 15.0f, "the end of the video");
+    // The lantern lit, over the whole screen.
+    m_hands.Wait(1.0f);
+    ExpectBackground(Shot("lantern lit"), "Finale/Lantern.png", "lantern lit");
+    WaitFor([&] { return !Region("Finale.Main.Lantern")->IsVisible(); }, 15.0f, "the lantern's picture to dissolve");
     m_hands.Wait(1.0f);
     m_hands.MoveMouse({200, 600});
     ExpectBackground(Shot("fireworks"), "Finale/Back.png", "fireworks");
@@ -442,9 +455,15 @@ void FullPlaythroughTest::LightTheLanternAndPlayTheFinale() {
     EXPECT_LE(button.x2, static_cast<float>(SCREEN_WIDTH));
     EXPECT_LE(button.y2, static_cast<float>(SCREEN_HEIGHT));
     ClickRegion("Finale.Main.Continue", 0.3f);
+    // The final curtain falls over the finale, which stays until the curtain is down.
+    m_hands.Wait(0.7f);
+    EXPECT_EQ(Holder(), "Finale") << "the title screen waits for the curtain";
+    EXPECT_GT(BackShare(Shot("curtain down"), LoadPicture(PACK_TREE + "gui/Curtain/Curtain1.png")), 0.6)
+        << "the closed curtain covers the screen";
     WaitFor([&] { return Holder() == "MainMenu"; }, 15.0f, "the curtain to rise on the title screen");
     WaitFor([&] { return Item("Demo.Curtain") == "up"; }, 10.0f, "the curtain to rise");
-    m_hands.Wait(1.0f);
+    m_hands.Wait(1.5f);
+    ExpectBackground(Shot("title after the finale"), "Menu/Back.png", "title after the finale");
     EXPECT_EQ(g_settings->GetGameComplete(L"WREN"), 1);
 }
 
@@ -453,11 +472,37 @@ void FullPlaythroughTest::AnswerTheGameCompleteQuestion() {
     // The sign asks a player who has finished whether to start again; the cross keeps the finished game.
     m_hands.ClickSteady(TITLE_SIGN, 0.3f);
     WaitForMenu(GAME_COMPLETE);
+    m_hands.Wait(0.5f);
+    Shot("game complete asked");
     m_hands.ClickSteady(CONFIRM_CROSS, 0.3f);
     WaitForNoMenu(GAME_COMPLETE);
     EXPECT_EQ(Holder(), "MainMenu");
     EXPECT_FALSE(MenuOpen(GAME_TYPE)) << "the finished game is kept";
     EXPECT_EQ(g_settings->GetGameComplete(L"WREN"), 1);
+}
+
+void FullPlaythroughTest::WatchTheCredits() {
+    Stage("the credits");
+    // The credits roll under their title; once the roll is over, the last line stays in the panel until OK.
+    m_hands.ClickSteady(TITLE_CREDITS, 0.3f);
+    WaitForMenu(CREDITS);
+    m_hands.Wait(4.0f);
+    const Picture rolling = Shot("credits rolling");
+    m_hands.Wait(12.0f);
+    const Picture after = Shot("credits after the roll");
+    constexpr std::uint32_t INK = 0xFF4D2E14; // {0.30, 0.18, 0.08}
+    const auto inkIn = [&](const Picture& shot, int top, int bottom) {
+        int ink = 0;
+        for (int y = top; y < bottom && y < shot.height; ++y)
+            for (int x = 512 - 240; x < 512 + 240 && x < shot.width; ++x) ink += SameColour(shot.At(x, y), INK);
+        return ink;
+    };
+    // Between the title (y 262) and OK (y 514): lines while rolling, and the last line after the roll.
+    EXPECT_GT(inkIn(rolling, 300, 490), 50) << "lines roll";
+    EXPECT_GT(inkIn(after, 380, 430), 50) << "the last line stays";
+    EXPECT_GT(inkIn(after, 240, 285), 50) << "the title stays";
+    m_hands.ClickSteady({512, 384 + 160}, 0.3f); // OK
+    WaitForNoMenu(CREDITS);
 }
 
 void FullPlaythroughTest::ResumeTheStory() {
@@ -511,6 +556,14 @@ void FullPlaythroughTest::FollowTheGuide() {
     m_hands.ClickSteady({(hit.x1 + hit.x2) / 2, (hit.y1 + hit.y2) / 2}, 0.8f);
     EXPECT_EQ(static_cast<int>(guide->GetCurrentPage()), link.GetJumpPage() - 1) << "the link leads to its page";
     EXPECT_NE(guide->GetCurrentPage(), 0u);
+    // Home, then the contents' last link: the boathouse's puzzles, on the guide's last page.
+    m_hands.ClickSteady({512 - 60, 384 + 230}, 0.8f);
+    EXPECT_EQ(guide->GetCurrentPage(), 0u) << "home";
+    const auto& last = *contents->HyperTexts().back();
+    const Rect& lastHit = last.GetHitRect();
+    m_hands.ClickSteady({(lastHit.x1 + lastHit.x2) / 2, (lastHit.y1 + lastHit.y2) / 2}, 0.8f);
+    EXPECT_EQ(static_cast<int>(guide->GetCurrentPage()), last.GetJumpPage() - 1);
+    Shot("guide's last page");
     m_hands.ClickSteady({512 + 60, 384 + 230}, 0.3f); // the cross
     WaitForNoMenu(GUIDE);
 }
@@ -586,6 +639,14 @@ void FullPlaythroughTest::DeleteAndCreateAPlayer() {
     WaitForNoMenu(DELETE_PLAYER);
     EXPECT_EQ(g_settings->FindPlayer(L"TERN"), nullptr) << "the deleted player is gone";
     create({SDLK_g, SDLK_u, SDLK_l, SDLK_l}, L"GULL");
+    Shot("players");
+    // Every row keeps clear of the list's frame (380 x 220 around (512, 364)), so its name and game type do.
+    for (const PlayerRecord& record : g_settings->GetPlayers()) {
+        if (record.name.empty()) continue;
+        const Rect rowRect = profiles->RowRect(record.step);
+        EXPECT_GE(rowRect.x1, 512.0f - 190.0f + 8.0f);
+        EXPECT_LE(rowRect.x2, 512.0f + 190.0f - 8.0f);
+    }
     // WREN again, and the menu closed with its play button.
     const PlayerRecord* wren = g_settings->FindPlayer(L"WREN");
     Require(wren != nullptr, "WREN is kept");

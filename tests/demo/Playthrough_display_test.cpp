@@ -230,13 +230,15 @@ protected:
     std::string TestFolder() const { return m_data.Str(); }
     Picture Shot(const std::string& label) { return LoadPicture(m_seen[label].shot); }
     // The start-up splashes (a picture, a video, a picture): each is clicked away once it has been shown past the
-    // second in which clicks are ignored, and fades to the next; after the last the title screen shows.
+    // second in which clicks are ignored (0.4 s of fade-in, then 1.2 s shown), before it ends by itself, and
+    // fades to the next in 0.4 s; after the last the title screen shows.
     void SkipIntro() {
         for (int splash = 0; splash < 3; ++splash) {
-            m_player.Wait(Frames(0.8f + 1.3f));
+            m_player.Wait(Frames(0.4f + 1.2f));
             if (splash == 0) Observe("first splash");
-            m_player.Click(512, 384, Frames(1.0f));
+            m_player.Click(512, 384, Frames(0.45f));
         }
+        m_player.Wait(Frames(0.5f));
     }
     // The name entry of a first start: the player types PLAYER and Enter.
     void TypeTheName() {
@@ -490,18 +492,22 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     m_player.Move(600, 720);
     m_player.Wait(Frames(0.3f));
     Observe("harbour");
-    // ---- The whole key from the bag (its first slot) opens the lighthouse: the video of the lantern lighting up,
-    // then the fireworks and the end ----
+    // ---- The whole key from the bag (its first slot) opens the lighthouse: the lantern lit, then the fireworks
+    // and the end; "Continue" lets the final curtain fall, and the title screen follows ----
     m_player.Move(255, 708);
     m_player.Wait(Frames(0.2f));
     m_player.Click(255, 708, Frames(0.3f));
     m_player.Move(800, 300);
     m_player.Wait(Frames(0.2f));
     m_player.Click(800, 300, Frames(1.5f));
-    Observe("video");
-    m_player.Wait(Frames(3.0f));
+    Observe("lantern");
+    m_player.Wait(Frames(3.5f));
     Observe("fireworks");
-    m_player.Click(900, 700, SCENE_CHANGE);
+    m_player.Move(860, 80);
+    m_player.Wait(Frames(0.2f));
+    m_player.Click(860, 80, Frames(0.9f));
+    Observe("curtain down");
+    m_player.Wait(SCENE_CHANGE + Frames(1.2f)); // the title screen, where the curtain rises in a second
     Observe("title again");
     m_player.CloseWindow();
 
@@ -525,18 +531,13 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     EXPECT_EQ(Seen("harbour").save.items[0].name, "LighthouseKey");
     EXPECT_EQ(Seen("harbour").save.items[0].parts.size(), 3u);
 
-    // The video covers the screen with its flat-coloured frames: one colour, not black, not the finale's picture.
-    EXPECT_EQ(Seen("video").holder, "Finale");
-    const Picture video = Shot("video");
-    ASSERT_EQ(video.width, SCREEN_WIDTH);
-    const std::uint32_t centre = video.At(512, 384);
-    EXPECT_GT(Brightness(centre), 60) << std::hex << centre;
-    int uniform = 0, probes = 0; // left of the cursor and the "Continue" button, which show over the video
-    for (int y = 40; y < SCREEN_HEIGHT; y += 80)
-        for (int x = 40; x < SCREEN_WIDTH - 300; x += 80, ++probes) uniform += SameColour(video.At(x, y), centre);
-    EXPECT_GT(uniform, probes * 8 / 10) << "the video fills the screen";
+    // The lantern's picture covers the screen.
+    EXPECT_EQ(Seen("lantern").holder, "Finale");
+    EXPECT_GT(BackShare(Shot("lantern"), LoadPicture(PICTURES + "Finale/Lantern.png")), 0.8) << "the lantern lit";
     const Picture finaleBack = LoadPicture(PICTURES + "Finale/Back.png");
-    EXPECT_LT(BackShare(video, finaleBack), 0.2);
+    // Continue lets the closed curtain cover the finale before the title screen comes.
+    EXPECT_EQ(Seen("curtain down").holder, "Finale");
+    EXPECT_GT(BackShare(Shot("curtain down"), LoadPicture(DEMO_PACK_TREE "/data/gui/Curtain/Curtain1.png")), 0.6);
     // After it the finale's own picture shows under the fireworks and the end text.
     EXPECT_EQ(Seen("fireworks").holder, "Finale");
     EXPECT_GT(BackShare(Shot("fireworks"), finaleBack), 0.5);

@@ -24,7 +24,8 @@ TEST_F(CreditsOptionsReadersTest, TheDemoDescriptionsMakeTheThreeMenus) {
     EXPECT_EQ(credits->GetId(), 1);
     EXPECT_EQ(global->GetId(), 2);
     EXPECT_EQ(pause->GetId(), 7);
-    EXPECT_EQ(credits->Items().size(), 3u + 4u);
+    // The background, the title and OK, then the title line, six lines that roll and the last line that stays.
+    EXPECT_EQ(credits->Items().size(), 3u + 8u);
     EXPECT_EQ(global->Items().size(), 6u);
     EXPECT_EQ(pause->Items().size(), 4u);
 }

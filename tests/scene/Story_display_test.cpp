@@ -35,7 +35,8 @@ protected:
         StartEngine("story test");
         engine->SetProgramFolder(dir.Str() + "/");
         dir.Write("data/strings/Talk.dlg", Utf16File(L"[HGESTRINGTABLE]\r\n0 = \"Tobias: Mind the tide.\"\r\n"));
-        dir.Write("data/strings/captions.txt", Utf16File(L"[HGESTRINGTABLE]\r\nNight = \"The lamp went out.\"\r\n"));
+        dir.Write("data/strings/captions.txt", Utf16File(L"[HGESTRINGTABLE]\r\nNight = \"The lamp went out.\"\r\n"
+                                                             L"Dawn = \"The boats came home.\"\r\n"));
         font = std::make_unique<Font>(FONT_FILE);
         ASSERT_TRUE(font->IsLoaded());
         strings = std::make_unique<StringTable>("data/strings/captions.txt");
@@ -112,6 +113,32 @@ TEST_F(StoryDisplayTest, ACaptionShowsItsTextInItsBoxAsTheFontDrawsIt) {
     captions.Update(0.0625f);
     const auto skipped = Draw(BLACK, [&] { captions.Render(); });
     EXPECT_EQ(std::count(skipped.begin(), skipped.end(), BLACK), static_cast<long>(skipped.size()));
+}
+
+TEST_F(StoryDisplayTest, DuringTheCrossFadeEachCaptionIsDrawnAtItsOwnAlpha) {
+    // Fade-in 1 s, fade-out 1 s: a quarter of a second after the second caption came, the first is at 3/4 and
+    // the second at 1/4 of their brightness.
+    ComicsStrings captions(1.0f, 1.0f, 32.0f, Vector2(512, 600), CAPTION_COLOUR, Vector2(600, 80), 2.0f, 0.1f);
+    captions.SetUp(strings.get(), font.get(), nullptr);
+    captions.AddString(L"Night");
+    for (int i = 0; i < 20; ++i) captions.Update(0.0625f);
+    const auto first = Draw(BLACK, [&] { captions.Render(); });
+    captions.AddString(L"Dawn");
+    for (int i = 0; i < 5; ++i) captions.Update(0.0625f);
+    const auto both = Draw(BLACK, [&] { captions.Render(); });
+    // The red channel of the brightest pixels of the first caption alone, and of the same pixels now.
+    long fullSum = 0, nowSum = 0;
+    int counted = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        if (Channel(first[i], 16) < 250) continue;
+        fullSum += Channel(first[i], 16);
+        nowSum += Channel(both[i], 16);
+        ++counted;
+    }
+    ASSERT_GT(counted, 100);
+    const double share = static_cast<double>(nowSum) / static_cast<double>(fullSum);
+    EXPECT_GT(share, 0.6) << "the first caption is fading, not gone";
+    EXPECT_LT(share, 0.95) << "the first caption is fading, not drawn fully";
 }
 
 TEST_F(StoryDisplayTest, TheDialogBandDarkensTheTopBehindTheLine) {

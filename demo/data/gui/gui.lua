@@ -140,15 +140,17 @@ FaderSettings = {
 }
 
 -- The splashes at start-up: the last entry is shown first.
+-- The splashes play from the last entry to the first: about 8 s in all, each skipped by a click or a key once it
+-- has shown for a second (the video, 2.4 s long, plays through its own fade-in and shows for 2 s).
 Intro = {
     resource = "data/gui/Intro/intro.res",
-    processTime = 0.8,
-    finalTime = 1.0,
-    waitTime = 2.5,
+    processTime = 0.4,
+    finalTime = 0.6,
+    waitTime = 1.5,
     AllIntros = {
-        { SplashName = "Logo", SplashType = 0, Sound = "intro/title.ogg", WaitTime = 3.0 },
+        { SplashName = "Logo", SplashType = 0, Sound = "intro/title.ogg", WaitTime = 2.0 },
         { SplashName = "data/video/intro.ogv", SplashType = 1, Sound = "intro/sweep.ogg", WaitTime = -1 },
-        { SplashName = "Studio", SplashType = 0, Sound = "intro/chime.ogg", WaitTime = 2.0 },
+        { SplashName = "Studio", SplashType = 0, Sound = "intro/chime.ogg", WaitTime = 1.6 },
     },
 }
 
@@ -187,18 +189,24 @@ local BACK_TO_CONTENTS = { guideLink("Guide.Contents", -200, 1) }
 
 StrategyGuide = {
     pages = {
+        -- The contents: one link per page, above a smaller picture than the other pages' so that the links keep
+        -- clear of it.
         guidePage(1, {
-            guideLink("Guide.Title2", -180, 2),
-            guideLink("Guide.Title3", -135, 3),
-            guideLink("Guide.Title4", -90, 4),
-            guideLink("Guide.Title5", -45, 5),
-            guideLink("Guide.Title6", 0, 6),
-        }, "Title", 0.2),
+            guideLink("Guide.Title2", -195, 2),
+            guideLink("Guide.Title3", -160, 3),
+            guideLink("Guide.Title4", -125, 4),
+            guideLink("Guide.Title5", -90, 5),
+            guideLink("Guide.Title6", -55, 6),
+            guideLink("Guide.Title7", -20, 7),
+            guideLink("Guide.Title8", 15, 8),
+        }, "Title", 0.15),
         guidePage(2, BACK_TO_CONTENTS, "Workshop", 0.2),
         guidePage(3, BACK_TO_CONTENTS, "Shelf", 0.2),
         guidePage(4, BACK_TO_CONTENTS, "Clockwork", 0.8),
         guidePage(5, BACK_TO_CONTENTS, "Key", 1.5),
         guidePage(6, BACK_TO_CONTENTS, "Harbour", 0.2),
+        guidePage(7, BACK_TO_CONTENTS, "Cottage", 0.2),
+        guidePage(8, BACK_TO_CONTENTS, "Boathouse", 0.2),
     },
     back = picture("data/gui/Menu/Book", 0, 0),
     leftArrow = button("Left", -330, 230),
@@ -210,12 +218,29 @@ StrategyGuide = {
     pos = {512, 384},
 }
 
+-- The credits: the title stays at the top while the lines roll up beneath it, one after another, each fading in at
+-- the bottom and out below the title; then the last line stays in the middle until OK. A line is drawn centred on
+-- its point and fades out at the end of its glide, so a line that stays glides a few pixels over a long time.
+local ROLL_TIME = 6.0
+local ROLL_GAP = 1.5
+
+local function creditsRoll(key, size, n)
+    return { id = key, size = size, bPos = {0, 110}, ePos = {0, -75}, color = INK, delay = 0.5 + n * ROLL_GAP,
+             allTime = ROLL_TIME }
+end
+
 MenuCredits = {
     stringSettings = {
-        { id = "Credits.Line1", size = 36, bPos = {0, 120}, ePos = {0, -110}, color = INK, delay = 0.0, allTime = 3.0 },
-        { id = "Credits.Line2", size = 26, bPos = {0, 120}, ePos = {0, -50}, color = INK, delay = 1.0, allTime = 3.0 },
-        { id = "Credits.Line3", size = 22, bPos = {0, 120}, ePos = {0, 10}, color = INK, delay = 2.0, allTime = 3.0 },
-        { id = "Credits.Line4", size = 26, bPos = {0, 120}, ePos = {0, 70}, color = INK, delay = 3.0, allTime = 3.0 },
+        { id = "Credits.Line1", size = 36, bPos = {0, -118}, ePos = {0, -122}, color = INK, delay = 0.0,
+          allTime = 600.0 },
+        creditsRoll("Credits.Line2", 26, 0),
+        creditsRoll("Credits.Line3", 22, 1),
+        creditsRoll("Credits.Line5", 22, 2),
+        creditsRoll("Credits.Line6", 22, 3),
+        creditsRoll("Credits.Line7", 22, 4),
+        creditsRoll("Credits.Line8", 22, 5),
+        { id = "Credits.Line4", size = 30, bPos = {0, 22}, ePos = {0, 18}, color = INK,
+          delay = 0.5 + 6 * ROLL_GAP + ROLL_TIME - 1.0, allTime = 600.0 },
     },
     backPicture = picture("data/gui/Menu/Panel", 0, 0),
     menuName = picture("data/gui/Menu/Ornament", 0, -170),
@@ -244,10 +269,13 @@ MenuProfiles = {
     renameB = button("Rename", 50, 150),
     continueB = button("Play", 150, 150),
     menuName = picture("data/gui/Menu/Ornament", 0, -170),
-    col1Name = picture("data/gui/Menu/Ornament", -100, -140),
-    col2Name = picture("data/gui/Menu/Ornament", 120, -140),
+    -- A rule over each column (names, game type), within the list's width.
+    col1Name = picture("data/gui/Menu/ColumnRule", -100, -143),
+    col2Name = picture("data/gui/Menu/ColumnRule", 110, -143),
     position = {512, 384},
-    lbPos = {-190, -125},
+    -- The rows keep clear of the list's frame: names start 12 pixels inside it, the game type ends 12 pixels
+    -- before its right edge (the row highlight is as wide as the rows).
+    lbPos = {-178, -125},
     mark = picture("data/gui/Menu/Mark", 0, -110),
     step = 43,
     textSize = 26,
@@ -407,10 +435,11 @@ HintProc = {
     speedCoof = 0.002,
 }
 
--- Captions of the comics, in a band above the panel.
+-- Captions of the comics, in a band above the panel. A new caption fades in as the one before fades out, in the
+-- same place: the old one goes quickly, so the two are hardly ever seen over each other.
 ComicsStrings = {
-    showTime = 0.6,
-    hideTime = 0.8,
+    showTime = 0.7,
+    hideTime = 0.25,
     textSize = 30,
     minTime = 5.0,
     coofTime = 0.07,
@@ -425,8 +454,9 @@ InGameCurtian = {
     fps = 8,
 }
 
+-- The final curtain falls slowly enough to be seen at the end of the story (0.75 s) and rises on the title screen.
 FinalCurtian = {
     names = { "data/gui/Curtain/Curtain1", "data/gui/Curtain/Curtain2", "data/gui/Curtain/Curtain3",
               "data/gui/Curtain/Curtain4" },
-    fps = 8,
+    fps = 4,
 }

@@ -84,10 +84,24 @@ function UpdateEvent(itemsMap, region)
         if ObjectState(MAIN .. "KeyBit") ~= "given" then
             ShowItemWindow("KeyBit", "", "ItemWindow.KeyBit")
             SetObjState({ MAIN .. "KeyBit" }, { "given" })
-        else
+        elseif ObjectState(MAIN .. "Lighthouse") ~= "lit" then
             AddQuestTip("Harbour.Tip.Boat")
         end
     end
+end
+
+-- What Tobias says follows what Wren has done: the first talk asks her to mend the clockwork, or thanks her when
+-- it already runs; once his part of the key is hers he says where the others are; once the lantern is lit, the
+-- boats are home.
+function TobiasDialog(itemsMap)
+    if itemsMap[MAIN .. "Lighthouse"] == "lit" then
+        return "TobiasLit"
+    elseif ObjectState(MAIN .. "KeyBit") == "given" then
+        return "TobiasAgain"
+    elseif ClockFixed() then
+        return "TobiasMended"
+    end
+    return "Tobias"
 end
 
 -- What the closed lighthouse still needs, as a tip.
@@ -139,7 +153,7 @@ function LeftMouseDown(itemsMap, item, region)
         return nil
     end
     if name == "Tobias" then
-        StartDialog("Tobias", "none")
+        StartDialog(TobiasDialog(itemsMap), "none")
         EventAfterDialog(MAIN .. "Tobias", "talked")
     elseif name == "Boat" then
         AddQuestTip("Harbour.Tip.Boat")

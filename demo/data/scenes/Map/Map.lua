@@ -8,10 +8,14 @@ MapPlaces = {
     Boathouse = { scene = "Boathouse/Boathouse.scene", label = "Map.Boathouse" },
 }
 
+-- The name plate is sized to the name at size / 32 + 0.1 and the name is drawn at 0.6: size 18 leaves the plate a
+-- little wider than the name.
+local PLATE_SIZE = 18
+
 function UpdateEvent(itemsMap, region)
     local name = region:GetName()
     if MapPlaces[name] ~= nil then
-        region:SetBalloon(MapPlaces[name].label, 28)
+        region:SetBalloon(MapPlaces[name].label, PLATE_SIZE)
     end
 end
 

@@ -214,13 +214,15 @@ function UpdateCursor(region)
 end
 
 -- Points the hint at what the clockwork needs next: the drawer for the spring, the shelf for the gear, the
--- clockwork for a part in the bag or the oil, the door once it runs.
+-- clockwork for a part in the bag, the oil can once the parts are in, the door once it runs.
 function Hint()
     local state = ObjectState(MAIN .. "Clock")
     local target
     if state == "fixed" then
         target = MAIN .. "Door"
-    elseif FindKey("Gear") or FindKey("Spring") or state == "ready" then
+    elseif state == "ready" then
+        target = MAIN .. "OilCan"
+    elseif FindKey("Gear") or FindKey("Spring") then
         target = MAIN .. "Clock"
     elseif ObjectState(DRAWER .. "Spring") ~= "taken" then
         target = MAIN .. "Drawer"

@@ -1,0 +1,74 @@
+// A typed key during the start-up splashes skips the current splash as a click does, and reaches nothing else;
+// once the splashes are over, keys go on to the menus.
+
+#include "GameTestSupport.h"
+
+#include "gui/GameParts.h"
+#include "menu/IMenu.h"
+#include "menu/MenuManager.h"
+
+#include <fstream>
+
+namespace {
+
+// An intro that counts the skips offered to it and ends when told.
+class CountingIntro : public gui::IIntro {
+public:
+    explicit CountingIntro(int& skips, bool& over) : m_skips(skips), m_over(over) {}
+    void Start() override {}
+    bool Update(float /*dt*/) override { return m_over; }
+    void Render() override {}
+    void OnMouseDown() override { ++m_skips; }
+
+private:
+    int& m_skips;
+    bool& m_over;
+};
+
+// A menu that counts the keys it is given.
+class KeyCountingMenu : public menu::IMenu {
+public:
+    explicit KeyCountingMenu(int& keys) : m_keys(keys) {}
+    void OnChar(int /*key*/) override { ++m_keys; }
+
+private:
+    int& m_keys;
+};
+
+class GameIntroKeyTest : public GameTest {
+protected:
+    Game& StartWithIntro() {
+        std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app) << "MenuGlobalOptions = {}\nIntro = {}\n";
+        gui::GuiPartReaders readers;
+        readers.menus[2] = [this](lua_State*) { return std::make_unique<KeyCountingMenu>(menuKeys); };
+        readers.intro = [this](lua_State*, bool) { return std::make_unique<CountingIntro>(skips, over); };
+        gui::SetGuiPartReaders(readers);
+        Game& game = StartGame();
+        gui::SetGuiPartReaders({});
+        return game;
+    }
+
+    int skips = 0;
+    int menuKeys = 0;
+    bool over = false;
+};
+
+} // namespace
+
+TEST_F(GameIntroKeyTest, AKeySkipsTheSplashWhileTheIntroRunsAndReachesTheMenusAfterwards) {
+    Game& game = StartWithIntro();
+    MenuManager* menus = game.GetWorld()->GetMenuManager();
+    menus->Open(2, 0.0f);
+    RunFrames(2);
+    ASSERT_TRUE(game.GetWorld()->HasIntro());
+    for (int key : {vk::SPACE, vk::ESCAPE, int{'A'}}) game.OnKey(key);
+    EXPECT_EQ(skips, 3) << "every key is offered to the splash";
+    EXPECT_EQ(menuKeys, 0) << "and goes no further";
+
+    over = true;
+    RunFrames(1);
+    ASSERT_FALSE(game.GetWorld()->HasIntro());
+    game.OnKey(vk::SPACE);
+    EXPECT_EQ(skips, 3);
+    EXPECT_EQ(menuKeys, 1) << "after the intro the top menu hears the key";
+}
