@@ -24,6 +24,9 @@ const std::string EFFECTS_FOLDER = "data/sounds/effects/";
 void StopEffect(const std::string& name) {
     if (g_game && g_game->GetSound()) g_game->GetSound()->StopSound(EFFECTS_FOLDER + name);
 }
+
+// Scene types 4 (with the in-game curtain) and 5 (without it) are comics: the in-game panel is slid away.
+bool IsComicsScene(int sceneType) { return sceneType == 4 || sceneType == 5; }
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -155,8 +158,9 @@ void GameWorld::ArrangePanels(int oldType, int newType) {
             bag(1, 0.0f);
             list(3, 0.0f);
         }
-    } else if (newType == 4 || newType == 5) {
-        if (oldType != 4) {
+    } else if (IsComicsScene(newType)) {
+        // The panel is already away when one comic follows another.
+        if (!IsComicsScene(oldType)) {
             const auto& maker = gui::GetGuiPartReaders().panelSlide;
             if (maker && panel) m_panelSlide = maker(panel, 1.0f, oldType);
             if (m_panelSlide) m_panelSlide->Start(1);
@@ -165,9 +169,11 @@ void GameWorld::ArrangePanels(int oldType, int newType) {
             actions::PlayEffectSound("comics/curtain.ogg", false);
             if (m_inGameCurtain) m_inGameCurtain->Start();
         }
-    } else if (oldType == 4) {
+    } else if (IsComicsScene(oldType)) {
+        // Leaving a comic of either kind brings the panel back.
         if (m_captions) m_captions->Skip();
         if (m_panelSlide) m_panelSlide->Start(0);
+        if (oldType == 5 && newType == 0) bag(1, 0.0f);
     } else if (oldType == 0) {
         if (newType == 1) {
             list(0, 0.0f);
