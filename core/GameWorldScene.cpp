@@ -272,6 +272,11 @@ void GameWorld::LoadProfile() {
             EngineRef engine;
             engine->System_Log("Can`t read script %s", path.c_str());
         }
+        if (loaded.itemsCut) {
+            EngineRef engine;
+            engine->System_Log("Save file %s holds more than %zu bag items; only the first %zu are read", path.c_str(),
+                               MAX_SAVED_BAG_ENTRIES, MAX_SAVED_BAG_ENTRIES);
+        }
         m_enableTutorial = loaded.enableTutorial.value_or(m_enableTutorial);
         m_gameType = loaded.gameType.value_or(m_gameType);
         m_itemsMap = loaded.itemsMap;
@@ -294,12 +299,7 @@ void GameWorld::LoadProfile() {
 
     if (m_gamePlayMenu && m_gamePlayMenu->HasBag()) {
         m_gamePlayMenu->ClearItems();
-        for (const SavedItem& item : loaded.items) {
-            if (item.parts.empty())
-                m_gamePlayMenu->AddObject(item.name, 0, 0);
-            else
-                for (const std::string& part : item.parts) m_gamePlayMenu->AddObject(part, 0, 0);
-        }
+        m_gamePlayMenu->AddSavedItems(loaded.items);
     } else {
         m_keptItems = loaded.items;
     }
