@@ -219,7 +219,9 @@ TEST_F(GameWorldGamePlayMenuTest, AnOpenMenuHearsPressesBeforeTheTutorialStep) {
 TEST_F(GameWorldGamePlayMenuTest, TheGuiDescriptionRunsOnceAndBoundedForThePanelAndItsBag) {
     const std::string guiPath = ProgramFolder() + "data/gui/gui.lua";
     const std::string description = ReadFile(guiPath);
-    for (const char* fault : {"NoSuchFunction()", "while true do end", "local t = {} while true do t[#t + 1] = t end"}) {
+    const char* const faults[] = {"NoSuchFunction()", "while true do end",
+                                  "local t = {} while true do t[#t + 1] = t end"};
+    for (const char* fault : faults) {
         SCOPED_TRACE(fault);
         std::ofstream(guiPath) << description << BAG_DESCRIPTION << fault << "\n";
         engine->ClearLog();
