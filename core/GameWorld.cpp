@@ -105,9 +105,11 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
                                           : std::make_unique<ClickCounter>(1.0f, 5, 3.0f);
     m_guiResources = std::make_unique<ResourceManager>(GUI_RESOURCES_PATH, ResourceManager::Prefetch::AfterStart);
 
-    LuaVM gui(false);
-    gui.RunScript("data/gui/gui.lua", fromPack);
-    lua_State* state = gui.GetState();
+    // The GUI description is data: it runs in a bounded state without libraries, so a broken one cannot hang
+    // the start. Every GUI piece, the in-game panel's bag and list included, is read from this one run.
+    const std::unique_ptr<LuaVM> gui = LuaVM::CreateDataReader();
+    gui->RunScript("data/gui/gui.lua", fromPack);
+    lua_State* state = gui->GetState();
     m_gamePlayMenu = ReadPart<gui::IGamePlayPanel>(state, "GamePlayMenu", readers.gamePlayMenu);
     {
         LuaStackGuard guard(state, __FILE__, __LINE__);

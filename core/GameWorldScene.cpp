@@ -24,6 +24,9 @@ const std::string EFFECTS_FOLDER = "data/sounds/effects/";
 void StopEffect(const std::string& name) {
     if (g_game && g_game->GetSound()) g_game->GetSound()->StopSound(EFFECTS_FOLDER + name);
 }
+
+// Scene types 4 (with the in-game curtain) and 5 (without it) are comics: the in-game panel is slid away.
+bool IsComicsScene(int sceneType) { return sceneType == 4 || sceneType == 5; }
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -155,8 +158,9 @@ void GameWorld::ArrangePanels(int oldType, int newType) {
             bag(1, 0.0f);
             list(3, 0.0f);
         }
-    } else if (newType == 4 || newType == 5) {
-        if (oldType != 4) {
+    } else if (IsComicsScene(newType)) {
+        // The panel is already away when one comic follows another.
+        if (!IsComicsScene(oldType)) {
             const auto& maker = gui::GetGuiPartReaders().panelSlide;
             if (maker && panel) m_panelSlide = maker(panel, 1.0f, oldType);
             if (m_panelSlide) m_panelSlide->Start(1);
@@ -165,9 +169,11 @@ void GameWorld::ArrangePanels(int oldType, int newType) {
             actions::PlayEffectSound("comics/curtain.ogg", false);
             if (m_inGameCurtain) m_inGameCurtain->Start();
         }
-    } else if (oldType == 4) {
+    } else if (IsComicsScene(oldType)) {
+        // Leaving a comic of either kind brings the panel back.
         if (m_captions) m_captions->Skip();
         if (m_panelSlide) m_panelSlide->Start(0);
+        if (oldType == 5 && newType == 0) bag(1, 0.0f);
     } else if (oldType == 0) {
         if (newType == 1) {
             list(0, 0.0f);
@@ -266,6 +272,11 @@ void GameWorld::LoadProfile() {
             EngineRef engine;
             engine->System_Log("Can`t read script %s", path.c_str());
         }
+        if (loaded.itemsCut) {
+            EngineRef engine;
+            engine->System_Log("Save file %s holds more than %zu bag items; only the first %zu are read", path.c_str(),
+                               MAX_SAVED_BAG_ENTRIES, MAX_SAVED_BAG_ENTRIES);
+        }
         m_enableTutorial = loaded.enableTutorial.value_or(m_enableTutorial);
         m_gameType = loaded.gameType.value_or(m_gameType);
         m_itemsMap = loaded.itemsMap;
@@ -288,12 +299,7 @@ void GameWorld::LoadProfile() {
 
     if (m_gamePlayMenu && m_gamePlayMenu->HasBag()) {
         m_gamePlayMenu->ClearItems();
-        for (const SavedItem& item : loaded.items) {
-            if (item.parts.empty())
-                m_gamePlayMenu->AddObject(item.name, 0, 0);
-            else
-                for (const std::string& part : item.parts) m_gamePlayMenu->AddObject(part, 0, 0);
-        }
+        m_gamePlayMenu->AddSavedItems(loaded.items);
     } else {
         m_keptItems = loaded.items;
     }

@@ -75,6 +75,28 @@ bool LuaToSavedItem(lua_State* state, SavedItem& out) {
     return true;
 }
 
+namespace {
+// The item tables of the list on top of the stack, in order, while their bag entries stay within
+// MAX_SAVED_BAG_ENTRIES; the first item that would go past it ends the reading and sets `cut`. An entry whose
+// table lacked a key holds nothing to restore and is left out.
+bool ReadSavedItems(lua_State* state, std::vector<SavedItem>& items, bool& cut) {
+    std::size_t entries = 0;
+    return ForEachLuaElement(state, -1, [&] {
+        if (cut) return;
+        SavedItem item;
+        LuaToSavedItem(state, item);
+        if (item.name.empty() && item.parts.empty()) return;
+        const std::size_t count = item.parts.empty() ? 1 : item.parts.size();
+        if (count > MAX_SAVED_BAG_ENTRIES - entries) {
+            cut = true;
+            return;
+        }
+        entries += count;
+        items.push_back(std::move(item));
+    });
+}
+} // namespace
+
 void ReadProfileGlobals(lua_State* state, LoadedProfile& out) {
     LuaStackGuard guard(state, __FILE__, __LINE__);
     int value = 0;
@@ -82,11 +104,9 @@ void ReadProfileGlobals(lua_State* state, LoadedProfile& out) {
     if (GetLuaField(state, 0, "enableTutorial", value)) out.enableTutorial = value;
     GetLuaField(state, 0, "enableMap", out.enableMap);
     if (GetLuaField(state, 0, "gameType", value)) out.gameType = value;
-    GetLuaField(state, 0, "Items", out.items, [](lua_State* L, std::vector<SavedItem>& items) {
-        return GetLuaRecordList(L, -1, items, [](lua_State* S, SavedItem& item) { return LuaToSavedItem(S, item); });
+    GetLuaField(state, 0, "Items", out.items, [&out](lua_State* L, std::vector<SavedItem>& items) {
+        return ReadSavedItems(L, items, out.itemsCut);
     });
-    // An entry whose table lacked a key keeps its place in the list but holds nothing to restore.
-    std::erase_if(out.items, [](const SavedItem& item) { return item.name.empty() && item.parts.empty(); });
     GetLuaField(state, 0, "itemsMap", out.itemsMap);
     std::string scene;
     if (GetLuaField(state, 0, "currentScene", scene)) out.currentScene = scene;

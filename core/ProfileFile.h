@@ -4,6 +4,7 @@
 // variables). This is the file's layout and its reading; the game world decides what goes in and where what
 // comes out goes.
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,6 +33,12 @@ struct ProfileData {
     std::map<std::string, std::string> itemsMap;
 };
 
+// The most bag entries a save file gives back: an item without parts counts one, an item with parts one per part
+// (each part is added to the bag by itself). A game's bag holds a few dozen items at most, and even every item
+// and part of a whole game at once stays far below this; the bound keeps a damaged or hostile file (a table
+// built in a loop) from filling the bag with hundreds of thousands of items at start-up.
+constexpr std::size_t MAX_SAVED_BAG_ENTRIES = 1000;
+
 // What a save file gave back. Keys that are missing read as 0, except those marked optional, whose absence
 // leaves the game world's value as it was.
 struct LoadedProfile {
@@ -40,6 +47,8 @@ struct LoadedProfile {
     int enableMap = 0;
     std::optional<int> gameType;
     std::vector<SavedItem> items;
+    // True when "Items" held more than MAX_SAVED_BAG_ENTRIES: `items` keeps those in front that fit.
+    bool itemsCut = false;
     std::map<std::string, std::string> itemsMap;
     std::optional<std::string> currentScene;
     std::vector<int> unlockPages;

@@ -20,6 +20,15 @@ bool LuaToISpyRemove(lua_State* state, ISpyRemoveDesc& out) {
            GetLuaField(state, -1, "removeTime", out.removeTime);
 }
 
+void IGamePlayPanel::AddSavedItems(const std::vector<SavedItem>& items) {
+    for (const SavedItem& item : items) {
+        if (item.parts.empty())
+            AddObject(item.name, 0, 0);
+        else
+            for (const std::string& part : item.parts) AddObject(part, 0, 0);
+    }
+}
+
 namespace {
 GuiPartReaders& Readers() {
     static GuiPartReaders readers;

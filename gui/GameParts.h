@@ -100,6 +100,9 @@ public:
     virtual bool HasTakenItem() const = 0;
     virtual void ClearItems() = 0;
     virtual void AddObject(const std::string& name, int a, int b) = 0;
+    // The save file's items into the bag, in order: an item without parts by its name, an item with parts by
+    // each part, as AddObject(name, 0, 0) adds them.
+    virtual void AddSavedItems(const std::vector<SavedItem>& items);
     // The bag's items in list order, as the save file writes them.
     virtual std::vector<SavedItem> GetItems() const = 0;
     // Slide states: 0 hidden, 1 sliding in, 2 shown, 3 sliding out.

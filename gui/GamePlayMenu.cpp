@@ -14,7 +14,6 @@
 #include "gui/MiniGameTipBar.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaStackGuard.h"
-#include "luaVM/LuaVM.h"
 #include "menu/MenuManager.h"
 #include "scene/SceneEffects.h"
 
@@ -68,10 +67,8 @@ void GamePlayMenu::SetSubPanels(std::unique_ptr<ItemPanel> itemPanel, std::uniqu
     m_eyeSpyPanel = std::move(eyeSpyPanel);
 }
 
-void GamePlayMenu::ReadSubPanels() {
-    LuaVM vm(true);
-    vm.RunScript("data/gui/gui.lua", true);
-    lua_State* state = vm.GetState();
+void GamePlayMenu::ReadSubPanels(lua_State* state) {
+    if (!state) return;
     std::unique_ptr<EyeSpyPanel> list;
     std::unique_ptr<ItemPanel> bag;
     {

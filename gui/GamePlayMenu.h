@@ -47,9 +47,10 @@ public:
 
     // The bag and the EyeSpy list (either may be null: every use is skipped then). Call before Load.
     void SetSubPanels(std::unique_ptr<ItemPanel> itemPanel, std::unique_ptr<EyeSpyPanel> eyeSpyPanel);
-    // Runs "data/gui/gui.lua" in a script state of its own and builds the bag and the list from its tables
-    // "ItemPanel" and "EyeSpyPanel"; a table that is missing or does not read leaves that part out.
-    void ReadSubPanels();
+    // Builds the bag and the list from the global tables "ItemPanel" and "EyeSpyPanel" of the state in which the
+    // GUI description has run (the one the panel itself is read from); a table that is missing or does not read
+    // leaves that part out.
+    void ReadSubPanels(lua_State* state);
 
     // ---- IGamePlayPanel ----
     void Load(ResourceManager* resources, Font* font, Font* eyeSpyFont, StringTable* strings,
@@ -80,6 +81,8 @@ public:
     bool HasTakenItem() const override;
     void ClearItems() override;
     void AddObject(const std::string& name, int playSound, int mode) override;
+    // In time linear in the items (ItemPanel::AddObjects).
+    void AddSavedItems(const std::vector<SavedItem>& items) override;
     std::vector<SavedItem> GetItems() const override;
     void SetBagState(int state, float seconds) override;
     void SetListState(int state, float seconds) override;
@@ -151,7 +154,8 @@ private:
 
 // Reads "left", "right" (decorations), "sg", "exit" (buttons), "diary", "mapB" (button), "hint", "effectName" and
 // "effectNameSwitchOld" (texts) from the table on top of the stack and builds the panel with its bag and list
-// (ReadSubPanels); null when a key is missing or does not read. Fits GuiPartReaders::gamePlayMenu.
+// from the same state's globals (ReadSubPanels); null when a key is missing or does not read. Fits
+// GuiPartReaders::gamePlayMenu.
 std::unique_ptr<IGamePlayPanel> LuaToGamePlayMenu(lua_State* state);
 
 } // namespace gui

@@ -115,6 +115,18 @@ void GamePlayMenu::SetBagState(int state, float seconds) {
     if (m_itemPanel) m_itemPanel->StartSlide(state, seconds);
 }
 
+void GamePlayMenu::AddSavedItems(const std::vector<SavedItem>& items) {
+    if (!m_itemPanel) return;
+    std::vector<std::string> names;
+    for (const SavedItem& item : items) {
+        if (item.parts.empty())
+            names.push_back(item.name);
+        else
+            names.insert(names.end(), item.parts.begin(), item.parts.end());
+    }
+    m_itemPanel->AddObjects(names);
+}
+
 void GamePlayMenu::AddObjectToBag(const std::string& name, bool playSound) {
     if (m_itemPanel) m_itemPanel->AddObject(name, playSound, 0);
 }
@@ -164,7 +176,7 @@ std::unique_ptr<IGamePlayPanel> LuaToGamePlayMenu(lua_State* state) {
     auto panel = std::make_unique<GamePlayMenu>(std::move(left), std::move(right), std::move(sg), std::move(exit),
                                                 std::move(diary), std::move(mapB), std::move(hint), effectName,
                                                 effectNameSwitchOld);
-    panel->ReadSubPanels();
+    panel->ReadSubPanels(state);
     return panel;
 }
 

@@ -14,6 +14,8 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 namespace gui {
 
@@ -253,6 +255,51 @@ void ItemPanel::AddObject(const std::string& name, bool playSound, int mode) {
         item->StartGrowIn();
     }
     m_items.push_back(std::move(item));
+}
+
+void ItemPanel::AddObjects(const std::vector<std::string>& names) {
+    BagItemSources sources{m_itemResources.get(), m_gui, m_strings, m_font};
+    // Item i lies at slot i + offset. New items are made where the row stands now (offset `start`); the scrolls
+    // that adding them one by one would make are only counted, and the row moves once at the end.
+    const int start = m_items.empty() ? 0 : m_items.front()->slot;
+    int offset = start;
+    const int lastSlot = m_keysInPage - 1;
+    const auto bringIntoView = [&offset, lastSlot](int index) {
+        const int slot = index + offset;
+        if (slot > lastSlot) offset -= slot - lastSlot;
+        if (slot < 0) offset -= slot;
+    };
+    // Part name -> the first item in the bag whose record lists it, and the first record that lists it.
+    std::unordered_map<std::string, std::size_t> owners;
+    const auto noteOwner = [&owners](const BagItem& item, std::size_t index) {
+        if (item.HasRecord())
+            for (const std::string& part : item.GetRecord()->GetParts()) owners.emplace(part, index);
+    };
+    for (std::size_t i = 0; i < m_items.size(); ++i) noteOwner(*m_items[i], i);
+    std::unordered_map<std::string, std::pair<const ItemRecord*, int>> records;
+    for (const auto& record : m_records)
+        for (std::size_t part = 0; part < record->GetParts().size(); ++part)
+            records.emplace(record->GetParts()[part], std::make_pair(record.get(), static_cast<int>(part)));
+
+    for (const std::string& name : names) {
+        if (const auto owner = owners.find(name); owner != owners.end()) {
+            m_items[owner->second]->AddPart(name);
+            bringIntoView(static_cast<int>(owner->second));
+            continue;
+        }
+        const auto found = records.find(name);
+        const ItemRecord* record = found == records.end() ? nullptr : found->second.first;
+        const int partIndex = found == records.end() ? 0 : found->second.second;
+        const int index = static_cast<int>(m_items.size());
+        bringIntoView(index);
+        const int slot = index + start;
+        const Vector2 position(m_slots[0].x + static_cast<float>(slot) * m_step, m_slots[0].y);
+        auto item = std::make_unique<BagItem>(position, name, slot, record, partIndex, 0, sources);
+        item->StartGrowIn();
+        noteOwner(*item, m_items.size());
+        m_items.push_back(std::move(item));
+    }
+    if (offset != start) ShiftRow(offset - start);
 }
 
 void ItemPanel::SetKeyOnMouse(const std::string& name) {

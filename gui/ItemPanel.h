@@ -59,6 +59,9 @@ public:
 
     // Mode 0 an ordinary item, 1 an item that has flown in, 2 a key put on the cursor.
     void AddObject(const std::string& name, bool playSound, int mode);
+    // Adds the names in order as AddObject(name, false, 0) would one by one (parts join their items, the row
+    // ends where those adds leave it), in time linear in the names: the save file's items.
+    void AddObjects(const std::vector<std::string>& names);
     // Adds the key and puts it on the cursor.
     void SetKeyOnMouse(const std::string& name);
     // Removes the first item of that name (a name not in the bag removes nothing).

@@ -34,18 +34,20 @@ std::unique_ptr<MiniGame> CreateMiniGame(const std::string& fileName, StringTabl
         const char* folder = engine->Resource_MakePath(nullptr);
         path = std::string(folder ? folder : "") + fileName;
     }
-    LuaVM settings(false);
-    settings.RunScript(path.c_str(), packAttached);
+    // A settings file is data: it runs in a bounded state without libraries, so a broken one cannot hang a
+    // scene change.
+    const std::unique_ptr<LuaVM> settings = LuaVM::CreateDataReader();
+    settings->RunScript(path.c_str(), packAttached);
 
     std::string kind;
-    GetLuaField(settings.GetState(), 0, "MiniGameType", kind);
+    GetLuaField(settings->GetState(), 0, "MiniGameType", kind);
     const int type = FindMiniGameType(kind);
     std::unique_ptr<MiniGame> game;
     if (type < MINIGAME_KIND_COUNT && type != CODE_LOCK_TYPE) {
         const MiniGameMaker& maker = Makers()[static_cast<std::size_t>(type)];
-        if (maker) game = maker(settings, font, strings);
+        if (maker) game = maker(*settings, font, strings);
     }
-    settings.Close();
+    settings->Close();
     return game;
 }
 

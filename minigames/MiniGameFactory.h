@@ -37,9 +37,10 @@ using MiniGameMaker = std::function<std::unique_ptr<MiniGame>(LuaVM& settings, F
 MiniGameMaker RegisterMiniGameKind(int type, MiniGameMaker maker);
 
 // Runs the settings file (relative to the program folder unless `packAttached`, then as given, read through the
-// engine's resource loading) in a fresh script state without the standard libraries, looks its "MiniGameType"
-// up and builds that kind. Null for "CodeLock", an unknown or missing name, a kind not available, or a file
-// that does not run. The caller owns the result.
+// engine's resource loading) in a fresh data-reader state (no library, no host function, bounded in
+// instructions, time and memory: LuaVM::CreateDataReader), looks its "MiniGameType" up and builds that kind.
+// Null for "CodeLock", an unknown or missing name, a kind not available, or a file that does not run. The
+// caller owns the result.
 std::unique_ptr<MiniGame> CreateMiniGame(const std::string& fileName, StringTable* strings, Font* font,
                                          bool packAttached);
 

@@ -199,12 +199,19 @@ void LuaVM::RunScript(const char* path, bool /*fromPack*/) {
         engine->System_Log("Can`t find script");
         return;
     }
-    const int status = luaL_loadbuffer(m_state, static_cast<const char*>(bytes), size, path);
+    const char* text = static_cast<const char*>(bytes);
+    // A bounded state takes a data file as RunFile does: within the size limit, and from source text only.
+    const bool refused = m_sandbox && (size > MAX_DATA_FILE_BYTES ||
+                                       (m_kind == Kind::DATA && size > 0 && text[0] == LUA_SIGNATURE[0]));
+    const int status = refused ? LUA_ERRSYNTAX : luaL_loadbuffer(m_state, text, size, path);
     engine->Resource_Free(bytes);
     if (status != 0) {
         engine->System_Log("Can`t read script");
-    } else {
-        Call(); // a run-time error here is the script's own business
+    } else if (Call() != 0 && m_sandbox) {
+        // A scene script's run-time error is its own business; a description that a bounded state stopped (too
+        // long, too much memory, an error) is reported, since whatever it had not built yet is missing.
+        const char* error = lua_tostring(m_state, -1);
+        engine->System_Log("Script %s stopped: %s", path, error ? error : "(error object is not a string)");
     }
     lua_settop(m_state, top);
 }

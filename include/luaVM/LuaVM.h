@@ -33,9 +33,10 @@ public:
     // A state with the standard libraries and no host functions (the start-up configuration file); each run is
     // bounded in instructions, wall-clock time and memory, so a broken file cannot hang start-up.
     static std::unique_ptr<LuaVM> CreateBare();
-    // A state for data files that the game writes and reads back (settings.dat, save files): they are table
-    // constructors, so it offers no library and no host function at all; binary chunks and files over a size
-    // limit are refused, and each run is bounded in instructions, wall-clock time and memory.
+    // A state for data files: those the game writes and reads back (settings.dat, save files) and the
+    // descriptions it reads (data/gui/gui.lua, mini-game settings). It offers no library and no host function at
+    // all; binary chunks and files over a size limit are refused, and each run is bounded in instructions,
+    // wall-clock time and memory.
     static std::unique_ptr<LuaVM> CreateDataReader();
 
     // Closes the state when it is open; GetState is null afterwards.
@@ -46,9 +47,10 @@ public:
 
     // Runs one script. A path that starts with '/' is read from disk ("Can`t read script %s" when it does not
     // load or run); any other path through the engine's resource loading, the pack then the disk ("Can`t find
-    // script" when there are no bytes, "Can`t read script" when it does not load; a run-time error is not
-    // logged). A full garbage collection runs first; the stack is left as it was found. fromPack is kept for
-    // the callers' sake: on this platform the path alone decides the road.
+    // script" when there are no bytes, "Can`t read script" when it does not load; a run-time error is logged
+    // only in a bounded state, as "Script %s stopped: %s"). A full garbage collection runs first; the stack is
+    // left as it was found. fromPack is kept for the callers' sake: on this platform the path alone decides the
+    // road.
     void RunScript(const char* path, bool fromPack);
     // Loads and runs a file from disk; false with the error text when it does not load or run. Logs nothing.
     bool RunFile(const std::string& path, std::string* error = nullptr);

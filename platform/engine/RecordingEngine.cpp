@@ -1,6 +1,8 @@
 // The recording test engine: scripted frames and input, recorded drawing, CPU textures.
 #include "RecordingEngine.h"
 
+#include "platform/os/StopSignals.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -32,9 +34,25 @@ void RecordingEngine::System_Shutdown() {
 
 bool RecordingEngine::System_Start() {
     if (!m_funcStates.count(HGE_FRAMEFUNC)) return false;
+    // As the real engine: a stop signal (noted by the handlers the program installs) ends the loop after the
+    // frame in which it is seen.
     for (int i = 0; i < m_maxFrames; ++i)
-        if (Frame()) break;
+        if (Frame() || os::TakeStopRequest()) break;
     return true;
+}
+
+void* RecordingEngine::Resource_Load(const char* filename, std::uint32_t* size) {
+    if (filename) {
+        const std::lock_guard<std::mutex> lock(m_loadsMutex);
+        ++m_loads[filename];
+    }
+    return EngineBase::Resource_Load(filename, size);
+}
+
+int RecordingEngine::ResourceLoads(const std::string& filename) const {
+    const std::lock_guard<std::mutex> lock(m_loadsMutex);
+    const auto found = m_loads.find(filename);
+    return found == m_loads.end() ? 0 : found->second;
 }
 
 bool RecordingEngine::System_Snapshot(const char* /*pngPath*/) {

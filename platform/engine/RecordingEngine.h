@@ -6,6 +6,8 @@
 #include "EngineBase.h"
 
 #include <deque>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,8 @@ public:
     bool System_Initiate() override; // false after SetInitiateFails(true), as a machine without a display gives
     void System_Shutdown() override;
     void SetInitiateFails(bool fails) { m_initiateFails = fails; }
-    bool System_Start() override; // runs Frame() until the frame callback returns true or MaxFrames is reached
+    // Runs Frame() until the frame callback returns true, a stop signal has come or MaxFrames is reached.
+    bool System_Start() override;
     bool System_Snapshot(const char* pngPath) override;
 
     float Timer_GetTime() override { return m_time; }
@@ -102,6 +105,11 @@ public:
     // Depth of open scenes (0 between frames).
     int SceneDepth() const { return static_cast<int>(m_sceneStack.size()); }
 
+    // Loads as every engine does, and counts the requests by name.
+    void* Resource_Load(const char* filename, std::uint32_t* size = nullptr) override;
+    // How often Resource_Load was asked for `filename` (the name exactly as given). Safe on any thread.
+    int ResourceLoads(const std::string& filename) const;
+
 private:
     // One input event; events are queued per frame, the front batch applies to the next frame.
     struct InputEvent {
@@ -127,6 +135,8 @@ private:
     bool m_keyDown[256] = {};
     bool m_keyUp[256] = {};
     std::vector<HTARGET> m_sceneStack;
+    mutable std::mutex m_loadsMutex; // Resource_Load may be called on the picture workers
+    std::map<std::string, int> m_loads;
     std::map<HTARGET, HTEXTURE> m_targets;
     HTARGET m_nextTarget = 1;
     std::vector<DrawnQuad> m_quads;

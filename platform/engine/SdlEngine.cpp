@@ -3,7 +3,8 @@
 // System_Initiate opens the window and its GL context, the renderer (GlRenderer: textures, targets, the quad
 // batch) and the audio device; System_Start runs the main loop: read events, call the frame callback, then the
 // render callback, until the frame callback returns true or the window is closed or the process is asked to
-// stop (SIGINT, SIGTERM), which ends the loop after the current frame so the game shuts down in its own order.
+// stop (SIGINT, SIGTERM, whose handlers the program's main installs: os::StopSignals), which ends the loop after
+// the current frame so the game shuts down in its own order.
 //
 // Textures are made as CPU copies in EngineBase; the hooks mirror them on the GL side and then let the CPU copy
 // go unless the game locks the texture. A texture made before there is a context is uploaded when the context is
@@ -15,12 +16,12 @@
 #include "KeyMap.h"
 #include "Letterbox.h"
 #include "platform/os/StartupHeap.h"
+#include "platform/os/StopSignals.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -52,33 +53,6 @@ constexpr std::size_t STARTUP_PREFAULT_BYTES = std::size_t{48} << 20;
 // (the GUI's) and the next scenes' reuse what the start-up touched, and handing it back at once made the next
 // full-screen texture fault it in again (a third of a scene change). Resident memory stays the same.
 constexpr std::size_t TRIM_AFTER_START_BYTES = STARTUP_HEAP_BYTES;
-
-volatile std::sig_atomic_t g_stopSignal = 0;
-
-extern "C" void OnStopSignal(int) { g_stopSignal = 1; }
-
-// The stop signals end the main loop for as long as one runs; the previous handlers come back after it.
-class StopSignals {
-public:
-    StopSignals() {
-        g_stopSignal = 0;
-        struct sigaction action {};
-        action.sa_handler = &OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_oldInt);
-        sigaction(SIGTERM, &action, &m_oldTerm);
-    }
-    ~StopSignals() {
-        sigaction(SIGINT, &m_oldInt, nullptr);
-        sigaction(SIGTERM, &m_oldTerm, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-private:
-    struct sigaction m_oldInt {};
-    struct sigaction m_oldTerm {};
-};
 
 // The first code point of a UTF-8 text, 0 for none or a broken sequence.
 int FirstCodePoint(const char* text) {
@@ -274,7 +248,6 @@ bool SdlEngine::System_Start() {
         System_Log("System_Start: no frame function set");
         return false;
     }
-    StopSignals signals;
     m_quitRequested = false;
     m_lastFrame = Clock::now();
     for (;;) {
@@ -304,7 +277,7 @@ bool SdlEngine::System_Start() {
             m_warnedOpenScene = true;
             while (!m_sceneStack.empty()) Gfx_EndScene();
         }
-        if (g_stopSignal) RequestQuit();
+        if (os::TakeStopRequest()) RequestQuit();
         if (done || m_quitRequested) break;
         LimitFrameRate();
     }
@@ -462,7 +435,7 @@ void SdlEngine::PollEvents() {
         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         HandleEvent(event);
     }
-    if (g_stopSignal) RequestQuit();
+    if (os::TakeStopRequest()) RequestQuit();
 }
 
 bool SdlEngine::IsSecondButtonChange(const SDL_Event& event) const {

@@ -1,16 +1,19 @@
 // The game world with the real in-game panel: the hint button's recharge and the hint action that follows the
-// scene script's answer, the taken item and the wrong-item feedback through the panel, and an open menu that
-// hears presses before a tutorial step.
+// scene script's answer, the taken item and the wrong-item feedback through the panel, an open menu that hears
+// presses before a tutorial step, the one bounded reading of the GUI description, and the bag of a save file.
 #include "GameTestSupport.h"
 
 #include "core/ScriptInterface.h"
+#include "gui/BagItem.h"
 #include "gui/GamePlayMenu.h"
 #include "gui/HintButton.h"
 #include "gui/HintProc.h"
+#include "gui/ItemPanel.h"
 #include "menu/IMenu.h"
 #include "menu/MenuManager.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -42,6 +45,15 @@ function Hint()
     if hintAnswer then SetHintPoints({ {300, 300} }) end
     return hintAnswer
 end
+)";
+
+// A bag of three slots; the amulet is collected in two parts.
+const char* const BAG_DESCRIPTION = R"(
+ItemPanel = { PositionOnScreen = {512, 700}, ClientPosition = {512, 700}, DownPosition = {512, 900},
+              ClientSize = {300, 80}, ButtonNextKeyPosition = {330, 700}, ButtonPrevKeyPosition = {694, 700},
+              NumKeysInPage = 3, TextureBackName = 'b', TextureBackNameDamage = 'bd', TextureButtonName = 'n',
+              TextureButtonNamePress = 'np', TextureFrameName = 'f', TexturePanelName = 'p', DeltaName = 40,
+              partsKey = { { name = 'Amulet', parts = {'p1', 'p2'} } }, ManagerItem = 'none' }
 )";
 
 const Vector2 HINT_BUTTON(80, 706);
@@ -121,6 +133,17 @@ protected:
         RunFrames(1);
         engine->Click(point.x, point.y);
         RunFrames(3);
+    }
+
+    // How many log lines begin with `prefix`.
+    int LoggedStartingWith(const std::string& prefix) const {
+        const auto& lines = engine->LogLines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
+    }
+    void EndGame() {
+        m_game.reset();
+        g_game = nullptr;
     }
 
     std::vector<std::wstring> tips;
@@ -206,4 +229,57 @@ TEST_F(GameWorldGamePlayMenuTest, ATutorialStepsTipUsesTheFontOfTheOtherTips) {
     ASSERT_NE(tipFont, nullptr);
     EXPECT_EQ(tipFont, game.GetDialogsFont());
     EXPECT_EQ(stepFont, tipFont);
+}
+
+// The GUI description is data: a fault in it (an error, an endless loop) stops its one bounded run with one log
+// line, in bounded time, and the panel with its bag is built from the tables made before the fault.
+TEST_F(GameWorldGamePlayMenuTest, TheGuiDescriptionRunsOnceAndBoundedForThePanelAndItsBag) {
+    const std::string guiPath = ProgramFolder() + "data/gui/gui.lua";
+    const std::string description = ReadFile(guiPath);
+    const char* const faults[] = {"NoSuchFunction()", "while true do end",
+                                  "local t = {} while true do t[#t + 1] = t end"};
+    for (const char* fault : faults) {
+        SCOPED_TRACE(fault);
+        std::ofstream(guiPath) << description << BAG_DESCRIPTION << fault << "\n";
+        engine->ClearLog();
+        const int loads = engine->ResourceLoads("data/gui/gui.lua");
+        const auto start = std::chrono::steady_clock::now();
+        StartGame();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_EQ(LoggedStartingWith("Script data/gui/gui.lua stopped: "), 1);
+        EXPECT_EQ(engine->ResourceLoads("data/gui/gui.lua"), loads + 1) << "the panel reads the world's run";
+        ASSERT_NE(Panel(), nullptr);
+        ASSERT_NE(Panel()->GetItemPanel(), nullptr);
+        EXPECT_EQ(Panel()->GetItemPanel()->GetKeysInPage(), 3);
+        EndGame();
+    }
+}
+
+// A save file whose item table is built in a loop: the bag takes the first entries up to the bound, at once, and
+// the save file written afterwards keeps the bound.
+TEST_F(GameWorldGamePlayMenuTest, ASaveFileWithManyBagItemsLoadsInBoundedTimeAndKeepsTheBound) {
+    std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app) << BAG_DESCRIPTION;
+    std::filesystem::create_directories(SaveFolder());
+    const std::string savePath = SaveFolder() + "player1.sav";
+    std::ofstream(savePath) << "Items={} for i=1,100000 do Items[i]={name='k'..i,parts={}} end";
+    const auto start = std::chrono::steady_clock::now();
+    Game& game = StartGame();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    const int bound = static_cast<int>(MAX_SAVED_BAG_ENTRIES);
+    const gui::ItemPanel* bag = Panel()->GetItemPanel();
+    ASSERT_NE(bag, nullptr);
+    ASSERT_EQ(bag->GetItemCount(), bound);
+    EXPECT_EQ(bag->GetItem(0)->GetName(), "k1");
+    EXPECT_EQ(bag->GetItem(bound - 1)->GetName(), "k" + std::to_string(bound));
+    EXPECT_EQ(bag->GetItem(bound - 1)->slot, 2) << "the row ends showing the last item";
+    EXPECT_TRUE(Logged("Save file " + savePath + " holds more than 1000 bag items; only the first 1000 are read"));
+
+    game.GetWorld()->SaveProfile();
+    const std::string saved = ReadFile(savePath);
+    EXPECT_NE(saved.find("\t--key" + std::to_string(bound) + "\n"), std::string::npos);
+    EXPECT_EQ(saved.find("\t--key" + std::to_string(bound + 1) + "\n"), std::string::npos);
+    engine->ClearLog();
+    game.GetWorld()->LoadProfile();
+    EXPECT_EQ(bag->GetItemCount(), bound);
+    EXPECT_EQ(LoggedStartingWith("Save file "), 0) << "a file within the bound is read whole";
 }

@@ -7,6 +7,7 @@
 #include "support/NullGamePlayPanel.h"
 #include "luaVM/LuaVM.h"
 #include "scene/LayerHolder.h"
+#include "scene/PanelSlide.h"
 
 #include <algorithm>
 
@@ -20,6 +21,9 @@ namespace {
 class FakePanel : public NullGamePlayPanel {
 public:
     void Load(ResourceManager*, Font*, Font*, StringTable*, MenuManager*) override { calls.push_back("Load"); }
+    void Update(const Vector2&, float, int) override { ++updates; }
+    void Render(int) override { ++renders; }
+    void RenderLayer(int, int) override { ++layerRenders; }
     bool OnMouseDown(int, std::string& takenName, int) override {
         if (takesPresses && !takes.empty()) takenName = takes;
         return takesPresses;
@@ -54,6 +58,7 @@ public:
     bool takesPresses = false;
     std::string takes; // the item a taken press puts on the cursor, none when empty
     int age = 0;
+    int updates = 0, renders = 0, layerRenders = 0;
 };
 
 class FakeCounter : public gui::IClickCounter {
@@ -75,6 +80,11 @@ protected:
         std::string room = ReadFile(ProgramFolder() + "data/scenes/Test/Room.scene");
         room.replace(room.find("SceneType = 0"), 13, "SceneType = 1");
         std::ofstream(ProgramFolder() + "data/scenes/Test/Spy.scene") << room;
+        // Comics with the in-game curtain (type 4) and without it (type 5).
+        for (const char* type : {"4", "5"}) {
+            room.replace(room.find("SceneType = "), 13, std::string("SceneType = ") + type);
+            std::ofstream(ProgramFolder() + "data/scenes/Test/Comic" + type + ".scene") << room;
+        }
         gui::GuiPartReaders readers;
         readers.gamePlayMenu = [this](lua_State*) {
             auto panel = std::make_unique<FakePanel>();
@@ -166,6 +176,39 @@ TEST_F(GameWorldPanelsTest, PanelsFollowTheOldAndNewSceneType) {
     ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Room.scene", false));
     EXPECT_TRUE(panel->Called("bag 1 0.0"));
     EXPECT_EQ(counter->resets, resets + 1);
+}
+
+TEST_F(GameWorldPanelsTest, ThePanelSlidesAwayForAComicOfEitherKindAndComesBackAfterIt) {
+    gui::GuiPartReaders readers = gui::GetGuiPartReaders();
+    readers.panelSlide = gui::MakePanelSlide;
+    gui::SetGuiPartReaders(readers);
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    constexpr int SLIDE_FRAMES = 80; // the slide takes 1 s, 60 frames
+    for (const char* comic : {"data/scenes/Test/Comic4.scene", "data/scenes/Test/Comic5.scene"}) {
+        SCOPED_TRACE(comic);
+        ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Room.scene", false));
+        RunFrames(2);
+        const int captures = panel->layerRenders;
+        ASSERT_TRUE(world->ChangeScene(comic, false));
+        EXPECT_EQ(panel->layerRenders, captures + 3) << "the slide captures the panel's three layers";
+        RunFrames(SLIDE_FRAMES);
+        const int updates = panel->updates, renders = panel->renders;
+        RunFrames(5);
+        EXPECT_EQ(panel->updates, updates) << "the panel is away during the comic";
+        EXPECT_EQ(panel->renders, renders);
+
+        // A comic that follows a comic finds the panel away already and slides nothing.
+        ASSERT_TRUE(world->ChangeScene(comic, false));
+        EXPECT_EQ(panel->layerRenders, captures + 3);
+
+        ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Room.scene", false));
+        RunFrames(SLIDE_FRAMES);
+        const int back = panel->updates;
+        RunFrames(5);
+        EXPECT_EQ(panel->updates, back + 5) << "the panel is served again after the comic";
+        EXPECT_GT(panel->renders, renders);
+    }
 }
 
 TEST_F(GameWorldPanelsTest, DebugKeysReachThePanelAndTheWheelGoesToIt) {

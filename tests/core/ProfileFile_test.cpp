@@ -109,3 +109,33 @@ TEST(ProfileFile, MissingKeysAndBrokenFiles) {
                              hostile));
     EXPECT_FALSE(ReadProfile((dir.Path() / "absent.sav").string(), hostile));
 }
+
+// "Items" gives back at most MAX_SAVED_BAG_ENTRIES bag entries (one per item without parts, one per part); the
+// first item that would go past the bound ends the list, and the cut is reported.
+TEST(ProfileFile, TheItemsListStopsAtTheBagBound) {
+    const int bound = static_cast<int>(MAX_SAVED_BAG_ENTRIES);
+    const struct {
+        const char* before; // items in front of the one that meets the bound
+        const char* last;
+        int items;
+        bool cut;
+    } cases[] = {
+        {"{ name = 'k' .. i, parts = {} }", "{ name = 'last', parts = {} }", bound, false},
+        {"{ name = 'k' .. i, parts = {} }", "{ name = 'last', parts = {} }, { name = 'over', parts = {} }", bound,
+         true},
+        {"{ name = 'k' .. i, parts = {} }", "{ name = 'last', parts = { 'p1', 'p2' } }", bound - 1, true},
+        {"{ name = 'k' .. i, parts = { 'a' .. i, 'b' .. i } }", "{ name = 'last', parts = {} }", bound / 2, true},
+        {"{ name = 'k' .. i }", "{ name = 'last', parts = {} }", 1, false}, // incomplete tables hold nothing
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const std::string text = "Items = {} for i = 1, " + std::to_string(bound - 1) + " do Items[i] = " + c.before +
+                                 " end\nlocal rest = { " + c.last +
+                                 " }\nfor j = 1, #rest do Items[#Items + 1] = rest[j] end\n";
+        LoadedProfile loaded;
+        std::string error;
+        ASSERT_TRUE(ReadProfile(dir.Write("many.sav", text), loaded, &error)) << error;
+        EXPECT_EQ(static_cast<int>(loaded.items.size()), c.items) << c.before << " then " << c.last;
+        EXPECT_EQ(loaded.itemsCut, c.cut) << c.before << " then " << c.last;
+    }
+}

@@ -3,6 +3,7 @@
 #include "core/Actions.h"
 #include "core/Startup.h"
 #include "platform/engine/SdlEngine.h"
+#include "platform/os/StopSignals.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -74,6 +75,7 @@ TEST_F(GameFolderDisplay, TheBuiltGameShowsItsFirstSceneAndQuitsInOrder) {
 }
 
 TEST_F(GameFolderDisplay, SigtermEndsTheLoopAndShutDownStillWritesBothFiles) {
+    os::InstallStopSignalHandlers(); // as the program's main does
     int frames = 0;
     options.onStarted = [&](Game&) {
         engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() {

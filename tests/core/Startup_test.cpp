@@ -2,7 +2,9 @@
 
 #include "core/Startup.h"
 #include "platform/os/InstanceLock.h"
+#include "platform/os/StopSignals.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 
@@ -123,6 +125,30 @@ TEST_F(StartupTest, ASecondStartReadsSettingsDatAndTheSaveFile) {
     EXPECT_NE(ReadFile(SaveFolder() + "settings.dat").find("SoundVolume = 33,"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(SaveFolder() + "player1.sav.k3Jq9Z"));
     EXPECT_FALSE(std::filesystem::exists(SaveFolder() + "settings.dat.00aaZZ"));
+}
+
+// A stop signal that comes during the start-up (before config.lua is read, or right before the main loop) is kept:
+// the loop ends after its first frame, and the shut-down writes the save file, then settings.dat.
+TEST_F(StartupTest, AStopSignalBeforeTheMainLoopEndsInTheNormalShutDown) {
+    os::InstallStopSignalHandlers(); // as the program's main does, before anything is read
+    engine->SetMaxFrames(100);
+    for (const bool beforeStart : {true, false}) {
+        SCOPED_TRACE(beforeStart ? "before the start" : "right before the loop");
+        std::filesystem::remove_all(SaveFolder());
+        const int framesBefore = engine->FrameCount();
+        StartupOptions options = Options();
+        options.onStarted = [&](Game&) {
+            if (!beforeStart) std::raise(SIGTERM);
+        };
+        if (beforeStart) std::raise(SIGTERM);
+        EXPECT_EQ(RunGame("", options), 0);
+        EXPECT_EQ(engine->FrameCount() - framesBefore, 1);
+        const std::string save = SaveFolder() + "player1.sav", settings = SaveFolder() + "settings.dat";
+        ASSERT_TRUE(std::filesystem::exists(save));
+        ASSERT_TRUE(std::filesystem::exists(settings));
+        EXPECT_LE(std::filesystem::last_write_time(save), std::filesystem::last_write_time(settings));
+        EXPECT_EQ(ReadFile(save), FIRST_SAVE);
+    }
 }
 
 TEST_F(StartupTest, ASecondInstanceEndsBeforeAnyWindow) {

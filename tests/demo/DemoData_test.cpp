@@ -311,10 +311,11 @@ TEST_F(DemoDataTest, EveryMiniGameSettingsFileBuildsItsKindAndRoundTripsThroughI
         const std::string path = "data/minigames/" + entry.path().filename().string();
         SCOPED_TRACE(path);
         ++files;
-        LuaVM settings(false);
+        // Read as the game reads it: a data file, without libraries or host functions, within the run's bounds.
+        const std::unique_ptr<LuaVM> settings = LuaVM::CreateDataReader();
         std::string error;
-        ASSERT_TRUE(settings.RunString(ReadFile(entry.path()), path.c_str(), &error)) << error;
-        const std::string kind = GlobalString(settings.GetState(), "MiniGameType");
+        ASSERT_TRUE(settings->RunString(ReadFile(entry.path()), path.c_str(), &error)) << error;
+        const std::string kind = GlobalString(settings->GetState(), "MiniGameType");
         const int type = minigames::FindMiniGameType(kind);
         ASSERT_LT(type, minigames::MINIGAME_KIND_COUNT) << kind;
 
@@ -556,10 +557,11 @@ TEST_F(DemoDataTest, TheSoundsTheGameItselfPlaysExist) {
 }
 
 TEST_F(DemoDataTest, GuiDescriptionDefinesEveryTableTheGameReads) {
-    // Read as the game reads it: without the standard libraries.
-    LuaVM bare(false);
-    bare.RunScript("data/gui/gui.lua", true);
-    lua_State* B = bare.GetState();
+    // Read as the game reads it: a data file, without libraries or host functions, within the run's bounds.
+    const std::unique_ptr<LuaVM> bare = LuaVM::CreateDataReader();
+    std::string error;
+    ASSERT_TRUE(bare->RunString(PackText("data/gui/gui.lua"), "data/gui/gui.lua", &error)) << error;
+    lua_State* B = bare->GetState();
     // Each global with the keys its reader requires (nested widgets are checked where the readers need them).
     const std::vector<std::pair<const char*, std::vector<const char*>>> globals = {
         {"GamePlayMenu", {"left", "right", "sg", "exit", "diary", "mapB", "hint", "effectName", "effectNameSwitchOld"}},

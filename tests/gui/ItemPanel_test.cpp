@@ -95,6 +95,47 @@ TEST_F(ItemPanelTest, PartsMakeOneEntryWithCounterThatIsTakenOnlyWhenComplete) {
     EXPECT_EQ(bag->GetTakenName(), "Amulet");
 }
 
+// The save file's items go in at once; the bag ends as adding them one by one leaves it.
+TEST_F(ItemPanelTest, AddingManyAtOnceEndsAsAddingThemOneByOne) {
+    const struct {
+        std::vector<std::string> before; // added one by one first
+        std::vector<std::string> names;
+    } cases[] = {
+        {{}, {"a", "b"}},
+        {{}, {"a", "b", "c", "d", "e"}},
+        {{}, {"p1", "a", "b", "c", "d", "p2"}}, // a part brings its item back into view
+        {{}, {"a", "b", "c", "d", "p3", "e", "p1"}},
+        {{"a", "b", "c", "d"}, {"p1", "e", "p2"}},
+        {{"p2", "a"}, {"b", "c", "p3", "d", "p1"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> all = c.before;
+        all.insert(all.end(), c.names.begin(), c.names.end());
+        Make();
+        for (const std::string& name : all) bag->AddObject(name, false, 0);
+        std::vector<int> slots = Slots();
+        std::vector<std::wstring> counters;
+        for (int i = 0; i < bag->GetItemCount(); ++i) counters.push_back(bag->GetItem(i)->GetCounterText());
+        std::vector<SavedItem> items = bag->GetItems();
+
+        Make();
+        for (const std::string& name : c.before) bag->AddObject(name, false, 0);
+        bag->AddObjects(c.names);
+        SCOPED_TRACE(testing::PrintToString(all));
+        EXPECT_EQ(Slots(), slots);
+        ExpectAtSlots();
+        ASSERT_EQ(bag->GetItemCount(), static_cast<int>(counters.size()));
+        for (int i = 0; i < bag->GetItemCount(); ++i) EXPECT_EQ(bag->GetItem(i)->GetCounterText(), counters[i]);
+        const std::vector<SavedItem> together = bag->GetItems();
+        ASSERT_EQ(together.size(), items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(together[i].name, items[i].name);
+            EXPECT_EQ(together[i].parts, items[i].parts);
+        }
+    }
+    EXPECT_EQ(recorder.Count("PlayEffectSound", "TakeIt6.ogg"), 0);
+}
+
 TEST_F(ItemPanelTest, FourthItemScrollsTheRowAndPageButtonsBringItemsBack) {
     Make();
     for (const char* name : {"coin", "cup", "lamp", "rope"}) bag->AddObject(name, false, 0);

@@ -226,4 +226,31 @@ TEST_F(LuaVMTest, DataReaderStopsRunawayScriptsAndBinaryChunks) {
     EXPECT_TRUE(IsNil(*vm, "x"));
 }
 
+// Through the engine road a data reader takes what RunFile takes: a binary chunk does not load, and a run that it
+// stops is logged with its reason (a host state's run-time error is not).
+TEST_F(LuaVMTest, DataReaderOnTheEngineRoadRefusesBinaryChunksAndLogsAStoppedRun) {
+    TempDir dir;
+    engine->SetProgramFolder(dir.Str() + "/");
+    LuaVM full(true);
+    Run(full, "dumped = string.dump(function() x = 1 end)");
+    lua_getglobal(full.GetState(), "dumped");
+    std::size_t length = 0;
+    const char* bytes = lua_tolstring(full.GetState(), -1, &length);
+    dir.Write("binary.lua", std::string(bytes, length));
+    lua_pop(full.GetState(), 1);
+    dir.Write("loop.lua", "before = 1 while true do end");
+
+    auto vm = LuaVM::CreateDataReader();
+    vm->RunScript("binary.lua", true);
+    EXPECT_EQ(engine->LogLines(), std::vector<std::string>{"Can`t read script"});
+    EXPECT_TRUE(IsNil(*vm, "x"));
+    engine->ClearLog();
+    vm->RunScript("loop.lua", true);
+    ASSERT_EQ(engine->LogLines().size(), 1u);
+    EXPECT_EQ(engine->LogLines()[0].rfind("Script loop.lua stopped: ", 0), 0u) << engine->LogLines()[0];
+    EXPECT_NE(engine->LogLines()[0].find("too long"), std::string::npos) << engine->LogLines()[0];
+    EXPECT_EQ(Number(*vm, "before"), 1);
+    EXPECT_EQ(vm->GetStackDepth(), 0);
+}
+
 } // namespace

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 // A stand-in kind: reads one number and writes its settings back.
@@ -98,10 +101,38 @@ TEST_F(MiniGameFactoryTest, ExactNamesOnlyAndCodeLockBuildsNothing) {
     }
 }
 
-TEST_F(MiniGameFactoryTest, SettingsRunWithoutStandardLibrariesButWithHostFunctions) {
+TEST_F(MiniGameFactoryTest, SettingsAreDataWithoutLibrariesOrHostFunctions) {
     EXPECT_EQ(FromText("if string or os or io then MiniGameType = 'Pipes' end"), nullptr);
     EXPECT_EQ(FromText("MiniGameType = string.format('%s', 'Pipes')"), nullptr);
-    EXPECT_NE(FromText("if bitor(1, 2) == 3 then MiniGameType = 'Pipes' end"), nullptr);
+    EXPECT_EQ(FromText("if bitor or preload then MiniGameType = 'Pipes' end"), nullptr);
+    EXPECT_NE(FromText("local function kind() return 'Pi' .. 'pes' end MiniGameType = kind()"), nullptr);
+}
+
+// A settings file that never ends is stopped with a log line, read from disk or through the engine; what it set
+// before the loop is read.
+TEST_F(MiniGameFactoryTest, AHangingSettingsFileEndsWithALogLineInBoundedTime) {
+    const std::string onDisk = TEST_SOURCE_DIR "/minigames/fixtures/hanging_kind.lua";
+    const struct {
+        const char* name;
+        bool packAttached;
+        std::string logged;
+    } cases[] = {
+        {"minigames/fixtures/hanging_kind.lua", true, "Script minigames/fixtures/hanging_kind.lua stopped: "},
+        {"minigames/fixtures/hanging_kind.lua", false, "Can`t read script " + onDisk},
+    };
+    for (const auto& c : cases) {
+        engine->ClearLog();
+        const auto start = std::chrono::steady_clock::now();
+        auto game = minigames::CreateMiniGame(c.name, nullptr, nullptr, c.packAttached);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << c.packAttached;
+        ASSERT_NE(game, nullptr) << c.packAttached;
+        EXPECT_FLOAT_EQ(static_cast<TestKind*>(game.get())->Speed(), 3.0f);
+        const auto& lines = engine->LogLines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.rfind(c.logged, 0) == 0; }),
+                  1)
+            << c.logged;
+    }
 }
 
 TEST_F(MiniGameFactoryTest, RelativeNameIsTakenFromTheProgramFolderOrThePack) {

@@ -1,6 +1,7 @@
 // The real engine under a display (Xvfb with Mesa's software OpenGL in CI): drawing read back from render
 // targets and the screen, the scene stack, textures, batching, the main loop and input mapping.
 #include "platform/engine/SdlEngine.h"
+#include "platform/os/StopSignals.h"
 
 #include "support/DisplayEngineTest.h"
 #include "support/TempDir.h"
@@ -416,6 +417,7 @@ TEST_F(SdlEngineTest, SmallSpritesLookTheSameWhateverRoadTheyTake) {
 }
 
 TEST_F(SdlEngineTest, AStopSignalEndsTheLoopAfterTheCurrentFrame) {
+    os::InstallStopSignalHandlers(); // as the program's main does
     int frames = 0, renders = 0, exits = 0;
     engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
         if (++frames == 2) std::raise(SIGTERM);
