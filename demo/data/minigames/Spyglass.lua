@@ -1,5 +1,6 @@
--- Tobias's spyglass on its stand: the small picture is the sea beyond the rocks, the glass shows it magnified.
--- Hold an arrow to slide the glass down, up, right or left until the lost boat is in it.
+-- Tobias's spyglass on its stand: the small picture is the bay below the rocks, the glass shows it magnified.
+-- Hold an arrow to slide the glass down, up, right or left until the lost boat, far down to the right in the
+-- small picture, is in it: it takes the right arrow and then the down arrow.
 MiniGameType = 'Leanse'
 
 ResourcePath = 'data/minigames/Spyglass/Spyglass.res'
@@ -14,8 +15,8 @@ FotoPos = {512, 384}
 DeltaFieldLeft = {440, 340}
 DeltaFieldRight = {440, 340}
 DeltaFrame = {150, 120}
-CompletePoint = {600, 350}
-Speed = 40
+CompletePoint = {642, 464}
+Speed = 30
 FrameSize= {120, 90}
 Buttons =
 {
