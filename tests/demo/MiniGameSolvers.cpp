@@ -298,9 +298,9 @@ void FindTheBoat(PlayerHands& hands) {
     ASSERT_NE(game, nullptr);
     ASSERT_GT(game->GetButtons().size(), 3u);
     ASSERT_NE(game->GetFrame(), nullptr);
-    // The small picture shows the boat far down to the right: hold the arrow that slides the glass right until
-    // the glass is nearly over it, then the one that slides it down until the boat is in it.
-    const Vector2 boat(642, 464);
+    // The small picture shows the boat down to the right: hold the arrow that slides the glass right until the
+    // glass is nearly over it, then the one that slides it down until the boat is in it.
+    const Vector2 boat(590, 425);
     auto hold = [&](std::size_t arrow, auto far) {
         hands.MoveMouse(game->GetButtons()[arrow]->GetCentre());
         hands.PressButton();
@@ -309,7 +309,7 @@ void FindTheBoat(PlayerHands& hands) {
         hands.ReleaseButton();
         hands.RunFrames(2);
     };
-    hold(2, [&] { return game->GetFrame()->GetPosition().x >= boat.x - 40.0f; });
+    hold(2, [&] { return game->GetFrame()->GetPosition().x >= boat.x - 15.0f; });
     hold(0, [] { return false; });
 }
 

@@ -7,8 +7,8 @@ MiniGameType = 'Anagrams'
 ResourcePath = 'data/minigames/LetterLock/LetterLock.res'
 
 Phrase = 'Cottage.LetterLock.Phrase'
-Field = {292, 254, 732, 514}
-LetterSize = 40
+Field = {302, 254, 722, 514}
+LetterSize = 38
 RestColor = {0.23, 0.14, 0.06, 1}
 HighlightColor = {0.75, 0.2, 0.08, 1}
 ExchangeColor = {0.1, 0.4, 0.15, 1}

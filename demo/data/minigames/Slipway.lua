@@ -27,6 +27,6 @@ Mounts =
 
 -- Either chute on either bracket; the ball's run ends in the boat.
 Places = {0, 0}
-Goal = {640, 520, 830, 640}
+Goal = {650, 575, 820, 640}
 Gravity = {0, -600}
 PlaceSound = "MGbox/onPlace.ogg"
