@@ -50,7 +50,9 @@ void ModeAnagrams::ReadSettings(LuaVM& settings) {
     m_phraseKey = Widen(phrase);
     m_resources = LoadKindResources(settings, m_resourcePath);
     std::vector<float> field;
-    if (GetLuaField(L, 0, "Field", field) && field.size() == 4) m_field = Rect(field[0], field[1], field[2], field[3]);
+    if (GetLuaField(L, 0, "Field", field) && field.size() == 4 &&
+        std::all_of(field.begin(), field.end(), [](float v) { return std::isfinite(v); }))
+        m_field = Rect(field[0], field[1], field[2], field[3]);
     float size = 0.0f;
     if (GetLuaField(L, 0, "LetterSize", size) && std::isfinite(size) && size > 0.0f) m_look.letterSize = size;
     GetLuaField(L, 0, "RestColor", m_look.rest);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -156,6 +157,24 @@ TEST_F(AnagramsGameTest, ASettingsFileGivesThePhraseItsFieldLookAndOptionsAndThe
     // The writer gives back the very file.
     EXPECT_EQ(game.SaveSettings(), text);
     EXPECT_TRUE(engine->LogLines().empty()) << engine->LogLines().front();
+}
+
+TEST_F(AnagramsGameTest, OutlandishSettingsKeepTheirDefaults) {
+    // A field with a number that is no number, a letter size below zero and options of the wrong type.
+    auto built = FromFile("odd.lua", "MiniGameType = 'Anagrams'\nPhrase = 'Pair'\nField = {0/0, 1, 1/0, 3}\n"
+                                     "LetterSize = -5\nShuffleLetters = 1\nTile = 'Tile'\n");
+    ASSERT_NE(built, nullptr);
+    auto& game = static_cast<ModeAnagrams&>(*built);
+    ASSERT_EQ(game.GetWords().size(), 2u) << "the phrase still gives its words";
+    EXPECT_EQ(game.GetWords()[0]->GetShown(), L"ONE") << "letters stay in order without the option";
+    game.Update(0.016f, {});
+    EXPECT_EQ(game.GetWords()[0]->GetLetters()[0]->GetScale(), 0.0f) << "the size stays at its default";
+    for (const auto& word : game.GetWords())
+        for (const auto& letter : word->GetLetters()) {
+            EXPECT_TRUE(std::isfinite(letter->GetPosition().x));
+            EXPECT_TRUE(std::isfinite(letter->GetPosition().y));
+        }
+    EXPECT_EQ(game.SaveSettings().find("nan"), std::string::npos);
 }
 
 TEST_F(AnagramsGameTest, PhraseIsCutIntoWordsWithFixedLettersAndRowBreaks) {
