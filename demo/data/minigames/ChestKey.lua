@@ -5,9 +5,9 @@ MiniGameType = "Key"
 
 ResourcePath = "data/minigames/ChestKey/ChestKey.res"
 
-groundPos = {298, 0}
+groundPos = {262, 0}
 
-startPos = {360, 384}
+startPos = {303, 384}
 
 deltaHead = 10
 
