@@ -1,7 +1,12 @@
 #include "minigames/anagrams/AnagramsGame.h"
 
+#include "luaVM/LuaReaders.h"
+#include "luaVM/LuaVM.h"
+#include "media/ResourceManager.h"
 #include "media/StringTable.h"
 #include "minigames/MiniGameFactory.h"
+#include "minigames/SettingsReader.h"
+#include "minigames/SettingsText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,13 +16,71 @@ namespace minigames {
 
 static_assert(MiniGameTypeNames[ModeAnagrams::TYPE] == "Anagrams");
 
-ModeAnagrams::ModeAnagrams(LuaVM& /*settings*/, Font* font, StringTable* strings)
-    : m_strings(strings), m_font(font) {
-    // The phrase key is empty here, so no words are built until a host sets a phrase.
+ModeAnagrams::ModeAnagrams(LuaVM& settings, Font* font, StringTable* strings) : m_strings(strings), m_font(font) {
+    ReadSettings(settings);
+    // Without a "Phrase" the key stays empty, and no words are built until a host sets a phrase.
     if (!m_phraseKey.empty()) LoadPhrase();
 }
 
 ModeAnagrams::~ModeAnagrams() = default;
+
+// ---- settings ----
+
+namespace {
+
+// Keys are plain ASCII names; each byte becomes one wide character.
+std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += static_cast<char>(c);
+    return out;
+}
+
+std::string FormatColor(const ColorRGB& c) {
+    return "{" + FormatFloat(c.r) + ", " + FormatFloat(c.g) + ", " + FormatFloat(c.b) + ", " + FormatFloat(c.a) +
+           "}";
+}
+
+} // namespace
+
+void ModeAnagrams::ReadSettings(LuaVM& settings) {
+    lua_State* L = settings.GetState();
+    std::string phrase;
+    if (!L || !GetLuaField(L, 0, "Phrase", phrase) || phrase.empty()) return; // no phrase: nothing else is read
+    m_phraseKey = Widen(phrase);
+    m_resources = LoadKindResources(settings, m_resourcePath);
+    std::vector<float> field;
+    if (GetLuaField(L, 0, "Field", field) && field.size() == 4 &&
+        std::all_of(field.begin(), field.end(), [](float v) { return std::isfinite(v); }))
+        m_field = Rect(field[0], field[1], field[2], field[3]);
+    float size = 0.0f;
+    if (GetLuaField(L, 0, "LetterSize", size) && std::isfinite(size) && size > 0.0f) m_look.letterSize = size;
+    GetLuaField(L, 0, "RestColor", m_look.rest);
+    GetLuaField(L, 0, "HighlightColor", m_look.highlighted);
+    GetLuaField(L, 0, "ExchangeColor", m_look.exchangeable);
+    if (GetLuaField(L, 0, "Tile", m_tileName) && m_resources && !m_tileName.empty())
+        m_tile = m_resources->GetSprite(m_tileName.c_str());
+    GetLuaField(L, 0, "ShuffleLetters", m_shuffleLetters);
+    GetLuaField(L, 0, "ShuffleWords", m_shuffleWords);
+    GetLuaField(L, 0, "TiltLetters", m_tiltLetters);
+}
+
+std::string ModeAnagrams::SaveSettings() {
+    if (m_phraseKey.empty()) return {};
+    std::string text = SettingsHeader("Anagrams", '\'', m_resourcePath, '\'', true);
+    text += SettingsLine("Phrase", QuoteString(Narrow(m_phraseKey), '\''));
+    text += SettingsLine("Field", "{" + FormatFloat(m_field.x1) + ", " + FormatFloat(m_field.y1) + ", " +
+                                      FormatFloat(m_field.x2) + ", " + FormatFloat(m_field.y2) + "}");
+    text += SettingsLine("LetterSize", FormatFloat(m_look.letterSize));
+    text += SettingsLine("RestColor", FormatColor(m_look.rest));
+    text += SettingsLine("HighlightColor", FormatColor(m_look.highlighted));
+    text += SettingsLine("ExchangeColor", FormatColor(m_look.exchangeable));
+    text += SettingsLine("Tile", QuoteString(m_tileName, '\''));
+    text += SettingsLine("ShuffleLetters", m_shuffleLetters ? "true" : "false");
+    text += SettingsLine("ShuffleWords", m_shuffleWords ? "true" : "false");
+    text += SettingsLine("TiltLetters", m_tiltLetters ? "true" : "false");
+    return text;
+}
 
 void ModeAnagrams::SetColors(const ColorRGB& rest, const ColorRGB& highlighted, const ColorRGB& exchangeable) {
     m_look.rest = rest;

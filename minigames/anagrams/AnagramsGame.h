@@ -4,9 +4,11 @@
 // shuffled too, puts the repaired words back in phrase order by exchanging whole words. The puzzle is solved
 // when every word is spelled right, no letter moves any more and the words stand in phrase order.
 //
-// A settings file gives this kind nothing: it reads no keys and writes no settings text, so as built by the
-// factory it holds no words and is solved at its first update. The word machinery is set up through the
-// Set* operations below by a host that gives it a phrase.
+// A settings file gives the kind its phrase through keys of this kind's own: "Phrase" (the string-table key of
+// the phrase), "Field" ({x1, y1, x2, y2}), "LetterSize", "RestColor", "HighlightColor", "ExchangeColor", "Tile"
+// (a sprite of the kind's "ResourcePath") and the options "ShuffleLetters", "ShuffleWords" and "TiltLetters".
+// A file without "Phrase" gives it nothing: it then holds no words, writes no settings text and is solved at its
+// first update. A host may also set the word machinery up through the Set* operations below.
 
 #include "minigames/anagrams/AnagramsPieces.h"
 #include "minigames/MiniGame.h"
@@ -17,6 +19,7 @@
 
 class Font;
 class LuaVM;
+class ResourceManager;
 class Sprite;
 class StringTable;
 
@@ -26,12 +29,12 @@ class ModeAnagrams : public MiniGame {
 public:
     static constexpr int TYPE = 0;
 
-    // Keeps the font and the string table (not owned; both must outlive the game) and reads nothing else.
+    // Keeps the font and the string table (not owned; both must outlive the game) and reads the phrase's keys.
     ModeAnagrams(LuaVM& settings, Font* font, StringTable* strings);
     ~ModeAnagrams() override;
 
-    // Empty: this kind writes no settings lines.
-    std::string SaveSettings() override { return {}; }
+    // The settings text of a game with a phrase; empty for a game without one.
+    std::string SaveSettings() override;
     int GetType() override { return TYPE; }
     int GetState() override { return m_state; }
     void Skip() override { m_state = MINIGAME_SKIPPED; }
@@ -62,6 +65,7 @@ public:
     float GetElapsed() const { return m_look.elapsed; }
 
 private:
+    void ReadSettings(LuaVM& settings);
     void LoadPhrase();
     // Places the words in rows inside the field; with `move` the letters travel to their new places.
     void LayoutWords(bool move);
@@ -83,6 +87,9 @@ private:
     std::size_t m_pickedWord = 0;
     StringTable* m_strings;
     Font* m_font;
+    std::unique_ptr<ResourceManager> m_resources;
+    std::string m_resourcePath;
+    std::string m_tileName;
     EngineRef m_engine;
 };
 

@@ -95,6 +95,7 @@ ChannelsBoard::ChannelsBoard(LuaVM& settings, Font* font)
     for (const DekoratorDesc& desc : channels) AddChannel(desc);
     GetLuaField(state, 0, "Mounts", mounts, readList);
     for (const DekoratorDesc& desc : mounts) AddMount(desc);
+    ReadGoal(state);
 }
 
 ChannelsBoard::~ChannelsBoard() = default;
@@ -166,12 +167,17 @@ ChannelsBoard::Dekorator* ChannelsBoard::DekoratorAt(const Vector2& cursor) cons
 }
 
 void ChannelsBoard::OnLButtonDown(const Vector2& cursor) {
+    if (m_running) return; // the pieces stay put while the ball runs over them
     Dekorator* picked = DekoratorAt(cursor);
-    if (picked && picked->kind == KIND_MOVABLE) m_held = static_cast<Channel*>(picked);
+    if (picked && picked->kind == KIND_MOVABLE) {
+        m_held = static_cast<Channel*>(picked);
+        m_held->mount = -1;
+    }
 }
 
 void ChannelsBoard::Update(float /*dt*/, const Vector2& cursor) {
     if (!m_paused) m_world->Step();
+    FollowBall();
     const Vector2 delta = cursor - m_lastCursor;
     if (m_held) {
         m_held->Move(delta);
@@ -194,6 +200,10 @@ void ChannelsBoard::OnLButtonUp(const Vector2& cursor) {
     if (!mount || !channel->body) return;
     channel->Move(mount->pos - WorldToScreen(channel->body->GetPosition()));
     channel->Turn(-mount->angle);
+    for (std::size_t i = 0; i < m_mounts.size(); ++i)
+        if (m_mounts[i].get() == mount) channel->mount = static_cast<int>(i);
+    if (!m_placeSound.empty()) actions::PlayEffectSound(m_placeSound, false);
+    CheckPlacement();
 }
 
 // ---- drawing ----

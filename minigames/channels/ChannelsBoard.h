@@ -2,8 +2,15 @@
 // The arrangement board behind the "Channels" and "Altar" mini-games: a ball, channel pieces and mounts. The
 // player drags a movable piece; while the cursor is over a mount the piece shows the mount's angle, and a piece
 // released over a mount is centred on it. The ball and the pieces are bodies of a physics world that stays
-// paused in play (only the layout editor's keys start it), so nothing moves by itself. The board has no goal:
-// its state stays "playing".
+// paused in play (only the layout editor's keys start it), so nothing moves by itself.
+//
+// A board has no goal unless its settings give one with keys of this game's own: "Places" names for each piece
+// of "Channels" the mount (counted from 1) it must rest on, 0 for any mount no other piece takes; once every
+// movable piece rests so, the board is solved, or, when "Goal" ({x1, y1, x2, y2}, screen) is given, the world
+// starts and the ball runs: the board is solved when the ball's centre reaches the goal, and a ball that leaves
+// the screen, comes to rest elsewhere or runs for 30 s goes back to its place until a piece is moved again.
+// "Gravity" ({x, y}, world units, y up) replaces the world's gravity of (0, -10); "PlaceSound" is played when a
+// piece comes to rest on a mount.
 
 #include "common/ValueTypes.h"
 #include "minigames/MiniGame.h"
@@ -67,6 +74,7 @@ public:
         float previousAngle = 0.0f;
         Vector2 screenPos;
         ChannelsBoard* owner = nullptr;
+        int mount = -1; // index of the mount the piece rests on, -1 while it rests on none
 
         // Moves the piece by a screen offset, its body keeping the piece's angle.
         void Move(const Vector2& delta);
@@ -117,6 +125,12 @@ public:
     const Channel* GetHeld() const { return m_held; }
     const std::string& GetResourcePath() const { return m_resourcePath; }
     bool IsPaused() const { return m_paused; }
+    // Whether the ball is on its run to the goal.
+    bool IsBallRunning() const { return m_running; }
+    const std::vector<int>& GetPlaces() const { return m_places; }
+    // The goal's rectangle (screen), and whether the board has one.
+    const Rect& GetGoal() const { return m_goal; }
+    bool HasGoal() const { return m_hasGoal; }
     bool IsDebugView() const { return m_debugView; }
     PhysicsWorld& GetWorld() { return *m_world; }
 
@@ -133,6 +147,14 @@ private:
     // The first mount in list order whose rectangle holds the point, or null.
     Mount* MountAt(const Vector2& point) const;
     Dekorator* DekoratorAt(const Vector2& cursor) const;
+    // Reads the goal's keys (after the objects, which they refer to).
+    void ReadGoal(lua_State* state);
+    std::string GoalSettings() const;
+    // With every movable piece resting where "Places" wants it: solved, or the ball's run starts.
+    void CheckPlacement();
+    // The ball's run: solved in the goal, or back to its place when it is lost.
+    void FollowBall();
+    void StopBall();
     void DrawBall();
     void DrawChannel(Channel& channel);
     // Editing keys that change the held piece or the selection.
@@ -154,6 +176,14 @@ private:
     Vector2 m_lastCursor;
     std::string m_resourcePath;
     Font* m_font = nullptr;
+    std::vector<int> m_places; // empty: no goal
+    Rect m_goal;
+    bool m_hasGoal = false;
+    bool m_hasGravity = false;
+    Vector2 m_gravity;
+    std::string m_placeSound;
+    bool m_running = false;
+    int m_runSteps = 0;
 };
 
 } // namespace minigames

@@ -95,7 +95,7 @@ std::string ChannelsBoard::SaveSettings() {
         mounts.push_back(desc);
     }
     text += "--Mount settings\nMounts = \n" + RecordList(mounts);
-    return text;
+    return text + GoalSettings();
 }
 
 // ---- editing view ----

@@ -14,6 +14,8 @@ public:
     // exactly `to` and stays there).
     bool Update(float dt, Vector2& position);
     int GetTag() const { return m_tag; }
+    // Where the motion ends.
+    const Vector2& GetTo() const { return m_to; }
 
 private:
     Vector2 m_from;

@@ -7,9 +7,12 @@
 #include "media/Sprite.h"
 #include "minigames/SettingsReader.h"
 #include "minigames/SettingsText.h"
+#include "minigames/key/ArcMotion.h"
 #include "platform/engine/Engine.h"
 
 #include <box2d/box2d.h>
+
+#include <algorithm>
 
 namespace minigames {
 
@@ -75,6 +78,17 @@ KeyPart& ModeKey::AddPart(const std::string& name, const Vector2& position, int 
 }
 
 Vector2 ModeKey::HeadPoint() const { return Vector2(m_startPos.x + m_rowWidth + m_deltaHead, m_startPos.y); }
+
+Vector2 ModeKey::LandingPoint(const KeyPart& flying) const {
+    Vector2 at = HeadPoint();
+    for (const auto& part : m_parts) {
+        // A part still dropping out of the row takes its own landing point after this one.
+        if (part.get() == &flying || part->MotionTag() == KeyPart::TAG_LIFT) continue;
+        const float x = part->MotionTag() == KeyPart::TAG_FLIGHT ? part->motion->GetTo().x : part->pos.x;
+        at.x = std::max(at.x, x + (part->size.x + flying.size.x) * 0.5f);
+    }
+    return at;
+}
 
 void ModeKey::WakeParts(const KeyPart* except) {
     for (const auto& part : m_parts)

@@ -48,6 +48,10 @@ public:
 
     // The screen point where a flying part arrives: beyond the row's width from the first part's start.
     Vector2 HeadPoint() const;
+    // Where `part` ends its flight: the head point, or further out when a part rests or lands there already,
+    // so that the part drops in behind the last one instead of onto it (parts that overlap could be pushed
+    // apart in either order, and the row on the screen would then no longer follow the places).
+    Vector2 LandingPoint(const KeyPart& part) const;
     // Wakes every part's body but `except` (null: every part).
     void WakeParts(const KeyPart* except);
 

@@ -89,8 +89,8 @@ void KeyPart::EndMotion() {
     if (motion->GetTag() == TAG_LIFT) {
         // Out of the row: the others close the gap while the part flies to the head.
         owner->WakeParts(this);
-        motion = std::make_unique<ArcMotion>(pos, owner->HeadPoint(), FLIGHT_TIME, FLIGHT_AMPLITUDE, FLIGHT_ANGLE,
-                                             TAG_FLIGHT);
+        motion = std::make_unique<ArcMotion>(pos, owner->LandingPoint(*this), FLIGHT_TIME, FLIGHT_AMPLITUDE,
+                                             FLIGHT_ANGLE, TAG_FLIGHT);
         return;
     }
     if (body) body->SetEnabled(true);

@@ -289,7 +289,8 @@ TEST_F(DemoDataTest, EveryMiniGameOfALayerIsBuiltFromItsSettings) {
             game->Update(1.0f / 60.0f, Vector2(0, 0));
             engine->ClearDrawn();
             game->Render();
-            // The word kind has no words to draw (it is solved at once); every other kind draws itself.
+            // The word kind takes its words from the string table, which this test does not give it; every other
+            // kind draws itself.
             if (game->GetType() != minigames::FindMiniGameType("Anagrams")) {
                 EXPECT_FALSE(engine->Quads().empty()) << "it draws itself";
             }
@@ -323,10 +324,6 @@ TEST_F(DemoDataTest, EveryMiniGameSettingsFileBuildsItsKindAndRoundTripsThroughI
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(game->GetType(), kind == "Altar" ? minigames::FindMiniGameType("Channels") : type);
         const std::string text = game->SaveSettings();
-        if (kind == "Anagrams") {
-            EXPECT_EQ(text, "") << "the word kind writes no settings";
-            continue;
-        }
         EXPECT_NE(text.find(kind == "Altar" ? "Channels" : kind), std::string::npos) << text;
         // Written back to disk (a full path is read from disk) and built again, it writes the same text, but for
         // what a kind turns at random whenever it is built.

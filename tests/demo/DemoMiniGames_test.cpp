@@ -2,8 +2,8 @@
 // close-up is opened with a click, the kind is driven only with mouse events by the shared solvers (which read
 // from the kind what a player reads from the screen: which flag a card shows, where a ring points, where a piece
 // lies), and the scene script's answer to the solve is checked: the thing is marked solved and the close-up
-// closes. The pastimes with no end (the signal lamp's mirrors, the model slipway and the figurehead's shelf) open,
-// take a drag and close.
+// closes after showing the finished puzzle for a moment. The pastime with no end (the signal lamp's mirrors)
+// opens, takes a drag and closes.
 
 #include "DemoGameFixture.h"
 #include "MiniGameSolvers.h"
@@ -50,7 +50,23 @@ TEST_F(DemoMiniGamesTest, EveryPuzzleWithAnEndIsSolvedWithTheMouseAndTheSceneKee
         GoTo(puzzle.scene);
         ASSERT_NE(Item(puzzle.thing), solvers::SOLVED);
         OpenCloseUp(puzzle.thing);
+        const int layer = world->GetScene()->GetActiveLayer();
         puzzle.solve(*this);
+        // The cottage's and the boathouse's close-ups still show the finished puzzle for a second or more after
+        // the solve before they close.
+        int frames = 0;
+        while (frames < 30 * 60 && Item(puzzle.thing) != solvers::SOLVED) {
+            Frames(1);
+            ++frames;
+        }
+        if (std::string(puzzle.scene) != "Harbour/Harbour.scene") {
+            int shown = 0;
+            while (shown < 5 * 60 && world->GetScene()->GetActiveLayer() == layer) {
+                Frames(1);
+                ++shown;
+            }
+            EXPECT_GE(shown, 60) << "the finished puzzle is shown for a second at least";
+        }
         EXPECT_TRUE(RunUntilClosed(30.0f)) << "the close-up closes once its mini-game is solved";
         EXPECT_EQ(Item(puzzle.thing), solvers::SOLVED);
         // Solved, the thing only says so.

@@ -633,6 +633,58 @@ TEST_F(DemoScriptsTest, CottageAndBoathouseHintTheKeyPartThenTheNextPuzzleAndOpe
     }
 }
 
+// A solved puzzle's close-up stays open for a moment, so that the finished picture is seen: the solve marks
+// the close-up's picture, whose timer then closes the close-up, only while that close-up is still the open one.
+TEST_F(DemoScriptsTest, ASolvedCloseUpShowsTheFinishedPuzzleForAMomentThenCloses) {
+    for (const char* place : {"Cottage", "Boathouse"}) {
+        const std::string script = std::string("data/scenes/") + place + "/" + place + ".lua";
+        Load(script.c_str());
+        Run("PLACE = '" + std::string(place) + "'", "place");
+        Run(R"lua(
+            local layer = 0
+            function GetActiveLayer() return layer end
+            for name, puzzle in pairs(_G[PLACE .. "Puzzles"]) do
+                if puzzle.done ~= nil then
+                    local picture = PLACE .. "." .. puzzle.closeUp .. "." .. puzzle.closeUp .. "Back"
+                    layer = puzzle.layer
+                    Reset()
+                    local result = MiniGameComplete()
+                    assert(result[PLACE .. ".Main." .. name] == "solved", name)
+                    assert(result[picture] == "solved", name)
+                    assert(not Called("ReturnToMainLayer"), name .. " stays open for now")
+                    assert(Calls("AddQuestTip")[1][2] == puzzle.done, name)
+                    -- The picture starts its timer, which raises "close" when it runs out.
+                    local solved, s = Region(picture, "solved")
+                    assert(UpdateEvent(items, solved) == nil)
+                    assert(MethodCalled(s, "SetEvent", "close") and MethodCalled(s, "IgnoreEvent", false))
+                    local seconds = 0
+                    for _, c in ipairs(s.calls) do if c[1] == "SetTime" then seconds = c[2] end end
+                    assert(seconds >= 1 and seconds <= 2, name)
+                    local close = Region(picture, "close")
+                    result = UpdateEvent(items, close)
+                    assert(Called("ReturnToMainLayer"), name)
+                    assert(result[picture] == "none", name .. ": the mark is cleared for the next visit")
+                    -- A close that comes after the player left (or at the scene's next start) closes nothing.
+                    Reset()
+                    layer = 0
+                    UpdateEvent(items, Region(picture, "close"))
+                    assert(not Called("ReturnToMainLayer"), name)
+                end
+            end
+        )lua", place);
+    }
+    // The mended key opens the sea chest, whose picture then shows its open half.
+    Load("data/scenes/Cottage/Cottage.lua");
+    Run(R"lua(
+        local chest, c = Region("Cottage.Main.SeaChest", "solved")
+        UpdateEvent(items, chest)
+        assert(MethodCalled(c, "SetTextureRect"))
+        local shut, s = Region("Cottage.Main.SeaChest", "none")
+        UpdateEvent(items, shut)
+        assert(not MethodCalled(s, "SetTextureRect"))
+    )lua", "chest");
+}
+
 TEST_F(DemoScriptsTest, FinaleShowsTheLanternThenEndsTheGameOnceTheCurtainIsDown) {
     Load("data/scenes/Finale/Finale.lua");
     Run(R"lua(

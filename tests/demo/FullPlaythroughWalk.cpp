@@ -394,8 +394,15 @@ void FullPlaythroughTest::SolvePuzzlesOf(const std::string& scene) {
         WaitFor([&] { return m_hands.ActiveLayer() > 0 || Item(puzzle.thing) == solvers::SOLVED; }, 3.0f,
                 "the close-up to open");
         m_hands.Wait(0.5f);
+        // With WALK_SHOTS set, each close-up is kept as it opens and as it shows its solve.
+        const bool keep = std::getenv("WALK_SHOTS") != nullptr;
+        if (keep && m_hands.ActiveLayer() > 0) Shot(std::string(puzzle.thing) + " open");
         if (m_hands.ActiveLayer() > 0) puzzle.solve(m_hands);
         StopOnFatalFailure();
+        if (keep) {
+            WaitFor([&] { return Item(puzzle.thing) == solvers::SOLVED; }, 60.0f, "the puzzle solved");
+            if (m_hands.ActiveLayer() > 0) Shot(std::string(puzzle.thing) + " solved");
+        }
         Require(m_hands.RunUntilClosed(60.0f), "the close-up to close once solved");
         EXPECT_EQ(Item(puzzle.thing), solvers::SOLVED) << puzzle.thing;
         m_hands.Wait(0.8f);

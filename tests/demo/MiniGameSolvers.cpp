@@ -1,9 +1,11 @@
 #include "MiniGameSolvers.h"
 
+#include "minigames/anagrams/AnagramsGame.h"
 #include "minigames/brokenpicture/BrokenPicture.h"
 #include "minigames/brokenpicture/BrokenPicturePiece.h"
 #include "minigames/catapult/Catapult.h"
 #include "minigames/catapult/CatapultPieces.h"
+#include "minigames/channels/ChannelsBoard.h"
 #include "minigames/flowers/FlowersGame.h"
 #include "minigames/flowers/FlowersPieces.h"
 #include "minigames/key/KeyGame.h"
@@ -256,8 +258,35 @@ void LeadTheWater(PlayerHands& hands) {
     }
 }
 
-void OpenTheWritingBox(PlayerHands&) {
-    // Its letters already spell the word: the box is open as soon as it is looked at.
+void OpenTheWritingBox(PlayerHands& hands) {
+    auto* game = hands.OpenMiniGame<minigames::ModeAnagrams>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_FALSE(game->GetWords().empty()) << "the lock has words to spell";
+    // Each round puts one letter of every word in its place, reading the words as a player reads the motto:
+    // the first letter out of place is swapped with a later one that belongs there. Exchanged letters swing
+    // to their places for a while, and a player clicks only letters that stand still.
+    for (int round = 0; round < 12 && game->GetState() == minigames::MINIGAME_PLAYING; ++round) {
+        for (const auto& word : game->GetWords()) {
+            const auto& letters = word->GetLetters();
+            const std::wstring& text = word->GetText();
+            const std::wstring shown = word->GetShown();
+            std::size_t wrong = 0;
+            while (wrong < text.size() && shown[wrong] == text[wrong]) ++wrong;
+            if (wrong == text.size()) continue;
+            std::size_t fit = wrong + 1;
+            while (fit < text.size() && (shown[fit] != text[wrong] || shown[fit] == text[fit])) ++fit;
+            if (fit == text.size()) continue;
+            hands.ClickSteady(letters[wrong]->GetTarget(), 0.1f);
+            hands.ClickSteady(letters[fit]->GetTarget(), 0.1f);
+        }
+        const int limit = hands.FramesFor(15.0f);
+        for (int frame = 0; frame < limit; ++frame) {
+            bool moving = false;
+            for (const auto& word : game->GetWords()) moving = moving || word->HasMovingLetter();
+            if (!moving) break;
+            hands.RunFrames(1);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -267,21 +296,29 @@ void OpenTheWritingBox(PlayerHands&) {
 void FindTheBoat(PlayerHands& hands) {
     auto* game = hands.OpenMiniGame<minigames::Leanse>();
     ASSERT_NE(game, nullptr);
-    ASSERT_GT(game->GetButtons().size(), 2u);
-    // Hold the arrow that slides the glass to the right until the boat is in it.
-    hands.MoveMouse(game->GetButtons()[2]->GetCentre());
-    hands.PressButton();
-    const int limit = hands.FramesFor(5.0f);
-    for (int frame = 0; frame < limit && game->GetState() == 0; ++frame) hands.RunFrames(1);
-    hands.ReleaseButton();
-    hands.RunFrames(2);
+    ASSERT_GT(game->GetButtons().size(), 3u);
+    ASSERT_NE(game->GetFrame(), nullptr);
+    // The small picture shows the boat down to the right: hold the arrow that slides the glass right until the
+    // glass is nearly over it, then the one that slides it down until the boat is in it.
+    const Vector2 boat(590, 425);
+    auto hold = [&](std::size_t arrow, auto far) {
+        hands.MoveMouse(game->GetButtons()[arrow]->GetCentre());
+        hands.PressButton();
+        const int limit = hands.FramesFor(8.0f);
+        for (int frame = 0; frame < limit && game->GetState() == 0 && !far(); ++frame) hands.RunFrames(1);
+        hands.ReleaseButton();
+        hands.RunFrames(2);
+    };
+    hold(2, [&] { return game->GetFrame()->GetPosition().x >= boat.x - 15.0f; });
+    hold(0, [] { return false; });
 }
 
 void LayTheRails(PlayerHands& hands) {
     auto* game = hands.OpenMiniGame<minigames::ModeTrain>();
     ASSERT_NE(game, nullptr);
     // The track from the shed to the slipway, by tile: the quarter turns that join it up (a straight tile has two).
-    const std::map<int, std::set<int>> track = {{3, {0, 2}}, {6, {0}}, {7, {1, 3}}, {8, {2}}};
+    const std::map<int, std::set<int>> track = {{4, {0, 2}}, {8, {0}}, {9, {1, 3}}, {10, {2}}, {14, {0, 2}},
+                                                {18, {0}}};
     for (int round = 0; round < 8 && hands.ActiveLayer() > 0; ++round) {
         for (const auto& [index, turns] : track) {
             const minigames::TrainSquare* tile = game->GetSquare(index);
@@ -367,11 +404,52 @@ void FillTheBaskets(PlayerHands& hands) {
     }
 }
 
+namespace {
+
+// Drags every movable piece of an arrangement board onto the mount it belongs on, as a player matches a piece to
+// what a mount shows: the mount its place names, or any free one.
+void ArrangeOnMounts(PlayerHands& hands) {
+    auto* game = hands.OpenMiniGame<minigames::ChannelsBoard>();
+    ASSERT_NE(game, nullptr);
+    const auto& pieces = game->GetChannels();
+    const auto& mounts = game->GetMounts();
+    const std::vector<int>& places = game->GetPlaces();
+    ASSERT_FALSE(places.empty()) << "the board has an end";
+    std::vector<int> target(pieces.size(), -1);
+    std::vector<bool> taken(mounts.size(), false);
+    for (std::size_t i = 0; i < pieces.size() && i < places.size(); ++i) {
+        if (places[i] > 0 && static_cast<std::size_t>(places[i]) <= mounts.size()) {
+            target[i] = places[i] - 1;
+            taken[static_cast<std::size_t>(target[i])] = true;
+        }
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i]->kind != minigames::ChannelsBoard::KIND_MOVABLE || target[i] >= 0) continue;
+        for (std::size_t m = 0; m < mounts.size() && target[i] < 0; ++m)
+            if (!taken[m]) {
+                target[i] = static_cast<int>(m);
+                taken[m] = true;
+            }
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i]->kind != minigames::ChannelsBoard::KIND_MOVABLE) continue;
+        ASSERT_GE(target[i], 0) << "every piece has a mount";
+        hands.Drag(pieces[i]->screenPos, mounts[static_cast<std::size_t>(target[i])]->pos);
+        hands.Wait(0.3f);
+    }
+}
+
+} // namespace
+
+void LaunchTheBall(PlayerHands& hands) { ArrangeOnMounts(hands); }
+
+void SetTheOfferings(PlayerHands& hands) { ArrangeOnMounts(hands); }
+
 // ---------------------------------------------------------------------------------------------------------------
 // The table of puzzles
 // ---------------------------------------------------------------------------------------------------------------
 
-const Puzzle PUZZLES[12] = {
+const Puzzle PUZZLES[14] = {
     {"Harbour/Harbour.scene", "Harbour.Main.FlagChest", &MatchFlagPairs},
     {"Harbour/Harbour.scene", "Harbour.Main.Lens", &LineUpLensRings},
     {"Harbour/Harbour.scene", "Harbour.Main.Crane", &SinkTheBuckets},
@@ -384,12 +462,12 @@ const Puzzle PUZZLES[12] = {
     {"Boathouse/Boathouse.scene", "Boathouse.Main.Rails", &LayTheRails},
     {"Boathouse/Boathouse.scene", "Boathouse.Main.Window", &MendTheWindow},
     {"Boathouse/Boathouse.scene", "Boathouse.Main.WindowBoxes", &FillTheBaskets},
+    {"Boathouse/Boathouse.scene", "Boathouse.Main.Slipway", &LaunchTheBall},
+    {"Boathouse/Boathouse.scene", "Boathouse.Main.Figurehead", &SetTheOfferings},
 };
 
-const Pastime PASTIMES[3] = {
+const Pastime PASTIMES[1] = {
     {"Boathouse.Main.SignalLamp", {560, 330}, {600, 300}, {902, 160}},
-    {"Boathouse.Main.Slipway", {362, 604}, {400, 280}, {902, 150}},
-    {"Boathouse.Main.Figurehead", {312, 614}, {372, 330}, {872, 160}},
 };
 
 } // namespace solvers

@@ -63,6 +63,10 @@ void FindTheBoat(PlayerHands& hands);
 void LayTheRails(PlayerHands& hands);
 void MendTheWindow(PlayerHands& hands);
 void FillTheBaskets(PlayerHands& hands);
+// The model slipway: both chutes onto the brackets, then the ball runs into the boat.
+void LaunchTheBall(PlayerHands& hands);
+// The figurehead's shelf: each offering onto the bracket that shows its outline.
+void SetTheOfferings(PlayerHands& hands);
 // The harbour's tide clock: both hands dragged round to a quarter past six.
 void SetTheTideClock(PlayerHands& hands);
 
@@ -74,8 +78,8 @@ struct Puzzle {
     void (*solve)(PlayerHands&);
 };
 inline constexpr const char* SOLVED = "solved";
-// The twelve, place by place (harbour, cottage, boathouse), each place's in the order its hint leads.
-extern const Puzzle PUZZLES[12];
+// The fourteen, place by place (harbour, cottage, boathouse), each place's in the order its hint leads.
+extern const Puzzle PUZZLES[14];
 
 // A pastime with no end: the region that opens it, a drag inside its close-up and its back button.
 struct Pastime {
@@ -83,6 +87,6 @@ struct Pastime {
     Vector2 from, to;
     Vector2 back;
 };
-extern const Pastime PASTIMES[3];
+extern const Pastime PASTIMES[1];
 
 } // namespace solvers

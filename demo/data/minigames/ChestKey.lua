@@ -1,15 +1,16 @@
--- The key of the sea chest lies in four pieces against the chest's side. A click lifts a piece and lays it at the
--- far end of the row; the key is whole when its bow lies at the side, then the shank, the collar and the bit.
+-- The key of the sea chest lies in five pieces against the chest's side. A click lifts a piece and lays it at the
+-- far end of the row; the key is whole when its bow lies at the side, then the shank, the collar, the bit and the
+-- tip, as the brass plate on the chest shows it.
 MiniGameType = "Key"
 
 ResourcePath = "data/minigames/ChestKey/ChestKey.res"
 
-groundPos = {298, 0}
+groundPos = {262, 0}
 
-startPos = {360, 384}
+startPos = {303, 384}
 
 deltaHead = 10
 
-Parts = { 'KeyShank', 'KeyBit', 'KeyBow', 'KeyCollar' }
+Parts = { 'KeyShank', 'KeyTip', 'KeyBit', 'KeyBow', 'KeyCollar' }
 
-TrueOrder = { 2, 4, 1, 3 }
+TrueOrder = { 2, 5, 4, 1, 3 }

@@ -1,3 +1,18 @@
--- The letter lock of grandfather's writing box. Its letters already spell WREN, the apprentice's name, so the box
--- opens as soon as it is looked at (the word kind builds no words of its own: it reports itself solved at once).
+-- The letter lock of grandfather's writing box: letter tiles on two brass rails spell his old motto about the
+-- lighthouse, but the tiles were turned about. Click a letter, then another of the same word: the two change
+-- places. The first letter of each word is fixed and shows where the word begins. The phrase is the string
+-- table's "Cottage.LetterLock.Phrase"; "|" before a letter keeps it in place, a line feed starts a new row.
 MiniGameType = 'Anagrams'
+
+ResourcePath = 'data/minigames/LetterLock/LetterLock.res'
+
+Phrase = 'Cottage.LetterLock.Phrase'
+Field = {302, 254, 722, 514}
+LetterSize = 38
+RestColor = {0.23, 0.14, 0.06, 1}
+HighlightColor = {0.75, 0.2, 0.08, 1}
+ExchangeColor = {0.1, 0.4, 0.15, 1}
+Tile = 'Tile'
+ShuffleLetters = true
+ShuffleWords = false
+TiltLetters = false

@@ -1,15 +1,17 @@
 -- The boathouse trolley runs on its own from the shed (top left) towards the slipway (bottom right). Click a
 -- piece of track to turn it a quarter while the trolley is elsewhere; a trolley that runs off the track starts
--- again from the shed. The grid lists its columns from the left, each from the top.
+-- again from the shed, and the track keeps the turns it was given. The way runs right from the shed, down
+-- through the middle column, right again and down into the slipway; spare pieces of track lie about the yard
+-- between stacks of crates. The grid lists its columns from the left, each from the top.
 MiniGameType = 'Train'
 
 ResourcePath = 'data/minigames/Rails/Rails.res'
 
-SquaresInLine = 3
+SquaresInLine = 4
 
-SquaresInColumn = 4
+SquaresInColumn = 5
 
-SquareSize = 80
+SquareSize = 64
 
 TrainName = 'Trolley'
 
@@ -29,22 +31,30 @@ TrainTimeDelta = 0
 
 MixAfterFail = 0
 
-DeltaPos = {-80, -80}
+DeltaPos = {-64, -64}
 
 Squares =
 {
 	{ rotateType = 2, type = 0, froze = 1 },
-	{ rotateType = 0, type = 4, froze = 0 },
+	{ rotateType = 1, type = 3, froze = 0 },
 	{ rotateType = 0, type = 4, froze = 0 },
 	{ rotateType = 0, type = 2, froze = 0 },
-	{ rotateType = 0, type = 3, froze = 0 },
+	{ rotateType = 0, type = 2, froze = 0 },
+	{ rotateType = 0, type = 4, froze = 0 },
+	{ rotateType = 3, type = 3, froze = 0 },
 	{ rotateType = 0, type = 4, froze = 0 },
 	{ rotateType = 0, type = 3, froze = 0 },
 	{ rotateType = 1, type = 2, froze = 0 },
 	{ rotateType = 2, type = 3, froze = 0 },
-	{ rotateType = 0, type = 4, froze = 0 },
 	{ rotateType = 0, type = 2, froze = 0 },
-	{ rotateType = 0, type = 1, froze = 1 }
+	{ rotateType = 0, type = 4, froze = 0 },
+	{ rotateType = 1, type = 3, froze = 0 },
+	{ rotateType = 0, type = 2, froze = 0 },
+	{ rotateType = 0, type = 4, froze = 0 },
+	{ rotateType = 1, type = 2, froze = 0 },
+	{ rotateType = 0, type = 4, froze = 0 },
+	{ rotateType = 0, type = 3, froze = 0 },
+	{ rotateType = 1, type = 1, froze = 1 }
 }
 
 Names =

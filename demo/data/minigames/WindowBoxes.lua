@@ -1,5 +1,6 @@
 -- The window boxes of the boathouse: flowers grow, bloom and wither by themselves. Take a flower in full bloom and
--- drop it into the basket of its kind (red rose, white rose, lily, gerbera); every basket wants one.
+-- drop it into the basket of its kind (red rose, white rose, lily, gerbera; the tag on a basket's front shows
+-- its flower); every basket wants two.
 MiniGameType = 'CrazyFlowers'
 
 ResourcePath = 'data/minigames/WindowBoxes/WindowBoxes.res'

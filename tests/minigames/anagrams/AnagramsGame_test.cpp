@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -69,6 +70,13 @@ protected:
         }
         return false;
     }
+    // A game built by the factory from a settings file written into the test's folder.
+    std::unique_ptr<minigames::MiniGame> FromFile(const std::string& name, const std::string& text) {
+        minigames::MiniGameMaker saved = minigames::RegisterMiniGameKind(0, minigames::MakeAnagramsGame);
+        auto game = minigames::CreateMiniGame(dir.Write(name, text), strings.get(), font.get(), true);
+        minigames::RegisterMiniGameKind(0, std::move(saved));
+        return game;
+    }
     static void Click(ModeAnagrams& game, const AnagramLetter& letter) {
         const Vector2 at = letter.GetTarget();
         game.Update(0.01f, at);
@@ -82,13 +90,9 @@ protected:
 
 } // namespace
 
-TEST_F(AnagramsGameTest, FromASettingsFileItHasNoWordsAndIsSolvedAtTheFirstUpdate) {
-    minigames::MiniGameMaker saved = minigames::RegisterMiniGameKind(0, minigames::MakeAnagramsGame);
-    auto game = minigames::CreateMiniGame(
-        dir.Write("anagrams.lua", "MiniGameType = 'Anagrams'\nResourcePath = 'minigames/fixtures/flowers.res'\n"
-                                  "Phrase = 'Phrase' Flowers = {{1, 2}}\n"),
-        strings.get(), font.get(), true);
-    minigames::RegisterMiniGameKind(0, std::move(saved));
+TEST_F(AnagramsGameTest, FromASettingsFileWithoutAPhraseItHasNoWordsAndIsSolvedAtTheFirstUpdate) {
+    auto game = FromFile("anagrams.lua", "MiniGameType = 'Anagrams'\nResourcePath = 'minigames/fixtures/flowers.res'\n"
+                                         "LetterSize = 30 Field = {1, 2, 3, 4} Flowers = {{1, 2}}\n");
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->GetType(), 0);
     EXPECT_EQ(game->SaveSettings(), "");
@@ -113,6 +117,64 @@ TEST_F(AnagramsGameTest, FromASettingsFileItHasNoWordsAndIsSolvedAtTheFirstUpdat
     // scene still hears of its end.
     game->Update(0.016f, {});
     EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
+}
+
+TEST_F(AnagramsGameTest, ASettingsFileGivesThePhraseItsFieldLookAndOptionsAndTheWriterWritesThemBack) {
+    const std::string text = "MiniGameType = 'Anagrams'\n\nResourcePath = 'minigames/fixtures/flowers.res'\n\n"
+                             "Phrase = 'Phrase'\nField = {100, 100, 500, 300}\nLetterSize = 20\n"
+                             "RestColor = {1, 1, 1, 1}\nHighlightColor = {1, 0, 0, 1}\n"
+                             "ExchangeColor = {0, 1, 0, 1}\nTile = 'RedRoseMouse'\nShuffleLetters = true\n"
+                             "ShuffleWords = false\nTiltLetters = false\n";
+    auto built = FromFile("phrase.lua", text);
+    ASSERT_NE(built, nullptr);
+    auto& game = static_cast<ModeAnagrams&>(*built);
+    EXPECT_EQ(game.GetExpectedText(), L"CAT DOG BIRD FISH ");
+    ASSERT_EQ(game.GetWords().size(), 4u);
+    // Laid out as the same phrase set up by hand: the rows and places depend only on the field and letter size.
+    auto byHand = Make(L"Phrase", false, false);
+    for (std::size_t w = 0; w < 4; ++w) {
+        for (std::size_t l = 0; l < game.GetWords()[w]->GetLetters().size(); ++l)
+            EXPECT_EQ(game.GetWords()[w]->GetLetters()[l]->GetPosition(),
+                      byHand->GetWords()[w]->GetLetters()[l]->GetPosition());
+    }
+    std::wstring shown, right;
+    for (const auto& word : game.GetWords()) {
+        shown += word->GetShown();
+        right += word->GetText();
+    }
+    EXPECT_NE(shown, right) << "the letters start scrambled";
+    EXPECT_TRUE(game.GetWords()[1]->GetLetters()[0]->IsFixed());
+
+    // The tile of the resource script is drawn under every letter, the letters in the hovered colour.
+    game.Update(0.016f, game.GetWords()[0]->GetLetters()[0]->GetPosition());
+    EXPECT_EQ(game.GetWords()[0]->GetLetters()[0]->GetColor(), HIGHLIGHTED);
+    EXPECT_EQ(game.GetWords()[0]->GetLetters()[1]->GetColor(), REST);
+    engine->ClearDrawn();
+    game.Render();
+    EXPECT_EQ(engine->Quads().size(), 2u * 14u) << "a tile and a character for each of the 14 letters";
+    EXPECT_EQ(game.GetState(), minigames::MINIGAME_PLAYING);
+
+    // The writer gives back the very file.
+    EXPECT_EQ(game.SaveSettings(), text);
+    EXPECT_TRUE(engine->LogLines().empty()) << engine->LogLines().front();
+}
+
+TEST_F(AnagramsGameTest, OutlandishSettingsKeepTheirDefaults) {
+    // A field with a number that is no number, a letter size below zero and options of the wrong type.
+    auto built = FromFile("odd.lua", "MiniGameType = 'Anagrams'\nPhrase = 'Pair'\nField = {0/0, 1, 1/0, 3}\n"
+                                     "LetterSize = -5\nShuffleLetters = 1\nTile = 'Tile'\n");
+    ASSERT_NE(built, nullptr);
+    auto& game = static_cast<ModeAnagrams&>(*built);
+    ASSERT_EQ(game.GetWords().size(), 2u) << "the phrase still gives its words";
+    EXPECT_EQ(game.GetWords()[0]->GetShown(), L"ONE") << "letters stay in order without the option";
+    game.Update(0.016f, {});
+    EXPECT_EQ(game.GetWords()[0]->GetLetters()[0]->GetScale(), 0.0f) << "the size stays at its default";
+    for (const auto& word : game.GetWords())
+        for (const auto& letter : word->GetLetters()) {
+            EXPECT_TRUE(std::isfinite(letter->GetPosition().x));
+            EXPECT_TRUE(std::isfinite(letter->GetPosition().y));
+        }
+    EXPECT_EQ(game.SaveSettings().find("nan"), std::string::npos);
 }
 
 TEST_F(AnagramsGameTest, PhraseIsCutIntoWordsWithFixedLettersAndRowBreaks) {

@@ -345,6 +345,30 @@ TEST_F(KeyGameTest, AClickWhileAnotherPartMovesKeepsThePlacesInArrivalOrder) {
     }
 }
 
+// A part clicked as soon as the one before it has landed drops in behind that one, not onto it: the landed part
+// still stands at the head, and parts pushed apart from an overlap could end in either order.
+TEST_F(KeyGameTest, APartLandsBehindTheOneThatLandedBeforeItAndTheRowFollowsThePlaces) {
+    auto game = BuildRow("{2, 3, 1}");
+    ASSERT_TRUE(Settle(*game));
+    const float head = game->HeadPoint().x;
+    const KeyPart& first = Part(*game, P);
+    const KeyPart& second = Part(*game, Q);
+    float landedAt[2] = {0.0f, 0.0f}, firstThen = 0.0f;
+    for (int index : {P, Q}) {
+        game->OnLButtonDown(Part(*game, index).pos);
+        ASSERT_TRUE(Part(*game, index).IsMoving());
+        for (int frame = 0; frame < 120 && Part(*game, index).IsMoving(); ++frame) game->Update(DT, {0, 0});
+        ASSERT_FALSE(Part(*game, index).IsMoving());
+        landedAt[index] = Part(*game, index).pos.x;
+        firstThen = first.pos.x;
+    }
+    EXPECT_FLOAT_EQ(landedAt[P], head) << "the first lands on the head, as the row leaves it room";
+    EXPECT_GE(landedAt[Q] - firstThen, (first.size.x + second.size.x) / 2) << "the second does not land on it";
+    ASSERT_TRUE(Settle(*game));
+    EXPECT_EQ(RowOrder(*game), (std::vector<int>{R, P, Q}));
+    EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
+}
+
 // ---- drawing ----
 
 TEST_F(KeyGameTest, DrawsEveryPartCentredAndTheHighlightedOneLastAndLarger) {

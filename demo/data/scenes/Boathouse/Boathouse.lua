@@ -1,28 +1,65 @@
--- Tobias's boathouse. Four things hold a mini-game with an end: the spyglass (find the boat), the rails (bring
--- the trolley to the slipway), the round window and the window boxes; a solved one is kept in itemsMap as
--- "Boathouse.Main.<Thing>" = "solved" and does not open again. The signal lamp, the model slipway and the
--- figurehead's shelf are pastimes: their close-ups open every time and are left with the back button. The shank
--- of the lighthouse key hangs on a nail: taken, it goes into the bag and "Boathouse.Main.KeyShank" is "taken".
+-- Tobias's boathouse. Six things hold a mini-game with an end: the spyglass (find the boat), the rails (bring
+-- the trolley to the slipway), the round window, the window boxes, the model slipway (lay the chutes so the ball
+-- runs into the boat) and the figurehead's shelf (each offering on its bracket); a solved one is kept in itemsMap
+-- as "Boathouse.Main.<Thing>" = "solved", its close-up shows the finished puzzle for a moment and closes, and it
+-- does not open again. The signal lamp is a pastime: its close-up opens every time and is left with the back
+-- button. The shank of the lighthouse key hangs on a nail: taken, it goes into the bag and
+-- "Boathouse.Main.KeyShank" is "taken".
 
 local MAIN = "Boathouse.Main."
 
--- Each thing: its close-up's layer, where the close-up's back button stands (just off its top right corner,
--- as the button is drawn under the close-up), the tip shown when it opens and,
--- for a puzzle with an end, the tip once it is solved.
+-- Each thing: its close-up's layer, the layer's name and the region of its picture, where the close-up's back
+-- button stands (just off its top right corner, as the button is drawn under the close-up), the tip shown when it
+-- opens and, for a puzzle with an end, the tip once it is solved.
 BoathousePuzzles = {
-    Spyglass = { layer = 1, button = {852, 160}, open = "Boathouse.Tip.Spyglass",
-                 done = "Boathouse.Tip.SpyglassDone" },
-    Rails = { layer = 2, button = {752, 260}, open = "Boathouse.Tip.Rails", done = "Boathouse.Tip.RailsDone" },
-    Window = { layer = 3, button = {762, 260}, open = "Boathouse.Tip.Window", done = "Boathouse.Tip.WindowDone" },
-    WindowBoxes = { layer = 4, button = {792, 210}, open = "Boathouse.Tip.WindowBoxes",
-                    done = "Boathouse.Tip.WindowBoxesDone" },
-    SignalLamp = { layer = 5, button = {902, 160}, open = "Boathouse.Tip.SignalLamp" },
-    Slipway = { layer = 6, button = {902, 150}, open = "Boathouse.Tip.Slipway" },
-    Figurehead = { layer = 7, button = {872, 160}, open = "Boathouse.Tip.Figurehead" },
+    Spyglass = { layer = 1, closeUp = "Spyglass", picture = "Boathouse.Spyglass.SpyglassBack", button = {852, 160},
+                 open = "Boathouse.Tip.Spyglass", done = "Boathouse.Tip.SpyglassDone" },
+    Rails = { layer = 2, closeUp = "Rails", picture = "Boathouse.Rails.RailsBack", button = {752, 260},
+              open = "Boathouse.Tip.Rails", done = "Boathouse.Tip.RailsDone" },
+    Window = { layer = 3, closeUp = "Window", picture = "Boathouse.Window.WindowBack", button = {762, 260},
+               open = "Boathouse.Tip.Window", done = "Boathouse.Tip.WindowDone" },
+    WindowBoxes = { layer = 4, closeUp = "WindowBoxes", picture = "Boathouse.WindowBoxes.WindowBoxesBack",
+                    button = {792, 210}, open = "Boathouse.Tip.WindowBoxes", done = "Boathouse.Tip.WindowBoxesDone" },
+    SignalLamp = { layer = 5, closeUp = "SignalLamp", picture = "Boathouse.SignalLamp.SignalLampBack",
+                   button = {902, 160}, open = "Boathouse.Tip.SignalLamp" },
+    Slipway = { layer = 6, closeUp = "Slipway", picture = "Boathouse.Slipway.SlipwayBack", button = {902, 150},
+                open = "Boathouse.Tip.Slipway", done = "Boathouse.Tip.SlipwayDone" },
+    Figurehead = { layer = 7, closeUp = "Figurehead", picture = "Boathouse.Figurehead.FigureheadBack",
+                   button = {872, 160}, open = "Boathouse.Tip.Figurehead", done = "Boathouse.Tip.FigureheadDone" },
 }
 
 -- The order in which the hint leads through the puzzles with an end.
-BoathouseOrder = { "Spyglass", "Rails", "Window", "WindowBoxes" }
+BoathouseOrder = { "Spyglass", "Rails", "Window", "WindowBoxes", "Slipway", "Figurehead" }
+
+-- Seconds a solved close-up stays open, so that the finished puzzle is seen, before it closes by itself.
+local SHOW_SOLVED = 1.5
+
+-- The puzzle whose close-up's picture is the region `name` ("<CloseUp>Back"), or nil.
+local function PuzzleOfCloseUp(name)
+    for _, puzzle in pairs(BoathousePuzzles) do
+        if name == puzzle.closeUp .. "Back" then
+            return puzzle
+        end
+    end
+    return nil
+end
+
+-- The close-up's picture keeps the solved close-up open for a moment: "solved" starts its timer, which raises
+-- "close" on it when the time is up.
+local function CloseUpEvent(region, puzzle)
+    local event = region:GetEvent()
+    if event == "solved" then
+        region:SetEvent("close")
+        region:IgnoreEvent(false)
+        region:SetTime(SHOW_SOLVED)
+    elseif event == "close" then
+        if GetActiveLayer() == puzzle.layer then
+            ReturnToMainLayer()
+        end
+        return { [puzzle.picture] = "none" }
+    end
+    return nil
+end
 -- The diary's page about the boathouse, opened when the last of those is solved.
 local DIARY_PAGE = 2
 
@@ -38,7 +75,10 @@ end
 
 function UpdateEvent(itemsMap, region)
     local name = region:GetName()
-    if name == "Back" then
+    local closeUp = PuzzleOfCloseUp(name)
+    if closeUp ~= nil then
+        return CloseUpEvent(region, closeUp)
+    elseif name == "Back" then
         PlayMusic("harbour.ogg")
         for _, puzzle in pairs(BoathousePuzzles) do
             CorrectLayerButtonPos(puzzle.button, puzzle.layer)
@@ -80,11 +120,10 @@ function MiniGameComplete()
         if puzzle.layer == layer and puzzle.done ~= nil then
             AddSound("found.ogg", 0)
             AddQuestTip(puzzle.done)
-            ReturnToMainLayer()
             if OthersSolved(name) then
                 OpenDiaryPage(DIARY_PAGE)
             end
-            return { [MAIN .. name] = "solved" }
+            return { [MAIN .. name] = "solved", [puzzle.picture] = "solved" }
         end
     end
     return nil

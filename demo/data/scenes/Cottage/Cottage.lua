@@ -1,24 +1,60 @@
 -- Grandfather's cottage. Five things hold a mini-game each in a close-up; a solved one is kept in itemsMap as
--- "Cottage.Main.<Thing>" = "solved", and its close-up does not open again. The bow of the lighthouse key lies on
--- the bench: taken, it goes into the bag and "Cottage.Main.KeyBow" is "taken".
+-- "Cottage.Main.<Thing>" = "solved", its close-up shows the finished puzzle for a moment and closes, and it does
+-- not open again. The bow of the lighthouse key lies on the bench: taken, it goes into the bag and
+-- "Cottage.Main.KeyBow" is "taken".
 
 local MAIN = "Cottage.Main."
 
--- Each thing: its close-up's layer, where the close-up's back button stands (just off its top right corner,
--- as the button is drawn under the close-up), the tip shown when it opens and the tip once it is solved.
+-- Each thing: its close-up's layer, the layer's name and the region of its picture, where the close-up's back
+-- button stands (just off its top right corner, as the button is drawn under the close-up), the tip shown when it
+-- opens and the tip once it is solved.
 CottagePuzzles = {
-    Enlarger = { layer = 1, button = {872, 150}, open = "Cottage.Tip.Enlarger", done = "Cottage.Tip.EnlargerDone" },
-    Chart = { layer = 2, button = {772, 250}, open = "Cottage.Tip.Chart", done = "Cottage.Tip.ChartDone" },
-    SeaChest = { layer = 3, button = {872, 240}, open = "Cottage.Tip.SeaChest", done = "Cottage.Tip.SeaChestDone" },
-    Pipes = { layer = 4, button = {752, 260}, open = "Cottage.Tip.Pipes", done = "Cottage.Tip.PipesDone" },
-    WritingBox = { layer = 5, button = {792, 270}, open = "Cottage.Tip.WritingBox",
-                   done = "Cottage.Tip.WritingBoxDone" },
+    Enlarger = { layer = 1, closeUp = "Darkroom", picture = "Cottage.Darkroom.DarkroomBack", button = {872, 150},
+                 open = "Cottage.Tip.Enlarger", done = "Cottage.Tip.EnlargerDone" },
+    Chart = { layer = 2, closeUp = "SeaChart", picture = "Cottage.SeaChart.SeaChartBack", button = {772, 250},
+              open = "Cottage.Tip.Chart", done = "Cottage.Tip.ChartDone" },
+    SeaChest = { layer = 3, closeUp = "ChestKey", picture = "Cottage.ChestKey.ChestKeyBack", button = {872, 240},
+                 open = "Cottage.Tip.SeaChest", done = "Cottage.Tip.SeaChestDone" },
+    Pipes = { layer = 4, closeUp = "WaterPipes", picture = "Cottage.WaterPipes.WaterPipesBack",
+              button = {752, 260}, open = "Cottage.Tip.Pipes", done = "Cottage.Tip.PipesDone" },
+    WritingBox = { layer = 5, closeUp = "LetterLock", picture = "Cottage.LetterLock.LetterLockBack",
+                   button = {792, 270}, open = "Cottage.Tip.WritingBox", done = "Cottage.Tip.WritingBoxDone" },
 }
 
 -- The order in which the hint leads through the puzzles.
 CottageOrder = { "Enlarger", "Chart", "SeaChest", "Pipes", "WritingBox" }
 -- The diary's page about the cottage, opened when its last puzzle is solved.
 local DIARY_PAGE = 1
+
+-- Seconds a solved close-up stays open, so that the finished puzzle is seen, before it closes by itself.
+local SHOW_SOLVED = 1.5
+
+-- The puzzle whose close-up's picture is the region `name` ("<CloseUp>Back"), or nil.
+local function PuzzleOfCloseUp(name)
+    for _, puzzle in pairs(CottagePuzzles) do
+        if name == puzzle.closeUp .. "Back" then
+            return puzzle
+        end
+    end
+    return nil
+end
+
+-- The close-up's picture keeps the solved close-up open for a moment: "solved" starts its timer, which raises
+-- "close" on it when the time is up.
+local function CloseUpEvent(region, puzzle)
+    local event = region:GetEvent()
+    if event == "solved" then
+        region:SetEvent("close")
+        region:IgnoreEvent(false)
+        region:SetTime(SHOW_SOLVED)
+    elseif event == "close" then
+        if GetActiveLayer() == puzzle.layer then
+            ReturnToMainLayer()
+        end
+        return { [puzzle.picture] = "none" }
+    end
+    return nil
+end
 
 -- True when every puzzle but `except` is solved.
 local function OthersSolved(except)
@@ -32,11 +68,17 @@ end
 
 function UpdateEvent(itemsMap, region)
     local name = region:GetName()
-    if name == "Back" then
+    local closeUp = PuzzleOfCloseUp(name)
+    if closeUp ~= nil then
+        return CloseUpEvent(region, closeUp)
+    elseif name == "Back" then
         PlayMusic("workshop.ogg")
         for _, puzzle in pairs(CottagePuzzles) do
             CorrectLayerButtonPos(puzzle.button, puzzle.layer)
         end
+    elseif name == "SeaChest" and region:GetEvent() == "solved" then
+        -- The mended key has opened the chest: its picture's right half shows it standing open.
+        region:SetTextureRect({180, 0}, {180, 110})
     elseif name == "KeyBow" and region:GetEvent() == "taken" then
         region:SetVisible(false)
     end
@@ -74,11 +116,10 @@ function MiniGameComplete()
         if puzzle.layer == layer then
             AddSound("found.ogg", 0)
             AddQuestTip(puzzle.done)
-            ReturnToMainLayer()
             if OthersSolved(name) then
                 OpenDiaryPage(DIARY_PAGE)
             end
-            return { [MAIN .. name] = "solved" }
+            return { [MAIN .. name] = "solved", [puzzle.picture] = "solved" }
         end
     end
     return nil

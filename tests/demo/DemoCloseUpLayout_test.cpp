@@ -1,0 +1,103 @@
+// Where the close-ups of grandfather's cottage and Tobias's boathouse put what a player clicks: each mini-game
+// is built from the built game's pack with the game's own factory, and each kind reports its clickable pieces.
+
+#include "support/EngineFixture.h"
+
+#include "media/StringTable.h"
+#include "minigames/BuiltInKinds.h"
+#include "minigames/MiniGameFactory.h"
+#include "minigames/anagrams/AnagramsGame.h"
+#include "minigames/brokenpicture/BrokenPicture.h"
+#include "minigames/brokenpicture/BrokenPicturePiece.h"
+#include "minigames/channels/ChannelsBoard.h"
+#include "minigames/flowers/FlowersGame.h"
+#include "minigames/flowers/FlowersPieces.h"
+#include "minigames/key/KeyGame.h"
+#include "minigames/key/KeyPart.h"
+#include "minigames/lens/LensGame.h"
+#include "minigames/lens/LensPieces.h"
+#include "minigames/photolab/PhotoLab.h"
+#include "minigames/photolab/PhotoLabPieces.h"
+#include "minigames/pipes/Pipes.h"
+#include "minigames/pipes/PipesSquare.h"
+#include "minigames/train/TrainGame.h"
+#include "minigames/train/TrainSquare.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* PACK_PASSWORD = "w5ezo2ap"; // the pack tool's and the game's default
+
+class DemoCloseUpLayoutTest : public RecordingEngineTest {
+protected:
+    void SetUp() override {
+        RecordingEngineTest::SetUp();
+        engine->SetProgramFolder(DEMO_GAME_DIR "/");
+        ASSERT_TRUE(engine->Resource_AttachPack(DEMO_GAME_DIR "/data.pak", PACK_PASSWORD));
+        engine->ClearLog();
+    }
+};
+
+// The in-game panel along the bottom of the screen takes every click below this line, over close-ups too.
+constexpr float PANEL_TOP = 640.0f;
+
+} // namespace
+
+// Everything a player clicks or drags in the close-ups of grandfather's cottage and Tobias's boathouse lies above
+// the in-game panel: the lowest edge of each kind's clickable pieces, as each kind reports them.
+TEST_F(DemoCloseUpLayoutTest, TheCloseUpsOfTheCottageAndTheBoathouseKeepTheirClickablePiecesAboveThePanel) {
+    minigames::RegisterBuiltInKinds();
+    StringTable strings("data/strings/StringTable.txt");
+    const char* const files[] = {"Darkroom", "SeaChart", "ChestKey", "WaterPipes", "LetterLock", "Spyglass",
+                                 "Rails",    "WindowBoxes", "Slipway", "Figurehead"};
+    for (const char* name : files) {
+        SCOPED_TRACE(name);
+        auto game = minigames::CreateMiniGame(std::string("data/minigames/") + name + ".lua", &strings, nullptr, true);
+        ASSERT_NE(game, nullptr);
+        std::vector<float> bottoms; // the lowest edge of every clickable piece
+        if (auto* lab = dynamic_cast<minigames::PhotoCreater*>(game.get())) {
+            // The buttons tell only whether a point hits them: none reaches down to the panel.
+            for (const auto& button : lab->GetButtons()) {
+                EXPECT_FALSE(button->HitTest({button->GetCentre().x, PANEL_TOP}));
+                bottoms.push_back(button->GetCentre().y);
+            }
+        } else if (auto* chart = dynamic_cast<minigames::BrokenPicture*>(game.get())) {
+            for (const auto& piece : chart->GetPieces()) bottoms.push_back(piece->GetHome().y + piece->GetSize().y / 2);
+        } else if (auto* key = dynamic_cast<minigames::ModeKey*>(game.get())) {
+            for (const auto& part : key->GetParts()) bottoms.push_back(part->pos.y + part->size.y / 2);
+        } else if (auto* pipes = dynamic_cast<minigames::ModePipe*>(game.get())) {
+            for (const auto& piece : pipes->GetSquares()) bottoms.push_back(piece->GetPos().y + piece->GetSize() / 2);
+        } else if (auto* lock = dynamic_cast<minigames::ModeAnagrams*>(game.get())) {
+            ASSERT_FALSE(lock->GetWords().empty()) << "the lock's phrase is in the string table";
+            lock->Update(1.0f / 60.0f, Vector2(0, 0)); // the letters take their size
+            for (const auto& word : lock->GetWords())
+                for (const auto& letter : word->GetLetters())
+                    bottoms.push_back(letter->GetTarget().y + letter->GetScale() / 2);
+        } else if (auto* glass = dynamic_cast<minigames::Leanse*>(game.get())) {
+            for (const auto& button : glass->GetButtons()) bottoms.push_back(button->GetHitRect().y2);
+        } else if (auto* rails = dynamic_cast<minigames::ModeTrain*>(game.get())) {
+            for (int i = 0; rails->GetSquare(i); ++i)
+                bottoms.push_back(rails->GetSquare(i)->GetInfo().pos.y + rails->GetSquare(i)->GetInfo().size / 2);
+        } else if (auto* boxes = dynamic_cast<minigames::CrazyFlowers*>(game.get())) {
+            for (const auto& spot : boxes->GetSpots()) bottoms.push_back(spot->GetHitRect().y2);
+            for (const auto& basket : boxes->GetBaskets()) bottoms.push_back(basket->GetHitRect().y2);
+        } else if (auto* board = dynamic_cast<minigames::ChannelsBoard*>(game.get())) {
+            for (const auto& piece : board->GetChannels())
+                if (piece->kind == minigames::ChannelsBoard::KIND_MOVABLE)
+                    bottoms.push_back(piece->screenPos.y +
+                                      std::fabs(std::sin(piece->angle * 3.14159265f / 180.0f)) * piece->desc.size.x +
+                                      std::fabs(std::cos(piece->angle * 3.14159265f / 180.0f)) * piece->desc.size.y);
+            for (const auto& mount : board->GetMounts()) bottoms.push_back(mount->pos.y + mount->size.y / 2);
+        } else {
+            ADD_FAILURE() << "a kind this test does not know";
+        }
+        EXPECT_FALSE(bottoms.empty());
+        for (float bottom : bottoms) EXPECT_LE(bottom, PANEL_TOP);
+    }
+}
