@@ -18,6 +18,8 @@
 #include "core/ProfileFile.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "gui/GamePlayMenu.h"
+#include "gui/HintButton.h"
 #include "minigames/catapult/Catapult.h"
 #include "minigames/catapult/CatapultPieces.h"
 #include "platform/engine/SdlEngine.h"
@@ -46,8 +48,8 @@ constexpr int SCREEN_HEIGHT = 768;
 constexpr int FRAME_LIMIT = 30 * 60 * 10; // ten minutes of game time
 // Where the mouse rests while a screenshot is taken, so that the cursor covers nothing of a close-up.
 const Vector2 MOUSE_AWAY(1010, 20);
-// The title screen's sign, which resumes the saved game.
-const Vector2 TITLE_SIGN(512, 620);
+// The title screen's sign, which resumes the saved game, and the in-game panel's hint pot.
+const Vector2 TITLE_SIGN(512, 620), HINT_POT(80, 706);
 
 // A close-up's frame on the screen: its picture's box (all three are 512, 384 centred) less the picture's border.
 SDL_Rect Frame(int width, int height, int border = 8) {
@@ -64,8 +66,9 @@ protected:
         m_saveFolder = m_folders.data.Str() + "/Brindlewick/Saltmere Lantern/";
     }
 
-    // Leaves a saved game in `scene` with the key's parts found and the map on, as an earlier session leaves it.
-    void SaveGameIn(const std::string& scene) {
+    // Leaves a saved game in `scene` with the map on and the things of `progress` done, as an earlier session
+    // leaves it.
+    void SaveGameIn(const std::string& scene, const std::map<std::string, std::string>& done) {
         ConfigDesc config;
         ASSERT_TRUE(LoadConfig(GAME_FOLDER + "config.lua", config));
         const std::unique_ptr<Settings> settings = BuildSettings(config);
@@ -76,10 +79,9 @@ protected:
         progress.enableMap = 1;
         progress.gameType = 1;
         progress.currentScene = scene;
-        progress.itemsMap = {
-            {"Demo.Scene", scene}, {"Demo.TutorialAsked", "yes"}, {"Harbour.Main.KeyBit", "given"},
-            {"Cottage.Main.KeyBow", "taken"}, {"Boathouse.Main.KeyShank", "taken"},
-        };
+        progress.itemsMap = done;
+        progress.itemsMap["Demo.Scene"] = scene;
+        progress.itemsMap["Demo.TutorialAsked"] = "yes";
         ASSERT_TRUE(WriteProfile(m_saveFolder + "player1.sav", progress));
     }
 
@@ -336,6 +338,16 @@ void CloseUpsTest::SinkTheBucketsByEye() {
 
     auto* game = m_hands.OpenMiniGame<minigames::ModeCatapult>();
     Require(game != nullptr, "the crane's mini-game");
+
+    // The hint, taken in the close-up, points into it: the scene answers it, and it does not fly to the map.
+    auto* panel = dynamic_cast<gui::GamePlayMenu*>(m_hands.World().GetGamePlayMenu());
+    gui::HintButton* hint = panel ? panel->GetHintButton() : nullptr;
+    Require(hint != nullptr, "the panel's hint pot");
+    WaitFor([&] { return hint->IsReady(); }, 60.0f, "the hint pot to charge");
+    m_hands.ClickSteady(HINT_POT, 0.2f);
+    EXPECT_FALSE(panel->IsMapHintRunning()) << "the hint stays in the close-up";
+    WaitFor([&] { return !hint->IsReady(); }, 5.0f, "the hint's spark to fly into the close-up");
+    EXPECT_EQ(m_hands.ActiveLayer(), 4) << "the close-up stays open";
     const minigames::ModeCatapult::Ball& ball = game->GetBall();
     const Vector2 start = weights[0].centre;
     const Vector2 aimAt(start.x + 100.0f, start.y - 100.0f); // 45 degrees up from the drawn weight
@@ -390,7 +402,7 @@ void CloseUpsTest::SinkTheBucketsByEye() {
 } // namespace
 
 TEST_F(CloseUpsTest, TheBoathousesWindowAndSignalLampArePlayedByWhatTheScreenShows) {
-    SaveGameIn("Boathouse/Boathouse.scene");
+    SaveGameIn("Boathouse/Boathouse.scene", {{"Harbour.Main.KeyBit", "given"}, {"Boathouse.Main.KeyShank", "taken"}});
     Play([&] {
         ResumeIn("Boathouse");
         MendTheWindowByEye();
@@ -400,7 +412,8 @@ TEST_F(CloseUpsTest, TheBoathousesWindowAndSignalLampArePlayedByWhatTheScreenSho
 }
 
 TEST_F(CloseUpsTest, TheCraneIsPlayedByWhatTheScreenShows) {
-    SaveGameIn("Harbour/Harbour.scene");
+    // Tobias has handed over his part of the key, and the harbour's own hint would send the player to the map.
+    SaveGameIn("Harbour/Harbour.scene", {{"Harbour.Main.KeyBit", "given"}});
     Play([&] {
         ResumeIn("Harbour");
         SinkTheBucketsByEye();
