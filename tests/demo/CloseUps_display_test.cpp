@@ -156,6 +156,7 @@ protected:
     void MendTheWindowByEye();
     void PlayTheSignalLampByEye();
     void SinkTheBucketsByEye();
+    void LineUpTheLensByEye();
 
     Walker m_hands{SCREEN_WIDTH, SCREEN_HEIGHT, FRAME_TIME, FRAME_LIMIT};
     FreshUserFolders m_folders;
@@ -399,6 +400,45 @@ void CloseUpsTest::SinkTheBucketsByEye() {
     EXPECT_EQ(Item("Harbour.Main.Crane"), "solved");
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// The lighthouse's lens: each ring's gold strip found by its colour, grabbed there and dragged until it points up
+// ---------------------------------------------------------------------------------------------------------------
+
+void CloseUpsTest::LineUpTheLensByEye() {
+    Open("Harbour.Main.Lens");
+    const SDL_Rect frame = Frame(520, 520);
+    const Vector2 centre(512, 384);
+    const std::uint32_t gold = PictureColour("minigames/LensRings/RingOuter.png", 214, 30);
+    for (int look = 0; look < 12 && m_hands.ActiveLayer() > 0; ++look) {
+        const Picture shot = Shot("lens " + std::to_string(look));
+        // The strips (the frame's gold star at the top is smaller), each at its ring's distance from the centre.
+        const std::vector<ColourPatch> strips = FindColour(shot, gold, frame, 400);
+        Require(strips.size() == 3, "the lens's three gold strips are seen");
+        const ColourPatch* turn = nullptr;
+        float angle = 0.0f;
+        for (const ColourPatch& strip : strips) {
+            const Vector2 d = strip.centre - centre;
+            float a = std::atan2(d.x, -d.y) * 180.0f / 3.14159265f; // clockwise from straight up
+            if (a < 0.0f) a += 360.0f;
+            if (std::min(a, 360.0f - a) < 3.0f) continue;
+            turn = &strip;
+            angle = a;
+            break;
+        }
+        if (!turn) break;
+        // Up turns a ring back, down turns it on, a degree per pixel.
+        // Grabbed on the strip's inner end: its outer end reaches over the next ring's glass, which takes a press
+        // there.
+        Vector2 in = centre - turn->centre;
+        in.Normalize();
+        const Vector2 grip = turn->centre + in * 14.0f;
+        m_hands.Drag(grip, grip + Vector2(0, angle <= 180.0f ? -angle : 360.0f - angle));
+        m_hands.Wait(0.5f);
+    }
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the lined-up lens to close");
+    EXPECT_EQ(Item("Harbour.Main.Lens"), "solved");
+}
+
 } // namespace
 
 TEST_F(CloseUpsTest, TheBoathousesWindowAndSignalLampArePlayedByWhatTheScreenShows) {
@@ -411,11 +451,13 @@ TEST_F(CloseUpsTest, TheBoathousesWindowAndSignalLampArePlayedByWhatTheScreenSho
     });
 }
 
-TEST_F(CloseUpsTest, TheCraneIsPlayedByWhatTheScreenShows) {
+TEST_F(CloseUpsTest, TheCraneAndTheLensArePlayedByWhatTheScreenShows) {
     // Tobias has handed over his part of the key, and the harbour's own hint would send the player to the map.
     SaveGameIn("Harbour/Harbour.scene", {{"Harbour.Main.KeyBit", "given"}});
     Play([&] {
         ResumeIn("Harbour");
         SinkTheBucketsByEye();
+        m_hands.Wait(1.0f);
+        LineUpTheLensByEye();
     });
 }
