@@ -354,8 +354,8 @@ ModeCatapult::Meshok::Meshok(ResourceManager* resources, const ObjectDesc& desc,
     m_sprite = SpriteOrRectangle(resources, desc.spriteName, FALLBACK_SIZE, FALLBACK_SIZE, m_ownedSprite);
     m_sprite->SetHotSpot(m_sprite->width * 0.5f, m_sprite->height * 0.5f);
     const Vector2 top(m_pos.x, m_pos.y - m_sprite->height * 0.5f * desc.scaleStart);
-    m_rope = std::make_unique<Rope>(RopeSprite(resources, desc.dekorName), Vector2(m_pos.x, ropeTop.value_or(m_pos.y - ROPE_REACH)),
-                                    top, ropeThickness);
+    const Vector2 ropeStart(m_pos.x, ropeTop.value_or(m_pos.y - ROPE_REACH));
+    m_rope = std::make_unique<Rope>(RopeSprite(resources, desc.dekorName), ropeStart, top, ropeThickness);
 }
 
 ModeCatapult::Meshok::~Meshok() = default;

@@ -190,7 +190,8 @@ WindowSeen LookAtTheWindow(const Picture& shot, const SDL_Rect& area) {
     const float half = (seen.knobs[1].x - seen.knobs[0].x) * 0.5f;
     auto cellAt = [&](const Vector2& p) {
         for (std::size_t c = 0; c < seen.cells.size(); ++c)
-            if (std::fabs(seen.cells[c].x - p.x) < 4 && std::fabs(seen.cells[c].y - p.y) < 4) return static_cast<int>(c);
+            if (std::fabs(seen.cells[c].x - p.x) < 4 && std::fabs(seen.cells[c].y - p.y) < 4)
+                return static_cast<int>(c);
         seen.cells.push_back(p);
         return static_cast<int>(seen.cells.size()) - 1;
     };
