@@ -2,8 +2,9 @@
 // saved game in the room of the close-ups, and a scripted player opens each close-up, takes a screenshot, finds the
 // things to click in it by their colours (taken from the demo's own pictures) and clicks or drags there. A piece
 // drawn away from where it takes clicks is then missed, and the close-up is not solved. On the way the screenshots
-// are checked for anything of the close-up drawn outside its frame: the beam, the ropes, the sack. Other close-ups
-// can be added as one more stage: open it, find its pieces with FindColour, click them.
+// are checked for anything of the close-up drawn outside its frame: the beam, the ropes, the sack. Played so: the
+// boathouse's round window and signal lamp, the harbour's crane (with its hint), lens and signal flags. Other
+// close-ups can be added as one more stage: open it, find its pieces with FindColour, click them.
 
 #include "FreshUserFolders.h"
 #include "MiniGameSolvers.h"
@@ -157,6 +158,7 @@ protected:
     void PlayTheSignalLampByEye();
     void SinkTheBucketsByEye();
     void LineUpTheLensByEye();
+    void MatchTheFlagsByEye();
 
     Walker m_hands{SCREEN_WIDTH, SCREEN_HEIGHT, FRAME_TIME, FRAME_LIMIT};
     FreshUserFolders m_folders;
@@ -440,6 +442,73 @@ void CloseUpsTest::LineUpTheLensByEye() {
     EXPECT_EQ(Item("Harbour.Main.Lens"), "solved");
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// Tobias's signal flags: face-down cards found by the star on their backs, each face read where it is drawn
+// ---------------------------------------------------------------------------------------------------------------
+
+// A face as the eye takes it in: the colours at a few points of the card, each to be told apart from the others.
+using Face = std::vector<std::uint32_t>;
+Face FaceAt(const Picture& shot, const Vector2& card) {
+    Face face;
+    for (int dy = -14; dy <= 14; dy += 14)
+        for (int dx = -14; dx <= 14; dx += 14)
+            face.push_back(shot.At(static_cast<int>(card.x) + dx, static_cast<int>(card.y) + dy));
+    return face;
+}
+bool SameFace(const Face& a, const Face& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!SameColour(a[i], b[i])) return false;
+    return true;
+}
+
+void CloseUpsTest::MatchTheFlagsByEye() {
+    Open("Harbour.Main.FlagChest");
+    const SDL_Rect table = {608 - 170, 352 - 140, 340, 280};
+    const std::uint32_t star = PictureColour("minigames/SignalFlags/Back.png", 32, 32);
+    std::vector<Vector2> cards;
+    for (const ColourPatch& patch : FindColour(Shot("flags"), star, table, 30)) cards.push_back(patch.centre);
+    Require(cards.size() == 12, "twelve face-down cards are seen");
+    // The cards still face down on the table, by their stars.
+    auto faceDown = [&](const Picture& shot) {
+        std::vector<std::size_t> down;
+        const std::vector<ColourPatch> stars = FindColour(shot, star, table, 30);
+        for (std::size_t c = 0; c < cards.size(); ++c)
+            for (const ColourPatch& s : stars)
+                if (std::fabs(s.centre.x - cards[c].x) < 4 && std::fabs(s.centre.y - cards[c].y) < 4) down.push_back(c);
+        return down;
+    };
+    // Turns a card up; the first of a pair stays face up, so its face is read then. (The second is judged on the
+    // frame it shows and turns back at once when it does not match.)
+    auto turnUp = [&](std::size_t card) { m_hands.ClickSteady(cards[card], 0.45f); };
+    std::map<std::size_t, Face> seen;
+    for (int round = 0; round < 30 && m_hands.ActiveLayer() > 0; ++round) {
+        const std::vector<std::size_t> down = faceDown(Shot("flags, round " + std::to_string(round)));
+        if (down.empty()) break;
+        // A card not seen yet, read; then its partner when that was seen, or else any other card.
+        std::size_t first = down[0];
+        for (std::size_t c : down)
+            if (!seen.count(c)) {
+                first = c;
+                break;
+            }
+        turnUp(first);
+        seen[first] = FaceAt(Shot("flags, card " + std::to_string(first)), cards[first]);
+        std::size_t second = first;
+        for (std::size_t c : down)
+            if (c != first && seen.count(c) && SameFace(seen[c], seen[first])) second = c;
+        for (std::size_t c : down)
+            if (second == first && c != first && !seen.count(c)) second = c;
+        for (std::size_t c : down)
+            if (second == first && c != first) second = c;
+        Require(second != first, "a second card to turn");
+        turnUp(second);
+        m_hands.Wait(0.5f); // a pair vanishes or turns back down
+    }
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the matched flags to close");
+    EXPECT_EQ(Item("Harbour.Main.FlagChest"), "solved");
+}
+
 } // namespace
 
 TEST_F(CloseUpsTest, TheBoathousesWindowAndSignalLampArePlayedByWhatTheScreenShows) {
@@ -452,7 +521,7 @@ TEST_F(CloseUpsTest, TheBoathousesWindowAndSignalLampArePlayedByWhatTheScreenSho
     });
 }
 
-TEST_F(CloseUpsTest, TheCraneAndTheLensArePlayedByWhatTheScreenShows) {
+TEST_F(CloseUpsTest, TheCraneTheLensAndTheFlagsArePlayedByWhatTheScreenShows) {
     // Tobias has handed over his part of the key, and the harbour's own hint would send the player to the map.
     SaveGameIn("Harbour/Harbour.scene", {{"Harbour.Main.KeyBit", "given"}});
     Play([&] {
@@ -460,5 +529,7 @@ TEST_F(CloseUpsTest, TheCraneAndTheLensArePlayedByWhatTheScreenShows) {
         SinkTheBucketsByEye();
         m_hands.Wait(1.0f);
         LineUpTheLensByEye();
+        m_hands.Wait(1.0f);
+        MatchTheFlagsByEye();
     });
 }
