@@ -46,8 +46,11 @@ PhysicsWorld::~PhysicsWorld() {
     m_world.reset();
 }
 
-void PhysicsWorld::Step() {
-    m_world->Step(PHYSICS_TIME_STEP, PHYSICS_VELOCITY_ITERATIONS, PHYSICS_POSITION_ITERATIONS);
+void PhysicsWorld::Step(int substeps) {
+    substeps = std::clamp(substeps, 1, MAX_PHYSICS_SUBSTEPS);
+    const float timeStep = PHYSICS_TIME_STEP / static_cast<float>(substeps);
+    for (int step = 0; step < substeps; ++step)
+        m_world->Step(timeStep, PHYSICS_VELOCITY_ITERATIONS, PHYSICS_POSITION_ITERATIONS);
     std::vector<b2Body*> pending;
     pending.swap(m_pendingDestroy);
     for (b2Body* body : pending) m_world->DestroyBody(body);

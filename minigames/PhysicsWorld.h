@@ -28,6 +28,7 @@ constexpr float WORLD_ORIGIN_Y = 384.0f;
 constexpr float PHYSICS_TIME_STEP = 1.0f / 60.0f;
 constexpr int PHYSICS_VELOCITY_ITERATIONS = 8;
 constexpr int PHYSICS_POSITION_ITERATIONS = 3;
+constexpr int MAX_PHYSICS_SUBSTEPS = 16;
 // Half the side of the box around the cursor that a pick asks the world about.
 constexpr float PICK_HALF_SIZE = 0.001f;
 // The debug drawer's flags while the layout editor draws the shapes: shapes and joints.
@@ -75,8 +76,10 @@ public:
     Box2DDebugDraw& DebugDraw() { return *m_debugDraw; }
 
     // One step of PHYSICS_TIME_STEP with 8 velocity and 3 position iterations; bodies whose destruction was
-    // asked for during the step (from a callback) are destroyed right after it.
-    void Step();
+    // asked for during the step (from a callback) are destroyed right after it. With `substeps` above 1 the same
+    // time is run as that many equal steps (at most MAX_PHYSICS_SUBSTEPS), which lets a body move that many times
+    // the library's per-step limit of 2 units in one update.
+    void Step(int substeps = 1);
     // The fixture under a screen point: the first fixture the world reports whose shape contains the point and
     // whose body is not kinematic. Null when there is none.
     b2Fixture* PickFixture(const Vector2& screenPoint) const;

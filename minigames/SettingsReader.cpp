@@ -1,11 +1,13 @@
 #include "minigames/SettingsReader.h"
 
+#include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace minigames {
 
@@ -38,6 +40,43 @@ bool BoundGridToScreen(const char* kind, int& across, int& down, float tileWidth
     across = cutAcross;
     down = cutDown;
     return false;
+}
+
+std::optional<Rect> ReadFrame(lua_State* state, const char* kind, const char* key) {
+    std::vector<float> corners;
+    if (!state) return std::nullopt;
+    const bool present = GetLuaField(state, 0, key, corners);
+    if (!present) {
+        // Only a key that is there and is not a frame is worth a line.
+        float number = 0.0f;
+        std::string text;
+        if (!GetLuaField(state, 0, key, number) && !GetLuaField(state, 0, key, text)) return std::nullopt;
+    }
+    bool valid = present && corners.size() == 4 &&
+                 std::all_of(corners.begin(), corners.end(), [](float v) { return std::isfinite(v); });
+    Rect frame;
+    if (valid) {
+        frame = Rect(std::clamp(corners[0], 0.0f, SCREEN_WIDTH), std::clamp(corners[1], 0.0f, SCREEN_HEIGHT),
+                     std::clamp(corners[2], 0.0f, SCREEN_WIDTH), std::clamp(corners[3], 0.0f, SCREEN_HEIGHT));
+        valid = frame.x1 < frame.x2 && frame.y1 < frame.y2;
+    }
+    if (valid) return frame;
+    EngineRef engine;
+    engine->System_Log("%s: %s is not a frame {x1, y1, x2, y2} on the screen", kind, key);
+    return std::nullopt;
+}
+
+bool ReadBoundedNumber(lua_State* state, const char* kind, const char* key, float low, float high, float& value) {
+    float read = 0.0f;
+    if (!state || !GetLuaField(state, 0, key, read)) return false;
+    const float bounded = std::isfinite(read) ? std::clamp(read, low, high) : low;
+    if (bounded != read) {
+        EngineRef engine;
+        engine->System_Log("%s: %s %g is outside %g..%g", kind, key, static_cast<double>(read),
+                           static_cast<double>(low), static_cast<double>(high));
+    }
+    value = bounded;
+    return true;
 }
 
 } // namespace minigames

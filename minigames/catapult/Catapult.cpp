@@ -23,11 +23,19 @@ namespace {
 constexpr int CATAPULT_TYPE = 4;
 static_assert(MiniGameTypeNames[CATAPULT_TYPE] == "Catapult");
 
-const b2Vec2 GRAVITY(0.0f, -9.8f);
+// The tuning keys' bounds: anything beyond them cannot be played (or would stall the world).
+constexpr float MAX_GRAVITY = 10000.0f;
+constexpr float MIN_TENSION_STEP = 0.001f;
+constexpr float MAX_TENSION_STEP = 150.0f;
+constexpr float MAX_THROW_SPEED = 100.0f;
+constexpr float MAX_ROLL_DAMPING = 1000.0f;
 // The ledge: its centre and width when the settings do not give them; it bounces but does not grip.
 constexpr Vector2 GROUND_POS(100.0f, 650.0f);
 constexpr float GROUND_WIDTH = 100.0f;
 const FixtureSettings GROUND_MATERIAL{0.0f, 0.5f, 0.0f};
+
+// Without a frame, ropes hang from one screen height above their owner.
+constexpr float ROPE_REACH = 768.0f;
 
 // The dotted path's picture in the kind's resource manager.
 const char* const TRAIL_SPRITE = "point";
@@ -82,12 +90,12 @@ ModeCatapult::ModeCatapult(LuaVM& settings, Font* font, StringTable* /*strings*/
     ObjectDesc ballDesc, sackDesc;
     ReadSettings(settings, basketDescs, ballDesc, sackDesc);
 
-    m_physics = std::make_unique<PhysicsWorld>(GRAVITY);
+    m_physics = std::make_unique<PhysicsWorld>(b2Vec2(0.0f, -m_tuning.gravity));
     MakeGround();
     for (const ObjectDesc& desc : basketDescs)
         m_baskets.push_back(std::make_unique<Basket>(*this, *m_physics, m_resources.get(), desc, m_ropeThickness));
-    m_ball = std::make_unique<Ball>(*m_physics, m_resources.get(), ballDesc);
-    m_meshok = std::make_unique<Meshok>(m_resources.get(), sackDesc, m_ropeThickness);
+    m_ball = std::make_unique<Ball>(*this, *m_physics, m_resources.get(), ballDesc);
+    m_meshok = std::make_unique<Meshok>(m_resources.get(), sackDesc, m_ropeThickness, RopeTop(sackDesc.pos.y));
     if (m_resources) m_trail = std::make_unique<Trail>(m_ball.get(), m_resources->GetSprite(TRAIL_SPRITE));
 }
 
@@ -114,7 +122,31 @@ void ModeCatapult::ReadSettings(LuaVM& settings, std::vector<ObjectDesc>& basket
     });
     GetLuaField(state, 0, "Ball", ball, ReadObjectDesc);
     GetLuaField(state, 0, "Meshok", sack, ReadObjectDesc);
+    ReadTuning(state);
 }
+
+void ModeCatapult::ReadTuning(lua_State* state) {
+    const char* kind = "Catapult";
+    m_tuned |= ReadBoundedNumber(state, kind, "Gravity", 0.0f, MAX_GRAVITY, m_tuning.gravity);
+    m_tuned |= ReadBoundedNumber(state, kind, "TensionStep", MIN_TENSION_STEP, MAX_TENSION_STEP,
+                                 m_tuning.tensionStep);
+    m_tuned |= ReadBoundedNumber(state, kind, "ThrowSpeed", 0.0f, MAX_THROW_SPEED, m_tuning.throwSpeed);
+    m_tuned |= ReadBoundedNumber(state, kind, "RollDamping", 0.0f, MAX_ROLL_DAMPING, m_tuning.rollDamping);
+    float steps = static_cast<float>(m_tuning.physicsSteps);
+    if (ReadBoundedNumber(state, kind, "PhysicsSteps", 1.0f, static_cast<float>(MAX_PHYSICS_SUBSTEPS), steps)) {
+        m_tuning.physicsSteps = static_cast<int>(steps);
+        m_tuned = true;
+    }
+    m_tuning.bounds = ReadFrame(state, kind, "Bounds");
+}
+
+bool ModeCatapult::InBounds(const Vector2& point) const {
+    if (!m_tuning.bounds) return true;
+    const Rect& frame = *m_tuning.bounds;
+    return point.x >= frame.x1 && point.x <= frame.x2 && point.y >= frame.y1 && point.y <= frame.y2;
+}
+
+float ModeCatapult::RopeTop(float y) const { return m_tuning.bounds ? m_tuning.bounds->y1 : y - ROPE_REACH; }
 
 void ModeCatapult::MakeGround() {
     const float halfWidth = m_ground.angle * 0.5f;
@@ -139,6 +171,19 @@ std::string ModeCatapult::SaveSettings() {
     out += "Ground = { " + EntryText(m_ground) + " }\n\n";
     // The rope thickness is kept when the settings gave one, so a layout written back draws as it was read.
     if (m_ropeThickness) out += SettingsLine("thickTros", FormatFloat(*m_ropeThickness)) + "\n";
+    // So is the tuning, when the settings gave it.
+    if (m_tuned) {
+        out += SettingsLine("Gravity", FormatFloat(m_tuning.gravity)) + "\n";
+        out += SettingsLine("TensionStep", FormatFloat(m_tuning.tensionStep)) + "\n";
+        out += SettingsLine("ThrowSpeed", FormatFloat(m_tuning.throwSpeed)) + "\n";
+        out += SettingsLine("PhysicsSteps", std::to_string(m_tuning.physicsSteps)) + "\n";
+        out += SettingsLine("RollDamping", FormatFloat(m_tuning.rollDamping)) + "\n";
+    }
+    if (const auto& frame = m_tuning.bounds) {
+        out += SettingsLine("Bounds", "{" + FormatFloat(frame->x1) + ", " + FormatFloat(frame->y1) + ", " +
+                                          FormatFloat(frame->x2) + ", " + FormatFloat(frame->y2) + "}") +
+               "\n";
+    }
     return out;
 }
 
@@ -147,7 +192,7 @@ std::string ModeCatapult::SaveSettings() {
 // ---------------------------------------------------------------------------------------------------------------
 
 void ModeCatapult::Update(float dt, const Vector2& cursor) {
-    m_physics->Step();
+    m_physics->Step(m_tuning.physicsSteps);
     m_ball->Update(dt, cursor);
     if (m_trail) m_trail->Update();
     for (auto& basket : m_baskets) basket->Update(dt);
@@ -170,7 +215,7 @@ void ModeCatapult::RestartTrail() {
 
 void ModeCatapult::Render() {
     m_meshok->Render();
-    if (m_trail) m_trail->Render();
+    if (m_trail) m_trail->Render(*this);
     m_ball->Render();
     for (auto& basket : m_baskets) basket->Render();
 }
@@ -205,7 +250,7 @@ void ModeCatapult::EditKeyDown(int key) {
     switch (key) {
     case KEY_NEW_BALL:
         m_ball.reset(); // its body goes before the new one is made
-        m_ball = std::make_unique<Ball>(*m_physics, nullptr, NewPieceDesc(NEW_BALL_POS, 0.0f));
+        m_ball = std::make_unique<Ball>(*this, *m_physics, nullptr, NewPieceDesc(NEW_BALL_POS, 0.0f));
         if (m_trail) {
             m_trail->SetBall(m_ball.get());
             RestartTrail();
@@ -217,7 +262,8 @@ void ModeCatapult::EditKeyDown(int key) {
                                                      NEW_ROPE_THICKNESS));
         break;
     case KEY_NEW_SACK:
-        m_meshok = std::make_unique<Meshok>(nullptr, NewPieceDesc(NEW_BALL_POS, NEW_SACK_ANGLE), NEW_ROPE_THICKNESS);
+        m_meshok = std::make_unique<Meshok>(nullptr, NewPieceDesc(NEW_BALL_POS, NEW_SACK_ANGLE), NEW_ROPE_THICKNESS,
+                                            RopeTop(NEW_BALL_POS.y));
         break;
     default:
         break;

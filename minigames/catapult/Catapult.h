@@ -14,6 +14,7 @@
 
 class Font;
 class LuaVM;
+struct lua_State;
 class ResourceManager;
 class StringTable;
 
@@ -34,6 +35,19 @@ public:
         float delta = 0.0f;   // ball: scale lost per second in flight; basket: cup offset below the picture
                               // centre; sack: its shift per scored basket
         float allTime = 1.0f; // basket: seconds it takes to sink
+    };
+    // How the throw plays and where the close-up's frame is. Each has a key of its own; a layout that gives none
+    // of them plays with the values below, and its ropes hang from above the screen.
+    struct Tuning {
+        float gravity = 9.8f;      // "Gravity": pixels per second squared, downwards
+        float tensionStep = 0.15f; // "TensionStep": how far the tension swings per update
+        float throwSpeed = 1.6f;   // "ThrowSpeed": pixels per second of throw per unit of tension
+        int physicsSteps = 1;      // "PhysicsSteps": world steps sharing each update's 1/60 s
+        float rollDamping = 0.0f;  // "RollDamping": how fast the ball's spin dies away (per second), so that a
+                                   // ball rolling to and fro in a cup comes to rest
+        // "Bounds" {x1, y1, x2, y2}: the frame the pieces stay in. The ropes hang from its top, a thrown ball that
+        // leaves it through a side or the bottom comes back, and nothing is drawn outside it.
+        std::optional<Rect> bounds;
     };
     class Ball;
     class Basket;
@@ -79,11 +93,17 @@ public:
     // their pictures).
     std::optional<float> GetRopeThickness() const { return m_ropeThickness; }
     PhysicsWorld& GetPhysics() { return *m_physics; }
+    const Tuning& GetTuning() const { return m_tuning; }
+    // True when the point lies in the frame, or there is no frame.
+    bool InBounds(const Vector2& point) const;
+    // The row the ropes hang from: the frame's top, or one screen height above `y`.
+    float RopeTop(float y) const;
     Font* GetFont() const { return m_font; }
 
 private:
     void ReadSettings(LuaVM& settings, std::vector<ObjectDesc>& baskets, ObjectDesc& ball, ObjectDesc& sack);
     void MakeGround();
+    void ReadTuning(lua_State* state);
 
     std::unique_ptr<ResourceManager> m_resources;
     std::unique_ptr<PhysicsWorld> m_physics;
@@ -95,6 +115,8 @@ private:
     int m_state = MINIGAME_PLAYING;
     ObjectDesc m_ground;
     std::optional<float> m_ropeThickness;
+    Tuning m_tuning;
+    bool m_tuned = false; // the settings gave a key of the tuning, so the writer writes them back
     std::string m_resourcePath;
     Basket* m_pickedBasket = nullptr; // the basket dragged in layout editing
     Vector2 m_editorCursor;

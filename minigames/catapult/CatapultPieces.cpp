@@ -21,20 +21,17 @@ constexpr float FALLBACK_BALL_SIZE = 16.0f;
 constexpr float FALLBACK_ARROW_WIDTH = 16.0f;
 constexpr float FALLBACK_ARROW_HEIGHT = 8.0f;
 constexpr float FALLBACK_SIZE = 64.0f;
-// Ropes hang from one screen height above their owner.
+// Without a frame, ropes hang from one screen height above their owner.
 constexpr float ROPE_REACH = 768.0f;
 
-// The tension swings by a fixed amount per update between these bounds (it starts from 0).
-constexpr float PULL_STEP = 0.15f;
+// The tension swings by the tuning's step per update between these bounds (it starts from 0).
 constexpr float PULL_LOW = 10.0f;
 constexpr float PULL_HIGH = 150.0f;
 // The aim follows the cursor only strictly between these angles (degrees, counter-clockwise from the right).
 constexpr float AIM_LOW = 5.0f;
 constexpr float AIM_HIGH = 80.0f;
-// A throw aims at a point 2 * pull pixels away and pushes the ball with 0.8 times its mass towards it, so its
-// speed grows by 1.6 * pull pixels per second.
-constexpr float THROW_REACH = 2.0f;
-constexpr float THROW_IMPULSE = 0.8f;
+// A throw pushes the ball along the aim so that its speed grows by the tuning's throw speed times the tension
+// (by default 1.6 * pull pixels per second: a push of 0.8 times its mass towards a point 2 * pull pixels away).
 // A ball in flight below this line or right of this column has left the screen.
 constexpr float OFF_SCREEN_Y = 800.0f;
 constexpr float OFF_SCREEN_X = 1100.0f;
@@ -119,8 +116,9 @@ void ModeCatapult::Rope::Render() {
 // Ball
 // ---------------------------------------------------------------------------------------------------------------
 
-ModeCatapult::Ball::Ball(PhysicsWorld& world, ResourceManager* resources, const ObjectDesc& desc)
-    : m_world(world), m_pos(desc.pos), m_startPos(desc.pos), m_scale(desc.scaleStart), m_desc(desc) {
+ModeCatapult::Ball::Ball(const ModeCatapult& owner, PhysicsWorld& world, ResourceManager* resources,
+                         const ObjectDesc& desc)
+    : m_owner(owner), m_world(world), m_pos(desc.pos), m_startPos(desc.pos), m_scale(desc.scaleStart), m_desc(desc) {
     if (resources && !desc.spriteName.empty()) {
         m_sprite = resources->GetSprite(desc.spriteName.c_str());
         if (!desc.dekorName.empty()) m_arrowSprite = resources->GetSprite(desc.dekorName.c_str());
@@ -145,13 +143,14 @@ ModeCatapult::Ball::~Ball() { m_world.DestroyBody(m_body); }
 void ModeCatapult::Ball::MakeBody() {
     m_body = m_world.CreateBody(b2_dynamicBody, ScreenToWorld(m_startPos), 0.0f);
     m_world.AddCircle(m_body, m_radius, BALL_MATERIAL);
+    if (m_body) m_body->SetAngularDamping(m_owner.GetTuning().rollDamping);
     SetBodyObject(m_body, this);
 }
 
 void ModeCatapult::Ball::Update(float dt, const Vector2& cursor) {
     if (m_body) m_pos = WorldToScreen(m_body->GetPosition());
     if (m_launched) {
-        if (m_pos.y > OFF_SCREEN_Y || m_pos.x > OFF_SCREEN_X)
+        if (HasLeft())
             Reset();
         else if (m_scale > m_desc.scaleFinal)
             m_scale -= m_desc.delta * dt; // the ball seems to fly away from the viewer
@@ -166,19 +165,27 @@ void ModeCatapult::Ball::Update(float dt, const Vector2& cursor) {
     m_cursor = cursor;
 }
 
+bool ModeCatapult::Ball::HasLeft() const {
+    if (m_pos.y > OFF_SCREEN_Y || m_pos.x > OFF_SCREEN_X) return true;
+    const std::optional<Rect>& frame = m_owner.GetTuning().bounds;
+    // Above the frame's top it may still come down again.
+    return frame && (m_pos.x < frame->x1 || m_pos.x > frame->x2 || m_pos.y > frame->y2);
+}
+
 void ModeCatapult::Ball::SwingPull() {
+    const float step = m_owner.GetTuning().tensionStep;
     if (m_pullFalling) {
         if (m_pull > PULL_LOW) {
-            m_pull -= PULL_STEP;
+            m_pull -= step;
         } else {
-            m_pull += PULL_STEP;
+            m_pull += step;
             m_pullFalling = false;
         }
     } else if (m_pull < PULL_HIGH) {
-        m_pull += PULL_STEP;
+        m_pull += step;
     } else {
         m_pullFalling = true;
-        m_pull -= PULL_STEP;
+        m_pull -= step;
     }
 }
 
@@ -195,9 +202,10 @@ void ModeCatapult::Ball::OnRelease() {
         // The aim point lies 2 * pull pixels from the ball along the aim; the offset is taken in world units
         // (y up) straight away, so a throw without tension gives exactly no push.
         const float a = DegToRad(m_aim);
-        const b2Vec2 toTarget(THROW_REACH * m_pull * std::cos(a), THROW_REACH * m_pull * std::sin(a));
+        const float speed = m_owner.GetTuning().throwSpeed * m_pull;
+        const b2Vec2 velocity(speed * std::cos(a), speed * std::sin(a));
         if (m_body) {
-            const b2Vec2 impulse = (THROW_IMPULSE * m_body->GetMass()) * toTarget;
+            const b2Vec2 impulse = m_body->GetMass() * velocity;
             m_body->ApplyLinearImpulse(impulse, m_body->GetPosition(), true);
         }
         m_launched = true;
@@ -224,7 +232,7 @@ bool ModeCatapult::Ball::IsResting() const {
 }
 
 void ModeCatapult::Ball::Render() {
-    if (!m_sprite) return;
+    if (!m_sprite || !m_owner.InBounds(m_pos)) return;
     const float speedX = m_body ? m_body->GetLinearVelocity().x : 0.0f;
     if (!m_launched && speedX < ARROW_SPEED_X && m_arrowSprite)
         m_arrowSprite->RenderEx(m_pos.x, m_pos.y, -DegToRad(m_aim), m_pull / PULL_HIGH + 0.5f);
@@ -245,7 +253,7 @@ ModeCatapult::Basket::Basket(ModeCatapult& owner, PhysicsWorld& world, ResourceM
     // The rope ends at the basket's top point, turned with the basket (counter-clockwise on screen).
     Vector2 top(m_pos.x, m_pos.y - m_radius);
     top.RotateAround(-DegToRad(m_angle), m_pos);
-    m_rope = std::make_unique<Rope>(RopeSprite(resources, desc.dekorName), Vector2(m_pos.x, m_pos.y - ROPE_REACH),
+    m_rope = std::make_unique<Rope>(RopeSprite(resources, desc.dekorName), Vector2(m_pos.x, owner.RopeTop(m_pos.y)),
                                     top, ropeThickness);
     MakeBody();
 }
@@ -318,7 +326,18 @@ bool ModeCatapult::Basket::EditContains(const Vector2& point) const {
     return square.TestPoint(point);
 }
 
+bool ModeCatapult::Basket::Shown() const {
+    if (!m_sprite) return true;
+    const Vector2 centre(m_pos.x, m_pos.y - BASKET_DRAW_RAISE);
+    const float halfWidth = m_sprite->width * 0.5f * m_desc.scaleFinal;
+    const float halfHeight = m_sprite->height * 0.5f * m_desc.scaleFinal;
+    return m_owner.InBounds(centre - Vector2(halfWidth, halfHeight)) &&
+           m_owner.InBounds(centre + Vector2(halfWidth, halfHeight));
+}
+
 void ModeCatapult::Basket::Render() {
+    // A basket sinking out of the frame goes with its rope.
+    if (!Shown()) return;
     m_rope->Render();
     if (m_sprite)
         m_sprite->RenderEx(m_pos.x, m_pos.y - BASKET_DRAW_RAISE, -DegToRad(m_angle), m_desc.scaleFinal);
@@ -328,14 +347,15 @@ void ModeCatapult::Basket::Render() {
 // Meshok (the sack)
 // ---------------------------------------------------------------------------------------------------------------
 
-ModeCatapult::Meshok::Meshok(ResourceManager* resources, const ObjectDesc& desc, std::optional<float> ropeThickness)
+ModeCatapult::Meshok::Meshok(ResourceManager* resources, const ObjectDesc& desc, std::optional<float> ropeThickness,
+                             std::optional<float> ropeTop)
     : m_pos(desc.pos), m_from(desc.pos), m_to(desc.pos), m_delta(desc.delta), m_duration(desc.allTime),
       m_desc(desc) {
     m_sprite = SpriteOrRectangle(resources, desc.spriteName, FALLBACK_SIZE, FALLBACK_SIZE, m_ownedSprite);
     m_sprite->SetHotSpot(m_sprite->width * 0.5f, m_sprite->height * 0.5f);
     const Vector2 top(m_pos.x, m_pos.y - m_sprite->height * 0.5f * desc.scaleStart);
-    m_rope = std::make_unique<Rope>(RopeSprite(resources, desc.dekorName), Vector2(m_pos.x, m_pos.y - ROPE_REACH),
-                                    top, ropeThickness);
+    const Vector2 ropeStart(m_pos.x, ropeTop.value_or(m_pos.y - ROPE_REACH));
+    m_rope = std::make_unique<Rope>(RopeSprite(resources, desc.dekorName), ropeStart, top, ropeThickness);
 }
 
 ModeCatapult::Meshok::~Meshok() = default;
@@ -393,9 +413,10 @@ void ModeCatapult::Trail::Restart(const Vector2& at) {
     m_last = at;
 }
 
-void ModeCatapult::Trail::Render() {
+void ModeCatapult::Trail::Render(const ModeCatapult& owner) {
     if (!m_sprite) return;
-    for (const Vector2& point : m_points) m_sprite->RenderEx(point.x, point.y, 0.0f, TRAIL_POINT_SCALE);
+    for (const Vector2& point : m_points)
+        if (owner.InBounds(point)) m_sprite->RenderEx(point.x, point.y, 0.0f, TRAIL_POINT_SCALE);
 }
 
 } // namespace minigames

@@ -41,7 +41,8 @@ private:
 class ModeCatapult::Ball {
 public:
     // Builds the ball's pictures (from `resources` when it is given and the entry names a sprite) and its body.
-    Ball(PhysicsWorld& world, ResourceManager* resources, const ObjectDesc& desc);
+    // The owner's tuning sets how the tension swings and how hard it throws.
+    Ball(const ModeCatapult& owner, PhysicsWorld& world, ResourceManager* resources, const ObjectDesc& desc);
     // Destroys the body.
     ~Ball();
     Ball(const Ball&) = delete;
@@ -75,7 +76,10 @@ public:
 private:
     void MakeBody();
     void SwingPull();
+    // In flight and out of the screen, or out of the owner's frame through a side or the bottom.
+    bool HasLeft() const;
 
+    const ModeCatapult& m_owner;
     PhysicsWorld& m_world;
     Sprite* m_sprite = nullptr;      // the resource manager's or m_ownedSprite
     Sprite* m_arrowSprite = nullptr; // the resource manager's or m_ownedArrow
@@ -126,6 +130,8 @@ private:
     // Moves the picture to `pos`; the rope's bottom and the body follow by the same offset.
     void MoveTo(const Vector2& pos);
     bool BallRestsInside() const;
+    // The picture's box lies wholly in the owner's frame (a sinking basket leaves it at the bottom).
+    bool Shown() const;
 
     ModeCatapult& m_owner;
     PhysicsWorld& m_world;
@@ -147,7 +153,9 @@ private:
 // The counterweight sack: rises by its `delta` over the sinking time of every scored basket.
 class ModeCatapult::Meshok {
 public:
-    Meshok(ResourceManager* resources, const ObjectDesc& desc, std::optional<float> ropeThickness);
+    // The rope hangs from the row `ropeTop`, or from one screen height above the sack without one.
+    Meshok(ResourceManager* resources, const ObjectDesc& desc, std::optional<float> ropeThickness,
+           std::optional<float> ropeTop = std::nullopt);
     ~Meshok();
     Meshok(const Meshok&) = delete;
     Meshok& operator=(const Meshok&) = delete;
@@ -187,7 +195,8 @@ public:
     void Update();
     // Clears the dots; the next one is measured from `at`.
     void Restart(const Vector2& at);
-    void Render();
+    // Draws the dots that lie in the owner's frame.
+    void Render(const ModeCatapult& owner);
 
     const std::vector<Vector2>& GetPoints() const { return m_points; }
 

@@ -11,6 +11,7 @@
 #include "media/Sprite.h"
 #include "minigames/SettingsReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace minigames {
@@ -49,6 +50,7 @@ ModeMirrors::ModeMirrors(LuaVM& settings, Font* font, StringTable* /*strings*/)
     ObjectDesc rayDesc;
     GetLuaField(state, 0, "Ray", rayDesc, ReadObjectDesc);
     MakeRay(rayDesc);
+    m_ray->frame = ReadFrame(state, "Mirrors", "Bounds");
 }
 
 ModeMirrors::~ModeMirrors() = default;
@@ -116,7 +118,8 @@ void ModeMirrors::MakeRay(const ObjectDesc& desc) {
 
 void ModeMirrors::Update(float /*dt*/, const Vector2& cursor) {
     m_world->Step();
-    if (m_heldMirror) m_heldMirror->MoveTo(m_heldMirror->pos + (cursor - m_lastCursor));
+    if (m_heldMirror)
+        m_heldMirror->MoveTo(KeepInFrame(*m_heldMirror, m_heldMirror->pos + (cursor - m_lastCursor)));
     m_ray->TraceRay();
     LightDetectors();
 
@@ -127,6 +130,16 @@ void ModeMirrors::Update(float /*dt*/, const Vector2& cursor) {
         if (fixture && GetBodyObject<Mirror>(fixture->GetBody())) actions::SetCursor("hand");
     }
     m_lastCursor = cursor;
+}
+
+Vector2 ModeMirrors::KeepInFrame(const Mirror& mirror, const Vector2& centre) const {
+    if (!m_ray->frame) return centre;
+    const Rect& frame = *m_ray->frame;
+    const float reach = mirror.size.Length() * 0.5f;
+    const auto keep = [reach](float v, float low, float high) {
+        return low + reach <= high - reach ? std::clamp(v, low + reach, high - reach) : (low + high) * 0.5f;
+    };
+    return Vector2(keep(centre.x, frame.x1, frame.x2), keep(centre.y, frame.y1, frame.y2));
 }
 
 void ModeMirrors::LightDetectors() {

@@ -8,6 +8,8 @@
 //
 // Coordinates are screen pixels; the world maps them as the physics frame does (one unit per pixel, origin at
 // the screen centre, y up). Angles in the settings are degrees, positive counter-clockwise on the screen.
+// "Bounds" {x1, y1, x2, y2}, when the settings give it, is the board's frame: the beam ends where it leaves the
+// frame and a dragged mirror stays wholly inside it.
 
 #include "common/ValueTypes.h"
 #include "minigames/MiniGame.h"
@@ -16,6 +18,7 @@
 #include <box2d/box2d.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,9 +96,11 @@ public:
         ObjectDesc desc;             // pos: origin, angle: direction
         Sprite* sprite = nullptr;
         std::unique_ptr<Sprite> ownSprite;
+        std::optional<Rect> frame; // the board's frame, when the settings give one
 
         // Rebuilds `points`: the origin, then every mirror the beam strikes (at most MAX_BOUNCES), then, when
-        // the beam leaves the last mirror unhindered, the point BEAM_LENGTH further on.
+        // the beam leaves the last mirror unhindered, the point BEAM_LENGTH further on. In a frame every leg ends
+        // where it leaves the frame, and a beam that starts outside it is only its origin.
         void TraceRay();
     };
 
@@ -134,6 +139,7 @@ public:
     bool IsRayPicked() const { return m_pickedRay != nullptr; }
     const std::string& GetResourcePath() const { return m_resourcePath; }
     PhysicsWorld& GetWorld() { return *m_world; }
+    const std::optional<Rect>& GetFrame() const { return m_ray->frame; }
 
 private:
     Sprite* LookUpSprite(const std::string& name) const;
@@ -142,6 +148,8 @@ private:
     void AddDetector(const ObjectDesc& desc, bool useResources);
     void MakeRay(const ObjectDesc& desc);
     void LightDetectors();
+    // The centre nearest to `centre` at which the mirror lies wholly in the frame (at any angle).
+    Vector2 KeepInFrame(const Mirror& mirror, const Vector2& centre) const;
     // The editor's angle keys: the held mirror, or the emitter when no mirror is held.
     void TurnSelection(float degrees);
     void RenderBeam();

@@ -115,6 +115,10 @@ std::string ModeMirrors::SaveSettings() {
     out += "Ray = " + EntryText(m_ray->desc, m_ray->desc.pos) + "\n\n";
     out += ListText("Mirrors", m_mirrors);
     out += ListText("Detectors", m_detectors);
+    if (const std::optional<Rect>& frame = m_ray->frame) {
+        out += "Bounds = {" + FormatFloat(frame->x1) + ", " + FormatFloat(frame->y1) + ", " + FormatFloat(frame->x2) +
+               ", " + FormatFloat(frame->y2) + "}\n\n";
+    }
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "core/MathUtil.h"
 #include "luaVM/LuaReaders.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace minigames {
@@ -19,6 +20,21 @@ bool Castable(const b2Vec2& a, const b2Vec2& b) {
     for (const float v : {a.x, a.y, b.x, b.y})
         if (!std::isfinite(v) || std::fabs(v) > MAX_CAST_COORDINATE) return false;
     return (b - a).LengthSquared() > 0.0f;
+}
+
+bool Inside(const Rect& frame, const Vector2& p) {
+    return p.x >= frame.x1 && p.x <= frame.x2 && p.y >= frame.y1 && p.y <= frame.y2;
+}
+
+// The point where the leg from `from` (inside the frame) towards `to` leaves the frame, or `to` when it stays in.
+Vector2 ClipToFrame(const Rect& frame, const Vector2& from, const Vector2& to) {
+    const Vector2 d = to - from;
+    float t = 1.0f;
+    if (d.x > 0.0f) t = std::min(t, (frame.x2 - from.x) / d.x);
+    if (d.x < 0.0f) t = std::min(t, (frame.x1 - from.x) / d.x);
+    if (d.y > 0.0f) t = std::min(t, (frame.y2 - from.y) / d.y);
+    if (d.y < 0.0f) t = std::min(t, (frame.y1 - from.y) / d.y);
+    return from + d * std::max(t, 0.0f);
 }
 } // namespace
 
@@ -55,15 +71,18 @@ float ModeMirrors::ModeMirrorsCallback::ReportFixture(b2Fixture* reported, const
 void ModeMirrors::Ray::TraceRay() {
     points.clear(); // keeps its storage: the beam is traced every frame
     const float a = DegToRad(desc.angle);
-    const Vector2 end = desc.pos + Vector2(BEAM_LENGTH * std::cos(a), -BEAM_LENGTH * std::sin(a));
+    Vector2 legEnd = desc.pos + Vector2(BEAM_LENGTH * std::cos(a), -BEAM_LENGTH * std::sin(a));
     points.push_back(desc.pos);
+    if (frame) {
+        if (!Inside(*frame, desc.pos)) return;
+        legEnd = ClipToFrame(*frame, desc.pos, legEnd);
+    }
     if (!world) {
-        points.push_back(end);
+        points.push_back(legEnd);
         return;
     }
     b2Vec2 from = ScreenToWorld(desc.pos);
-    b2Vec2 to = ScreenToWorld(end);
-    Vector2 legEnd = end; // the current leg's far end in screen pixels
+    b2Vec2 to = ScreenToWorld(legEnd); // the current leg's far end, in world units and in screen pixels
     int hits = 0;
     for (;;) {
         ModeMirrorsCallback callback;
@@ -72,12 +91,17 @@ void ModeMirrors::Ray::TraceRay() {
             points.push_back(legEnd);
             return;
         }
-        points.push_back(WorldToScreen(callback.point));
+        const Vector2 hit = WorldToScreen(callback.point);
+        points.push_back(hit);
         if (++hits > MAX_BOUNCES) return;
         // The next leg leaves along the outward normal of the struck face, whatever way the beam came in.
         from = callback.point;
-        to = callback.point + BEAM_LENGTH * callback.normal;
-        legEnd = WorldToScreen(to);
+        legEnd = WorldToScreen(callback.point + BEAM_LENGTH * callback.normal);
+        if (frame) {
+            if (!Inside(*frame, hit)) return;
+            legEnd = ClipToFrame(*frame, hit, legEnd);
+        }
+        to = ScreenToWorld(legEnd);
     }
 }
 

@@ -730,3 +730,60 @@ TEST_F(DemoScriptsTest, FinaleShowsTheLanternThenEndsTheGameOnceTheCurtainIsDown
         assert(#Calls("GoToMainMenu") == 1, "the title screen is asked for once")
     )lua", "finale");
 }
+
+// Inside a close-up that is still to be done, the hint points at what to do there, at the pieces where the
+// close-up's mini-game settings put them: the crane's weight and its buckets, the round window's knobs, the signal
+// lamp and its buoys. Once the puzzle is solved (or in a close-up without such points) the room's hint holds.
+TEST_F(DemoScriptsTest, HintsInsideACloseUpPointAtItsPieces) {
+    const struct {
+        const char* script;
+        const char* settings;
+        const char* check; // Lua: the hint's points against the settings' pieces
+        const char* puzzle;
+        int layer;
+        const char* solvedKey;
+    } closeUps[] = {
+        {"data/scenes/Harbour/Harbour.lua", "data/minigames/Mooring.lua",
+         "return same(points[1], Ball.pos) and same(points[2], Detectors[1].pos) and same(points[3], Detectors[2].pos)",
+         "Crane", 4, "Harbour.Main.Crane"},
+        {"data/scenes/Boathouse/Boathouse.lua", "data/minigames/Window.lua",
+         "return same(points[1], buttons[1].pos) and same(points[2], buttons[2].pos)", "Window", 3,
+         "Boathouse.Main.Window"},
+        {"data/scenes/Boathouse/Boathouse.lua", "data/minigames/SignalLamp.lua",
+         "return same(points[1], Ray.pos) and same(points[2], Detectors[1].pos) and same(points[3], Detectors[2].pos)",
+         "SignalLamp", 5, "Boathouse.Main.SignalLamp"},
+    };
+    for (const auto& closeUp : closeUps) {
+        SCOPED_TRACE(closeUp.puzzle);
+        Load(closeUp.script);
+        vm.RunScript(closeUp.settings, true);
+        Run("LAYER, SOLVED_KEY = " + std::to_string(closeUp.layer) + ", '" + closeUp.solvedKey + "'\n" +
+                "function Matches() " + closeUp.check + " end",
+            "close-up");
+        Run(R"lua(
+            function same(a, b) return a ~= nil and b ~= nil and a[1] == b[1] and a[2] == b[2] end
+            local layer = LAYER
+            function GetActiveLayer() return layer end
+            items = { ["Harbour.Main.KeyBit"] = "given", ["Boathouse.Main.KeyShank"] = "taken" }
+            Reset()
+            assert(Hint() == true, "a hint in the close-up")
+            local set = Calls("SetHintPoints")
+            assert(#set == 1 and #Calls("GetPosForObject") == 0)
+            points = set[1][2]
+            assert(Matches(), "the hint's points lie on the close-up's pieces")
+            -- Solved, the close-up (still open for a moment) leaves the hint to the room.
+            items[SOLVED_KEY] = "solved"
+            Reset()
+            Hint()
+            assert(#Calls("SetHintPoints") == 0 or Calls("SetHintPoints")[1][2] ~= points)
+            -- On the room's own layer, the room's hint.
+            items[SOLVED_KEY] = nil
+            layer = 0
+            Reset()
+            Hint()
+            local main = Calls("SetHintPoints")
+            assert(#main == 0 or main[1][2] ~= points)
+        )lua",
+            "hint");
+    }
+}

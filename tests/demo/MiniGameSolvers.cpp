@@ -126,9 +126,11 @@ void SinkTheBuckets(PlayerHands& hands) {
     ASSERT_NE(game, nullptr);
     const minigames::ModeCatapult::Ball& ball = game->GetBall();
     const Vector2 start = ball.GetStartPos();
-    const Vector2 aimAt(start.x + 100.0f, start.y - 173.0f); // 60 degrees up from the right
+    const Vector2 aimAt(start.x + 100.0f, start.y - 100.0f); // 45 degrees up from the right
     for (const auto& bucket : game->GetBaskets()) {
-        int shortest = 60, longest = 600; // updates of holding the button: the tension grows by 0.15 each
+        // Updates of holding the button: the tension rises by the layout's step each, to its top of 150.
+        const float step = game->GetTuning().tensionStep;
+        int shortest = 1, longest = static_cast<int>(150.0f / step);
         // The nearest throws that came down before and past the bucket: hold and where they crossed the rim.
         int shortHold = -1, longHold = -1;
         float shortAt = 0.0f, longAt = 0.0f;

@@ -1,10 +1,10 @@
--- Tobias's signal lamp: its beam leaves the lamp low on the left; drag the two mirrors so that it lights the
--- glass buoy and the boat's lantern. Nothing has to be reached: the lamp is Tobias's toy for the children.
+-- Tobias's signal lamp: its beam leaves the lamp's glass low on the left; drag the two mirrors so that it lights
+-- the glass buoy and the boat's lantern. Nothing has to be reached: the lamp is Tobias's toy for the children.
 MiniGameType = 'Mirrors'
 
 ResourcePath = 'data/minigames/SignalLamp/SignalLamp.res'
 
-Ray = { pos = {260, 560}, truePos = {260, 560}, angle = 30, spriteName = 'Beam' }
+Ray = { pos = {242, 524}, truePos = {242, 524}, angle = 30, spriteName = 'Beam' }
 
 Mirrors =
 {
@@ -17,3 +17,6 @@ Detectors =
 	{ pos = {760, 300}, truePos = {760, 300}, angle = 24, spriteName = 'Buoy' },
 	{ pos = {700, 540}, truePos = {700, 540}, angle = 24, spriteName = 'Buoy' }
 }
+
+-- The close-up's night sky inside its border: the beam ends where it leaves it, and the mirrors stay in it.
+Bounds = {170, 132, 854, 636}

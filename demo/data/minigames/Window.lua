@@ -1,5 +1,6 @@
 -- The boathouse's round window of coloured glass, six panes out of their places. Each brass knob turns the four
--- panes around it one place; the window is whole when every pane sits on the frame of its own colour.
+-- panes around it one place; the window is whole when every pane sits on the frame of its own colour. A pane is
+-- drawn smaller than its frame, so each frame's colour shows round the pane that lies on it.
 MiniGameType = 'RotatedSquares'
 
 ResourcePath = 'data/minigames/Window/Window.res'
@@ -34,10 +35,10 @@ field =
 
 squares =
 {
-	{ name = "PaneRed", pos = {412, 334}, size = 100, type = 2 },
-	{ name = "PaneBlue", pos = {512, 334}, size = 100, type = 3 },
-	{ name = "PaneGreen", pos = {612, 334}, size = 100, type = 4 },
-	{ name = "PaneYellow", pos = {412, 434}, size = 100, type = 5 },
-	{ name = "PanePurple", pos = {512, 434}, size = 100, type = 6 },
-	{ name = "PaneOrange", pos = {612, 434}, size = 100, type = 7 }
+	{ name = "PaneRed", pos = {412, 334}, size = 80, type = 2 },
+	{ name = "PaneBlue", pos = {512, 334}, size = 80, type = 3 },
+	{ name = "PaneGreen", pos = {612, 334}, size = 80, type = 4 },
+	{ name = "PaneYellow", pos = {412, 434}, size = 80, type = 5 },
+	{ name = "PanePurple", pos = {512, 434}, size = 80, type = 6 },
+	{ name = "PaneOrange", pos = {612, 434}, size = 80, type = 7 }
 }

@@ -540,3 +540,43 @@ TEST_F(MirrorsTest, SaveSettingsWritesTheLayoutThatReadsBackUnchanged) {
     EXPECT_EQ(oddAgain->GetRay().desc.spriteName, "a\\b");
     EXPECT_EQ(oddAgain->SaveSettings(), oddText);
 }
+
+// In a frame the beam ends where it leaves the frame, on every leg, and a dragged mirror stays wholly inside.
+TEST_F(MirrorsTest, InAFrameTheBeamStopsAtItsEdgeAndMirrorsStayInside) {
+    const std::string frame = "Bounds = {100, 100, 900, 700}\n";
+    const struct {
+        const char* what;
+        Vector2 ray;
+        float angle;
+        std::vector<std::pair<Vector2, float>> mirrors;
+        std::vector<Vector2> beam;
+    } cases[] = {
+        {"straight to the right", {200, 400}, 0, {}, {{200, 400}, {900, 400}}},
+        {"up and left", {200, 400}, 135, {}, {{200, 400}, {100, 300}}},
+        // A flat mirror struck from below sends the beam straight back down to the frame's bottom.
+        {"off a mirror", {500, 600}, 90, {{{500, 300}, 0}}, {{500, 600}, {500, 303}, {500, 700}}},
+        {"an emitter outside", {50, 400}, 0, {}, {{50, 400}}},
+    };
+    for (const auto& c : cases) {
+        auto game = Traced(Board(c.ray, c.angle, c.mirrors) + frame);
+        ASSERT_NE(game, nullptr) << c.what;
+        const std::vector<Vector2>& beam = game->GetRay().points;
+        ASSERT_EQ(beam.size(), c.beam.size()) << c.what;
+        for (std::size_t i = 0; i < beam.size(); ++i) ExpectPoint(beam[i], c.beam[i], c.what);
+    }
+
+    // Dragged far out, the 100 x 6 plain mirror stops where its turned box still fits.
+    auto game = Traced(Board({200, 400}, 0, {{{500, 300}, 30}}) + frame);
+    ASSERT_NE(game, nullptr);
+    Drag(*game, {500, 300}, {1500, -400});
+    const float reach = std::sqrt(100.0f * 100.0f + 6.0f * 6.0f) / 2;
+    ExpectPoint(game->GetMirrors()[0]->pos, {900 - reach, 100 + reach}, "kept in the frame");
+    // Without a frame the same drag takes it off the screen, and the beam runs its full length.
+    auto free = Traced(Board({200, 400}, 0, {{{500, 300}, 30}}));
+    ASSERT_NE(free, nullptr);
+    Drag(*free, {500, 300}, {1500, -400});
+    ExpectPoint(free->GetMirrors()[0]->pos, {1500, -400}, "no frame");
+    ExpectPoint(free->GetRay().points.back(), {200 + ModeMirrors::BEAM_LENGTH, 400}, "no frame");
+    EXPECT_NE(game->SaveSettings().find("Bounds = {100, 100, 900, 700}\n"), std::string::npos);
+    EXPECT_EQ(free->SaveSettings().find("Bounds"), std::string::npos);
+}

@@ -10,18 +10,21 @@ local MAIN = "Boathouse.Main."
 
 -- Each thing: its close-up's layer, the layer's name and the region of its picture, where the close-up's back
 -- button stands (just off its top right corner, as the button is drawn under the close-up), the tip shown when it
--- opens and, for a puzzle with an end, the tip once it is solved.
+-- opens, for a puzzle with an end, the tip once it is solved, and where the hint points inside its close-up (the
+-- round window's knobs; the signal lamp's beam from the lamp to the buoys).
 BoathousePuzzles = {
     Spyglass = { layer = 1, closeUp = "Spyglass", picture = "Boathouse.Spyglass.SpyglassBack", button = {852, 160},
                  open = "Boathouse.Tip.Spyglass", done = "Boathouse.Tip.SpyglassDone" },
     Rails = { layer = 2, closeUp = "Rails", picture = "Boathouse.Rails.RailsBack", button = {752, 260},
               open = "Boathouse.Tip.Rails", done = "Boathouse.Tip.RailsDone" },
     Window = { layer = 3, closeUp = "Window", picture = "Boathouse.Window.WindowBack", button = {762, 260},
-               open = "Boathouse.Tip.Window", done = "Boathouse.Tip.WindowDone" },
+               open = "Boathouse.Tip.Window", done = "Boathouse.Tip.WindowDone",
+               hint = { {462, 384}, {562, 384} } },
     WindowBoxes = { layer = 4, closeUp = "WindowBoxes", picture = "Boathouse.WindowBoxes.WindowBoxesBack",
                     button = {792, 210}, open = "Boathouse.Tip.WindowBoxes", done = "Boathouse.Tip.WindowBoxesDone" },
     SignalLamp = { layer = 5, closeUp = "SignalLamp", picture = "Boathouse.SignalLamp.SignalLampBack",
-                   button = {902, 160}, open = "Boathouse.Tip.SignalLamp" },
+                   button = {902, 160}, open = "Boathouse.Tip.SignalLamp",
+                   hint = { {242, 524}, {760, 300}, {700, 540} } },
     Slipway = { layer = 6, closeUp = "Slipway", picture = "Boathouse.Slipway.SlipwayBack", button = {902, 150},
                 open = "Boathouse.Tip.Slipway", done = "Boathouse.Tip.SlipwayDone" },
     Figurehead = { layer = 7, closeUp = "Figurehead", picture = "Boathouse.Figurehead.FigureheadBack",
@@ -140,8 +143,16 @@ function UpdateCursor(region)
     end
 end
 
--- The key's shank first (the story needs it), then the next unsolved puzzle with an end.
+-- Inside a close-up that is still to be done, what to do there; otherwise the key's shank first (the story needs
+-- it), then the next unsolved puzzle with an end.
 function Hint()
+    local layer = GetActiveLayer()
+    for name, puzzle in pairs(BoathousePuzzles) do
+        if puzzle.layer == layer and puzzle.hint ~= nil and ObjectState(MAIN .. name) ~= "solved" then
+            SetHintPoints(puzzle.hint)
+            return true
+        end
+    end
     if ObjectState(MAIN .. "KeyShank") ~= "taken" then
         SetHintPoints({ GetPosForObject(MAIN .. "KeyShank") })
         return true

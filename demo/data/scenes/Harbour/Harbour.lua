@@ -182,9 +182,21 @@ HarbourPuzzles = {
               done = "Harbour.Tip.FlagsDone" },
     Lens = { layer = 3, key = MAIN .. "Lens", button = {812, 160}, open = "Harbour.Tip.Lens",
              done = "Harbour.Tip.LensDone" },
+    -- The crane's hint runs from the weight on the platform to the buckets it is thrown into.
     Crane = { layer = 4, key = MAIN .. "Crane", button = {902, 160}, open = "Harbour.Tip.Crane",
-              done = "Harbour.Tip.CraneDone" },
+              done = "Harbour.Tip.CraneDone", hint = { {285, 311}, {500, 548}, {650, 520} } },
 }
+
+-- The hint inside an open close-up that is not solved yet: the points its puzzle names, or nil.
+local function CloseUpHint()
+    local layer = GetActiveLayer()
+    for _, puzzle in pairs(HarbourPuzzles) do
+        if puzzle.layer == layer and puzzle.hint ~= nil and ObjectState(puzzle.key) ~= "solved" then
+            return puzzle.hint
+        end
+    end
+    return nil
+end
 
 function OpenPuzzle(name)
     local puzzle = HarbourPuzzles[name]
@@ -221,9 +233,15 @@ function UpdateCursor(region)
     end
 end
 
--- Tobias until he has handed over his part of the key; the lighthouse when the whole key can open it or the open
--- door and the running clockwork let the lantern be lit; otherwise the map shows where a part or the clockwork is.
+-- Inside a close-up, what to do there. Otherwise Tobias until he has handed over his part of the key; the
+-- lighthouse when the whole key can open it or the open door and the running clockwork let the lantern be lit;
+-- otherwise the map shows where a part or the clockwork is.
 function Hint()
+    local closeUp = CloseUpHint()
+    if closeUp ~= nil then
+        SetHintPoints(closeUp)
+        return true
+    end
     local target = nil
     local open = LighthouseOpen(ObjectState(MAIN .. "Lighthouse"))
     if ObjectState(MAIN .. "KeyBit") ~= "given" then

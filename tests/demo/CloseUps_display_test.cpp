@@ -1,0 +1,535 @@
+// Close-ups played by what is on the screen: the real game (the SDL engine and the program's own start-up) resumes a
+// saved game in the room of the close-ups, and a scripted player opens each close-up, takes a screenshot, finds the
+// things to click in it by their colours (taken from the demo's own pictures) and clicks or drags there. A piece
+// drawn away from where it takes clicks is then missed, and the close-up is not solved. On the way the screenshots
+// are checked for anything of the close-up drawn outside its frame: the beam, the ropes, the sack. Played so: the
+// boathouse's round window and signal lamp, the harbour's crane (with its hint), lens and signal flags. Other
+// close-ups can be added as one more stage: open it, find its pieces with FindColour, click them.
+
+#include "FreshUserFolders.h"
+#include "MiniGameSolvers.h"
+#include "ScreenFinder.h"
+#include "ScreenPictures.h"
+#include "ScriptedInput.h"
+#include "Walker.h"
+
+#include "core/ConfigDesc.h"
+#include "core/Game.h"
+#include "core/GameWorld.h"
+#include "core/ProfileFile.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "gui/GamePlayMenu.h"
+#include "gui/HintButton.h"
+#include "minigames/catapult/Catapult.h"
+#include "minigames/catapult/CatapultPieces.h"
+#include "platform/engine/SdlEngine.h"
+#include "scene/LayerHolder.h"
+#include "scene/Region.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <queue>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string GAME_FOLDER = DEMO_GAME_DIR "/";
+constexpr float FRAME_TIME = 1.0f / 30.0f;
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
+constexpr int FRAME_LIMIT = 30 * 60 * 10; // ten minutes of game time
+// Where the mouse rests while a screenshot is taken, so that the cursor covers nothing of a close-up.
+const Vector2 MOUSE_AWAY(1010, 20);
+// The title screen's sign, which resumes the saved game, and the in-game panel's hint pot.
+const Vector2 TITLE_SIGN(512, 620), HINT_POT(80, 706);
+
+// A close-up's frame on the screen: its picture's box (all three are 512, 384 centred) less the picture's border.
+SDL_Rect Frame(int width, int height, int border = 8) {
+    return {512 - width / 2 + border, 384 - height / 2 + border, width - 2 * border, height - 2 * border};
+}
+
+// The walk could not go on.
+struct WalkStopped {};
+
+class CloseUpsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(GAME_FOLDER + "data.pak")) << "build the demo_game target first";
+        m_saveFolder = m_folders.data.Str() + "/Brindlewick/Saltmere Lantern/";
+    }
+
+    // Leaves a saved game in `scene` with the map on and the things of `progress` done, as an earlier session
+    // leaves it.
+    void SaveGameIn(const std::string& scene, const std::map<std::string, std::string>& done) {
+        ConfigDesc config;
+        ASSERT_TRUE(LoadConfig(GAME_FOLDER + "config.lua", config));
+        const std::unique_ptr<Settings> settings = BuildSettings(config);
+        std::filesystem::create_directories(m_saveFolder);
+        std::ofstream(m_saveFolder + "settings.dat", std::ios::binary)
+            << settings->FormatSettingsFile(config.soundVolume, config.fxVolume, config.windowed, config.hideCursor);
+        ProfileData progress;
+        progress.enableMap = 1;
+        progress.gameType = 1;
+        progress.currentScene = scene;
+        progress.itemsMap = done;
+        progress.itemsMap["Demo.Scene"] = scene;
+        progress.itemsMap["Demo.TutorialAsked"] = "yes";
+        ASSERT_TRUE(WriteProfile(m_saveFolder + "player1.sav", progress));
+    }
+
+    // Starts the game with `walk` as its player; returns when the game has shut down.
+    void Play(const std::function<void()>& walk) {
+        Engine* engine = scripted::CreateEngine(GAME_FOLDER, FRAME_TIME);
+        ASSERT_NE(engine, nullptr);
+        StartupOptions options;
+        options.configPath = GAME_FOLDER + "config.lua";
+        options.onStarted = [&](Game& game) {
+            m_hands.Start(engine, game.GetWorld(), [&] {
+                try {
+                    walk();
+                } catch (const WalkStopped&) {
+                } catch (const GameEnded&) {
+                    ADD_FAILURE() << "the game ended during the walk";
+                }
+                m_hands.GiveUp();
+            });
+            engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() { return FrameCallback() || m_hands.EngineFrame(); });
+        };
+        EXPECT_EQ(RunGame("", options), 0);
+        m_hands.Finish();
+        engine->Release();
+    }
+
+    void Require(bool condition, const std::string& what) {
+        if (condition) return;
+        ADD_FAILURE() << what << " (layer " << m_hands.ActiveLayer() << ")";
+        Shot("failure");
+        throw WalkStopped{};
+    }
+    void WaitFor(const std::function<bool()>& done, float seconds, const std::string& what) {
+        const int frames = m_hands.FramesFor(seconds);
+        for (int frame = 0; frame < frames && !done(); ++frame) m_hands.RunFrames(1);
+        Require(done(), "waited " + std::to_string(seconds) + " s for " + what);
+    }
+    // The splashes clicked away, the title's sign resumes the saved game in `holder`.
+    void ResumeIn(const std::string& holder) {
+        for (int splash = 0; splash < 3 && m_hands.World().HasIntro(); ++splash) {
+            m_hands.Wait(2.1f);
+            m_hands.Click({512, 384}, 1.0f);
+        }
+        WaitFor([&] { return !m_hands.World().HasIntro(); }, 10.0f, "the end of the splashes");
+        m_hands.Wait(0.5f);
+        m_hands.ClickSteady(TITLE_SIGN, 0.5f);
+        WaitFor([&] { return Holder() == holder; }, 10.0f, "the scene " + holder);
+        m_hands.Wait(1.2f);
+    }
+    std::string Holder() {
+        return m_hands.World().GetScene() ? m_hands.World().GetScene()->GetHolderName() : "";
+    }
+    std::string Item(const std::string& key) { return m_hands.World().GetVariable(key); }
+    // Opens a close-up with a click on its thing in the room.
+    void Open(const std::string& thing) {
+        math::Region* region = m_hands.World().GetScene() ? m_hands.World().GetScene()->FindRegion(thing) : nullptr;
+        Require(region != nullptr, "a region " + thing);
+        m_hands.ClickSteady(region->GetPosition(), 0.3f);
+        WaitFor([&] { return m_hands.ActiveLayer() > 0; }, 3.0f, "the close-up of " + thing);
+        m_hands.Wait(0.8f); // its opening fade
+    }
+    // A screenshot with the mouse out of the way, kept in WALK_SHOTS when that names a folder.
+    Picture Shot(const std::string& label) {
+        m_hands.MoveMouse(MOUSE_AWAY);
+        m_hands.RunFrames(2);
+        const char* keep = std::getenv("WALK_SHOTS");
+        const std::string path = (keep && *keep ? std::string(keep) : m_folders.data.Str()) + "/" + label + ".png";
+        m_hands.Snapshot(path);
+        return LoadPicture(path);
+    }
+
+    void MendTheWindowByEye();
+    void PlayTheSignalLampByEye();
+    void SinkTheBucketsByEye();
+    void LineUpTheLensByEye();
+    void MatchTheFlagsByEye();
+
+    Walker m_hands{SCREEN_WIDTH, SCREEN_HEIGHT, FRAME_TIME, FRAME_LIMIT};
+    FreshUserFolders m_folders;
+    std::string m_saveFolder;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// The round window: knobs found by their pale brass caps, each cell's pane and frame read by colour
+// ---------------------------------------------------------------------------------------------------------------
+
+const char* const FRAME_PICTURES[] = {"FrameRed", "FrameBlue", "FrameGreen", "FrameYellow", "FramePurple",
+                                      "FrameOrange"};
+
+// What the window shows: its knobs and, for each cell around them, which frame colour its pane has and which
+// frame it lies on (indices into FRAME_PICTURES), and each knob's cells (top left, top right, bottom right,
+// bottom left).
+struct WindowSeen {
+    std::vector<Vector2> knobs;
+    std::vector<Vector2> cells;
+    std::vector<int> pane, frame;
+    std::vector<std::array<int, 4>> knobCells;
+};
+
+WindowSeen LookAtTheWindow(const Picture& shot, const SDL_Rect& area) {
+    WindowSeen seen;
+    const std::uint32_t cap = PictureColour("minigames/Window/Knob.png", 20, 20);
+    for (const ColourPatch& patch : FindColour(shot, cap, area, 40)) seen.knobs.push_back(patch.centre);
+    std::sort(seen.knobs.begin(), seen.knobs.end(), [](const Vector2& a, const Vector2& b) { return a.x < b.x; });
+    if (seen.knobs.size() < 2) return seen;
+    // The cells lie half the knobs' pitch from each knob, diagonally.
+    const float half = (seen.knobs[1].x - seen.knobs[0].x) * 0.5f;
+    auto cellAt = [&](const Vector2& p) {
+        for (std::size_t c = 0; c < seen.cells.size(); ++c)
+            if (std::fabs(seen.cells[c].x - p.x) < 4 && std::fabs(seen.cells[c].y - p.y) < 4)
+                return static_cast<int>(c);
+        seen.cells.push_back(p);
+        return static_cast<int>(seen.cells.size()) - 1;
+    };
+    for (const Vector2& k : seen.knobs)
+        seen.knobCells.push_back({cellAt({k.x - half, k.y - half}), cellAt({k.x + half, k.y - half}),
+                                  cellAt({k.x + half, k.y + half}), cellAt({k.x - half, k.y + half})});
+    // A frame shows its colour in the band round its pane; a pane is that colour's glass over the frame's dark
+    // middle.
+    std::vector<std::uint32_t> band, glass;
+    for (const char* name : FRAME_PICTURES) {
+        const std::string picture = std::string("minigames/Window/") + name + ".png";
+        const std::string pane = std::string("minigames/Window/Pane") + (name + 5) + ".png";
+        band.push_back(PictureColour(picture, 5, 50));
+        const std::uint32_t tint = PictureColour(pane, 50, 50);
+        glass.push_back(Blend(tint, 0.75f, PictureColour(picture, 50, 50)));
+    }
+    auto nearest = [](std::uint32_t colour, const std::vector<std::uint32_t>& choices) {
+        int best = 0;
+        for (std::size_t i = 1; i < choices.size(); ++i)
+            if (ColourDistance(colour, choices[i]) < ColourDistance(colour, choices[static_cast<std::size_t>(best)]))
+                best = static_cast<int>(i);
+        return best;
+    };
+    for (const Vector2& cell : seen.cells) {
+        const int x = static_cast<int>(cell.x), y = static_cast<int>(cell.y);
+        seen.pane.push_back(nearest(shot.At(x, y), glass));
+        seen.frame.push_back(nearest(shot.At(x + static_cast<int>(half) - 5, y), band));
+    }
+    return seen;
+}
+
+// The knob to turn first on the shortest way to every pane on its frame, or -1 when none leads there.
+int FirstTurn(const WindowSeen& seen) {
+    // A turn moves top left to bottom left, bottom left to bottom right, bottom right to top right, top right to
+    // top left.
+    auto turn = [](std::vector<int> panes, const std::array<int, 4>& k) {
+        const std::vector<int> before = panes;
+        panes[static_cast<std::size_t>(k[3])] = before[static_cast<std::size_t>(k[0])];
+        panes[static_cast<std::size_t>(k[2])] = before[static_cast<std::size_t>(k[3])];
+        panes[static_cast<std::size_t>(k[1])] = before[static_cast<std::size_t>(k[2])];
+        panes[static_cast<std::size_t>(k[0])] = before[static_cast<std::size_t>(k[1])];
+        return panes;
+    };
+    std::map<std::vector<int>, int> firstTurn{{seen.pane, -1}};
+    std::queue<std::vector<int>> open;
+    open.push(seen.pane);
+    while (!open.empty()) {
+        const std::vector<int> panes = open.front();
+        open.pop();
+        if (panes == seen.frame) return firstTurn[panes];
+        for (std::size_t k = 0; k < seen.knobCells.size(); ++k) {
+            std::vector<int> next = turn(panes, seen.knobCells[k]);
+            if (firstTurn.count(next)) continue;
+            firstTurn[next] = firstTurn[panes] < 0 ? static_cast<int>(k) : firstTurn[panes];
+            open.push(next);
+        }
+    }
+    return -1;
+}
+
+void CloseUpsTest::MendTheWindowByEye() {
+    Open("Boathouse.Main.Window");
+    const SDL_Rect area = Frame(420, 320);
+    for (int look = 0; look < 24 && m_hands.ActiveLayer() > 0; ++look) {
+        const Picture shot = Shot("window " + std::to_string(look));
+        const WindowSeen seen = LookAtTheWindow(shot, area);
+        Require(seen.knobs.size() == 2, "the window's two knobs are seen");
+        Require(seen.cells.size() == 6, "six cells round them");
+        for (int cell = 0; cell < 6; ++cell) {
+            const SDL_Point at{static_cast<int>(seen.cells[static_cast<std::size_t>(cell)].x),
+                               static_cast<int>(seen.cells[static_cast<std::size_t>(cell)].y)};
+            Require(SDL_PointInRect(&at, &area), "every cell lies in the window's frame");
+        }
+        const int knob = FirstTurn(seen);
+        if (knob < 0) break; // every pane on its frame: the window closes by itself
+        m_hands.ClickSteady(seen.knobs[static_cast<std::size_t>(knob)], 0.8f);
+    }
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the mended window to close");
+    EXPECT_EQ(Item("Boathouse.Main.Window"), "solved");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The signal lamp: its mirrors found by their glass, dragged; the beam stays in the frame
+// ---------------------------------------------------------------------------------------------------------------
+
+void CloseUpsTest::PlayTheSignalLampByEye() {
+    const Picture room = Shot("boathouse");
+    const std::uint32_t beam = PictureColour("minigames/SignalLamp/Beam.png", 16, 3);
+    const std::uint32_t glass = PictureColour("minigames/SignalLamp/Mirror.png", 55, 5);
+    const SDL_Rect frame = Frame(700, 520);
+    const int beamInRoom = CountOutside(room, beam, frame);
+
+    Open("Boathouse.Main.SignalLamp");
+    const Picture before = Shot("signal lamp");
+    const std::vector<ColourPatch> mirrors = FindColour(before, glass, frame, 100);
+    Require(mirrors.size() == 2, "the lamp's two mirrors are seen");
+    EXPECT_GT(static_cast<int>(FindColour(before, beam, frame, 50).size()), 0) << "the beam shines in the frame";
+    EXPECT_LE(CountOutside(before, beam, frame), beamInRoom + 20) << "no beam outside the frame";
+
+    // The first mirror, grabbed where it is drawn, follows the drag.
+    const Vector2 grab = mirrors[0].centre;
+    const Vector2 drop = grab + Vector2(-60, 80);
+    m_hands.Drag(grab, drop);
+    const Picture moved = Shot("signal lamp, a mirror moved");
+    bool found = false;
+    for (const ColourPatch& mirror : FindColour(moved, glass, frame, 100))
+        found = found || (std::fabs(mirror.centre.x - drop.x) < 6 && std::fabs(mirror.centre.y - drop.y) < 6);
+    EXPECT_TRUE(found) << "the mirror lies where it was dropped";
+    EXPECT_LE(CountOutside(moved, beam, frame), beamInRoom + 20) << "no beam outside the frame";
+
+    // Dragged far over the edge, it stays in the frame.
+    m_hands.Drag(drop, {1000, 700});
+    const Picture edge = Shot("signal lamp, a mirror at the edge");
+    EXPECT_EQ(CountOutside(edge, glass, frame), CountOutside(room, glass, frame)) << "no mirror outside the frame";
+    EXPECT_LE(CountOutside(edge, beam, frame), beamInRoom + 20) << "no beam outside the frame";
+
+    m_hands.ClickSteady({902, 160}, 0.3f); // the close-up's back button
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 3.0f, "the back button to close the lamp");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The crane: the weight and the buckets found by their colours, the throw aimed from the drawn weight at the
+// drawn buckets
+// ---------------------------------------------------------------------------------------------------------------
+
+void CloseUpsTest::SinkTheBucketsByEye() {
+    using Basket = minigames::ModeCatapult::Basket;
+    const Picture room = Shot("harbour");
+    const SDL_Rect frame = Frame(700, 520);
+    const std::uint32_t weight = PictureColour("minigames/Mooring/Weight.png", 12, 18);
+    const std::uint32_t bucket = PictureColour("minigames/Mooring/Bucket.png", 32, 40);
+    const std::uint32_t rope = PictureColour("minigames/Mooring/Rope.png", 32, 4);
+    const std::uint32_t sack = PictureColour("minigames/Mooring/Sack.png", 35, 52);
+
+    Open("Harbour.Main.Crane");
+    const Picture shot = Shot("crane");
+    for (const std::uint32_t colour : {rope, sack, bucket, weight})
+        EXPECT_LE(CountOutside(shot, colour, frame), CountOutside(room, colour, frame) + 20)
+            << std::hex << colour << " drawn outside the close-up's frame";
+    const std::vector<ColourPatch> weights = FindColour(shot, weight, frame, 100);
+    std::vector<ColourPatch> buckets = FindColour(shot, bucket, frame, 300);
+    Require(weights.size() == 1, "the weight is seen");
+    Require(buckets.size() == 2, "the two buckets are seen");
+    std::sort(buckets.begin(), buckets.end(),
+              [](const ColourPatch& a, const ColourPatch& b) { return a.centre.x < b.centre.x; });
+
+    auto* game = m_hands.OpenMiniGame<minigames::ModeCatapult>();
+    Require(game != nullptr, "the crane's mini-game");
+
+    // The hint, taken in the close-up, points into it: the scene answers it, and it does not fly to the map.
+    auto* panel = dynamic_cast<gui::GamePlayMenu*>(m_hands.World().GetGamePlayMenu());
+    gui::HintButton* hint = panel ? panel->GetHintButton() : nullptr;
+    Require(hint != nullptr, "the panel's hint pot");
+    WaitFor([&] { return hint->IsReady(); }, 60.0f, "the hint pot to charge");
+    m_hands.ClickSteady(HINT_POT, 0.2f);
+    EXPECT_FALSE(panel->IsMapHintRunning()) << "the hint stays in the close-up";
+    WaitFor([&] { return !hint->IsReady(); }, 5.0f, "the hint's spark to fly into the close-up");
+    EXPECT_EQ(m_hands.ActiveLayer(), 4) << "the close-up stays open";
+    const minigames::ModeCatapult::Ball& ball = game->GetBall();
+    const Vector2 start = weights[0].centre;
+    const Vector2 aimAt(start.x + 100.0f, start.y - 100.0f); // 45 degrees up from the drawn weight
+    // Each bucket in turn, by where it is drawn: a hold found between one too short and one too long, as a player
+    // finds it (the tension rises by one step per update, so the hold is counted in frames).
+    int throws = 0;
+    for (std::size_t b = 0; b < buckets.size(); ++b) {
+        const float target = buckets[b].centre.x;
+        const Basket* aimed = nullptr; // the basket drawn there
+        for (const auto& basket : game->GetBaskets())
+            if (std::fabs(basket->GetPos().x - target) < 8) aimed = basket.get();
+        Require(aimed != nullptr, "a bucket is drawn where it hangs");
+        int shortest = 1, longest = static_cast<int>(150.0f / game->GetTuning().tensionStep);
+        for (int attempt = 0; attempt < 12 && aimed->GetState() == Basket::State::HANGING; ++attempt, ++throws) {
+            const int hold = (shortest + longest) / 2;
+            m_hands.MoveMouse(aimAt);
+            m_hands.RunFrames(2);
+            m_hands.PressButton();
+            m_hands.RunFrames(hold);
+            m_hands.ReleaseButton();
+            m_hands.RunFrames(1);
+            // Where the weight comes down through the bucket's rim, as the eye follows it.
+            float crossing = -1.0f;
+            Vector2 last = ball.GetPos();
+            const float rim = buckets[b].box.y;
+            for (int frame = 0; frame < 300 && ball.IsLaunched(); ++frame) {
+                m_hands.RunFrames(1);
+                const Vector2 now = ball.GetPos();
+                if (crossing < 0.0f && now.y > last.y && last.y < rim && now.y >= rim) crossing = now.x;
+                last = now;
+            }
+            m_hands.RunFrames(5);
+            if (aimed->GetState() != Basket::State::HANGING) break;
+            if (crossing < target)
+                shortest = hold + 1;
+            else
+                longest = hold - 1;
+        }
+        EXPECT_NE(aimed->GetState(), Basket::State::HANGING) << "a throw lands in bucket " << b;
+        if (b == 0) {
+            const Picture throwing = Shot("crane, one bucket down");
+            for (const std::uint32_t colour : {rope, sack, bucket, weight})
+                EXPECT_LE(CountOutside(throwing, colour, frame), CountOutside(room, colour, frame) + 20)
+                    << std::hex << colour << " drawn outside the close-up's frame";
+        }
+    }
+    std::printf("[ crane    ] %d throws\n", throws);
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the crane's close-up to close once solved");
+    EXPECT_EQ(Item("Harbour.Main.Crane"), "solved");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The lighthouse's lens: each ring's gold strip found by its colour, grabbed there and dragged until it points up
+// ---------------------------------------------------------------------------------------------------------------
+
+void CloseUpsTest::LineUpTheLensByEye() {
+    Open("Harbour.Main.Lens");
+    const SDL_Rect frame = Frame(520, 520);
+    const Vector2 centre(512, 384);
+    const std::uint32_t gold = PictureColour("minigames/LensRings/RingOuter.png", 214, 30);
+    for (int look = 0; look < 12 && m_hands.ActiveLayer() > 0; ++look) {
+        const Picture shot = Shot("lens " + std::to_string(look));
+        // The strips (the frame's gold star at the top is smaller), each at its ring's distance from the centre.
+        const std::vector<ColourPatch> strips = FindColour(shot, gold, frame, 400);
+        Require(strips.size() == 3, "the lens's three gold strips are seen");
+        const ColourPatch* turn = nullptr;
+        float angle = 0.0f;
+        for (const ColourPatch& strip : strips) {
+            const Vector2 d = strip.centre - centre;
+            float a = std::atan2(d.x, -d.y) * 180.0f / 3.14159265f; // clockwise from straight up
+            if (a < 0.0f) a += 360.0f;
+            if (std::min(a, 360.0f - a) < 3.0f) continue;
+            turn = &strip;
+            angle = a;
+            break;
+        }
+        if (!turn) break;
+        // Up turns a ring back, down turns it on, a degree per pixel.
+        // Grabbed on the strip's inner end: its outer end reaches over the next ring's glass, which takes a press
+        // there.
+        Vector2 in = centre - turn->centre;
+        in.Normalize();
+        const Vector2 grip = turn->centre + in * 14.0f;
+        m_hands.Drag(grip, grip + Vector2(0, angle <= 180.0f ? -angle : 360.0f - angle));
+        m_hands.Wait(0.5f);
+    }
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the lined-up lens to close");
+    EXPECT_EQ(Item("Harbour.Main.Lens"), "solved");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Tobias's signal flags: face-down cards found by the star on their backs, each face read where it is drawn
+// ---------------------------------------------------------------------------------------------------------------
+
+// A face as the eye takes it in: the colours at a few points of the card, each to be told apart from the others.
+using Face = std::vector<std::uint32_t>;
+Face FaceAt(const Picture& shot, const Vector2& card) {
+    Face face;
+    for (int dy = -14; dy <= 14; dy += 14)
+        for (int dx = -14; dx <= 14; dx += 14)
+            face.push_back(shot.At(static_cast<int>(card.x) + dx, static_cast<int>(card.y) + dy));
+    return face;
+}
+bool SameFace(const Face& a, const Face& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!SameColour(a[i], b[i])) return false;
+    return true;
+}
+
+void CloseUpsTest::MatchTheFlagsByEye() {
+    Open("Harbour.Main.FlagChest");
+    const SDL_Rect table = {608 - 170, 352 - 140, 340, 280};
+    const std::uint32_t star = PictureColour("minigames/SignalFlags/Back.png", 32, 32);
+    std::vector<Vector2> cards;
+    for (const ColourPatch& patch : FindColour(Shot("flags"), star, table, 30)) cards.push_back(patch.centre);
+    Require(cards.size() == 12, "twelve face-down cards are seen");
+    // The cards still face down on the table, by their stars.
+    auto faceDown = [&](const Picture& shot) {
+        std::vector<std::size_t> down;
+        const std::vector<ColourPatch> stars = FindColour(shot, star, table, 30);
+        for (std::size_t c = 0; c < cards.size(); ++c)
+            for (const ColourPatch& s : stars)
+                if (std::fabs(s.centre.x - cards[c].x) < 4 && std::fabs(s.centre.y - cards[c].y) < 4) down.push_back(c);
+        return down;
+    };
+    // Turns a card up; the first of a pair stays face up, so its face is read then. (The second is judged on the
+    // frame it shows and turns back at once when it does not match.)
+    auto turnUp = [&](std::size_t card) { m_hands.ClickSteady(cards[card], 0.45f); };
+    std::map<std::size_t, Face> seen;
+    for (int round = 0; round < 30 && m_hands.ActiveLayer() > 0; ++round) {
+        const std::vector<std::size_t> down = faceDown(Shot("flags, round " + std::to_string(round)));
+        if (down.empty()) break;
+        // A card not seen yet, read; then its partner when that was seen, or else any other card.
+        std::size_t first = down[0];
+        for (std::size_t c : down)
+            if (!seen.count(c)) {
+                first = c;
+                break;
+            }
+        turnUp(first);
+        seen[first] = FaceAt(Shot("flags, card " + std::to_string(first)), cards[first]);
+        std::size_t second = first;
+        for (std::size_t c : down)
+            if (c != first && seen.count(c) && SameFace(seen[c], seen[first])) second = c;
+        for (std::size_t c : down)
+            if (second == first && c != first && !seen.count(c)) second = c;
+        for (std::size_t c : down)
+            if (second == first && c != first) second = c;
+        Require(second != first, "a second card to turn");
+        turnUp(second);
+        m_hands.Wait(0.5f); // a pair vanishes or turns back down
+    }
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the matched flags to close");
+    EXPECT_EQ(Item("Harbour.Main.FlagChest"), "solved");
+}
+
+} // namespace
+
+TEST_F(CloseUpsTest, TheBoathousesWindowAndSignalLampArePlayedByWhatTheScreenShows) {
+    SaveGameIn("Boathouse/Boathouse.scene", {{"Harbour.Main.KeyBit", "given"}, {"Boathouse.Main.KeyShank", "taken"}});
+    Play([&] {
+        ResumeIn("Boathouse");
+        MendTheWindowByEye();
+        m_hands.Wait(1.0f);
+        PlayTheSignalLampByEye();
+    });
+}
+
+TEST_F(CloseUpsTest, TheCraneTheLensAndTheFlagsArePlayedByWhatTheScreenShows) {
+    // Tobias has handed over his part of the key, and the harbour's own hint would send the player to the map.
+    SaveGameIn("Harbour/Harbour.scene", {{"Harbour.Main.KeyBit", "given"}});
+    Play([&] {
+        ResumeIn("Harbour");
+        SinkTheBucketsByEye();
+        m_hands.Wait(1.0f);
+        LineUpTheLensByEye();
+        m_hands.Wait(1.0f);
+        MatchTheFlagsByEye();
+    });
+}
