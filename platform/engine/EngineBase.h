@@ -93,8 +93,10 @@ public:
     // Every line logged since start (without the trailing line break).
     const std::vector<std::string>& LogLines() const { return m_logLines; }
     void ClearLog() { m_logLines.clear(); }
-    // Overrides the program folder (normally the executable's own folder); ends with '/'.
-    void SetProgramFolder(const std::string& folder);
+    // Overrides the program folder (normally the executable's own folder); ends with '/'. Only before the first
+    // picture is decoded ahead (Texture_Prefetch starts the workers, which read it): after that it stays as it is,
+    // with a log line, and the result is false.
+    bool SetProgramFolder(const std::string& folder);
     // The mixer behind the sound operations; tests pull samples from it directly.
     AudioMixer& Mixer() { return *m_mixer; }
     // The CPU copy of a texture, or null.
@@ -175,7 +177,7 @@ private:
     std::FILE* m_logFile = nullptr;
     // Shared with the reads in progress on the picture workers, which keep a removed pack alive until they end.
     std::vector<std::shared_ptr<ResourcePack>> m_packs;
-    std::string m_programFolder;
+    std::string m_programFolder; // written only before m_decoder exists (SetProgramFolder), then read by its workers
     std::string m_madePath;
     std::mt19937 m_random;
     std::unique_ptr<AudioMixer> m_mixer;

@@ -8,6 +8,7 @@
 
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -319,6 +320,23 @@ TEST_F(ResourcePackTest, ReadsFromManyThreadsAtOnceAreExact) {
     }
     for (std::thread& reader : readers) reader.join();
     EXPECT_EQ(wrong.load(), 0);
+    EXPECT_GE(pack.HandleCount(), 1u);
+    EXPECT_LE(pack.HandleCount(), ResourcePack::READ_HANDLES);
+}
+
+// Further archive handles are opened by the reads that need them, never in the background: a pack read by one
+// thread at a time keeps its first handle only.
+TEST_F(ResourcePackTest, FurtherHandlesOpenOnlyForReadsAtTheSameTime) {
+    ResourcePack pack(pak, "secret7");
+    ASSERT_TRUE(pack.IsOpen());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(pack.HandleCount(), 1u);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(pack.Read("data/sounds/bytes.bin", bytes));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), AllBytes());
+    }
+    EXPECT_EQ(pack.HandleCount(), 1u);
 }
 
 TEST_F(ResourcePackTest, AnArchiveMadeWithTheZipCommandIsRead) {
@@ -357,6 +375,19 @@ TEST_F(ResourcePackTest, MakePathIsTheProgramFolderOrANameBelowIt) {
     EXPECT_EQ(engine->Resource_MakePath(""), folder);
     EXPECT_EQ(engine->Resource_MakePath("data\\particles\\"), folder + "data/particles/");
     EXPECT_EQ(engine->Resource_MakePath("/abs/file.ptc"), std::string("/abs/file.ptc"));
+}
+
+// The picture workers read the program folder: it is fixed before the first of them starts.
+TEST_F(ResourcePackTest, TheProgramFolderStaysOnceWorkersDecodePictures) {
+    const std::string folder = tmp.Str() + "/";
+    EXPECT_TRUE(engine->SetProgramFolder(tmp.Str() + "/data")) << "no worker yet";
+    EXPECT_EQ(std::string(engine->Resource_MakePath(nullptr)), tmp.Str() + "/data/");
+    ASSERT_TRUE(engine->SetProgramFolder(folder));
+    engine->Texture_Prefetch({"data/Disk/Only.TXT"});
+    EXPECT_FALSE(engine->SetProgramFolder(tmp.Str() + "/data"));
+    EXPECT_EQ(std::string(engine->Resource_MakePath(nullptr)), folder);
+    EXPECT_EQ(Load("data/both.txt"), "disk copy");
+    EXPECT_TRUE(LoggedStartingWith("The program folder cannot change once pictures are decoded ahead"));
 }
 
 TEST_F(ResourcePackTest, SoundsLoadByNameThroughThePack) {

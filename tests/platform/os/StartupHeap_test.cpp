@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -48,18 +47,43 @@ bool Resident(const void* address, std::size_t size) {
     return true;
 }
 
+// The number of threads of this process.
+int ThreadCount() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
+    return -1;
+}
+
 } // namespace
 
-// Runs in a process of its own (one test per process under CTest): the reserve is once per process.
-TEST(StartupHeap, AdvisesHugePagesOnceAndFaultsTheFirstPartInOnAThreadWithoutChangingWhatIsWritten) {
+TEST(StartupHeap, OnlyAnEmptyOrZeroVariableLeavesTheTuningOn) {
+    struct Case {
+        const char* value;
+        bool wanted;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"", true}, Case{"0", true}, Case{"1", false},
+                          Case{"yes", false}, Case{"00", false}})
+        EXPECT_EQ(os::StartupHeap::TuningWanted(c.value), c.wanted) << (c.value ? c.value : "(unset)");
+}
+
+// Runs in a process of its own (one test per process under CTest): the settings are made once per process.
+TEST(StartupHeap, AdvisesHugePagesForTheReserveOnceAndStartsNoThread) {
     if (!os::StartupHeap::GLIBC_HEAP) GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
     if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) GTEST_SKIP() << "no transparent huge pages";
+    if (!os::StartupHeap::TuningWanted(std::getenv(os::StartupHeap::DISABLE_VARIABLE)))
+        GTEST_SKIP() << "switched off by the environment";
     constexpr std::size_t MB = std::size_t{1} << 20;
-    mallopt(M_MMAP_THRESHOLD, 16 << 20);
-    ASSERT_TRUE(os::StartupHeap::Reserve(64 * MB, 64 * MB, 16 * MB, 16 * MB));
-    EXPECT_FALSE(os::StartupHeap::Reserve(64 * MB, 64 * MB, 16 * MB, 16 * MB)) << "a second reserve does nothing";
+    os::HeapPolicy policy;
+    policy.reserveBytes = 64 * MB;
+    const int threadsBefore = ThreadCount();
+    ASSERT_TRUE(os::StartupHeap::Apply(policy));
+    EXPECT_TRUE(os::StartupHeap::ReserveAdvised());
+    EXPECT_FALSE(os::StartupHeap::Apply(policy)) << "a second call does nothing";
+    EXPECT_EQ(ThreadCount(), threadsBefore) << "nothing runs beside the caller";
 
-    // A picture's worth of memory comes out of the advised heap, written while the thread touches the same pages.
+    // A picture's worth of memory comes out of the advised heap and keeps what is written into it.
     constexpr std::size_t COUNT = 4 * MB / sizeof(std::uint32_t);
     auto* picture = static_cast<std::uint32_t*>(std::malloc(COUNT * sizeof(std::uint32_t)));
     ASSERT_NE(picture, nullptr);
@@ -67,15 +91,12 @@ TEST(StartupHeap, AdvisesHugePagesOnceAndFaultsTheFirstPartInOnAThreadWithoutCha
     const std::string flags = MappingFlags(picture + 3 * MB / sizeof(std::uint32_t));
     EXPECT_NE(flags.find(" hg"), std::string::npos) << "flags:" << flags;
 
-    // The next block, which nothing here writes, becomes resident all the same.
-    void* next = std::malloc(4 * MB);
+    // Memory of the reserve that nothing wrote stays out of memory: nobody touches it ahead of its user.
+    void* next = std::malloc(8 * MB);
     ASSERT_NE(next, nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!Resident(next, 4 * MB) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(Resident(next, 4 * MB));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(Resident(static_cast<char*>(next) + 4 * MB, 2 * MB));
 
-    os::StartupHeap::End(); // the thread is done
     std::size_t changed = 0;
     for (std::size_t i = 0; i < COUNT; ++i) changed += picture[i] != static_cast<std::uint32_t>(i * 2654435761u);
     EXPECT_EQ(changed, 0u);
