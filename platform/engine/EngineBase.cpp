@@ -346,16 +346,17 @@ const char* EngineBase::Resource_MakePath(const char* filename) {
     return m_madePath.c_str();
 }
 
-bool EngineBase::SetProgramFolder(const std::string& folder) {
-    // The picture workers read the folder without a lock: it is fixed before the first of them starts.
+void EngineBase::SetProgramFolder(const std::string& folder) {
+    // The picture workers read the folder without a lock: they end before it changes (the next prefetch starts
+    // new ones), and what they decoded from the old folder is not used. As when a pack is attached, textures
+    // whose decode was put off get their pixels from the files as they were.
     if (m_decoder) {
-        System_Log("The program folder cannot change once pictures are decoded ahead; it stays %s",
-                   m_programFolder.c_str());
-        return false;
+        ResolvePendingPictures();
+        m_decoder.reset();
     }
+    m_loadedPictures.clear();
     m_programFolder = folder;
     if (m_programFolder.empty() || m_programFolder.back() != '/') m_programFolder += '/';
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -377,17 +377,24 @@ TEST_F(ResourcePackTest, MakePathIsTheProgramFolderOrANameBelowIt) {
     EXPECT_EQ(engine->Resource_MakePath("/abs/file.ptc"), std::string("/abs/file.ptc"));
 }
 
-// The picture workers read the program folder: it is fixed before the first of them starts.
-TEST_F(ResourcePackTest, TheProgramFolderStaysOnceWorkersDecodePictures) {
-    const std::string folder = tmp.Str() + "/";
-    EXPECT_TRUE(engine->SetProgramFolder(tmp.Str() + "/data")) << "no worker yet";
-    EXPECT_EQ(std::string(engine->Resource_MakePath(nullptr)), tmp.Str() + "/data/");
-    ASSERT_TRUE(engine->SetProgramFolder(folder));
-    engine->Texture_Prefetch({"data/Disk/Only.TXT"});
-    EXPECT_FALSE(engine->SetProgramFolder(tmp.Str() + "/data"));
-    EXPECT_EQ(std::string(engine->Resource_MakePath(nullptr)), folder);
-    EXPECT_EQ(Load("data/both.txt"), "disk copy");
-    EXPECT_TRUE(LoggedStartingWith("The program folder cannot change once pictures are decoded ahead"));
+// The picture workers read the program folder: a new folder ends them first, and a picture they decoded from the
+// old one is not handed out for the new one.
+TEST_F(ResourcePackTest, PicturesAskedForAheadComeFromTheProgramFolderOfTheirLoad) {
+    const std::string fixtures = TEST_SOURCE_DIR "/gui/fixtures/";
+    std::filesystem::create_directories(tmp.Path() / "old/data");
+    std::filesystem::create_directories(tmp.Path() / "new/data");
+    std::filesystem::copy_file(fixtures + "knob.png", tmp.Path() / "old/data/pic.png");
+    std::filesystem::copy_file(fixtures + "normal.png", tmp.Path() / "new/data/pic.png");
+    engine->SetProgramFolder(tmp.Str() + "/old");
+    for (int round = 0; round < 3; ++round) {
+        engine->Texture_Prefetch({"data/pic.png"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the workers decode it meanwhile
+        engine->SetProgramFolder(tmp.Str() + (round % 2 ? "/old" : "/new"));
+        EXPECT_EQ(std::string(engine->Resource_MakePath(nullptr)), tmp.Str() + (round % 2 ? "/old/" : "/new/"));
+        const HTEXTURE tex = engine->Texture_Load("data/pic.png");
+        EXPECT_EQ(engine->Texture_GetWidth(tex), round % 2 ? 10 : 40) << "round " << round;
+        engine->Texture_Free(tex);
+    }
 }
 
 TEST_F(ResourcePackTest, SoundsLoadByNameThroughThePack) {
