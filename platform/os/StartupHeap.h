@@ -6,14 +6,12 @@
 //   per core, and keeps their freed pages: the picture workers, the sound thread and the rasterizer's threads would
 //   each hold megabytes, where every thread can as well reuse what another freed.
 // - Freed memory stays in the heap. The software GL rasterizer allocates and frees megabytes of scene data every
-//   frame; by default the C library hands that memory back to the system and faults it in again the next frame,
-//   which costs the main thread a fifth of its time.
-// - The main heap grows once by a reserve, without touching it, and the kernel is advised to back it with
-//   transparent huge pages (one page fault per 2 MB instead of per 4 KB while the game loads).
+//   frame, and pictures come and go with every scene; by default the C library hands such blocks back to the
+//   system and faults them in again on the next use. Blocks below 16 MB come from the heap, and up to 256 MB of
+//   free memory stays at its top: the pictures of the next scenes reuse what the start-up touched.
 //
-// Everything is advice: on a system without transparent huge pages the reserve is an ordinary heap top. The
-// environment variable ADVENTURE_NO_HEAP_TUNING=1 leaves the C library's defaults (for comparisons, or where the
-// settings do not suit). A sanitizer's allocator keeps its own heap, which is left alone.
+// The environment variable ADVENTURE_NO_HEAP_TUNING=1 leaves the C library's defaults (for comparisons, or where
+// the settings do not suit). A sanitizer's allocator keeps its own heap, which is left alone.
 
 #include <cstddef>
 
@@ -22,10 +20,9 @@ namespace os {
 // The game's figures.
 struct HeapPolicy {
     int arenas = 1;
-    std::size_t mmapThresholdBytes = std::size_t{16} << 20; // blocks from this size on get mappings of their own
-    std::size_t trimThresholdBytes = std::size_t{64} << 20; // free memory the heap's top keeps
-    std::size_t topPadBytes = std::size_t{16} << 20;        // extra the heap grows by when it must grow
-    std::size_t reserveBytes = std::size_t{256} << 20;      // 0: no reserve
+    std::size_t mmapThresholdBytes = std::size_t{16} << 20;  // blocks from this size on get mappings of their own
+    std::size_t trimThresholdBytes = std::size_t{256} << 20; // free memory the heap's top keeps
+    std::size_t topPadBytes = std::size_t{16} << 20;         // extra the heap grows by when it must grow
 };
 
 class StartupHeap {
@@ -52,9 +49,6 @@ public:
     // Sets `policy` unless the environment switches it off or the build has no glibc heap; true when it was set.
     // Once per process (later calls do nothing and return false), from main before any thread starts.
     static bool Apply(const HeapPolicy& policy = HeapPolicy());
-
-    // Whether Apply's reserve was taken with huge pages advised.
-    static bool ReserveAdvised();
 };
 
 } // namespace os
