@@ -180,8 +180,8 @@ bool SdlEngine::CreateWindowAndContext() {
 }
 
 // Sound is optional: a machine without a sound device still runs the game (on a silent device that keeps time,
-// so sounds still end when they should). Opened on this thread, after the window: SDL's audio start-up may fall
-// back to another driver, which no other thread must see half made.
+// so sounds still end when they should). Opened on the main thread, like the window: starting SDL's audio changes
+// SDL's own shared state (its subsystems, the audio driver), which no other thread may touch meanwhile.
 void SdlEngine::OpenAudio() {
     if (!m_boolStates[HGE_USESOUND]) return;
     m_audio = std::make_unique<AudioDevice>(Mixer());
