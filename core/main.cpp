@@ -1,13 +1,17 @@
 // The program entry: the arguments become the command line and the game runs from start-up to shut-down.
 
 #include "core/Startup.h"
+#include "platform/os/StartupHeap.h"
 #include "platform/os/StopSignals.h"
 
 #include <clocale>
 
 int main(int argc, char** argv) {
-    // Lua's number parsing and the settings writers rely on the C numeric format.
+    // Process-wide settings, made here before any thread starts. Lua's number parsing and the settings writers
+    // rely on the C numeric format.
     std::setlocale(LC_NUMERIC, "C");
+    // The allocator's settings for the game (ADVENTURE_NO_HEAP_TUNING=1 leaves the C library's defaults).
+    os::StartupHeap::Apply();
     // Ctrl+C and SIGTERM end the game as its exit menu does, also when they come during the start-up.
     os::InstallStopSignalHandlers();
     return RunGame(JoinArguments(argc, argv));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs (only those missing) and builds it.
-#   tools/setup.sh [--sanitize]     builds into build/ (or build-asan/ with ASan + UBSan)
+#   tools/setup.sh [--sanitize | --tsan]   builds into build/ (or build-asan/ with ASan + UBSan, or build-tsan/
+#                                          with ThreadSanitizer: only what the tests labelled threads need)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,7 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   libsdl2-dev libsdl2-image-dev libepoxy-dev libvorbis-dev libogg-dev libtheora-dev libzip-dev zlib1g-dev libpng-dev
   liblua5.1-0-dev libbox2d-dev libfreetype-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libtsan2
   xvfb xauth libgl1-mesa-dri libglx-mesa0
   zip unzip
 )
@@ -26,9 +27,14 @@ fi
 
 BUILD_DIR=build
 CMAKE_ARGS=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+TARGETS=()
 if [ "${1:-}" = "--sanitize" ]; then
   BUILD_DIR=build-asan
   CMAKE_ARGS=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DADV_SANITIZE=ON)
+elif [ "${1:-}" = "--tsan" ]; then
+  BUILD_DIR=build-tsan
+  CMAKE_ARGS=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DADV_TSAN=ON)
+  TARGETS=(--target threads_tests)
 fi
 cmake -S . -B "$BUILD_DIR" "${CMAKE_ARGS[@]}" >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+cmake --build "$BUILD_DIR" -j"$(nproc)" "${TARGETS[@]}"

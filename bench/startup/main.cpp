@@ -9,6 +9,7 @@
 #include "core/GameWorld.h"
 #include "core/Startup.h"
 #include "platform/engine/SdlEngine.h"
+#include "platform/os/StartupHeap.h"
 #include "scene/SceneTransition.h"
 
 #include <chrono>
@@ -45,6 +46,7 @@ double StatusMegabytes(const char* key) {
 } // namespace
 
 int main(int argc, char** argv) {
+    os::StartupHeap::Apply(); // as the game's main does, before any thread starts
     // With --fade each change is announced first and made half a fade later, as the game's fade to black does
     // (its pictures are decoded meanwhile); the time is still that of the change and the new scene's first frame.
     int first = 1;

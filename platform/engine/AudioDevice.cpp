@@ -10,11 +10,7 @@ AudioDevice::AudioDevice(AudioMixer& mixer) : m_mixer(mixer) {}
 
 AudioDevice::~AudioDevice() { Close(); }
 
-bool AudioDevice::OpenWithCurrentDriver() {
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        m_ownsSubsystem = true;
-    }
+bool AudioDevice::OpenDevice() {
     SDL_AudioSpec want{};
     want.freq = AudioMixer::RATE;
     want.format = AUDIO_S16SYS;
@@ -30,22 +26,29 @@ bool AudioDevice::OpenWithCurrentDriver() {
 
 bool AudioDevice::Open() {
     if (m_device) return true;
-    if (!OpenWithCurrentDriver()) {
-        // No usable sound output: restart the audio subsystem on the dummy driver.
-        if (m_ownsSubsystem) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            m_ownsSubsystem = false;
-        }
-        if (SDL_WasInit(SDL_INIT_AUDIO)) return false; // someone else runs it: leave their driver alone
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        const bool opened = OpenWithCurrentDriver();
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        if (!opened) {
-            Close();
-            return false;
-        }
-        m_fallback = true;
+    if (SDL_WasInit(SDL_INIT_AUDIO)) {
+        // Someone else runs SDL's audio: their driver is left alone.
+        if (!OpenDevice()) return false;
+        SDL_PauseAudioDevice(m_device, 0);
+        return true;
     }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        m_ownsSubsystem = true;
+        if (OpenDevice()) {
+            SDL_PauseAudioDevice(m_device, 0);
+            return true;
+        }
+        Close();
+    }
+    // No usable sound output: SDL's dummy driver, named directly (a hint would change a process-wide setting
+    // that other threads may be reading).
+    if (SDL_AudioInit("dummy") != 0) return false;
+    m_ownsDummyDriver = true;
+    if (!OpenDevice()) {
+        Close();
+        return false;
+    }
+    m_fallback = true;
     SDL_PauseAudioDevice(m_device, 0);
     return true;
 }
@@ -54,6 +57,10 @@ void AudioDevice::Close() {
     if (m_device) {
         SDL_CloseAudioDevice(m_device);
         m_device = 0;
+    }
+    if (m_ownsDummyDriver) {
+        SDL_AudioQuit();
+        m_ownsDummyDriver = false;
     }
     if (m_ownsSubsystem) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

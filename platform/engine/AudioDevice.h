@@ -2,7 +2,9 @@
 // The SDL audio device that plays what an AudioMixer mixes (44100 Hz stereo, 16-bit). SDL_AUDIODRIVER chooses the
 // driver (dummy and disk work without sound hardware). When no real device can be opened, the device falls back
 // to SDL's dummy driver, which consumes the mix in real time: channels then still end on time, so a game that
-// waits for a sound to finish carries on without sound hardware.
+// waits for a sound to finish carries on without sound hardware. No SDL hint is changed on the way.
+// Open and Close are for the main thread (they start and end SDL's audio thread, which calls the mixer; the
+// mixer guards what it shares with that thread).
 
 class AudioMixer;
 
@@ -24,10 +26,12 @@ public:
 
 private:
     static void Callback(void* userdata, unsigned char* stream, int len);
-    bool OpenWithCurrentDriver();
+    // Opens the default output of the driver SDL's audio runs on.
+    bool OpenDevice();
 
     AudioMixer& m_mixer;
     unsigned m_device = 0;
-    bool m_ownsSubsystem = false; // this object initialised SDL's audio subsystem and quits it on Close
+    bool m_ownsSubsystem = false;   // this object initialised SDL's audio subsystem and quits it on Close
+    bool m_ownsDummyDriver = false; // this object started the fallback driver and ends it on Close
     bool m_fallback = false;
 };

@@ -12,7 +12,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <malloc.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -33,7 +32,6 @@ namespace {
 
 constexpr std::uint32_t MAX_PICTURE_SIDE = 16384;
 constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr int MALLOC_ARENAS = 1;
 // Picture workers while the program starts: its main thread then loads libraries and makes the window, work that
 // slows down markedly beside more busy threads; the others join once the first frame is shown.
 constexpr unsigned STARTUP_DECODE_WORKERS = 2;
@@ -119,11 +117,6 @@ std::string ExecutableFolder() {
 } // namespace
 
 EngineBase::EngineBase() : m_programFolder(ExecutableFolder()), m_random(std::random_device{}()), m_mixer(std::make_unique<AudioMixer>()) {
-    // glibc gives every thread that allocates its own heap, up to eight per core, and keeps their freed pages:
-    // the picture workers, the sound thread and the rasteriser's threads would each hold megabytes. One heap is
-    // enough here, as the workers allocate one buffer per picture and the rasteriser's threads little: every
-    // thread then reuses what another freed, and the main heap's start-up huge pages (SdlEngine) serve them all.
-    mallopt(M_ARENA_MAX, MALLOC_ARENAS);
     m_boolStates = {{HGE_WINDOWED, false}, {HGE_ZBUFFER, false},  {HGE_TEXTUREFILTER, true}, {HGE_RENDERTARGET, false},
                     {HGE_USESOUND, true},  {HGE_DONTSUSPEND, false}, {HGE_HIDEMOUSE, true},   {HGE_SHOWSPLASH, false}};
     m_intStates = {{HGE_SCREENWIDTH, 1024}, {HGE_SCREENHEIGHT, 768}, {HGE_SCREENBPP, 32},
@@ -354,6 +347,14 @@ const char* EngineBase::Resource_MakePath(const char* filename) {
 }
 
 void EngineBase::SetProgramFolder(const std::string& folder) {
+    // The picture workers read the folder without a lock: they end before it changes (the next prefetch starts
+    // new ones), and what they decoded from the old folder is not used. As when a pack is attached, textures
+    // whose decode was put off get their pixels from the files as they were.
+    if (m_decoder) {
+        ResolvePendingPictures();
+        m_decoder.reset();
+    }
+    m_loadedPictures.clear();
     m_programFolder = folder;
     if (m_programFolder.empty() || m_programFolder.back() != '/') m_programFolder += '/';
 }

@@ -93,7 +93,8 @@ public:
     // Every line logged since start (without the trailing line break).
     const std::vector<std::string>& LogLines() const { return m_logLines; }
     void ClearLog() { m_logLines.clear(); }
-    // Overrides the program folder (normally the executable's own folder); ends with '/'.
+    // Overrides the program folder (normally the executable's own folder); ends with '/'. Ends the picture
+    // workers first (they read it); pictures asked for ahead before are decoded again when loaded.
     void SetProgramFolder(const std::string& folder);
     // The mixer behind the sound operations; tests pull samples from it directly.
     AudioMixer& Mixer() { return *m_mixer; }
@@ -175,7 +176,7 @@ private:
     std::FILE* m_logFile = nullptr;
     // Shared with the reads in progress on the picture workers, which keep a removed pack alive until they end.
     std::vector<std::shared_ptr<ResourcePack>> m_packs;
-    std::string m_programFolder;
+    std::string m_programFolder; // written only while no picture worker runs (SetProgramFolder); they read it
     std::string m_madePath;
     std::mt19937 m_random;
     std::unique_ptr<AudioMixer> m_mixer;

@@ -98,6 +98,7 @@ ResourcePack::ResourcePack(const std::string& path, const std::string& password)
     m_freeHandles.push_back(archive);
 
     const zip_int64_t count = zip_get_num_entries(archive, 0);
+    m_entryCount = count;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
@@ -126,44 +127,41 @@ ResourcePack::ResourcePack(const std::string& path, const std::string& password)
         m_index.clear();
         return;
     }
-    // The first handle reads at once; the others open beside the program's start (each open reads the archive's
-    // directory again, a few milliseconds apiece) and join the free ones as they come.
-    m_opener = std::thread([this, password] { OpenReadHandles(password); });
+    // The first handle reads at once; the others are opened by readers that find every handle in use.
+    if (READ_HANDLES > 1) m_password = password;
+    else m_openMore = false;
 }
 
 ResourcePack::~ResourcePack() { CloseAll(); }
 
 void ResourcePack::CloseAll() {
-    m_stopOpening = true;
-    if (m_opener.joinable()) m_opener.join();
+    // Only the pack's maker or its last owner gets here: no read is running.
+    std::lock_guard<std::mutex> lock(m_handleMutex);
     for (zip* handle : m_handles) zip_discard(handle);
     m_handles.clear();
     m_freeHandles.clear();
     m_zip = nullptr;
+    m_openMore = false;
+    m_password.clear();
 }
 
-// Each further handle reads the archive's directory again; a file that changed in between (other entries) is
-// refused rather than read through handles that disagree.
-void ResourcePack::OpenReadHandles(const std::string& password) {
-    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
-    for (std::size_t opened = 1; opened < READ_HANDLES && !m_stopOpening; ++opened) {
-        int code = 0;
-        zip* handle = zip_open(m_path.c_str(), ZIP_RDONLY, &code);
-        if (!handle) return;
-        // A handle that cannot decrypt, or that sees another archive (the file was replaced meanwhile), is not
-        // used: the reads share the handles there are.
-        if ((!password.empty() && zip_set_default_password(handle, password.c_str()) != 0) ||
-            zip_get_num_entries(handle, 0) != count) {
-            zip_discard(handle);
-            return;
-        }
-        {
-            std::lock_guard<std::mutex> lock(m_handleMutex);
-            m_handles.push_back(handle);
-            m_freeHandles.push_back(handle);
-        }
-        m_handleFreed.notify_one();
+std::size_t ResourcePack::HandleCount() {
+    std::lock_guard<std::mutex> lock(m_handleMutex);
+    return m_handles.size();
+}
+
+// Each further handle reads the archive's directory again (a few milliseconds); a file that changed in between
+// (other entries) is refused rather than read through handles that disagree.
+zip* ResourcePack::OpenReadHandle(const std::string& password) const {
+    int code = 0;
+    zip* handle = zip_open(m_path.c_str(), ZIP_RDONLY, &code);
+    if (!handle) return nullptr;
+    if ((!password.empty() && zip_set_default_password(handle, password.c_str()) != 0) ||
+        zip_get_num_entries(handle, 0) != m_entryCount) {
+        zip_discard(handle);
+        return nullptr;
     }
+    return handle;
 }
 
 // A wrong password shows only when a file is decrypted: read the smallest encrypted file that has content whole,
@@ -282,10 +280,32 @@ bool ReadWhole(zip* archive, std::uint64_t index, std::uint64_t size, std::uint8
 
 zip* ResourcePack::TakeHandle() {
     std::unique_lock<std::mutex> lock(m_handleMutex);
-    m_handleFreed.wait(lock, [this] { return !m_freeHandles.empty(); });
-    zip* handle = m_freeHandles.back();
-    m_freeHandles.pop_back();
-    return handle;
+    for (;;) {
+        if (!m_freeHandles.empty()) {
+            zip* handle = m_freeHandles.back();
+            m_freeHandles.pop_back();
+            return handle;
+        }
+        if (m_openMore && m_handles.size() + m_opening < READ_HANDLES) {
+            // Opened outside the lock, on this thread; no other thread sees the handle before it is open.
+            ++m_opening;
+            const std::string password = m_password;
+            lock.unlock();
+            zip* handle = OpenReadHandle(password);
+            lock.lock();
+            --m_opening;
+            if (handle) m_handles.push_back(handle);
+            if (!handle || m_handles.size() >= READ_HANDLES) {
+                // Every handle is open, or the archive refuses more: the reads share the handles there are.
+                m_openMore = false;
+                m_password.clear();
+            }
+            if (handle) return handle;
+            continue;
+        }
+        // Every handle is in use (there is at least the first): the next one given back is ours.
+        m_handleFreed.wait(lock);
+    }
 }
 
 void ResourcePack::ReturnHandle(zip* handle) {

@@ -3,8 +3,11 @@
 // `zip -P` writes), so packs can be made with ordinary zip tools as well as with our pack tool.
 // Names are matched case-insensitively with '\' taken as '/'. Entries are relative names: a name starting with
 // '/' is a disk path and never matches an entry.
-// Reads may come from several threads at once: the pack holds a few archive handles of its own (libzip's are not
-// safe to share), so one thread's decryption and checksum of a large file never hold up another's read.
+// Reads may come from several threads at once: the pack holds a few archive handles of its own (a libzip archive
+// is not for use by two threads at once), so one thread's decryption and checksum of a large file never hold up
+// another's read. A reader that finds no free handle opens a further one itself, on its own thread, up to
+// READ_HANDLES; a handle joins the free ones only once it is fully open, and only the pack's mutex guards the
+// handle lists. The pack starts no thread.
 
 #include <atomic>
 #include <condition_variable>
@@ -13,7 +16,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 struct zip;
@@ -25,7 +27,7 @@ public:
 
     // Opens the archive and checks the password on one encrypted file; IsOpen() says whether that worked and
     // Error() why not. The password is kept only in the archive handles, as the keys it sets up, and until the
-    // further read handles are open.
+    // further read handles are open (or one cannot be).
     ResourcePack(const std::string& path, const std::string& password);
     ~ResourcePack();
     ResourcePack(const ResourcePack&) = delete;
@@ -39,6 +41,8 @@ public:
     const std::string& Path() const { return m_path; }
     // Number of files (folder entries are not counted).
     std::size_t FileCount() const { return m_index.size(); }
+    // How many archive handles are open (at least 1 while the pack is open, at most READ_HANDLES).
+    std::size_t HandleCount();
 
     bool Contains(const std::string& name) const;
     // Size in bytes of the named file, -1 when the pack has no such file.
@@ -75,28 +79,35 @@ private:
     const Entry* Find(const std::string& name) const;
     // Reads through a free handle, waiting for one if every handle is in use.
     bool ReadEntry(const Entry& entry, void* dst, std::string* why, std::atomic<std::size_t>* ready = nullptr);
-    // A free handle (waiting for one if every handle is in use), and giving it back.
+    // A free handle, else a new one opened here when there may be more, else the next one given back.
     zip* TakeHandle();
     void ReturnHandle(zip* handle);
+    // A further handle on the archive, opened with `password`; null when it cannot be opened, cannot decrypt, or
+    // sees another archive than the first handle did (the file was replaced meanwhile).
+    zip* OpenReadHandle(const std::string& password) const;
     // Reads a decryptHere entry's raw bytes through `handle` and decrypts them into dst, block by block.
     bool ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why,
                         std::atomic<std::size_t>* ready) const;
     bool CheckPassword();
-    // Opens the further read handles (on m_opener); stops at the first that cannot be opened or used.
-    void OpenReadHandles(const std::string& password);
     void CloseAll();
 
+    // Set while the pack is made, then only read.
     std::string m_path;
     std::string m_error;
     zip* m_zip = nullptr; // the first handle; null when the pack did not open
     std::map<std::string, Entry> m_index;
     std::vector<std::string> m_refused;
-    std::vector<zip*> m_handles; // every open handle, m_zip first
+    std::int64_t m_entryCount = 0; // the archive's entries as the first handle saw them
+
+    // The handles, shared by the reading threads under m_handleMutex.
     std::mutex m_handleMutex;
     std::condition_variable m_handleFreed;
+    std::vector<zip*> m_handles;     // every open handle, m_zip first
     std::vector<zip*> m_freeHandles; // the handles no read is using
-    std::thread m_opener;            // opens the handles after the first; joined before any handle is closed
-    std::atomic<bool> m_stopOpening{false};
+    std::size_t m_opening = 0;       // handles being opened by readers right now
+    bool m_openMore = true;          // false once the handles are all open or one could not be
+    std::string m_password;          // for further handles; cleared once m_openMore is false
+
     // The decryption keys after the password (what every encrypted entry starts from); unset without a password.
     bool m_haveKeys = false;
     std::uint32_t m_keys[3] = {0, 0, 0};

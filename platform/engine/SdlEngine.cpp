@@ -15,7 +15,6 @@
 #include "GlRenderer.h"
 #include "KeyMap.h"
 #include "Letterbox.h"
-#include "platform/os/StartupHeap.h"
 #include "platform/os/StopSignals.h"
 
 #include <SDL.h>
@@ -24,8 +23,6 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
-
-#include <malloc.h>
 
 namespace {
 
@@ -41,18 +38,6 @@ constexpr float MAX_FRAME_DELTA = 0.1f; // seconds: a stall (debugger, dragged w
 constexpr int DEFAULT_SCREEN_WIDTH = 1024;
 constexpr int DEFAULT_SCREEN_HEIGHT = 768;
 constexpr std::chrono::milliseconds UPLOAD_MARGIN{4};
-constexpr int TRIM_THRESHOLD_BYTES = 64 << 20;
-constexpr int TOP_PAD_BYTES = 16 << 20;
-constexpr int MMAP_THRESHOLD_BYTES = 16 << 20;
-constexpr std::size_t STARTUP_HEAP_BYTES = std::size_t{256} << 20;
-// About what the heap holds at the first frame of the demo (fonts, the first scene's pictures and their GL
-// copies, the particle atlas, the GL driver's own data): faulted in by a thread of its own while the main
-// thread waits for the display server.
-constexpr std::size_t STARTUP_PREFAULT_BYTES = std::size_t{48} << 20;
-// Free memory the heap keeps at its top once the start-up is over: the pictures decoded after the first frame
-// (the GUI's) and the next scenes' reuse what the start-up touched, and handing it back at once made the next
-// full-screen texture fault it in again (a third of a scene change). Resident memory stays the same.
-constexpr std::size_t TRIM_AFTER_START_BYTES = STARTUP_HEAP_BYTES;
 
 // The first code point of a UTF-8 text, 0 for none or a broken sequence.
 int FirstCodePoint(const char* text) {
@@ -86,17 +71,7 @@ float Seconds(std::chrono::steady_clock::duration d) { return std::chrono::durat
 
 Engine* CreateSdlEngine() { return new SdlEngine(); }
 
-SdlEngine::SdlEngine() : m_start(Clock::now()), m_lastFrame(m_start), m_fpsStamp(m_start) {
-    // The software GL rasterizer allocates and frees megabytes of scene data every frame; by default the C
-    // library hands that memory back to the system and faults it in again next frame, which costs the main
-    // thread a fifth of its time. Keep freed memory in the heap instead.
-    mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
-    mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD_BYTES);
-    mallopt(M_TOP_PAD, TOP_PAD_BYTES);
-    // What the game loads until its first frame lands in a heap of huge pages, partly faulted in beforehand
-    // (trimming comes back after that frame).
-    os::StartupHeap::Reserve(STARTUP_HEAP_BYTES, TRIM_AFTER_START_BYTES, TOP_PAD_BYTES, STARTUP_PREFAULT_BYTES);
-}
+SdlEngine::SdlEngine() : m_start(Clock::now()), m_lastFrame(m_start), m_fpsStamp(m_start) {}
 
 SdlEngine::~SdlEngine() { System_Shutdown(); }
 
@@ -116,9 +91,7 @@ bool SdlEngine::System_Initiate() {
         m_intStates[HGE_SCREENWIDTH] = DEFAULT_SCREEN_WIDTH;
         m_intStates[HGE_SCREENHEIGHT] = DEFAULT_SCREEN_HEIGHT;
     }
-    StartAudioOpen();
     if (!CreateWindowAndContext()) {
-        FinishAudioOpen();
         System_Shutdown();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         return false;
@@ -133,14 +106,7 @@ bool SdlEngine::System_Initiate() {
     ApplyIcon();
     SDL_ShowCursor(m_boolStates[HGE_HIDEMOUSE] ? SDL_DISABLE : SDL_ENABLE);
 
-    // Sound is optional: a machine without a sound device still runs the game (on a silent device that keeps
-    // time, so sounds still end when they should).
-    if (m_audio && !FinishAudioOpen()) {
-        System_Log("No sound device: %s", m_audioError.c_str());
-        m_audio.reset();
-    } else if (m_audio && m_audio->IsSilentFallback()) {
-        System_Log("No sound device: playing silently");
-    }
+    OpenAudio();
 
     int mx = 0, my = 0;
     SDL_GetMouseState(&mx, &my);
@@ -187,28 +153,21 @@ bool SdlEngine::CreateWindowAndContext() {
     return true;
 }
 
-// Opening the sound device takes as long as a good part of the window's making: it runs beside it on a thread.
-// The device only pulls what the mixer mixes, so nothing the game does depends on when it starts to play.
-void SdlEngine::StartAudioOpen() {
-    m_audioOpened = false;
+// Sound is optional: a machine without a sound device still runs the game (on a silent device that keeps time,
+// so sounds still end when they should). Opened on the main thread, like the window: starting SDL's audio changes
+// SDL's own shared state (its subsystems, the audio driver), which no other thread may touch meanwhile.
+void SdlEngine::OpenAudio() {
     if (!m_boolStates[HGE_USESOUND]) return;
     m_audio = std::make_unique<AudioDevice>(Mixer());
-    m_audioError.clear();
-    m_audioOpener = std::thread([this] {
-        m_audioOpened = m_audio->Open();
-        if (!m_audioOpened) m_audioError = SDL_GetError();
-        SDL_TLSCleanup(); // SDL's per-thread error text
-    });
-}
-
-// Waits for the sound device; true when it opened.
-bool SdlEngine::FinishAudioOpen() {
-    if (m_audioOpener.joinable()) m_audioOpener.join();
-    return m_audioOpened;
+    if (!m_audio->Open()) {
+        System_Log("No sound device: %s", SDL_GetError());
+        m_audio.reset();
+    } else if (m_audio->IsSilentFallback()) {
+        System_Log("No sound device: playing silently");
+    }
 }
 
 void SdlEngine::System_Shutdown() {
-    FinishAudioOpen();
     m_audio.reset(); // before the mixer it plays from, which EngineBase owns
     // A target has no pixels without its framebuffer: its texture goes with it.
     for (auto& [target, tex] : m_targets) EngineBase::Texture_Free(tex);
@@ -591,7 +550,6 @@ void SdlEngine::Present() {
     SDL_GL_SwapWindow(m_window);
     if (!m_presented) {
         m_presented = true;
-        os::StartupHeap::End();
         EndStartup();
     }
 }

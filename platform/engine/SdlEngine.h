@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <thread>
 #include <vector>
 
 struct SDL_Window;
@@ -97,9 +96,8 @@ private:
     void WindowedSize(int display, int* width, int* height) const;
     void ApplyIcon();
     void ApplyFrameLimit();
-    void StartAudioOpen();
+    void OpenAudio();
     void KeepTexturesOnTheCpu();
-    bool FinishAudioOpen();
     void Present();
     void TickTimer();
     void LimitFrameRate();
@@ -113,9 +111,6 @@ private:
     void* m_context = nullptr; // SDL_GLContext
     std::unique_ptr<GlRenderer> m_renderer;
     std::unique_ptr<AudioDevice> m_audio;
-    std::thread m_audioOpener; // opens m_audio while the window is made; joined before System_Initiate returns
-    bool m_audioOpened = false;
-    std::string m_audioError; // SDL's error text of a failed open (SDL keeps one per thread)
     bool m_initiated = false;
     bool m_presented = false; // a frame has been shown (the start-up is over)
     bool m_windowed = false; // the window mode in effect

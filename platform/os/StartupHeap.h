@@ -1,31 +1,40 @@
 #pragma once
-// The heap during start-up. Loading a game fills a fresh heap with decoded pictures, GL textures, font pages and
-// the GL driver's own data; each 4 KB page the process touches for the first time costs a page fault, and under
-// a virtual machine those faults took a third of the main thread's start-up. Reserve() grows the C library's
-// main heap once, without touching it, and asks the kernel for transparent huge pages there (2 MB a fault where
-// the system offers them); End() lets the C library hand unused memory back again as it normally does.
+// The C library allocator's settings for the game program. They are process-wide, so the program sets them once,
+// in main before any thread starts (Apply); no engine or library class changes them.
 //
-// The faults themselves still cost, most of all on a virtual machine whose host has taken back the memory
-// another program just freed. Reserve() can have a thread of its own fault in the first part of the reserve in
-// advance, while the main thread waits for the display server and the GL driver: the thread adds zero to the
-// first word of each page there (atomically, so that what the allocator or the game writes meanwhile stays), and
-// the C library hands out already resident memory to the game's next allocations.
+// - One heap serves every thread. glibc otherwise gives each thread that allocates a heap of its own, up to eight
+//   per core, and keeps their freed pages: the picture workers, the sound thread and the rasterizer's threads would
+//   each hold megabytes, where every thread can as well reuse what another freed.
+// - Freed memory stays in the heap. The software GL rasterizer allocates and frees megabytes of scene data every
+//   frame, and pictures come and go with every scene; by default the C library hands such blocks back to the
+//   system and faults them in again on the next use. Blocks below 16 MB come from the heap, and up to 256 MB of
+//   free memory stays at its top: the pictures of the next scenes reuse what the start-up touched.
 //
-// Only glibc's own allocator is prepared (a sanitizer's allocator keeps its own heap); everything is advice, and
-// on a system without transparent huge pages or with them switched off the game runs as before.
+// The environment variable ADVENTURE_NO_HEAP_TUNING=1 leaves the C library's defaults (for comparisons, or where
+// the settings do not suit). A sanitizer's allocator keeps its own heap, which is left alone.
 
 #include <cstddef>
 
 namespace os {
 
+// The game's figures.
+struct HeapPolicy {
+    int arenas = 1;
+    std::size_t mmapThresholdBytes = std::size_t{16} << 20;  // blocks from this size on get mappings of their own
+    std::size_t trimThresholdBytes = std::size_t{256} << 20; // free memory the heap's top keeps
+    std::size_t topPadBytes = std::size_t{16} << 20;         // extra the heap grows by when it must grow
+};
+
 class StartupHeap {
 public:
-    // Whether the C library's own allocator serves this build (a sanitizer's keeps its own heap, which Reserve
-    // leaves alone).
-#if defined(__SANITIZE_ADDRESS__)
+    // Any value but "" and "0" leaves the allocator's defaults.
+    static constexpr const char* DISABLE_VARIABLE = "ADVENTURE_NO_HEAP_TUNING";
+
+    // Whether the C library's own allocator serves this build.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     static constexpr bool GLIBC_HEAP = false;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
     static constexpr bool GLIBC_HEAP = false;
 #else
     static constexpr bool GLIBC_HEAP = true;
@@ -34,16 +43,12 @@ public:
     static constexpr bool GLIBC_HEAP = true;
 #endif
 
-    // Grows the main heap by `bytes` and advises huge pages for it; once per process. `trimBytes` is the size
-    // of free memory at the heap's top above which End() lets the C library give it back, `topPadBytes` the
-    // extra the heap grows by when it must grow afterwards. Allocations of 1 MB must come from the heap
-    // (M_MMAP_THRESHOLD above that). When the advice was taken, a thread faults in the first `prefaultBytes`
-    // of the reserve (at most `bytes`). True when the advice was taken.
-    static bool Reserve(std::size_t bytes, std::size_t trimBytes, std::size_t topPadBytes,
-                        std::size_t prefaultBytes = 0);
-    // After the first frame: waits for the faulting thread (which stops early if it is still busy) and lets the
-    // heap's unused top go back to the system above `trimBytes` again.
-    static void End();
+    // Whether the value of DISABLE_VARIABLE (null when unset) leaves the allocator tuned.
+    static bool TuningWanted(const char* variableValue);
+
+    // Sets `policy` unless the environment switches it off or the build has no glibc heap; true when it was set.
+    // Once per process (later calls do nothing and return false), from main before any thread starts.
+    static bool Apply(const HeapPolicy& policy = HeapPolicy());
 };
 
 } // namespace os

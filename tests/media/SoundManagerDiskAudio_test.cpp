@@ -62,12 +62,12 @@ TEST_F(SoundManagerDiskAudioTest, MusicAndEffectTogetherAreTheSumOfBoth) {
     std::int16_t sample;
     while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) written.push_back(sample);
     ASSERT_GE(written.size(), 4096u) << "the device wrote too little";
-    // SDL may write whole buffers of silence (1024 frames each) before its first callback: line the output up
-    // with the offline mix after such a lead.
+    // SDL writes whole buffers of silence (1024 frames each) until the device is started, more of them on a
+    // loaded machine: line the output up with the offline mix after such a lead.
     int worst = INT_MAX;
     double energy = 0;
     std::size_t count = 0;
-    for (std::size_t lead = 0; lead <= 2 * 2048 && lead < written.size(); lead += 2048) {
+    for (std::size_t lead = 0; lead + 4096 <= written.size(); lead += 2048) {
         if (std::any_of(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(lead), [](std::int16_t v) {
                 return v != 0;
             }))

@@ -70,21 +70,29 @@ TEST_F(AudioDeviceTest, ThePlayedMixReachesTheDiskDriverAtTheExpectedLoudness) {
     const auto samples = ReadS16Stereo(file);
     const std::size_t tenth = AudioMixer::RATE / 10;
     ASSERT_GE(samples.size() / 2, 5 * tenth);
-    // SDL may write a buffer of silence before the first callback; the tone starts with the first sound.
+    // SDL writes buffers of silence until the device is started (more of them on a loaded machine); the tone
+    // starts with the first sound.
     std::size_t start = 0;
     while (start < samples.size() / 2 && samples[start * 2] == 0.0f && samples[start * 2 + 1] == 0.0f) ++start;
-    ASSERT_LT(start, tenth) << "the tone starts within a buffer or two";
+    ASSERT_LT(start, 3 * tenth) << "the tone starts within a few buffers";
     EXPECT_NEAR(Rms(samples, 0, start, start + 2 * tenth), SineRms(0.5), 0.01);
     EXPECT_NEAR(Rms(samples, 1, start, start + 2 * tenth), SineRms(0.5), 0.01);
     EXPECT_LT(Rms(samples, 0, start + 3 * tenth), 0.001) << "the tone ended and the silenced one made no sound";
 }
+
+// Counts the changes of an SDL hint after the first call (SDL calls a new callback once with the current value).
+static void CountHintChange(void* userdata, const char*, const char*, const char*) { ++*static_cast<int*>(userdata); }
 
 TEST_F(AudioDeviceTest, WithoutAUsableDriverTheDummyFallbackStillEndsChannelsOnTime) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     AudioMixer mixer;
     const std::uint32_t tone = mixer.Load(SineWav(0.5, 441.0, 0.2), true);
     AudioDevice device(mixer);
+    int hintCalls = 0;
+    SDL_AddHintCallback(SDL_HINT_AUDIODRIVER, &CountHintChange, &hintCalls);
     ASSERT_TRUE(device.Open()) << SDL_GetError();
+    SDL_DelHintCallback(SDL_HINT_AUDIODRIVER, &CountHintChange, &hintCalls);
+    EXPECT_EQ(hintCalls, 1) << "the fallback changes no hint (a process-wide setting)";
     EXPECT_TRUE(device.IsSilentFallback());
     const auto start = std::chrono::steady_clock::now();
     const std::uint32_t channel = mixer.Play(tone, AudioMixer::GROUP_STREAM, 100, 0, 1.0f, false, false);

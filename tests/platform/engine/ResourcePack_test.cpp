@@ -8,6 +8,7 @@
 
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -319,6 +320,23 @@ TEST_F(ResourcePackTest, ReadsFromManyThreadsAtOnceAreExact) {
     }
     for (std::thread& reader : readers) reader.join();
     EXPECT_EQ(wrong.load(), 0);
+    EXPECT_GE(pack.HandleCount(), 1u);
+    EXPECT_LE(pack.HandleCount(), ResourcePack::READ_HANDLES);
+}
+
+// Further archive handles are opened by the reads that need them, never in the background: a pack read by one
+// thread at a time keeps its first handle only.
+TEST_F(ResourcePackTest, FurtherHandlesOpenOnlyForReadsAtTheSameTime) {
+    ResourcePack pack(pak, "secret7");
+    ASSERT_TRUE(pack.IsOpen());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(pack.HandleCount(), 1u);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(pack.Read("data/sounds/bytes.bin", bytes));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), AllBytes());
+    }
+    EXPECT_EQ(pack.HandleCount(), 1u);
 }
 
 TEST_F(ResourcePackTest, AnArchiveMadeWithTheZipCommandIsRead) {
@@ -357,6 +375,26 @@ TEST_F(ResourcePackTest, MakePathIsTheProgramFolderOrANameBelowIt) {
     EXPECT_EQ(engine->Resource_MakePath(""), folder);
     EXPECT_EQ(engine->Resource_MakePath("data\\particles\\"), folder + "data/particles/");
     EXPECT_EQ(engine->Resource_MakePath("/abs/file.ptc"), std::string("/abs/file.ptc"));
+}
+
+// The picture workers read the program folder: a new folder ends them first, and a picture they decoded from the
+// old one is not handed out for the new one.
+TEST_F(ResourcePackTest, PicturesAskedForAheadComeFromTheProgramFolderOfTheirLoad) {
+    const std::string fixtures = TEST_SOURCE_DIR "/gui/fixtures/";
+    std::filesystem::create_directories(tmp.Path() / "old/data");
+    std::filesystem::create_directories(tmp.Path() / "new/data");
+    std::filesystem::copy_file(fixtures + "knob.png", tmp.Path() / "old/data/pic.png");
+    std::filesystem::copy_file(fixtures + "normal.png", tmp.Path() / "new/data/pic.png");
+    engine->SetProgramFolder(tmp.Str() + "/old");
+    for (int round = 0; round < 3; ++round) {
+        engine->Texture_Prefetch({"data/pic.png"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the workers decode it meanwhile
+        engine->SetProgramFolder(tmp.Str() + (round % 2 ? "/old" : "/new"));
+        EXPECT_EQ(std::string(engine->Resource_MakePath(nullptr)), tmp.Str() + (round % 2 ? "/old/" : "/new/"));
+        const HTEXTURE tex = engine->Texture_Load("data/pic.png");
+        EXPECT_EQ(engine->Texture_GetWidth(tex), round % 2 ? 10 : 40) << "round " << round;
+        engine->Texture_Free(tex);
+    }
 }
 
 TEST_F(ResourcePackTest, SoundsLoadByNameThroughThePack) {
