@@ -72,6 +72,12 @@ protected:
     void SaveGameIn(const std::string& scene, const std::map<std::string, std::string>& done) {
         ConfigDesc config;
         ASSERT_TRUE(LoadConfig(GAME_FOLDER + "config.lua", config));
+        // A named player in the first slot, the current one: a nameless slot would make the game ask for a name.
+        ASSERT_FALSE(config.players.empty());
+        config.players[0].name = L"WREN";
+        config.players[0].gameType = 1;
+        config.players[0].enableMap = 1;
+        config.currentPlayer = "WREN";
         const std::unique_ptr<Settings> settings = BuildSettings(config);
         std::filesystem::create_directories(m_saveFolder);
         std::ofstream(m_saveFolder + "settings.dat", std::ios::binary)
@@ -307,7 +313,8 @@ void CloseUpsTest::PlayTheSignalLampByEye() {
     // Dragged far over the edge, it stays in the frame.
     m_hands.Drag(drop, {1000, 700});
     const Picture edge = Shot("signal lamp, a mirror at the edge");
-    EXPECT_EQ(CountOutside(edge, glass, frame), CountOutside(room, glass, frame)) << "no mirror outside the frame";
+    // Measured against the open close-up's first shot: the room around it is drawn dimmed then, as now.
+    EXPECT_EQ(CountOutside(edge, glass, frame), CountOutside(before, glass, frame)) << "no mirror outside the frame";
     EXPECT_LE(CountOutside(edge, beam, frame), beamInRoom + 20) << "no beam outside the frame";
 
     m_hands.ClickSteady({902, 160}, 0.3f); // the close-up's back button
