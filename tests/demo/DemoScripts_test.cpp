@@ -5,9 +5,40 @@
 
 #include "support/EngineFixture.h"
 
+#include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
+#include "media/StringTable.h"
+#include "minigames/BuiltInKinds.h"
+#include "minigames/MiniGameFactory.h"
+#include "minigames/anagrams/AnagramsGame.h"
+#include "minigames/anagrams/AnagramsPieces.h"
+#include "minigames/brokenpicture/BrokenPicture.h"
+#include "minigames/brokenpicture/BrokenPicturePiece.h"
+#include "minigames/channels/ChannelsBoard.h"
+#include "minigames/clock/ClockArrow.h"
+#include "minigames/clock/ClockGame.h"
+#include "minigames/flowers/FlowersGame.h"
+#include "minigames/flowers/FlowersPieces.h"
+#include "minigames/key/KeyGame.h"
+#include "minigames/key/KeyPart.h"
+#include "minigames/lens/LensGame.h"
+#include "minigames/lens/LensPieces.h"
+#include "minigames/pairpictures/PairPictures.h"
+#include "minigames/pairpictures/PairPicturesCard.h"
+#include "minigames/photolab/PhotoLab.h"
+#include "minigames/photolab/PhotoLabPieces.h"
+#include "minigames/pipes/Pipes.h"
+#include "minigames/pipes/PipesSquare.h"
+#include "minigames/rings/Rings.h"
+#include "minigames/train/TrainGame.h"
+#include "minigames/train/TrainSquare.h"
 
 #include <lua.hpp>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -586,6 +617,9 @@ TEST_F(DemoScriptsTest, CottageAndBoathouseHintTheKeyPartThenTheNextPuzzleAndOpe
             "place");
         Run(R"lua(
             local MAIN = PLACE .. ".Main."
+            -- The hint is asked in the room; a close-up is open only while its puzzle is being solved.
+            local layer = 0
+            function GetActiveLayer() return layer end
             -- The key's part: hinted first, shown in the item window when clicked, hidden once taken.
             items = {}
             Reset()
@@ -604,8 +638,6 @@ TEST_F(DemoScriptsTest, CottageAndBoathouseHintTheKeyPartThenTheNextPuzzleAndOpe
             assert(not MethodCalled(l, "SetVisible"))
 
             local order, puzzles = _G[PLACE .. "Order"], _G[PLACE .. "Puzzles"]
-            local layer = 0
-            function GetActiveLayer() return layer end
             -- Solved first to last, then with the first one left for the end.
             for _, last in ipairs({ #order, 1 }) do
                 items = { [MAIN .. PART] = "taken" }
@@ -622,6 +654,7 @@ TEST_F(DemoScriptsTest, CottageAndBoathouseHintTheKeyPartThenTheNextPuzzleAndOpe
                     local result = MiniGameComplete()
                     assert(result[MAIN .. name] == "solved", name)
                     items[MAIN .. name] = "solved"
+                    layer = 0
                     local pages = Calls("OpenDiaryPage")
                     assert(#pages == (i == #sequence and 1 or 0), name)
                     if i == #sequence then assert(pages[1][2] == PAGE) end
@@ -731,48 +764,147 @@ TEST_F(DemoScriptsTest, FinaleShowsTheLanternThenEndsTheGameOnceTheCurtainIsDown
     )lua", "finale");
 }
 
-// Inside a close-up that is still to be done, the hint points at what to do there, at the pieces where the
-// close-up's mini-game settings put them: the crane's weight and its buckets, the round window's knobs, the signal
-// lamp and its buoys. Once the puzzle is solved (or in a close-up without such points) the room's hint holds.
+namespace {
+
+// Whether a press at `point` lands on one of the mini-game's pieces, by the kind's own hit rules: a button, a
+// square, a part, a letter, a card, a hand, a ring, a flower or its basket, a loose piece or its bracket. Empty for
+// a kind not listed here, whose close-up's row checks its points against the settings instead.
+std::optional<bool> OnAPiece(minigames::MiniGame& game, const Vector2& point) {
+    using namespace minigames;
+    auto any = [&](const auto& pieces, auto hits) {
+        return std::any_of(pieces.begin(), pieces.end(), [&](const auto& piece) { return hits(*piece); });
+    };
+    auto square = [&](const Vector2& centre, float width, float height) {
+        Rect rect;
+        rect.SetCentreSize(centre, width, height);
+        return rect.TestPoint(point);
+    };
+    if (auto* lab = dynamic_cast<PhotoCreater*>(&game))
+        return any(lab->GetButtons(), [&](const auto& button) { return button.HitTest(point); });
+    if (auto* chart = dynamic_cast<BrokenPicture*>(&game))
+        return any(chart->GetPieces(), [&](const auto& piece) {
+            return square(piece.GetPosition(), piece.GetSize().x, piece.GetSize().y);
+        });
+    if (auto* key = dynamic_cast<ModeKey*>(&game))
+        return any(key->GetParts(), [&](const auto& part) { return square(part.pos, part.size.x, part.size.y); });
+    if (auto* pipes = dynamic_cast<ModePipe*>(&game))
+        return any(pipes->GetSquares(),
+                   [&](const auto& piece) { return square(piece.GetPos(), piece.GetSize(), piece.GetSize()); });
+    if (auto* lock = dynamic_cast<ModeAnagrams*>(&game)) {
+        lock->Update(1.0f / 60.0f, Vector2(0, 0)); // the letters take their size
+        return any(lock->GetWords(), [&](const auto& word) {
+            return any(word.GetLetters(), [&](const auto& letter) { return letter.HitTest(point); });
+        });
+    }
+    if (auto* glass = dynamic_cast<Leanse*>(&game))
+        return any(glass->GetButtons(), [&](const auto& button) { return button.GetHitRect().TestPoint(point); });
+    if (auto* rails = dynamic_cast<ModeTrain*>(&game)) {
+        for (int i = 0; rails->GetSquare(i); ++i) {
+            const TrainSquareInfo& tile = rails->GetSquare(i)->GetInfo();
+            if (square(tile.pos, tile.size, tile.size)) return true;
+        }
+        return false;
+    }
+    if (auto* boxes = dynamic_cast<CrazyFlowers*>(&game))
+        return any(boxes->GetSpots(), [&](const auto& spot) { return spot.HitTest(point); }) ||
+               any(boxes->GetBaskets(), [&](const auto& basket) { return basket.HitTest(point); });
+    if (auto* board = dynamic_cast<ChannelsBoard*>(&game)) {
+        // A loose piece is picked up by a press on it; a bracket is where one is dropped.
+        board->OnLButtonDown(point);
+        const bool held = board->GetHeld() != nullptr;
+        board->OnLButtonUp(point);
+        return held || any(board->GetMounts(), [&](const auto& mount) { return mount.Contains(point); });
+    }
+    if (auto* clock = dynamic_cast<ModeClock*>(&game))
+        return any(clock->GetArrows(), [&](const auto& hand) { return hand.HitTest(point); });
+    if (auto* cards = dynamic_cast<ModePair*>(&game))
+        return any(cards->GetCards(), [&](const auto& card) { return card.HitTest(point); });
+    if (auto* lens = dynamic_cast<ModeRings*>(&game)) {
+        lens->OnLButtonDown(point);
+        const bool dragging = lens->IsDragging();
+        lens->OnLButtonUp(point);
+        return dragging;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// Inside a close-up that is still to be done, the hint points at what to do there: at pieces of the close-up's
+// mini-game, inside the close-up's picture and above the in-game panel. Once the puzzle is solved the room's hint
+// holds, as it does on the room's own layer.
 TEST_F(DemoScriptsTest, HintsInsideACloseUpPointAtItsPieces) {
+    minigames::RegisterBuiltInKinds();
+    StringTable strings("data/strings/StringTable.txt");
     const struct {
-        const char* script;
+        const char* scene;
         const char* settings;
-        const char* check; // Lua: the hint's points against the settings' pieces
-        const char* puzzle;
+        const char* check; // Lua, or null: the hint's points against the settings' pieces
         int layer;
         const char* solvedKey;
+        const char* solvedState;
     } closeUps[] = {
-        {"data/scenes/Harbour/Harbour.lua", "data/minigames/Mooring.lua",
+        {"data/scenes/Harbour/Harbour", "data/minigames/TideClock.lua", nullptr, 1, "Harbour.Main.TideClock", "set"},
+        {"data/scenes/Harbour/Harbour", "data/minigames/SignalFlags.lua", nullptr, 2, "Harbour.Main.FlagChest",
+         "solved"},
+        {"data/scenes/Harbour/Harbour", "data/minigames/LensRings.lua", nullptr, 3, "Harbour.Main.Lens", "solved"},
+        {"data/scenes/Harbour/Harbour", "data/minigames/Mooring.lua",
          "return same(points[1], Ball.pos) and same(points[2], Detectors[1].pos) and same(points[3], Detectors[2].pos)",
-         "Crane", 4, "Harbour.Main.Crane"},
-        {"data/scenes/Boathouse/Boathouse.lua", "data/minigames/Window.lua",
-         "return same(points[1], buttons[1].pos) and same(points[2], buttons[2].pos)", "Window", 3,
-         "Boathouse.Main.Window"},
-        {"data/scenes/Boathouse/Boathouse.lua", "data/minigames/SignalLamp.lua",
+         4, "Harbour.Main.Crane", "solved"},
+        {"data/scenes/Cottage/Cottage", "data/minigames/Darkroom.lua", nullptr, 1, "Cottage.Main.Enlarger", "solved"},
+        {"data/scenes/Cottage/Cottage", "data/minigames/SeaChart.lua", nullptr, 2, "Cottage.Main.Chart", "solved"},
+        {"data/scenes/Cottage/Cottage", "data/minigames/ChestKey.lua", nullptr, 3, "Cottage.Main.SeaChest", "solved"},
+        {"data/scenes/Cottage/Cottage", "data/minigames/WaterPipes.lua", nullptr, 4, "Cottage.Main.Pipes", "solved"},
+        {"data/scenes/Cottage/Cottage", "data/minigames/LetterLock.lua", nullptr, 5, "Cottage.Main.WritingBox",
+         "solved"},
+        {"data/scenes/Boathouse/Boathouse", "data/minigames/Spyglass.lua", nullptr, 1, "Boathouse.Main.Spyglass",
+         "solved"},
+        {"data/scenes/Boathouse/Boathouse", "data/minigames/Rails.lua", nullptr, 2, "Boathouse.Main.Rails", "solved"},
+        {"data/scenes/Boathouse/Boathouse", "data/minigames/Window.lua",
+         "return same(points[1], buttons[1].pos) and same(points[2], buttons[2].pos)", 3, "Boathouse.Main.Window",
+         "solved"},
+        {"data/scenes/Boathouse/Boathouse", "data/minigames/WindowBoxes.lua", nullptr, 4,
+         "Boathouse.Main.WindowBoxes", "solved"},
+        {"data/scenes/Boathouse/Boathouse", "data/minigames/SignalLamp.lua",
          "return same(points[1], Ray.pos) and same(points[2], Detectors[1].pos) and same(points[3], Detectors[2].pos)",
-         "SignalLamp", 5, "Boathouse.Main.SignalLamp"},
+         5, "Boathouse.Main.SignalLamp", "solved"},
+        {"data/scenes/Boathouse/Boathouse", "data/minigames/Slipway.lua", nullptr, 6, "Boathouse.Main.Slipway",
+         "solved"},
+        {"data/scenes/Boathouse/Boathouse", "data/minigames/Figurehead.lua", nullptr, 7, "Boathouse.Main.Figurehead",
+         "solved"},
     };
     for (const auto& closeUp : closeUps) {
-        SCOPED_TRACE(closeUp.puzzle);
-        Load(closeUp.script);
+        SCOPED_TRACE(closeUp.settings);
+        // The scene file names the close-up's layer and its picture; the settings place the pieces.
+        vm.RunScript((std::string(closeUp.scene) + ".scene").c_str(), true);
+        Load((std::string(closeUp.scene) + ".lua").c_str());
         vm.RunScript(closeUp.settings, true);
-        Run("LAYER, SOLVED_KEY = " + std::to_string(closeUp.layer) + ", '" + closeUp.solvedKey + "'\n" +
-                "function Matches() " + closeUp.check + " end",
+        Run("points = nil\nLAYER, SOLVED_KEY, SOLVED_STATE = " + std::to_string(closeUp.layer) + ", '" +
+                closeUp.solvedKey + "', '" + closeUp.solvedState + "'\nfunction Matches() " +
+                (closeUp.check ? closeUp.check : "return true") + " end",
             "close-up");
         Run(R"lua(
             function same(a, b) return a ~= nil and b ~= nil and a[1] == b[1] and a[2] == b[2] end
             local layer = LAYER
             function GetActiveLayer() return layer end
-            items = { ["Harbour.Main.KeyBit"] = "given", ["Boathouse.Main.KeyShank"] = "taken" }
+            items = { ["Harbour.Main.KeyBit"] = "given", ["Boathouse.Main.KeyShank"] = "taken",
+                      ["Cottage.Main.KeyBow"] = "taken" }
             Reset()
             assert(Hint() == true, "a hint in the close-up")
             local set = Calls("SetHintPoints")
-            assert(#set == 1 and #Calls("GetPosForObject") == 0)
+            assert(#set == 1 and #Calls("GetPosForObject") == 0, "the close-up's own points")
             points = set[1][2]
+            assert(#points > 0)
+            -- Inside the close-up's picture (its layer's first region) and above the in-game panel.
+            local frame = LayerHolder.Layers[LAYER + 1].Regions[1].regionsPoint
+            for _, p in ipairs(points) do
+                assert(p[1] > frame[1] and p[1] < frame[3] and p[2] > frame[2] and p[2] < frame[6],
+                       "inside the close-up: " .. p[1] .. ", " .. p[2])
+                assert(p[2] < 640, "above the panel")
+            end
             assert(Matches(), "the hint's points lie on the close-up's pieces")
             -- Solved, the close-up (still open for a moment) leaves the hint to the room.
-            items[SOLVED_KEY] = "solved"
+            items[SOLVED_KEY] = SOLVED_STATE
             Reset()
             Hint()
             assert(#Calls("SetHintPoints") == 0 or Calls("SetHintPoints")[1][2] ~= points)
@@ -785,5 +917,20 @@ TEST_F(DemoScriptsTest, HintsInsideACloseUpPointAtItsPieces) {
             assert(#main == 0 or main[1][2] ~= points)
         )lua",
             "hint");
+        // Where the settings alone do not say where a piece lies, the mini-game built from them does.
+        std::vector<Vector2> points;
+        auto game = minigames::CreateMiniGame(closeUp.settings, &strings, nullptr, true);
+        if (!GetLuaField(vm.GetState(), 0, "points", points) || !game) {
+            ADD_FAILURE() << "no points from the close-up's hint, or no mini-game from its settings";
+            continue;
+        }
+        bool checked = closeUp.check != nullptr;
+        for (const Vector2& point : points) {
+            const std::optional<bool> hit = OnAPiece(*game, point);
+            if (!hit) continue;
+            checked = true;
+            EXPECT_TRUE(*hit) << "a piece at " << point.x << ", " << point.y;
+        }
+        EXPECT_TRUE(checked) << "the points are checked against the pieces";
     }
 }

@@ -10,25 +10,32 @@ local MAIN = "Boathouse.Main."
 
 -- Each thing: its close-up's layer, the layer's name and the region of its picture, where the close-up's back
 -- button stands (just off its top right corner, as the button is drawn under the close-up), the tip shown when it
--- opens, for a puzzle with an end, the tip once it is solved, and where the hint points inside its close-up (the
--- round window's knobs; the signal lamp's beam from the lamp to the buoys).
+-- opens, for a puzzle with an end, the tip once it is solved, and where the hint points inside its close-up: the
+-- spyglass's right arrow and then its down arrow, the rails that need turning, a flower and a basket, the round
+-- window's knobs, the signal lamp's beam from the lamp to the buoys, the slipway's chutes and a bracket, the
+-- pebble and its bracket on the figurehead's shelf.
 BoathousePuzzles = {
     Spyglass = { layer = 1, closeUp = "Spyglass", picture = "Boathouse.Spyglass.SpyglassBack", button = {852, 160},
-                 open = "Boathouse.Tip.Spyglass", done = "Boathouse.Tip.SpyglassDone" },
+                 open = "Boathouse.Tip.Spyglass", done = "Boathouse.Tip.SpyglassDone",
+                 hint = { {780, 384}, {512, 600} } },
     Rails = { layer = 2, closeUp = "Rails", picture = "Boathouse.Rails.RailsBack", button = {752, 260},
-              open = "Boathouse.Tip.Rails", done = "Boathouse.Tip.RailsDone" },
+              open = "Boathouse.Tip.Rails", done = "Boathouse.Tip.RailsDone",
+              hint = { {448, 288}, {512, 288}, {640, 416} } },
     Window = { layer = 3, closeUp = "Window", picture = "Boathouse.Window.WindowBack", button = {762, 260},
                open = "Boathouse.Tip.Window", done = "Boathouse.Tip.WindowDone",
                hint = { {462, 384}, {562, 384} } },
     WindowBoxes = { layer = 4, closeUp = "WindowBoxes", picture = "Boathouse.WindowBoxes.WindowBoxesBack",
-                    button = {792, 210}, open = "Boathouse.Tip.WindowBoxes", done = "Boathouse.Tip.WindowBoxesDone" },
+                    button = {792, 210}, open = "Boathouse.Tip.WindowBoxes", done = "Boathouse.Tip.WindowBoxesDone",
+                    hint = { {352, 300}, {362, 500} } },
     SignalLamp = { layer = 5, closeUp = "SignalLamp", picture = "Boathouse.SignalLamp.SignalLampBack",
                    button = {902, 160}, open = "Boathouse.Tip.SignalLamp",
                    hint = { {242, 524}, {760, 300}, {700, 540} } },
     Slipway = { layer = 6, closeUp = "Slipway", picture = "Boathouse.Slipway.SlipwayBack", button = {902, 150},
-                open = "Boathouse.Tip.Slipway", done = "Boathouse.Tip.SlipwayDone" },
+                open = "Boathouse.Tip.Slipway", done = "Boathouse.Tip.SlipwayDone",
+                hint = { {342, 600}, {602, 600}, {400, 270} } },
     Figurehead = { layer = 7, closeUp = "Figurehead", picture = "Boathouse.Figurehead.FigureheadBack",
-                   button = {872, 160}, open = "Boathouse.Tip.Figurehead", done = "Boathouse.Tip.FigureheadDone" },
+                   button = {872, 160}, open = "Boathouse.Tip.Figurehead", done = "Boathouse.Tip.FigureheadDone",
+                   hint = { {272, 574}, {742, 420} } },
 }
 
 -- The order in which the hint leads through the puzzles with an end.

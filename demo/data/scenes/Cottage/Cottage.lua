@@ -7,18 +7,22 @@ local MAIN = "Cottage.Main."
 
 -- Each thing: its close-up's layer, the layer's name and the region of its picture, where the close-up's back
 -- button stands (just off its top right corner, as the button is drawn under the close-up), the tip shown when it
--- opens and the tip once it is solved.
+-- opens, the tip once it is solved, and where the hint points inside its close-up: the enlarger's button to press
+-- first, the chart's first squares, the key's shank (the first part to lift), the pipes that need turning from the
+-- butt on and the first letters of the motto to swap.
 CottagePuzzles = {
     Enlarger = { layer = 1, closeUp = "Darkroom", picture = "Cottage.Darkroom.DarkroomBack", button = {872, 150},
-                 open = "Cottage.Tip.Enlarger", done = "Cottage.Tip.EnlargerDone" },
+                 open = "Cottage.Tip.Enlarger", done = "Cottage.Tip.EnlargerDone", hint = { {402, 590} } },
     Chart = { layer = 2, closeUp = "SeaChart", picture = "Cottage.SeaChart.SeaChartBack", button = {772, 250},
-              open = "Cottage.Tip.Chart", done = "Cottage.Tip.ChartDone" },
+              open = "Cottage.Tip.Chart", done = "Cottage.Tip.ChartDone", hint = { {362, 284}, {462, 284} } },
     SeaChest = { layer = 3, closeUp = "ChestKey", picture = "Cottage.ChestKey.ChestKeyBack", button = {872, 240},
-                 open = "Cottage.Tip.SeaChest", done = "Cottage.Tip.SeaChestDone" },
+                 open = "Cottage.Tip.SeaChest", done = "Cottage.Tip.SeaChestDone", hint = { {303, 384} } },
     Pipes = { layer = 4, closeUp = "WaterPipes", picture = "Cottage.WaterPipes.WaterPipesBack",
-              button = {752, 260}, open = "Cottage.Tip.Pipes", done = "Cottage.Tip.PipesDone" },
+              button = {752, 260}, open = "Cottage.Tip.Pipes", done = "Cottage.Tip.PipesDone",
+              hint = { {472, 304}, {552, 384}, {552, 464} } },
     WritingBox = { layer = 5, closeUp = "LetterLock", picture = "Cottage.LetterLock.LetterLockBack",
-                   button = {792, 270}, open = "Cottage.Tip.WritingBox", done = "Cottage.Tip.WritingBoxDone" },
+                   button = {792, 270}, open = "Cottage.Tip.WritingBox", done = "Cottage.Tip.WritingBoxDone",
+                   hint = { {417, 338}, {455, 338} } },
 }
 
 -- The order in which the hint leads through the puzzles.
@@ -135,8 +139,16 @@ function UpdateCursor(region)
     end
 end
 
--- The key's bow first (the story needs it), then the next unsolved puzzle.
+-- Inside a close-up that is still to be done, what to do there; otherwise the key's bow first (the story needs
+-- it), then the next unsolved puzzle.
 function Hint()
+    local layer = GetActiveLayer()
+    for name, puzzle in pairs(CottagePuzzles) do
+        if puzzle.layer == layer and puzzle.hint ~= nil and ObjectState(MAIN .. name) ~= "solved" then
+            SetHintPoints(puzzle.hint)
+            return true
+        end
+    end
     if ObjectState(MAIN .. "KeyBow") ~= "taken" then
         SetHintPoints({ GetPosForObject(MAIN .. "KeyBow") })
         return true

@@ -176,20 +176,30 @@ function LeftMouseDown(itemsMap, item, region)
     return nil
 end
 
--- The side puzzles on the quay: each close-up's layer, the itemsMap key kept once it is solved, and the tips.
+-- The side puzzles on the quay: each close-up's layer, the itemsMap key kept once it is solved, the tips and
+-- where the hint points inside the close-up.
 HarbourPuzzles = {
+    -- The flags' hint: two cards of the bottom row to turn over.
     Flags = { layer = 2, key = MAIN .. "FlagChest", button = {818, 248}, open = "Harbour.Tip.Flags",
-              done = "Harbour.Tip.FlagsDone" },
+              done = "Harbour.Tip.FlagsDone", hint = { {512, 416}, {576, 416} } },
+    -- The lens's hint: the inner, the middle and the outer ring, each on its glass.
     Lens = { layer = 3, key = MAIN .. "Lens", button = {812, 160}, open = "Harbour.Tip.Lens",
-             done = "Harbour.Tip.LensDone" },
+             done = "Harbour.Tip.LensDone", hint = { {512, 314}, {512, 254}, {512, 194} } },
     -- The crane's hint runs from the weight on the platform to the buckets it is thrown into.
     Crane = { layer = 4, key = MAIN .. "Crane", button = {902, 160}, open = "Harbour.Tip.Crane",
               done = "Harbour.Tip.CraneDone", hint = { {285, 311}, {500, 548}, {650, 520} } },
 }
 
+-- The tide clock's close-up (the first layer) until the clock is set: its hint points at the hour hand, then the
+-- minute hand.
+local TIDE_CLOCK = { layer = 1, hint = { {542, 332}, {425, 334} } }
+
 -- The hint inside an open close-up that is not solved yet: the points its puzzle names, or nil.
 local function CloseUpHint()
     local layer = GetActiveLayer()
+    if layer == TIDE_CLOCK.layer and ObjectState(MAIN .. "TideClock") ~= "set" then
+        return TIDE_CLOCK.hint
+    end
     for _, puzzle in pairs(HarbourPuzzles) do
         if puzzle.layer == layer and puzzle.hint ~= nil and ObjectState(puzzle.key) ~= "solved" then
             return puzzle.hint
