@@ -7,7 +7,6 @@
 #include "TextureDecoder.h"
 #include "TexturePrefetch.h"
 #include "FramePacer.h"
-#include "PackStream.h"
 #include "platform/os/FileSystem.h"
 
 #include <SDL.h>
@@ -37,10 +36,6 @@ constexpr int MALLOC_ARENAS = 1;
 // Picture workers while the program starts: its main thread then loads libraries and makes the window, work that
 // slows down markedly beside more busy threads; the others join once the first frame is shown.
 constexpr unsigned STARTUP_DECODE_WORKERS = 2;
-// Pack files from this size on are decoded while they are read (on two threads); smaller ones are read first.
-constexpr std::int64_t STREAM_MIN_SIZE = 256 * 1024;
-// What a streamed picture must have in place before its kind is known: a PNG's chunks before its image data.
-constexpr std::size_t STREAM_HEAD = 64 * 1024;
 
 // The list of packs is read by the picture workers as well as by the main thread: a change of the list, and a copy
 // of it, holds this. (Each pack guards its own archive handles.) One engine lives per process.
@@ -96,14 +91,6 @@ bool DecodePngDirect(const void* data, std::size_t size, TextureData& out) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-    return FinishPngRead(image, out);
-}
-
-// Decodes a PNG from a stream as its bytes come in.
-bool DecodePngStream(std::FILE* file, TextureData& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_stdio(&image, file)) return false;
     return FinishPngRead(image, out);
 }
 
@@ -505,33 +492,6 @@ bool EngineBase::DecodeImage(const void* data, std::size_t size, TextureData& ou
     return ok;
 }
 
-// The first pack that has the file decides, as for Resource_Load. Any failure is left to the caller's own road,
-// which reads the file again and logs what went wrong.
-EngineBase::StreamedLoad EngineBase::LoadStreamed(const std::string& filename, TextureData& out) {
-    if (filename.empty()) return StreamedLoad::NotTried;
-    for (const auto& pack : AttachedPacks()) {
-        const std::int64_t length = pack->FileSize(filename);
-        if (length < 0) continue;
-        if (length < STREAM_MIN_SIZE || length > 0x7FFFFFFF) return StreamedLoad::NotTried;
-        PackStream stream(pack, filename, static_cast<std::size_t>(length));
-        if (!stream.IsReading()) return StreamedLoad::NotTried;
-        const std::size_t head = stream.WaitFor(STREAM_HEAD);
-        bool decoded = false;
-        if (DecodesAlikeWithLibpng(stream.Bytes(), head)) {
-            std::FILE* file = stream.OpenStream();
-            decoded = file && DecodePngStream(file, out);
-            if (file) std::fclose(file);
-            decoded = stream.Finish() && decoded; // pixels of a file that fails its checksum are not used
-        } else {
-            decoded = stream.Finish() && DecodeImage(stream.Bytes(), stream.Size(), out);
-        }
-        if (decoded) return StreamedLoad::Decoded;
-        out = TextureData();
-        return StreamedLoad::Failed;
-    }
-    return StreamedLoad::NotTried;
-}
-
 void PrefetchTextures(Engine* engine, const std::vector<std::string>& filenames) {
     if (auto* base = dynamic_cast<EngineBase*>(engine)) base->Texture_Prefetch(filenames);
 }
@@ -556,8 +516,6 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, boo
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         m_decoder = std::make_unique<TextureDecoder>(
             [this](const std::string& name, TextureData& out) {
-                const StreamedLoad streamed = LoadStreamed(name, out);
-                if (streamed != StreamedLoad::NotTried) return streamed == StreamedLoad::Decoded;
                 std::uint32_t size = 0;
                 void* bytes = ReadQuietly(name, &size);
                 const bool ok = bytes && DecodeImage(bytes, size, out);
@@ -632,7 +590,6 @@ bool EngineBase::PictureSize(const std::string& filename, int& width, int& heigh
 void EngineBase::MakePendingPixels(const std::string& filename, TextureData& out) {
     TextureData data;
     bool ok = m_decoder && m_decoder->Take(filename, data);
-    if (!ok) ok = LoadStreamed(filename, data) == StreamedLoad::Decoded;
     if (!ok) {
         std::uint32_t len = 0;
         void* bytes = Resource_Load(filename.c_str(), &len);
@@ -712,10 +669,7 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
         ok = DecodeImage(filename, size, data);
     } else if (m_decoder && m_decoder->Take(filename, data)) {
         ok = true;
-    } else if (LoadStreamed(filename, data) == StreamedLoad::Decoded) {
-        ok = true;
     } else {
-        // Also after a failed streamed load: this road gives the failure its log lines.
         std::uint32_t len = 0;
         void* bytes = Resource_Load(filename, &len);
         if (bytes) {

@@ -146,10 +146,6 @@ private:
     void* LoadFromDisk(const std::string& path, std::uint32_t* size);
     // Where a resource name is looked for on disk: below the program folder unless it starts with '/'.
     std::string DiskPath(const char* filename) const;
-    enum class StreamedLoad { NotTried, Decoded, Failed };
-    // Reads a large picture file of a pack and decodes it at the same time (the read on a thread of its own), for
-    // any thread and without log lines. NotTried when the file is not in a pack or small.
-    StreamedLoad LoadStreamed(const std::string& filename, TextureData& out);
     // A copy of the list of attached packs, in search order; safe on any thread.
     std::vector<std::shared_ptr<ResourcePack>> AttachedPacks() const;
     // A new handle for a picture file already loaded and not written since (see OnTextureShared); 0 when there is
