@@ -514,16 +514,21 @@ void EngineBase::MakeAllPendingPixels() {
 
 void EngineBase::TakeDecodedPictures(std::chrono::steady_clock::time_point until) {
     // Each texture is looked at once: one still decoding goes to the back, one the loader no longer holds (it
-    // failed, or was dropped) waits for its first draw.
-    for (std::size_t n = m_pendingDecoding.size(); n > 0 && std::chrono::steady_clock::now() < until; --n) {
+    // failed, or was dropped) waits for its first draw. At least one picture is taken, so that all are even
+    // when frames leave no time.
+    bool first = true;
+    for (std::size_t n = m_pendingDecoding.size();
+         n > 0 && (first || std::chrono::steady_clock::now() < until); --n) {
         const HTEXTURE tex = m_pendingDecoding.front();
         m_pendingDecoding.pop_front();
         const auto pending = m_pendingFiles.find(tex);
         if (pending == m_pendingFiles.end() || !m_loader) continue;
-        if (m_loader->IsDecoded(pending->second))
+        if (m_loader->IsDecoded(pending->second)) {
             MakePendingPixels(tex);
-        else if (m_loader->Holds(pending->second))
+            first = false;
+        } else if (m_loader->Holds(pending->second)) {
             m_pendingDecoding.push_back(tex);
+        }
     }
 }
 

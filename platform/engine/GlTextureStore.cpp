@@ -249,9 +249,10 @@ void GlTextureStore::KeepSpare(const GlTexture& texture) {
     m_spares.push_back(std::move(spare));
     // The largest are worth keeping: a new texture costs in proportion to its size.
     if (m_spares.size() > MAX_SPARE_TEXTURES) {
-        const auto smallest = std::min_element(m_spares.begin(), m_spares.end(), [](const GlTexture& a, const GlTexture& b) {
-            return a.width * a.height < b.width * b.height;
-        });
+        const auto smallest =
+            std::min_element(m_spares.begin(), m_spares.end(), [](const GlTexture& a, const GlTexture& b) {
+                return a.width * a.height < b.width * b.height;
+            });
         DeleteGlTexture(smallest->id);
         m_spares.erase(smallest);
     }

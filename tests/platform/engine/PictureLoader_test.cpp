@@ -17,7 +17,8 @@ namespace {
 // Writes a w x 1 PNG whose pixels tell `seed` apart; its name relative to the folder.
 std::string SavePicture(const TempDir& dir, const std::string& name, int w, int seed) {
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(w));
-    for (int i = 0; i < w; ++i) argb[static_cast<std::size_t>(i)] = 0xFF000000u | static_cast<std::uint32_t>(seed * 977 + i);
+    for (int i = 0; i < w; ++i)
+        argb[static_cast<std::size_t>(i)] = 0xFF000000u | static_cast<std::uint32_t>(seed * 977 + i);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, 1, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     dir.Write(name, "");
     EXPECT_EQ(IMG_SavePNG(surface, (dir.Str() + "/" + name).c_str()), 0);
@@ -94,7 +95,8 @@ TEST_F(PictureLoaderThreads, TheQueueAndTheWorkersStayWithinTheirBounds) {
     struct Case {
         unsigned hardwareThreads, workers;
     } const cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {4, 3}, {8, 3}, {64, 3}};
-    for (const Case& c : cases) EXPECT_EQ(PictureLoader::WorkerCountFor(c.hardwareThreads), c.workers) << c.hardwareThreads;
+    for (const Case& c : cases)
+        EXPECT_EQ(PictureLoader::WorkerCountFor(c.hardwareThreads), c.workers) << c.hardwareThreads;
 
     PictureLoader loader(0, Sources());
     EXPECT_EQ(loader.WorkerCount(), 1u) << "at least one worker";

@@ -193,7 +193,8 @@ TEST_F(TextureLoadThreads, LargePackPicturesDecodeAlikeAndDamageIsLoggedOnce) {
         SCOPED_TRACE(ahead ? "decoded ahead" : "main thread");
         engine->ClearLog();
         if (ahead)
-            engine->Texture_Prefetch({"data/noise.png", "data/gamma.png", "data/bad.png"}, PictureUse::BeforeFirstFrame);
+            engine->Texture_Prefetch({"data/noise.png", "data/gamma.png", "data/bad.png"},
+                                     PictureUse::BeforeFirstFrame);
         EXPECT_EQ(Pixels("data/noise.png"), noise);
         EXPECT_EQ(Pixels("data/gamma.png").size(), noise.size());
         EXPECT_TRUE(Pixels("data/bad.png").empty());

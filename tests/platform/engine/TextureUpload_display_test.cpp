@@ -176,6 +176,27 @@ TEST_F(TextureUploadThreads, PicturesStillDecodingAreLoadedAtOnceAndMadeWhenFirs
     EXPECT_EQ(Drawn(target, 0, [&] { engine->Gfx_RenderQuad(&q); }), reversed);
 }
 
+// A picture put off until its first draw, then named for the coming frame, is taken from the loader's workers
+// between frames, before any draw.
+TEST_F(TextureUploadThreads, APicturePutOffAndThenNamedAheadIsTakenBetweenFrames) {
+    engine->SetProgramFolder(m_dir.Str());
+    SavePicture("later.png", 2, 2, OPAQUE);
+    engine->Texture_Prefetch({"later.png"}, PictureUse::AfterFirstFrame);
+    const HTEXTURE tex = engine->Texture_Load("later.png");
+    ASSERT_NE(tex, 0u);
+    EXPECT_TRUE(engine->IsPending(tex));
+    engine->Texture_Prefetch({"later.png"}, PictureUse::BeforeFirstFrame);
+    engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
+    int frames = 0;
+    engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] { return !engine->IsPending(tex) || ++frames == 100000; });
+    ASSERT_TRUE(engine->System_Start());
+    EXPECT_FALSE(engine->IsPending(tex));
+    const HTARGET target = engine->Target_Create(2, 2, false);
+    ASSERT_NE(target, 0u);
+    const Quad q = MakeQuad(0, 0, 2, 2, tex);
+    EXPECT_EQ(Drawn(target, 0, [&] { engine->Gfx_RenderQuad(&q); }), OPAQUE);
+}
+
 // Every case is drawn over the same background and compared with what alpha blending gives.
 TEST_F(TextureUploadThreads, OpaqueAndInvisibleDrawingGiveTheBlendedPixels) {
     const HTEXTURE opaque = LoadPicture("opaque.png", 2, 2, OPAQUE);
