@@ -205,6 +205,7 @@ private:
     std::string m_preparedPath;
     bool m_preparedFromPack = false;
     std::unique_ptr<LayerHolder> m_preparedScene;
+    bool m_guiPicturesAhead = false; // the GUI's pictures were named for decoding ahead
     std::unique_ptr<ResourceManager> m_preparedResources;
     std::unique_ptr<ResourceManager> m_guiResources;
     std::unique_ptr<gui::IDialogBalloon> m_dialog;
