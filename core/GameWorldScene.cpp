@@ -103,17 +103,16 @@ void GameWorld::ReadScene(const std::string& path, bool fromPack) {
     m_preparedScene = ReadSceneFile(file.GetState());
     if (!m_preparedScene) return;
     EngineRef engine;
-    if (m_preparedScene->GetResourceName() != "none") {
-        m_preparedResources = std::make_unique<ResourceManager>(m_preparedScene->GetResourceName().c_str());
-        // Drawn by the scene's first frame: decoded ahead while the change is still to come or under way.
-        engine->Texture_Prefetch(m_preparedResources->PictureFiles(), PictureUse::BeforeFirstFrame);
-    }
     // The first scene with the in-game panel (any but type 3) draws the panel's pictures, and a comic its curtain:
-    // from then on the GUI's pictures are decoded ahead as well.
+    // from then on the GUI's pictures are decoded ahead as well, after the scene's own (named last, so first).
     if (!m_guiPicturesAhead && m_guiResources && m_preparedScene->GetSceneType() != 3) {
         m_guiPicturesAhead = true;
         engine->Texture_Prefetch(m_guiResources->PictureFiles(), PictureUse::BeforeFirstFrame);
     }
+    if (m_preparedScene->GetResourceName() == "none") return;
+    m_preparedResources = std::make_unique<ResourceManager>(m_preparedScene->GetResourceName().c_str());
+    // Drawn by the scene's first frame: decoded ahead while the change is still to come or under way.
+    engine->Texture_Prefetch(m_preparedResources->PictureFiles(), PictureUse::BeforeFirstFrame);
 }
 
 void GameWorld::PrepareScene(const std::string& path) {

@@ -44,12 +44,14 @@ void PictureLoader::Reset(ResourceSources sources) {
 void PictureLoader::Want(const std::vector<std::string>& names) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::string> ahead;
         for (const std::string& name : names) {
-            if (m_queue.size() >= MAX_QUEUED) break;
+            if (m_queue.size() + ahead.size() >= MAX_QUEUED) break;
             if (name.empty() || m_items.count(name)) continue;
             m_items.emplace(name, std::make_shared<Item>());
-            m_queue.push_back(name);
+            ahead.push_back(name);
         }
+        m_queue.insert(m_queue.begin(), ahead.begin(), ahead.end());
     }
     m_wake.notify_all();
 }
@@ -73,7 +75,8 @@ bool PictureLoader::Take(const std::string& name, TextureData& out) {
     if (item->state == State::Queued) {
         // No worker has begun it: the caller's own load is as quick, and no worker takes it now.
         m_items.erase(it);
-        m_queue.erase(std::find(m_queue.begin(), m_queue.end(), name));
+        const auto queued = std::find(m_queue.begin(), m_queue.end(), name);
+        if (queued != m_queue.end()) m_queue.erase(queued);
         return false;
     }
     m_done.wait(lock, [&] { return item->state != State::Working; });

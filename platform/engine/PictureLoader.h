@@ -43,7 +43,8 @@ public:
     // The files may have changed (a pack attached or removed): drops everything queued or decoded and reads from
     // `sources` from now on.
     void Reset(ResourceSources sources);
-    // Queues the names that are not queued, being decoded or decoded already, in their order after those waiting.
+    // Queues the names that are not queued, being decoded or decoded already, in their order ahead of those
+    // waiting: the pictures named last are wanted soonest (the coming scene's before an earlier backlog).
     void Want(const std::vector<std::string>& names);
     // Whether `name` is queued, being decoded or decoded and not taken.
     bool Holds(const std::string& name);
@@ -69,7 +70,7 @@ private:
     std::condition_variable m_done; // Take: a picture is finished
     ResourceSources m_sources;
     std::map<std::string, std::shared_ptr<Item>> m_items;
-    std::deque<std::string> m_queue;   // names waiting for a worker, in order (some taken off meanwhile)
+    std::deque<std::string> m_queue;   // names waiting for a worker, the soonest wanted first
     std::deque<std::string> m_decoded; // decoded names in the order they were finished (some taken meanwhile)
     std::size_t m_decodedBytes = 0;
     bool m_stop = false;
