@@ -452,7 +452,9 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, Pic
     // Textures put off until their first draw take the pictures once decoded, if they come before it.
     const std::set<std::string> named(wanted.begin(), wanted.end());
     for (const auto& [tex, file] : m_pendingFiles)
-        if (named.count(file)) m_pendingDecoding.push_back(tex);
+        if (named.count(file) && std::find(m_pendingDecoding.begin(), m_pendingDecoding.end(), tex) ==
+                                     m_pendingDecoding.end())
+            m_pendingDecoding.push_back(tex);
 }
 
 HTEXTURE EngineBase::LoadDeferred(const std::string& filename) {
