@@ -1,6 +1,7 @@
 #pragma once
 // What the real engine and the recording test engine share: the reference count, the states, the log,
-// random numbers, resources (packs, then disk), CPU copies of textures, and the sound mixer.
+// random numbers, resources (packs, then disk), CPU copies of textures, loading pictures (through the picture
+// loader's workers, or put off until a texture is first drawn or locked), and the sound mixer.
 
 #include "Engine.h"
 #include "PictureFile.h"
