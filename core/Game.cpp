@@ -33,19 +33,12 @@ constexpr int KEY_F10 = vk::F1 + 9;
 
 Game::Game(const std::string& saveFolder, bool packAttached)
     : m_sound(std::make_unique<SoundManager>()),
-      m_fontResources(std::make_unique<ResourceManager>(FONT_RESOURCES_PATH, ResourceManager::Prefetch::Add)),
+      m_fontResources(std::make_unique<ResourceManager>(FONT_RESOURCES_PATH)),
       m_settings(g_settings),
       m_strings(std::make_unique<StringTable>("data/strings/StringTable.txt")),
       m_menuStrings(std::make_unique<StringTable>("data/strings/MenuStrings.txt")),
       m_packAttached(packAttached),
       m_saveFolder(saveFolder) {}
-
-void Game::PrefetchStartPictures(bool fromPack) {
-    // The fonts are the first pictures the game loads; reading the scripts hands their pictures to the workers,
-    // nothing is loaded.
-    ResourceManager fonts(FONT_RESOURCES_PATH);
-    GameWorld::PrefetchStartPictures(fromPack);
-}
 
 bool Game::LoadFonts() {
     m_systemFont = m_fontResources->GetFont("System");

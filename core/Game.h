@@ -29,7 +29,6 @@ public:
     static std::unique_ptr<Game> Create(const std::string& saveFolder, bool packAttached, bool settingsNew);
     // Hands the pictures the game's first frame draws (its fonts' pages, the start scene's) to the decoding
     // workers before the window is made, and names the GUI's to them for later; `fromPack` as for Create.
-    static void PrefetchStartPictures(bool fromPack);
     // Deletes the world (which writes the player's save file) and the rest, then writes settings.dat.
     ~Game();
     Game(const Game&) = delete;

@@ -9,7 +9,6 @@
 #include "core/ClickCounter.h"
 #include "core/Game.h"
 #include "core/RegionBinding.h"
-#include "core/ScriptStrings.h"
 #include "core/Settings.h"
 #include "core/TextConvert.h"
 #include "core/WorldSceneLinks.h"
@@ -22,7 +21,6 @@
 #include "media/MP_Platform_POSIX.h"
 #include "media/ResourceManager.h"
 #include "media/StringTable.h"
-#include "platform/engine/TexturePrefetch.h"
 #include "menu/IMenu.h"
 #include "menu/MenuManager.h"
 #include "scene/LayerHolder.h"
@@ -70,19 +68,6 @@ std::unique_ptr<Part> ReadPart(lua_State* state, const char* name, const Reader&
     return part;
 }
 
-// The picture files behind the sprites and animations of `resources` that the script's data names.
-std::vector<std::string> GuiPictureFiles(const ResourceManager& resources, lua_State* state) {
-    std::vector<std::string> files;
-    for (const std::string& name : CollectScriptStrings(state)) {
-        const ResDesc* desc = resources.FindDescriptor(ResKind::Sprite, name.c_str());
-        if (!desc) desc = resources.FindDescriptor(ResKind::Animation, name.c_str());
-        if (!desc) continue;
-        const std::string& texture = static_cast<const RSprite*>(desc)->sprite.texture;
-        const auto* file = static_cast<const RTexture*>(resources.FindDescriptor(ResKind::Texture, texture.c_str()));
-        files.push_back(file ? file->filename : texture);
-    }
-    return files;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -103,7 +88,10 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
     // The world's own counter unless the GUI code supplies one.
     m_clickCounter = readers.clickCounter ? readers.clickCounter(1.0f, 5, 3.0f)
                                           : std::make_unique<ClickCounter>(1.0f, 5, 3.0f);
-    m_guiResources = std::make_unique<ResourceManager>(GUI_RESOURCES_PATH, ResourceManager::Prefetch::AfterStart);
+    // The start scene's pictures are decoded while the GUI is built; the GUI's are decoded when first drawn.
+    ReadScene(START_SCENE_PATH, fromPack);
+    m_guiResources = std::make_unique<ResourceManager>(GUI_RESOURCES_PATH);
+    engine->Texture_Prefetch(m_guiResources->PictureFiles(), PictureUse::AfterFirstFrame);
 
     // The GUI description is data: it runs in a bounded state without libraries, so a broken one cannot hang
     // the start. Every GUI piece, the in-game panel's bag and list included, is read from this one run.
@@ -124,11 +112,6 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
         }
     }
     m_intro = ReadPart<gui::IIntro>(state, "Intro", readers.intro, settingsNew);
-    // The GUI pieces load the pictures their descriptions name when they are built (the guide's pages, the
-    // curtains, ...), but the first frame draws few of them: the workers decode them once it is shown, and each
-    // texture takes its pixels when first drawn. The intro's and the start scene's pictures go first.
-    PrefetchTexturesAfterStart(engine.get(), GuiPictureFiles(*m_guiResources, state));
-
     BuildCursors();
     StartParticles();
     m_mapScript->RunScript(ScriptPath("data/scenes/NaviMap.lua").c_str(), fromPack);
@@ -198,16 +181,6 @@ void GameWorld::StartParticles() {
     manager.StopAllEmitters();
 }
 
-void GameWorld::PrefetchStartPictures(bool fromPack) {
-    // Reading a script hands its pictures to the workers; nothing is loaded. The start scene's are drawn by the
-    // first frame; the GUI's mostly later.
-    EngineRef engine;
-    const std::string scenePath = fromPack ? START_SCENE_PATH : engine->Resource_MakePath(START_SCENE_PATH);
-    const std::string sceneResources = SceneResourceName(scenePath);
-    if (!sceneResources.empty()) ResourceManager scene(sceneResources.c_str(), ResourceManager::Prefetch::Add);
-    ResourceManager resources(GUI_RESOURCES_PATH, ResourceManager::Prefetch::AfterStart);
-}
-
 void GameWorld::LoadParts(Font* systemFont, Font* eyeSpyFont, Settings* settings, StringTable* menuStrings) {
     m_systemFont = systemFont;
     ResourceManager* gui = m_guiResources.get();
@@ -267,6 +240,7 @@ GameWorld::~GameWorld() {
     m_finalCurtain.reset();
     MP_Manager::GetInstance().Destroy();
     m_particleDevice.reset();
+    m_preparedScene.reset();
     m_preparedResources.reset();
     m_sceneResources.reset();
     m_guiResources.reset();

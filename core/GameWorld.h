@@ -46,11 +46,6 @@ public:
     static constexpr const char* FIRST_SCENE = "Comics/Comics1.scene";
     static constexpr const char* GUI_RESOURCES_PATH = "data/gui/resources.res";
 
-    // Has the workers decode the start scene's pictures ahead, before the world is made (the start-up calls it
-    // before the window is made, which takes long and leaves the workers idle otherwise), and names the GUI's to
-    // them for after the first frame. `fromPack`: the scene files come from the pack.
-    static void PrefetchStartPictures(bool fromPack);
-
     // Reads "data/gui/resources.res", "data/gui/gui.lua" and "data/scenes/NaviMap.lua" and starts the cursors
     // and the particle system. `fromPack`: data.pak is attached; `settingsNew`: the settings were made fresh.
     GameWorld(bool fromPack, bool settingsNew);
@@ -83,12 +78,10 @@ public:
     // Performs a change to a full scene path ("data/scenes/" + name). A scene file without a usable
     // "LayerHolder" table is refused with a log line and the old scene stays.
     bool ChangeScene(const std::string& path, bool fromPack);
-    // Reads the resource script of the scene a coming ChangeScene(path) will show, so that its pictures are
-    // decoded on the worker threads in the meantime (while the screen fades out); the change then uses it.
-    // Logs nothing of the scene file: a scene that cannot be read is left to the change itself.
+    // Reads the scene file a coming ChangeScene(path) shows, and the resource script it names, and names the
+    // scene's pictures to the engine, so that they are decoded in the meantime (while the screen fades out); the
+    // change then uses what was read here. Faults of the files are logged here, once.
     void PrepareScene(const std::string& path);
-    // The resource script a scene file names, read without log lines; empty for none or a file that does not read.
-    static std::string SceneResourceName(const std::string& scriptPath);
     const std::string& GetSceneName() const { return m_sceneName; }
     const std::string& GetReturnSceneName() const { return m_returnSceneName; }
     int GetSceneType() const;
@@ -193,6 +186,8 @@ private:
     void ReadGuiDescriptions(lua_State* gui);
     void BuildCursors();
     void StartParticles();
+    // Reads a scene file and its resource script into the prepared scene (see PrepareScene).
+    void ReadScene(const std::string& path, bool fromPack);
     void LoadSceneResources();
     void ArrangePanels(int oldType, int newType);
     void RenderCursor();
@@ -207,9 +202,13 @@ private:
     // ---- owned parts (destroyed in the order set out in the destructor) ----
     std::unique_ptr<LayerHolder> m_scene;
     std::unique_ptr<ResourceManager> m_sceneResources;
-    // The resources of the scene being prepared, and their script's name.
+    // The scene a coming ChangeScene shows, read ahead (PrepareScene): its path, whether it came from the pack, its
+    // layer holder (null when the file does not describe a whole scene) and its resources.
+    std::string m_preparedPath;
+    bool m_preparedFromPack = false;
+    std::unique_ptr<LayerHolder> m_preparedScene;
+    bool m_guiPicturesAhead = false; // the GUI's pictures were named for decoding ahead
     std::unique_ptr<ResourceManager> m_preparedResources;
-    std::string m_preparedResourceName;
     std::unique_ptr<ResourceManager> m_guiResources;
     std::unique_ptr<gui::IDialogBalloon> m_dialog;
     std::unique_ptr<gui::ITipPopup> m_tipPopup;

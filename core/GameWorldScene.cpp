@@ -13,7 +13,6 @@
 #include "media/ResourceManager.h"
 #include "media/SoundManager.h"
 #include "menu/MenuManager.h"
-#include "platform/engine/TexturePrefetch.h"
 #include "platform/os/FileSystem.h"
 #include "scene/LayerHolder.h"
 #include "scene/SceneScript.h"
@@ -42,12 +41,13 @@ void GameWorld::SetSceneName(const std::string& name) {
 
 bool GameWorld::ChangeScene(const std::string& path, bool fromPack) {
     if (path.empty()) return false;
-    // The scene file runs in a state without the standard libraries; its table must describe a whole scene
-    // before anything of the old one is touched.
-    LuaVM file(false);
-    file.RunScript(ScriptPath(path).c_str(), fromPack);
-    std::unique_ptr<LayerHolder> holder = ReadSceneFile(file.GetState());
+    // The scene file, read while the screen faded out or now; its table must describe a whole scene before
+    // anything of the old one is touched.
+    if (path != m_preparedPath || fromPack != m_preparedFromPack) ReadScene(path, fromPack);
+    m_preparedPath.clear();
+    std::unique_ptr<LayerHolder> holder = std::move(m_preparedScene);
     if (!holder) {
+        m_preparedResources.reset();
         EngineRef engine;
         engine->System_Log("Scene %s has no complete LayerHolder table; the current scene stays", path.c_str());
         m_sceneName = m_keptSceneName;
@@ -96,45 +96,37 @@ bool GameWorld::ChangeScene(const std::string& path, bool fromPack) {
     return true;
 }
 
-std::string GameWorld::SceneResourceName(const std::string& scriptPath) {
-    // The scene file is read and run as the change will, but without log lines.
+void GameWorld::ReadScene(const std::string& path, bool fromPack) {
+    m_preparedPath = path;
+    m_preparedFromPack = fromPack;
+    m_preparedResources.reset();
+    // The scene file runs in a state without the standard libraries, closed once its table is read.
     LuaVM file(false);
-    bool ran = false;
-    if (scriptPath.front() == '/') {
-        ran = file.RunFile(scriptPath);
-    } else {
-        EngineRef engine;
-        std::uint32_t size = 0;
-        void* bytes = LoadResourceQuietly(engine.get(), scriptPath, &size);
-        if (bytes) {
-            ran = file.RunString(std::string(static_cast<const char*>(bytes), size), scriptPath);
-            engine->Resource_Free(bytes);
-        }
+    file.RunScript(ScriptPath(path).c_str(), fromPack);
+    m_preparedScene = ReadSceneFile(file.GetState());
+    if (!m_preparedScene) return;
+    EngineRef engine;
+    // The first scene with the in-game panel (any but type 3) draws the panel's pictures, and a comic its curtain:
+    // from then on the GUI's pictures are decoded ahead as well, after the scene's own (named last, so first).
+    if (!m_guiPicturesAhead && m_guiResources && m_preparedScene->GetSceneType() != 3) {
+        m_guiPicturesAhead = true;
+        engine->Texture_Prefetch(m_guiResources->PictureFiles(), PictureUse::BeforeFirstFrame);
     }
-    const std::unique_ptr<LayerHolder> holder = ran ? ReadSceneFile(file.GetState()) : nullptr;
-    if (!holder || holder->GetResourceName() == "none") return "";
-    return holder->GetResourceName();
+    if (m_preparedScene->GetResourceName() == "none") return;
+    m_preparedResources = std::make_unique<ResourceManager>(m_preparedScene->GetResourceName().c_str());
+    // Drawn by the scene's first frame: decoded ahead while the change is still to come or under way.
+    engine->Texture_Prefetch(m_preparedResources->PictureFiles(), PictureUse::BeforeFirstFrame);
 }
 
 void GameWorld::PrepareScene(const std::string& path) {
+    m_preparedPath.clear();
+    m_preparedScene.reset();
     m_preparedResources.reset();
-    m_preparedResourceName.clear();
-    if (path.empty()) return;
-    m_preparedResourceName = SceneResourceName(ScriptPath(path));
-    if (!m_preparedResourceName.empty())
-        m_preparedResources = std::make_unique<ResourceManager>(m_preparedResourceName.c_str());
+    if (!path.empty()) ReadScene(path, m_fromPack);
 }
 
 void GameWorld::LoadSceneResources() {
-    m_sceneResources.reset();
-    const std::string& resourceName = m_scene->GetResourceName();
-    // Resources read while the screen faded out are those of this script as it reads now: the same descriptors.
-    if (m_preparedResources && resourceName == m_preparedResourceName)
-        m_sceneResources = std::move(m_preparedResources);
-    m_preparedResources.reset();
-    m_preparedResourceName.clear();
-    if (resourceName != "none" && !m_sceneResources)
-        m_sceneResources = std::make_unique<ResourceManager>(resourceName.c_str());
+    m_sceneResources = std::move(m_preparedResources);
     BindSceneRegions(*m_scene, m_clock, m_gameType, m_sceneResources.get());
     m_links->LinkTo(*m_scene);
 }

@@ -174,10 +174,7 @@ int RunGame(const std::string& commandLine, const StartupOptions& options) {
     g_engine = hgeCreate(ENGINE_VERSION);
     if (g_engine) {
         ConfigureEngine(g_engine, config, *settings, folder);
-        // The pack before the window: the workers then decode the first frame's pictures (the fonts', the start
-        // scene's) while the window and its GL context are made; the GUI's wait until that frame is shown.
         const bool packAttached = g_engine->Resource_AttachPack(PACK_NAME, PackPassword(config).c_str());
-        Game::PrefetchStartPictures(packAttached);
         if (g_engine->System_Initiate())
             status = RunEngine(g_engine, packAttached, folder, settingsNew, commandLine, options);
     }

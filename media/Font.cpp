@@ -151,14 +151,6 @@ FontRead ReadFontFile(const std::string& path, FontFile& out) {
 
 } // namespace
 
-std::vector<std::string> Font::PageFiles(const char* fileName) {
-    EngineRef engine;
-    if (!engine.get() || !fileName) return {};
-    FontFile font;
-    if (ReadFontFile(engine->Resource_MakePath(fileName), font) != FontRead::Read) return {};
-    return std::move(font.pages);
-}
-
 void Font::Load(const char* fileName, bool mipmap) {
     Engine* engine = m_engine.get();
     FontFile font;

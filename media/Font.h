@@ -34,9 +34,6 @@ public:
     // draws nothing and measures 0.
     Font(const char* fileName, bool mipmap = false);
     ~Font();
-    // The paths of the pictures the font file names (as loading the font asks the engine for them), so that
-    // they can be decoded ahead; empty for a file that is missing or damaged.
-    static std::vector<std::string> PageFiles(const char* fileName);
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 

@@ -3,65 +3,19 @@
 #include "media/Animation.h"
 #include "media/Font.h"
 #include "media/Sprite.h"
-#include "platform/engine/TexturePrefetch.h"
 
 #include <cstring>
 #include <set>
 
-namespace {
-
-// The pictures the script just declared, the picture files its sprites and animations name directly and the
-// pages of its fonts are decoded on worker threads while the caller goes on; each is taken when its sprite,
-// animation or font first asks.
-using DescriptorLists = std::array<std::vector<std::unique_ptr<ResDesc>>, RES_KIND_COUNT>;
-
-void PrefetchNewPictures(const ResourceManager& manager, const DescriptorLists& lists,
-                         const std::array<std::size_t, RES_KIND_COUNT>& known, Engine* engine,
-                         ResourceManager::Prefetch prefetch) {
-    std::vector<std::string> pictures;
-    std::set<std::string> seen;
-    auto add = [&](const std::string& name) {
-        if (!name.empty() && seen.insert(name).second) pictures.push_back(name);
-    };
-    const auto& textures = lists[static_cast<int>(ResKind::Texture)];
-    for (std::size_t i = known[static_cast<int>(ResKind::Texture)]; i < textures.size(); ++i)
-        add(static_cast<const RTexture*>(textures[i].get())->filename);
-    for (ResKind kind : {ResKind::Sprite, ResKind::Animation}) {
-        const auto& list = lists[static_cast<int>(kind)];
-        for (std::size_t i = known[static_cast<int>(kind)]; i < list.size(); ++i) {
-            const std::string& texture = static_cast<const RSprite*>(list[i].get())->sprite.texture;
-            if (!manager.FindDescriptor(ResKind::Texture, texture.c_str())) add(texture);
-        }
-    }
-    // A font's pages are pictures as well; the font file names them.
-    const auto& fonts = lists[static_cast<int>(ResKind::Font)];
-    for (std::size_t i = known[static_cast<int>(ResKind::Font)]; i < fonts.size(); ++i)
-        for (const std::string& page : Font::PageFiles(static_cast<const RFont*>(fonts[i].get())->filename.c_str()))
-            add(page);
-    if (pictures.empty()) return;
-    switch (prefetch) {
-    case ResourceManager::Prefetch::Replace: PrefetchTextures(engine, pictures); break;
-    case ResourceManager::Prefetch::Add: PrefetchMoreTextures(engine, pictures); break;
-    case ResourceManager::Prefetch::AfterStart: PrefetchTexturesAfterStart(engine, pictures); break;
-    }
-}
-
-} // namespace
-
-ResourceManager::ResourceManager(const char* scriptName, Prefetch prefetch) : m_prefetch(prefetch) {
-    ChangeScript(scriptName);
-}
+ResourceManager::ResourceManager(const char* scriptName) { ChangeScript(scriptName); }
 
 ResourceManager::~ResourceManager() { RemoveAll(); }
 
 void ResourceManager::ChangeScript(const char* scriptName) {
     if (!scriptName) return;
-    std::array<std::size_t, RES_KIND_COUNT> known{};
-    for (std::size_t kind = 0; kind < known.size(); ++kind) known[kind] = m_lists[kind].size();
     RScript::Parse(this, nullptr, scriptName);
     // Forget which scripts were parsed, so that the same script can be read again later.
     m_lists[static_cast<int>(ResKind::Script)].clear();
-    PrefetchNewPictures(*this, m_lists, known, m_engine.get(), m_prefetch);
 }
 
 void ResourceManager::RemoveAll() {
@@ -117,4 +71,21 @@ HTEXTURE ResourceManager::GetTexture(const char* name, int resgroup) {
     desc->Adopt(texture);
     AddDescriptor(ResKind::Texture, std::move(desc));
     return texture;
+}
+
+std::vector<std::string> ResourceManager::PictureFiles() const {
+    std::vector<std::string> pictures;
+    std::set<std::string> seen;
+    auto add = [&](const std::string& name) {
+        if (!name.empty() && seen.insert(name).second) pictures.push_back(name);
+    };
+    for (const auto& desc : m_lists[static_cast<int>(ResKind::Texture)])
+        add(static_cast<const RTexture*>(desc.get())->filename);
+    for (ResKind kind : {ResKind::Sprite, ResKind::Animation}) {
+        for (const auto& desc : m_lists[static_cast<int>(kind)]) {
+            const std::string& texture = static_cast<const RSprite*>(desc.get())->sprite.texture;
+            if (!FindDescriptor(ResKind::Texture, texture.c_str())) add(texture);
+        }
+    }
+    return pictures;
 }

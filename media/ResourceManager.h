@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Animation;
@@ -15,14 +16,8 @@ class Sprite;
 
 class ResourceManager {
 public:
-    // How the pictures a script declares are handed to the decoding workers: in place of the pictures being
-    // decoded ahead (a scene's resources: what the last scene wanted and did not take is dropped), beside them
-    // (the resources read while the game starts, whose pictures the start-up asked for before), or beside them
-    // but decoded only once the first frame is shown (the GUI's, which the first frame mostly does not draw).
-    enum class Prefetch { Replace, Add, AfterStart };
-
     // Reads `scriptName` (a null name reads nothing).
-    explicit ResourceManager(const char* scriptName, Prefetch prefetch = Prefetch::Replace);
+    explicit ResourceManager(const char* scriptName);
     ~ResourceManager();
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
@@ -46,9 +41,11 @@ public:
     void AddDescriptor(ResKind kind, std::unique_ptr<ResDesc> desc);
     // The latest descriptor of that kind whose name equals `name` exactly, or null.
     ResDesc* FindDescriptor(ResKind kind, const char* name) const;
+    // The picture files behind the resources held, each once: declared textures and the picture files that
+    // sprites and animations name directly (for Engine::Texture_Prefetch).
+    std::vector<std::string> PictureFiles() const;
 
 private:
-    Prefetch m_prefetch = Prefetch::Replace;
     std::array<std::vector<std::unique_ptr<ResDesc>>, RES_KIND_COUNT> m_lists; // each in the order added
     EngineRef m_engine;
 };

@@ -25,7 +25,11 @@ int MostTiles(float screen, float tile) {
 
 std::unique_ptr<ResourceManager> LoadKindResources(LuaVM& settings, std::string& path) {
     if (!GetLuaField(settings.GetState(), 0, "ResourcePath", path) || path.empty()) return nullptr;
-    return std::make_unique<ResourceManager>(path.c_str());
+    auto resources = std::make_unique<ResourceManager>(path.c_str());
+    // A mini-game is built with its scene and drawn by the scene's first frame.
+    EngineRef engine;
+    engine->Texture_Prefetch(resources->PictureFiles(), PictureUse::BeforeFirstFrame);
+    return resources;
 }
 
 bool BoundGridToScreen(const char* kind, int& across, int& down, float tileWidth, float tileHeight) {

@@ -21,9 +21,12 @@ bool HasSound(const std::string& name) {
 
 Intro::Intro(std::vector<SplashDesc> splashes, const std::string& resource, float waitTime, float processTime,
              float finalTime)
-    : m_resources(std::make_unique<ResourceManager>(resource.c_str(), ResourceManager::Prefetch::Add)),
+    : m_resources(std::make_unique<ResourceManager>(resource.c_str())),
       m_showTime(waitTime),
       m_processTime(processTime), m_finalTime(finalTime), m_splashes(std::move(splashes)) {
+    // The splashes are the first pictures shown.
+    EngineRef engine;
+    engine->Texture_Prefetch(m_resources->PictureFiles(), PictureUse::BeforeFirstFrame);
     m_fade = std::make_unique<Sprite>(0, 0.0f, 0.0f, SCREEN_W, SCREEN_H);
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 using HTEXTURE = std::uint32_t; // 0 = none
 using HTARGET = std::uint32_t;
@@ -76,6 +78,14 @@ enum EngineStringState {
     HGE_ICON = 250,
     HGE_TITLE = 260,
     HGE_LOGFILE = 270,
+};
+
+// When the game will draw the pictures it names to Texture_Prefetch.
+enum class PictureUse {
+    // By the coming first frame (the game's, or a new scene's): decoded ahead on the engine's workers.
+    BeforeFirstFrame,
+    // Later, if at all (menus not open yet, the guide's pages, curtains): decoded when first drawn or locked.
+    AfterFirstFrame,
 };
 
 // Engine callbacks. The frame callback ends the main loop by returning true; the others return false.
@@ -241,6 +251,11 @@ public:
     virtual std::uint32_t* Texture_Lock(HTEXTURE tex, bool readOnly = true, int left = 0, int top = 0,
                                         int width = 0, int height = 0) = 0;
     virtual void Texture_Unlock(HTEXTURE tex) = 0;
+    // Names picture files that Texture_Load will soon be asked for, so that the engine can make them ahead of
+    // that or put them off until they are drawn. Only a hint: each picture is drawn and locked as without it, with
+    // the same log lines, but for a picture put off whose file no longer decodes when it is first needed: that one
+    // shows transparent, with a log line.
+    virtual void Texture_Prefetch(const std::vector<std::string>& filenames, PictureUse use) = 0;
 
 protected:
     virtual ~Engine() = default;

@@ -4,15 +4,10 @@
 
 #include "AudioMixer.h"
 #include "ResourcePack.h"
-#include "TextureDecoder.h"
-#include "TexturePrefetch.h"
 #include "FramePacer.h"
-#include "PackStream.h"
+#include "PictureLoader.h"
 #include "platform/os/FileSystem.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,80 +25,8 @@ void hgeForgetInstance(Engine* engine); // EngineFactory.cpp
 
 namespace {
 
-constexpr std::uint32_t MAX_PICTURE_SIDE = 16384;
-constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// Picture workers while the program starts: its main thread then loads libraries and makes the window, work that
-// slows down markedly beside more busy threads; the others join once the first frame is shown.
-constexpr unsigned STARTUP_DECODE_WORKERS = 2;
-// Pack files from this size on are decoded while they are read (on two threads); smaller ones are read first.
-constexpr std::int64_t STREAM_MIN_SIZE = 256 * 1024;
-// What a streamed picture must have in place before its kind is known: a PNG's chunks before its image data.
-constexpr std::size_t STREAM_HEAD = 64 * 1024;
-
-// The list of packs is read by the picture workers as well as by the main thread: a change of the list, and a copy
-// of it, holds this. (Each pack guards its own archive handles.) One engine lives per process.
-std::mutex g_packMutex;
-
-// Whether libpng's own decoder gives exactly what SDL_image gives for this PNG: 8-bit samples or fewer and no
-// colour-space chunk (libpng would correct gamma or colours, SDL_image does not). Reads the chunk headers up to
-// the first image data.
-bool DecodesAlikeWithLibpng(const unsigned char* bytes, std::size_t size) {
-    if (size < 33 || std::memcmp(bytes, PNG_SIGNATURE, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
-        return false;
-    if (bytes[24] > 8) return false; // 16-bit samples: SDL_image keeps the high byte, libpng rounds
-    std::size_t pos = 8;
-    while (pos + 8 <= size) {
-        const std::size_t length = (std::size_t{bytes[pos]} << 24) | (std::size_t{bytes[pos + 1]} << 16) |
-                                   (std::size_t{bytes[pos + 2]} << 8) | bytes[pos + 3];
-        const char* type = reinterpret_cast<const char*>(bytes + pos + 4);
-        if (std::memcmp(type, "IDAT", 4) == 0) return true;
-        for (const char* colourChunk : {"gAMA", "cHRM", "iCCP", "sRGB", "sBIT"})
-            if (std::memcmp(type, colourChunk, 4) == 0) return false;
-        if (length > size - pos - 12) return false;
-        pos += length + 12;
-    }
-    return false;
-}
-
-// Finishes a begun libpng read straight into the texture's B, G, R, A pixels in one pass, and frees the image.
-bool FinishPngRead(png_image& image, TextureData& out) {
-    image.format = PNG_FORMAT_BGRA;
-    bool ok = image.width > 0 && image.height > 0 && image.width <= MAX_PICTURE_SIDE &&
-              image.height <= MAX_PICTURE_SIDE;
-    if (ok) {
-        try {
-            out.pixels.resize(std::size_t{image.width} * std::size_t{image.height});
-        } catch (const std::bad_alloc&) {
-            ok = false;
-        }
-    }
-    ok = ok && png_image_finish_read(&image, nullptr, out.pixels.data(), static_cast<png_int_32>(image.width * 4),
-                                     nullptr) != 0;
-    png_image_free(&image);
-    if (!ok) {
-        out = TextureData();
-        return false;
-    }
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    return true;
-}
-
-// Decodes a PNG in memory straight into the texture's pixels.
-bool DecodePngDirect(const void* data, std::size_t size, TextureData& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-    return FinishPngRead(image, out);
-}
-
-// Decodes a PNG from a stream as its bytes come in.
-bool DecodePngStream(std::FILE* file, TextureData& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_stdio(&image, file)) return false;
-    return FinishPngRead(image, out);
-}
+// Pictures named for after the first frame that the engine remembers, at most.
+constexpr std::size_t MAX_LATER_PICTURES = 4096;
 
 std::string ExecutableFolder() {
     char buf[4096];
@@ -125,7 +48,7 @@ EngineBase::EngineBase() : m_programFolder(ExecutableFolder()), m_random(std::ra
 }
 
 EngineBase::~EngineBase() {
-    m_decoder.reset();
+    m_loader.reset();
     if (m_logFile) std::fclose(m_logFile);
 }
 
@@ -211,15 +134,12 @@ bool EngineBase::CallFunc(EngineFuncState state) {
 // Resources
 // ---------------------------------------------------------------------------------------------------------------
 
-std::vector<std::shared_ptr<ResourcePack>> EngineBase::AttachedPacks() const {
-    std::lock_guard<std::mutex> packLock(g_packMutex);
-    return m_packs;
-}
+ResourceSources EngineBase::Sources() const { return ResourceSources{m_packs, m_programFolder}; }
 
 void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
     if (size) *size = 0;
     if (!filename || !*filename) return nullptr;
-    for (const auto& pack : AttachedPacks()) {
+    for (const auto& pack : m_packs) {
         const std::int64_t length = pack->FileSize(filename);
         if (length < 0) continue;
         if (length > 0xFFFFFFFFll) {
@@ -236,40 +156,7 @@ void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
         std::free(out);
         System_Log("Can't read resource %s from pack %s: %s", filename, pack->Path().c_str(), why.c_str());
     }
-    const std::string path = DiskPath(filename);
-    return path.empty() ? nullptr : LoadFromDisk(path, size);
-}
-
-std::string EngineBase::DiskPath(const char* filename) const {
-    std::string path = filename;
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    if (path.front() != '/') path = m_programFolder + path;
-    // Data made on case-blind systems often spells names in another case than the files on disk.
-    if (!os::IsFile(path)) path = os::FindPathIgnoringCase(path);
-    return path;
-}
-
-void* EngineBase::ReadQuietly(const std::string& filename, std::uint32_t* size) {
-    *size = 0;
-    if (filename.empty()) return nullptr;
-    // The list is copied: a pack removed meanwhile stays alive until this read is over. (Runs on the picture
-    // workers, each pack read through its own handle, so no read waits for another's decryption.)
-    for (const auto& pack : AttachedPacks()) {
-        const std::int64_t length = pack->FileSize(filename);
-        if (length < 0) continue;
-        // The first pack that has the name decides, as in Resource_Load; its failures are Resource_Load's to
-        // report when the picture is loaded.
-        if (length > 0xFFFFFFFFll) return nullptr;
-        void* out = std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1);
-        if (out && pack->ReadInto(filename, out, static_cast<std::size_t>(length))) {
-            *size = static_cast<std::uint32_t>(length);
-            return out;
-        }
-        std::free(out);
-        return nullptr;
-    }
-    const std::string path = DiskPath(filename.c_str());
+    const std::string path = picture_file::DiskPath(m_programFolder, filename);
     return path.empty() ? nullptr : LoadFromDisk(path, size);
 }
 
@@ -306,12 +193,9 @@ bool EngineBase::Resource_AttachPack(const char* filename, const char* password)
     for (const std::string& refused : pack->Refused())
         System_Log("Resource pack %s: refused entry %s", path.c_str(), refused.c_str());
     // Attaching a pack again replaces the earlier copy; a failed attempt above leaves it in place.
-    ResolvePendingPictures(); // textures already made show the files as they were
     Resource_RemovePack(filename);
-    if (m_decoder) m_decoder->Cancel(); // pictures read before may now come from this pack
-    m_loadedPictures.clear();
-    std::lock_guard<std::mutex> packLock(g_packMutex);
     m_packs.push_back(std::move(pack));
+    ForgetPictures(); // pictures read before may now come from this pack
     return true;
 }
 
@@ -319,19 +203,15 @@ void EngineBase::Resource_RemovePack(const char* filename) {
     if (!filename) return;
     std::string path = filename;
     if (!path.empty() && path.front() != '/') path = m_programFolder + path;
-    ResolvePendingPictures();
-    if (m_decoder) m_decoder->Cancel();
-    m_loadedPictures.clear();
-    std::lock_guard<std::mutex> packLock(g_packMutex);
+    MakeAllPendingPixels(); // textures already made show the files as they were
     std::erase_if(m_packs, [&](const std::shared_ptr<ResourcePack>& p) { return p->Path() == path; });
+    ForgetPictures();
 }
 
 void EngineBase::Resource_RemoveAllPacks() {
-    ResolvePendingPictures();
-    if (m_decoder) m_decoder->Cancel();
-    m_loadedPictures.clear();
-    std::lock_guard<std::mutex> packLock(g_packMutex);
+    MakeAllPendingPixels();
     m_packs.clear();
+    ForgetPictures();
 }
 
 const char* EngineBase::Resource_MakePath(const char* filename) {
@@ -347,16 +227,12 @@ const char* EngineBase::Resource_MakePath(const char* filename) {
 }
 
 void EngineBase::SetProgramFolder(const std::string& folder) {
-    // The picture workers read the folder without a lock: they end before it changes (the next prefetch starts
-    // new ones), and what they decoded from the old folder is not used. As when a pack is attached, textures
-    // whose decode was put off get their pixels from the files as they were.
-    if (m_decoder) {
-        ResolvePendingPictures();
-        m_decoder.reset();
-    }
-    m_loadedPictures.clear();
+    // As when a pack is attached: textures already made show the files as they were, and nothing the workers
+    // decoded from the old folder is taken afterwards (they read a copy of the sources, never this string).
+    MakeAllPendingPixels();
     m_programFolder = folder;
     if (m_programFolder.empty() || m_programFolder.back() != '/') m_programFolder += '/';
+    ForgetPictures();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -454,7 +330,8 @@ float EngineBase::Channel_GetPos(HCHANNEL chn) { return m_mixer->GetPos(chn); }
 // ---------------------------------------------------------------------------------------------------------------
 
 HTEXTURE EngineBase::NewTexture(int width, int height, bool isTarget) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return 0;
+    constexpr int MAX_SIDE = static_cast<int>(picture_file::MAX_SIDE);
+    if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) return 0;
     const HTEXTURE id = m_nextTexture++;
     TextureData& t = m_textures[id];
     t.width = width;
@@ -475,183 +352,6 @@ const TextureData* EngineBase::GetTextureData(HTEXTURE tex) const {
     return it == m_textures.end() ? nullptr : &it->second;
 }
 
-bool EngineBase::DecodeImage(const void* data, std::size_t size, TextureData& out) {
-    if (!data || size == 0 || size > 0x7FFFFFFF) return false;
-    // Most pictures are plain PNGs: libpng writes them straight into the texture's format. Anything else, and a
-    // PNG it refuses, takes SDL_image's road.
-    if (DecodesAlikeWithLibpng(static_cast<const unsigned char*>(data), size) && DecodePngDirect(data, size, out))
-        return true;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!rw) return false;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) return false;
-    const int width = loaded->w, height = loaded->h;
-    // The pixels go straight from the decoder's surface into the texture's buffer in one conversion. A palette
-    // or a colour key (a PNG's transparent colour) needs SDL's surface blit, which applies them.
-    const bool direct = !SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded);
-    SDL_Surface* source = direct ? loaded : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    bool ok = source != nullptr;
-    if (ok) {
-        out.width = width;
-        out.height = height;
-        out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        SDL_LockSurface(source);
-        ok = SDL_ConvertPixels(width, height, source->format->format, source->pixels, source->pitch,
-                               SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), width * 4) == 0;
-        SDL_UnlockSurface(source);
-    }
-    if (source && source != loaded) SDL_FreeSurface(source);
-    SDL_FreeSurface(loaded);
-    if (!ok) out = TextureData();
-    return ok;
-}
-
-// The first pack that has the file decides, as for Resource_Load. Any failure is left to the caller's own road,
-// which reads the file again and logs what went wrong.
-EngineBase::StreamedLoad EngineBase::LoadStreamed(const std::string& filename, TextureData& out) {
-    if (filename.empty()) return StreamedLoad::NotTried;
-    for (const auto& pack : AttachedPacks()) {
-        const std::int64_t length = pack->FileSize(filename);
-        if (length < 0) continue;
-        if (length < STREAM_MIN_SIZE || length > 0x7FFFFFFF) return StreamedLoad::NotTried;
-        PackStream stream(pack, filename, static_cast<std::size_t>(length));
-        if (!stream.IsReading()) return StreamedLoad::NotTried;
-        const std::size_t head = stream.WaitFor(STREAM_HEAD);
-        bool decoded = false;
-        if (DecodesAlikeWithLibpng(stream.Bytes(), head)) {
-            std::FILE* file = stream.OpenStream();
-            decoded = file && DecodePngStream(file, out);
-            if (file) std::fclose(file);
-            decoded = stream.Finish() && decoded; // pixels of a file that fails its checksum are not used
-        } else {
-            decoded = stream.Finish() && DecodeImage(stream.Bytes(), stream.Size(), out);
-        }
-        if (decoded) return StreamedLoad::Decoded;
-        out = TextureData();
-        return StreamedLoad::Failed;
-    }
-    return StreamedLoad::NotTried;
-}
-
-void PrefetchTextures(Engine* engine, const std::vector<std::string>& filenames) {
-    if (auto* base = dynamic_cast<EngineBase*>(engine)) base->Texture_Prefetch(filenames);
-}
-
-void PrefetchMoreTextures(Engine* engine, const std::vector<std::string>& filenames) {
-    if (auto* base = dynamic_cast<EngineBase*>(engine)) base->Texture_Prefetch(filenames, true);
-}
-
-void PrefetchTexturesAfterStart(Engine* engine, const std::vector<std::string>& filenames) {
-    if (auto* base = dynamic_cast<EngineBase*>(engine)) base->Texture_PrefetchAfterStart(filenames);
-}
-
-void* LoadResourceQuietly(Engine* engine, const std::string& filename, std::uint32_t* size) {
-    *size = 0;
-    auto* base = dynamic_cast<EngineBase*>(engine);
-    return base ? base->Resource_LoadQuietly(filename, size) : nullptr;
-}
-
-void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, bool keepBatch) {
-    if (!m_decoder) {
-        // The image decoders initialise themselves on first use, which is not safe from two threads at once.
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        m_decoder = std::make_unique<TextureDecoder>(
-            [this](const std::string& name, TextureData& out) {
-                const StreamedLoad streamed = LoadStreamed(name, out);
-                if (streamed != StreamedLoad::NotTried) return streamed == StreamedLoad::Decoded;
-                std::uint32_t size = 0;
-                void* bytes = ReadQuietly(name, &size);
-                const bool ok = bytes && DecodeImage(bytes, size, out);
-                std::free(bytes);
-                return ok;
-            },
-            m_startupOver ? DecodeWorkers() : std::min(DecodeWorkers(), STARTUP_DECODE_WORKERS));
-    }
-    if (keepBatch) m_decoder->Add(StillToDecode(filenames));
-    else m_decoder->Start(StillToDecode(filenames));
-}
-
-std::vector<std::string> EngineBase::StillToDecode(const std::vector<std::string>& filenames) const {
-    // A picture already loaded is shared by its next load: nothing to decode, unless its decode is still to come.
-    std::vector<std::string> wanted;
-    for (const std::string& name : filenames)
-        if (!m_loadedPictures.count(name) || m_pendingPictures.count(name)) wanted.push_back(name);
-    return wanted;
-}
-
-unsigned EngineBase::DecodeWorkers() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
-}
-
-void EngineBase::EndStartup() {
-    m_startupOver = true;
-    if (m_decoder) {
-        m_decoder->SetWorkerCount(DecodeWorkers());
-        m_decoder->ReleaseHeld();
-    }
-}
-
-void EngineBase::Texture_PrefetchAfterStart(const std::vector<std::string>& filenames) {
-    if (m_startupOver) {
-        Texture_Prefetch(filenames, true);
-        return;
-    }
-    Texture_Prefetch({}, true); // makes the decoder
-    m_decoder->AddHeld(StillToDecode(filenames));
-}
-
-bool EngineBase::PictureSize(const std::string& filename, int& width, int& height) {
-    constexpr std::size_t HEAD = 24; // signature, IHDR length and type, width, height
-    unsigned char head[HEAD];
-    bool read = false, found = false;
-    for (const auto& pack : AttachedPacks()) {
-        if (pack->FileSize(filename) < 0) continue;
-        // The first pack that has the name decides, as for the load.
-        found = true;
-        read = pack->ReadPrefix(filename, head, HEAD);
-        break;
-    }
-    if (!found) {
-        const std::string path = DiskPath(filename.c_str());
-        if (path.empty()) return false;
-        std::ifstream in(path, std::ios::binary);
-        read = in && in.read(reinterpret_cast<char*>(head), HEAD);
-    }
-    if (!read || std::memcmp(head, PNG_SIGNATURE, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
-    auto word = [&](std::size_t at) {
-        return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
-               (std::uint32_t{head[at + 2]} << 8) | head[at + 3];
-    };
-    const std::uint32_t w = word(16), h = word(20);
-    if (w == 0 || h == 0 || w > MAX_PICTURE_SIDE || h > MAX_PICTURE_SIDE) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
-}
-
-void EngineBase::MakePendingPixels(const std::string& filename, TextureData& out) {
-    TextureData data;
-    bool ok = m_decoder && m_decoder->Take(filename, data);
-    if (!ok) ok = LoadStreamed(filename, data) == StreamedLoad::Decoded;
-    if (!ok) {
-        std::uint32_t len = 0;
-        void* bytes = Resource_Load(filename.c_str(), &len);
-        if (bytes) {
-            ok = DecodeImage(bytes, len, data);
-            Resource_Free(bytes);
-        }
-    }
-    const std::size_t count = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
-    if (ok && data.width == out.width && data.height == out.height && data.pixels.size() == count) {
-        out.pixels = std::move(data.pixels);
-        return;
-    }
-    // Its header was read when the texture was made: the file changed or its data is damaged.
-    System_Log("Can't decode the picture %s; it shows transparent", filename.c_str());
-    out.pixels.assign(count, 0u);
-}
-
 HTEXTURE EngineBase::Texture_Create(int width, int height) {
     const HTEXTURE id = NewTexture(width, height, false);
     if (id) OnTextureChanged(id, m_textures[id]);
@@ -667,6 +367,14 @@ HTEXTURE EngineBase::ShareLoadedPicture(const std::string& filename) {
     data.width = source->width;
     data.height = source->height;
     const HTEXTURE id = m_nextTexture;
+    if (IsPending(it->second)) {
+        // Its pixels are still to come: this handle waits for them too (both get them together).
+        ++m_nextTexture;
+        m_textures[id] = std::move(data);
+        m_pendingFiles.emplace(id, filename);
+        OnTextureDeferred(id);
+        return id;
+    }
     if (!OnTextureShared(id, it->second, *source, data)) return 0;
     ++m_nextTexture;
     m_textures[id] = std::move(data);
@@ -679,48 +387,23 @@ void EngineBase::ForgetLoadedPicture(HTEXTURE tex) {
 
 HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool /*mipmap*/) {
     if (!filename) return 0;
-    // The same file again (a scene's background that is also a page of the guide): the same pixels, shared.
     if (size == 0) {
+        // The same file again (a scene's background that is also a page of the guide): the same pixels, shared.
         if (const HTEXTURE shared = ShareLoadedPicture(filename)) return shared;
-    }
-    // A picture the workers have in hand (queued, held or decoding) need not be waited for: the texture takes its
-    // size from the file's header now and its pixels when they are first drawn or read.
-    int width = 0, height = 0;
-    if (size == 0 && m_decoder && DefersDecoding() && m_decoder->Claim(filename) &&
-        PictureSize(filename, width, height)) {
-        const HTEXTURE id = m_nextTexture++;
-        TextureData& t = m_textures[id];
-        t.width = width;
-        t.height = height;
-        const std::string name = filename;
-        m_pendingPictures.insert(name);
-        PendingPixels pixels{[this, name] { return !m_decoder || m_decoder->IsSettled(name); },
-                             [this, name](TextureData& out) {
-                                 m_pendingPictures.erase(name);
-                                 MakePendingPixels(name, out);
-                             },
-                             [this, name] {
-                                 m_pendingPictures.erase(name);
-                                 if (m_decoder) m_decoder->Forget(name);
-                             }};
-        OnTextureDeferred(id, t, std::move(pixels));
-        m_loadedPictures.emplace(filename, id);
-        return id;
+        if (const HTEXTURE deferred = LoadDeferred(filename)) return deferred;
     }
     TextureData data;
     bool ok = false;
     if (size > 0) {
-        ok = DecodeImage(filename, size, data);
-    } else if (m_decoder && m_decoder->Take(filename, data)) {
-        ok = true;
-    } else if (LoadStreamed(filename, data) == StreamedLoad::Decoded) {
+        ok = picture_file::Decode(filename, size, data);
+    } else if (m_loader && m_loader->Take(filename, data)) {
         ok = true;
     } else {
-        // Also after a failed streamed load: this road gives the failure its log lines.
-        std::uint32_t len = 0;
-        void* bytes = Resource_Load(filename, &len);
+        // This road gives a failure its log lines.
+        std::uint32_t length = 0;
+        void* bytes = Resource_Load(filename, &length);
         if (bytes) {
-            ok = DecodeImage(bytes, len, data);
+            ok = picture_file::Decode(bytes, length, data);
             Resource_Free(bytes);
         }
     }
@@ -734,7 +417,124 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
 
 void EngineBase::Texture_Free(HTEXTURE tex) {
     ForgetLoadedPicture(tex);
+    m_pendingFiles.erase(tex);
     if (m_textures.erase(tex)) OnTextureFreed(tex);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pictures named ahead: decoded by the loader's workers, or put off until they are first needed
+// ---------------------------------------------------------------------------------------------------------------
+
+void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, PictureUse use) {
+    if (use == PictureUse::AfterFirstFrame) {
+        for (const std::string& name : filenames)
+            if (m_laterPictures.size() < MAX_LATER_PICTURES) m_laterPictures.insert(name);
+        return;
+    }
+    if (m_pictureWorkers == 0) return;
+    if (!m_loader) {
+        m_loader = std::make_unique<PictureLoader>(m_pictureWorkers, Sources());
+        m_loaderFolder = m_programFolder;
+    } else if (m_loaderFolder != m_programFolder) {
+        m_loader->Reset(Sources());
+        m_loaderFolder = m_programFolder;
+    }
+    // A picture already loaded is shared by its next load: nothing to decode, unless its pixels are still to come.
+    std::set<std::string> pending;
+    for (const auto& [tex, file] : m_pendingFiles) pending.insert(file);
+    std::vector<std::string> wanted;
+    for (const std::string& name : filenames)
+        if (!m_loadedPictures.count(name) || pending.count(name)) wanted.push_back(name);
+    m_loader->Want(wanted);
+    // Textures put off until their first draw take the pictures once decoded, if they come before it.
+    const std::set<std::string> named(wanted.begin(), wanted.end());
+    for (const auto& [tex, file] : m_pendingFiles)
+        if (named.count(file) && std::find(m_pendingDecoding.begin(), m_pendingDecoding.end(), tex) ==
+                                     m_pendingDecoding.end())
+            m_pendingDecoding.push_back(tex);
+}
+
+HTEXTURE EngineBase::LoadDeferred(const std::string& filename) {
+    if (!DefersDecoding()) return 0;
+    const bool decoding = m_loader && m_loader->Holds(filename);
+    if (!decoding && !m_laterPictures.count(filename)) return 0;
+    int width = 0, height = 0;
+    if (!picture_file::ReadPngSize(Sources(), filename, width, height)) return 0;
+    const HTEXTURE id = m_nextTexture++;
+    TextureData& t = m_textures[id];
+    t.width = width;
+    t.height = height;
+    m_pendingFiles.emplace(id, filename);
+    if (decoding) m_pendingDecoding.push_back(id);
+    OnTextureDeferred(id);
+    m_loadedPictures.emplace(filename, id);
+    return id;
+}
+
+void EngineBase::MakePendingPixels(HTEXTURE tex) {
+    const auto pending = m_pendingFiles.find(tex);
+    if (pending == m_pendingFiles.end()) return;
+    const std::string filename = pending->second;
+    m_pendingFiles.erase(pending);
+    TextureData data;
+    bool ok = m_loader && m_loader->Take(filename, data);
+    if (!ok) {
+        std::uint32_t length = 0;
+        void* bytes = Resource_Load(filename.c_str(), &length);
+        if (bytes) {
+            ok = picture_file::Decode(bytes, length, data);
+            Resource_Free(bytes);
+        }
+    }
+    TextureData& t = m_textures[tex];
+    const std::size_t count = static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height);
+    if (ok && data.width == t.width && data.height == t.height && data.pixels.size() == count) {
+        t.pixels = std::move(data.pixels);
+    } else {
+        // Its header was read when the texture was made: the file changed or its data is damaged.
+        System_Log("Can't decode the picture %s; it shows transparent", filename.c_str());
+        t.pixels.assign(count, 0u);
+    }
+    OnTextureChanged(tex, t);
+    // Other handles of the same file waiting for these pixels share them.
+    std::vector<HTEXTURE> others;
+    for (const auto& [handle, file] : m_pendingFiles)
+        if (file == filename) others.push_back(handle);
+    for (const HTEXTURE other : others) {
+        TextureData& o = m_textures[other];
+        if (OnTextureShared(other, tex, t, o)) m_pendingFiles.erase(other);
+    }
+}
+
+void EngineBase::MakeAllPendingPixels() {
+    while (!m_pendingFiles.empty()) MakePendingPixels(m_pendingFiles.begin()->first);
+    m_pendingDecoding.clear();
+}
+
+void EngineBase::TakeDecodedPictures(std::chrono::steady_clock::time_point until) {
+    // Each texture is looked at once: one still decoding goes to the back, one the loader no longer holds (it
+    // failed, or was dropped) waits for its first draw. At least one picture is taken, so that all are even
+    // when frames leave no time.
+    bool first = true;
+    for (std::size_t n = m_pendingDecoding.size();
+         n > 0 && (first || std::chrono::steady_clock::now() < until); --n) {
+        const HTEXTURE tex = m_pendingDecoding.front();
+        m_pendingDecoding.pop_front();
+        const auto pending = m_pendingFiles.find(tex);
+        if (pending == m_pendingFiles.end() || !m_loader) continue;
+        if (m_loader->IsDecoded(pending->second)) {
+            MakePendingPixels(tex);
+            first = false;
+        } else if (m_loader->Holds(pending->second)) {
+            m_pendingDecoding.push_back(tex);
+        }
+    }
+}
+
+void EngineBase::ForgetPictures() {
+    m_loadedPictures.clear();
+    if (m_loader) m_loader->Reset(Sources());
+    m_loaderFolder = m_programFolder;
 }
 
 int EngineBase::Texture_GetWidth(HTEXTURE tex, bool) {
@@ -748,6 +548,7 @@ int EngineBase::Texture_GetHeight(HTEXTURE tex, bool) {
 }
 
 std::uint32_t* EngineBase::Texture_Lock(HTEXTURE tex, bool readOnly, int left, int top, int width, int height) {
+    MakePendingPixels(tex);
     TextureData* t = FindTexture(tex);
     if (!t || t->locked) return nullptr;
     if (width <= 0 || height <= 0) {

@@ -1,20 +1,25 @@
 #pragma once
 // What the real engine and the recording test engine share: the reference count, the states, the log,
-// random numbers, resources (packs, then disk), CPU copies of textures, and the sound mixer.
+// random numbers, resources (packs, then disk), CPU copies of textures, loading pictures (through the picture
+// loader's workers, or put off until a texture is first drawn or locked), and the sound mixer.
 
 #include "Engine.h"
+#include "PictureFile.h"
 #include "TextureData.h"
 
+#include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class AudioMixer;
 class ResourcePack;
-class TextureDecoder;
+class PictureLoader;
 
 class EngineBase : public Engine {
 public:
@@ -76,30 +81,27 @@ public:
     std::uint32_t* Texture_Lock(HTEXTURE tex, bool readOnly = true, int left = 0, int top = 0, int width = 0,
                                 int height = 0) override;
     void Texture_Unlock(HTEXTURE tex) override;
-
-    // Starts reading and decoding these pictures on worker threads; a later Texture_Load of the same name takes
-    // the result, which is exactly what it would have made itself. Only a hint: the pictures of a batch that are
-    // never loaded are dropped when the next batch comes or the packs change. With `keepBatch` the pictures join
-    // the current batch instead of replacing it.
-    void Texture_Prefetch(const std::vector<std::string>& filenames, bool keepBatch = false);
-    // Adds pictures wanted only once the start-up is over: no worker decodes them before the first frame is shown
-    // (a load of one before then decodes it itself, or, where the engine can, when it is first drawn).
-    void Texture_PrefetchAfterStart(const std::vector<std::string>& filenames);
-
-    // Resource_Load without log lines: null on any failure. Safe on any thread.
-    void* Resource_LoadQuietly(const std::string& filename, std::uint32_t* size) { return ReadQuietly(filename, size); }
+    // BeforeFirstFrame: the picture loader's workers decode the pictures, and a later Texture_Load takes the
+    // result. AfterFirstFrame: where the engine defers decoding (DefersDecoding), a load of one reads only the
+    // file's header and makes the pixels when the texture is first drawn or locked.
+    void Texture_Prefetch(const std::vector<std::string>& filenames, PictureUse use) override;
 
     // ---- for tests and tools ----
     // Every line logged since start (without the trailing line break).
     const std::vector<std::string>& LogLines() const { return m_logLines; }
     void ClearLog() { m_logLines.clear(); }
-    // Overrides the program folder (normally the executable's own folder); ends with '/'. Ends the picture
-    // workers first (they read it); pictures asked for ahead before are decoded again when loaded.
+    // Overrides the program folder (normally the executable's own folder); ends with '/'. Pictures asked for
+    // ahead before are decoded again, from the new folder, when loaded.
     void SetProgramFolder(const std::string& folder);
     // The mixer behind the sound operations; tests pull samples from it directly.
     AudioMixer& Mixer() { return *m_mixer; }
     // The CPU copy of a texture, or null.
     const TextureData* GetTextureData(HTEXTURE tex) const;
+    // How many workers the picture loader starts (0: none; every picture is then made on the calling thread).
+    // Takes effect when the loader is first needed.
+    void SetPictureWorkers(unsigned workers) { m_pictureWorkers = workers; }
+    // Whether the texture's pixels are still to be made (it was loaded before its picture was decoded).
+    bool IsPending(HTEXTURE tex) const { return !m_pendingFiles.empty() && m_pendingFiles.count(tex) > 0; }
 
 protected:
     // Hooks for an engine that keeps textures on a graphics device.
@@ -116,25 +118,24 @@ protected:
         data.pixels = sourceData.pixels;
         return true;
     }
-    // Whether Texture_Load may hand out a picture whose decode is still to come (OnTextureDeferred then gets its
-    // pixels to make when they are first needed). The engine calls ResolvePendingPictures when the files could
-    // change.
+    // Whether Texture_Load may hand out a texture whose pixels are made later (see MakePendingPixels).
     virtual bool DefersDecoding() const { return false; }
-    virtual void OnTextureDeferred(HTEXTURE /*tex*/, TextureData& /*data*/, PendingPixels /*pixels*/) {}
-    // Makes the pixels of every texture whose decode was put off (the packs are about to change).
-    virtual void ResolvePendingPictures() {}
+    // A texture whose pixels are still to be made was made (it has its size and no pixels).
+    virtual void OnTextureDeferred(HTEXTURE /*tex*/) {}
     // Whether a new render target gets a CPU copy of its pixels at once; an engine that reads a target's pixels
     // back when it is locked needs none until then.
     virtual bool TargetsStartWithCpuPixels() const { return true; }
 
-    // The start-up is over (the first frame is shown): the picture workers may use every core they are given.
-    void EndStartup();
+    // Makes the pixels of a texture loaded before its picture was decoded, at its first draw or lock: takes the
+    // loader's picture, waiting for the worker that has it, or decodes the file itself. Nothing for other textures.
+    void MakePendingPixels(HTEXTURE tex);
+    // Makes the pixels of textures still to make whose pictures the loader has decoded meanwhile (oldest first,
+    // while there is time until `until`).
+    void TakeDecodedPictures(std::chrono::steady_clock::time_point until);
 
     HTEXTURE NewTexture(int width, int height, bool isTarget);
     TextureData* FindTexture(HTEXTURE tex);
     bool CallFunc(EngineFuncState state);
-    // Decodes a PNG or JPEG into 32-bit B, G, R, A pixels; false on failure.
-    static bool DecodeImage(const void* data, std::size_t size, TextureData& out);
     // Opens the log file named by HGE_LOGFILE, if any.
     void OpenLogFile();
 
@@ -145,38 +146,27 @@ protected:
 
 private:
     void* LoadFromDisk(const std::string& path, std::uint32_t* size);
-    // Where a resource name is looked for on disk: below the program folder unless it starts with '/'.
-    std::string DiskPath(const char* filename) const;
-    enum class StreamedLoad { NotTried, Decoded, Failed };
-    // Reads a large picture file of a pack and decodes it at the same time (the read on a thread of its own), for
-    // any thread and without log lines. NotTried when the file is not in a pack or small.
-    StreamedLoad LoadStreamed(const std::string& filename, TextureData& out);
-    // A copy of the list of attached packs, in search order; safe on any thread.
-    std::vector<std::shared_ptr<ResourcePack>> AttachedPacks() const;
+    // Where the picture loader and quiet reads find files: the packs and the program folder as they are now.
+    ResourceSources Sources() const;
+    // A texture of `filename`'s size whose pixels are made later, when the loader has the picture in hand or it was
+    // named for after the first frame; 0 otherwise (or when its header does not read).
+    HTEXTURE LoadDeferred(const std::string& filename);
     // A new handle for a picture file already loaded and not written since (see OnTextureShared); 0 when there is
     // none or it cannot be shared.
     HTEXTURE ShareLoadedPicture(const std::string& filename);
     // Forgets `tex` as the loaded picture of its file (it is freed or written).
     void ForgetLoadedPicture(HTEXTURE tex);
-    // Resource_Load without log lines (for pictures decoded ahead): null on any failure.
-    void* ReadQuietly(const std::string& filename, std::uint32_t* size);
-    // The decoder's picture of `filename`, or the engine's own load of it, for a texture made without its pixels:
-    // fills `out` (of the size the file's header gave), transparent black when the file no longer decodes to it.
-    void MakePendingPixels(const std::string& filename, TextureData& out);
-    // Reads `filename`'s size from its PNG header (the packs, then the disk, without log lines); false when it
-    // is not a PNG or not a usable one.
-    bool PictureSize(const std::string& filename, int& width, int& height);
-    // The names of `filenames` whose pictures a load would not share ready-made (see Texture_Prefetch).
-    std::vector<std::string> StillToDecode(const std::vector<std::string>& filenames) const;
-    // How many picture workers the machine's cores allow once the start-up is over.
-    static unsigned DecodeWorkers();
+    // Makes the pixels of every texture still to make (the files are about to change).
+    void MakeAllPendingPixels();
+    // The packs change: pictures loaded or decoded before are read anew from now on.
+    void ForgetPictures();
 
     int m_refCount = 1;
     std::vector<std::string> m_logLines;
     std::FILE* m_logFile = nullptr;
     // Shared with the reads in progress on the picture workers, which keep a removed pack alive until they end.
     std::vector<std::shared_ptr<ResourcePack>> m_packs;
-    std::string m_programFolder; // written only while no picture worker runs (SetProgramFolder); they read it
+    std::string m_programFolder; // the main thread's; the picture workers read a copy (Sources)
     std::string m_madePath;
     std::mt19937 m_random;
     std::unique_ptr<AudioMixer> m_mixer;
@@ -184,10 +174,15 @@ private:
     // Picture files loaded by name, with the texture holding their pixels as loaded: a second load of the same
     // name shares it. Forgotten when that texture is written or freed, and when the packs change.
     std::map<std::string, HTEXTURE> m_loadedPictures;
-    // Files of textures whose decode is still to come (see OnTextureDeferred).
-    std::set<std::string> m_pendingPictures;
+    // Textures whose pixels are still to be made, with their files.
+    std::unordered_map<HTEXTURE, std::string> m_pendingFiles;
+    // Those of them whose pictures the loader had in hand when they were made, oldest first (some made since).
+    std::deque<HTEXTURE> m_pendingDecoding;
+    // Pictures named for after the first frame (bounded).
+    std::set<std::string> m_laterPictures;
     HTEXTURE m_nextTexture = 1;
-    bool m_startupOver = false;
+    unsigned m_pictureWorkers = 0;
+    std::string m_loaderFolder; // the program folder the loader reads from
     // Declared last: its workers end before anything else goes.
-    std::unique_ptr<TextureDecoder> m_decoder;
+    std::unique_ptr<PictureLoader> m_loader;
 };

@@ -31,8 +31,6 @@ namespace {
 constexpr int MAX_QUADS = 4096;
 constexpr std::size_t EARLY_SUBMIT_VERTICES = 2048 * 4;
 constexpr int MAX_VERTICES = MAX_QUADS * 4;
-// GL textures of freed pictures kept for reuse within one frame, at most.
-constexpr std::size_t MAX_SPARE_TEXTURES = 8;
 // Quads drawn as points: at most this many pixels across, and covering at least a quarter of their square.
 constexpr float POINT_MAX_SIDE = 16.0f;
 constexpr float POINT_MAX_WASTE = 4.0f;
@@ -114,18 +112,6 @@ void main() {
 }
 )";
 
-// A texture with repeat wrapping and the given filter; the caller fills it.
-GLuint NewGlTexture(GLint filter) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    return id;
-}
-
 // A framebuffer around a colour texture; 0 when incomplete.
 GLuint NewFramebuffer(GLuint texture) {
     GLuint fbo = 0;
@@ -162,9 +148,9 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, std::string* error) {
     if (!BuildPrograms(error)) return false;
     CreateBuffers();
     const std::uint32_t white = 0xFFFFFFFF;
-    m_white = NewGlTexture(GL_NEAREST);
+    m_white = m_store.NewGlTexture(GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
-    m_boundTexture = m_white;
+    m_store.SetNewFilter(m_linear ? GL_LINEAR : GL_NEAREST);
 
     glEnable(GL_BLEND);
     m_blending = true;
@@ -248,14 +234,9 @@ void GlRenderer::Shutdown() {
     m_count = 0;
     for (auto& [handle, target] : m_targets) glDeleteFramebuffers(1, &target.framebuffer);
     m_targets.clear();
-    for (auto& [handle, texture] : m_textures) glDeleteTextures(1, &texture.id);
-    m_textures.clear();
-    m_waitingOrder.clear();
-    m_waitingCount = 0;
-    m_aliases.clear();
-    DropSpareTextures();
+    m_store.DeleteAll();
     DeleteScreen();
-    glDeleteTextures(1, &m_white);
+    m_store.DeleteGlTexture(m_white);
     const GLuint buffers[3] = {m_vbo, m_ibo, m_pointVbo};
     glDeleteBuffers(3, buffers);
     const GLuint arrays[2] = {m_vao, m_pointVao};
@@ -263,8 +244,6 @@ void GlRenderer::Shutdown() {
     for (GlProgram& program : m_quadPrograms) program.Destroy();
     for (GlProgram& program : m_pointPrograms) program.Destroy();
     m_white = m_vbo = m_ibo = m_vao = m_pointVbo = m_pointVao = 0;
-    m_lastHandle = 0;
-    m_lastTexture = nullptr;
     m_batchTexture = nullptr;
     m_target = 0;
     m_boundTarget = NO_TARGET;
@@ -274,9 +253,8 @@ void GlRenderer::Shutdown() {
 
 bool GlRenderer::MakeScreen(int width, int height) {
     if (width <= 0 || height <= 0) return false;
-    m_screenTex = NewGlTexture(GL_LINEAR);
+    m_screenTex = m_store.NewGlTexture(GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    m_boundTexture = m_screenTex;
     m_screenFbo = NewFramebuffer(m_screenTex);
     m_boundTarget = NO_TARGET; // the framebuffer binding changed: rebind before the next drawing
     if (!m_screenFbo) return false;
@@ -293,7 +271,7 @@ bool GlRenderer::MakeScreen(int width, int height) {
 
 void GlRenderer::DeleteScreen() {
     if (m_screenFbo) glDeleteFramebuffers(1, &m_screenFbo);
-    if (m_screenTex) glDeleteTextures(1, &m_screenTex);
+    m_store.DeleteGlTexture(m_screenTex);
     m_screenFbo = m_screenTex = 0;
 }
 
@@ -308,180 +286,20 @@ bool GlRenderer::ResizeScreen(int width, int height) {
 // Textures and targets
 // ---------------------------------------------------------------------------------------------------------------
 
-void GlRenderer::UploadTexture(HTEXTURE tex, const TextureData& data) {
-    if (!m_ready || data.width <= 0 || data.height <= 0) return;
-    Unshare(tex);
-    GlTexture& t = m_textures[tex];
-    DropWaiting(t); // newer pixels
-    WritePixels(t, data);
-}
-
-void GlRenderer::Unshare(HTEXTURE tex) {
-    // New pixels for a texture another handle shares: the other keeps the old ones.
-    if (m_aliases.erase(tex) > 0) {
-        m_lastHandle = 0;
-        m_lastTexture = nullptr;
-    } else {
-        HandOver(tex);
-    }
-}
-
-void GlRenderer::WritePixels(GlTexture& t, const TextureData& data) {
-    // Quads already batched with this texture were drawn with its old pixels.
-    if (&t == m_batchTexture) Flush();
-    if (!t.id) {
-        if (!TakeSpare(data.width, data.height, t)) {
-            t.filter = m_linear ? GL_LINEAR : GL_NEAREST;
-            t.id = NewGlTexture(t.filter);
-        }
-        m_lastHandle = 0; // the cache may hold this handle as unknown
-        m_lastTexture = nullptr;
-    } else {
-        glBindTexture(GL_TEXTURE_2D, t.id);
-    }
-    m_boundTexture = t.id;
-    if (t.width == data.width && t.height == data.height) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, data.width, data.height, GL_BGRA, GL_UNSIGNED_BYTE, data.pixels.data());
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data.width, data.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     data.pixels.data());
-        t.width = data.width;
-        t.height = data.height;
-    }
-    t.opaque = AllOpaque(data);
-}
-
-void GlRenderer::FreeTexture(HTEXTURE tex) {
-    m_lastHandle = 0;
-    m_lastTexture = nullptr;
-    if (m_aliases.erase(tex) > 0 || HandOver(tex)) return; // the GL texture stays with the other handles
-    auto it = m_textures.find(tex);
-    if (it == m_textures.end()) return;
-    if (it->second.ownedByTarget) return; // goes with its target
-    if (&it->second == m_batchTexture) Flush();
-    DropWaiting(it->second); // a texture never uploaded has no GL texture to keep
-    KeepSpare(it->second);
-    m_textures.erase(it);
-    m_lastHandle = 0;
-    m_lastTexture = nullptr;
-}
-
-bool GlRenderer::ShareTexture(HTEXTURE tex, HTEXTURE source) {
-    const auto alias = m_aliases.find(source);
-    const HTEXTURE owner = alias == m_aliases.end() ? source : alias->second;
-    const auto it = m_textures.find(owner);
-    // A source whose pixels still wait for their upload is shared too: the first use of either handle uploads it.
-    const bool hasPixels = it != m_textures.end() && (it->second.id || it->second.waiting);
-    if (!m_ready || !hasPixels || it->second.ownedByTarget || m_textures.count(tex) ||
-        m_aliases.count(tex))
-        return false;
-    m_aliases[tex] = owner;
-    m_lastHandle = 0;
-    m_lastTexture = nullptr;
-    return true;
-}
-
-bool GlRenderer::HandOver(HTEXTURE owner) {
-    HTEXTURE heir = 0;
-    for (const auto& [alias, aliasOwner] : m_aliases)
-        if (aliasOwner == owner && (heir == 0 || alias < heir)) heir = alias;
-    if (heir == 0) return false;
-    const auto it = m_textures.find(owner);
-    if (it == m_textures.end()) return false;
-    if (&it->second == m_batchTexture) Flush(); // the batch points at the record, which moves
-    GlTexture record = std::move(it->second);
-    m_textures.erase(it);
-    if (record.waiting) m_waitingOrder.push_back(heir); // the owner's place in the queue is gone with it
-    m_textures[heir] = std::move(record);
-    m_aliases.erase(heir);
-    for (auto& [alias, aliasOwner] : m_aliases)
-        if (aliasOwner == owner) aliasOwner = heir;
-    m_lastHandle = 0;
-    m_lastTexture = nullptr;
-    return true;
-}
-
-void GlRenderer::KeepSpare(const GlTexture& texture) {
-    if (texture.width <= 0) {
-        glDeleteTextures(1, &texture.id);
-        if (m_boundTexture == texture.id) m_boundTexture = 0;
-        return;
-    }
-    GlTexture spare;
-    spare.id = texture.id;
-    spare.width = texture.width;
-    spare.height = texture.height;
-    spare.filter = texture.filter;
-    m_spareTextures.push_back(std::move(spare));
-    // The largest are worth keeping: a new texture costs in proportion to its size.
-    if (m_spareTextures.size() > MAX_SPARE_TEXTURES) {
-        const auto smallest = std::min_element(m_spareTextures.begin(), m_spareTextures.end(),
-                                               [](const GlTexture& a, const GlTexture& b) {
-                                                   return a.width * a.height < b.width * b.height;
-                                               });
-        glDeleteTextures(1, &smallest->id);
-        if (m_boundTexture == smallest->id) m_boundTexture = 0;
-        m_spareTextures.erase(smallest);
-    }
-}
-
-bool GlRenderer::TakeSpare(int width, int height, GlTexture& out) {
-    const auto spare = std::find_if(m_spareTextures.begin(), m_spareTextures.end(), [&](const GlTexture& s) {
-        return s.width == width && s.height == height;
-    });
-    if (spare == m_spareTextures.end()) return false;
-    out.id = spare->id;
-    out.width = spare->width;
-    out.height = spare->height;
-    out.filter = spare->filter;
-    out.ownedByTarget = false;
-    out.opaque = false;
-    m_spareTextures.erase(spare);
-    glBindTexture(GL_TEXTURE_2D, out.id);
-    return true;
-}
-
-void GlRenderer::DropSpareTextures() {
-    for (const GlTexture& spare : m_spareTextures) {
-        glDeleteTextures(1, &spare.id);
-        if (m_boundTexture == spare.id) m_boundTexture = 0;
-    }
-    m_spareTextures.clear();
-}
-
 bool GlRenderer::CreateTarget(HTARGET target, HTEXTURE tex, int width, int height) {
     if (!m_ready || width <= 0 || height <= 0) return false;
     Flush();
-    // A GL texture of this size freed in this frame saves allocating one (it is cleared below all the same).
-    GlTexture spare;
-    GLint filter = m_linear ? GL_LINEAR : GL_NEAREST;
-    GLuint id = 0;
-    if (TakeSpare(width, height, spare)) {
-        id = spare.id;
-        filter = spare.filter;
-    } else {
-        id = NewGlTexture(filter);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    }
-    m_boundTexture = id;
+    const GLuint id = m_store.CreateForTarget(tex, width, height);
     const GLuint fbo = NewFramebuffer(id);
     m_boundTarget = NO_TARGET;
     if (!fbo) {
-        glDeleteTextures(1, &id);
+        m_store.FreeForTarget(tex);
         return false;
     }
     // A new target starts transparent black, like its CPU copy.
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     m_targets[target] = {fbo, tex, width, height};
-    GlTexture& texture = m_textures[tex] = GlTexture{};
-    texture.id = id;
-    texture.width = width;
-    texture.height = height;
-    texture.filter = filter;
-    texture.ownedByTarget = true;
-    m_lastHandle = 0;
-    m_lastTexture = nullptr;
     return true;
 }
 
@@ -490,13 +308,7 @@ void GlRenderer::FreeTarget(HTARGET target) {
     if (it == m_targets.end()) return;
     Flush();
     glDeleteFramebuffers(1, &it->second.framebuffer);
-    auto tex = m_textures.find(it->second.tex);
-    if (tex != m_textures.end()) {
-        KeepSpare(tex->second);
-        m_textures.erase(tex);
-    }
-    m_lastHandle = 0;
-    m_lastTexture = nullptr;
+    m_store.FreeForTarget(it->second.tex);
     if (m_boundTarget == target) m_boundTarget = NO_TARGET;
     m_targets.erase(it);
 }
@@ -512,27 +324,6 @@ void GlRenderer::ReadTarget(HTEXTURE tex, TextureData& data) {
         m_boundTarget = NO_TARGET;
         return;
     }
-}
-
-bool GlRenderer::ReadTexture(HTEXTURE tex, TextureData& data) {
-    const auto alias = m_aliases.find(tex);
-    auto it = m_textures.find(alias == m_aliases.end() ? tex : alias->second);
-    if (!m_ready || it == m_textures.end() || it->second.ownedByTarget) return false;
-    GlTexture& t = it->second;
-    MakePending(t);
-    if (t.waiting) {
-        if (t.waiting->width != data.width || t.waiting->height != data.height) return false;
-        data.pixels = t.waiting->pixels;
-        return true;
-    }
-    if (!t.id) return false;
-    if (t.width != data.width || t.height != data.height) return false;
-    Flush();
-    data.pixels.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    m_boundTexture = t.id;
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, data.pixels.data());
-    return true;
 }
 
 bool GlRenderer::ReadScreen(std::vector<std::uint32_t>& pixels, int* width, int* height) {
@@ -559,20 +350,6 @@ bool GlRenderer::ReadScreen(std::vector<std::uint32_t>& pixels, int* width, int*
     *width = m_screenWidth;
     *height = m_screenHeight;
     return true;
-}
-
-// The texture drawn with `tex`; one whose pixels wait for their upload is uploaded now, before its first use.
-GlRenderer::GlTexture* GlRenderer::ResolveTexture(HTEXTURE tex) {
-    GlTexture* found = m_lastTexture;
-    if (tex != m_lastHandle) {
-        const auto alias = m_aliases.find(tex);
-        auto it = m_textures.find(alias == m_aliases.end() ? tex : alias->second);
-        found = it == m_textures.end() ? nullptr : &it->second;
-        m_lastHandle = tex;
-        m_lastTexture = found;
-    }
-    if (found && found->waiting) UploadWaiting(*found);
-    return found;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -609,6 +386,7 @@ void GlRenderer::SetLinearFilter(bool linear) {
     if (linear == m_linear) return;
     Flush();
     m_linear = linear;
+    m_store.SetNewFilter(linear ? GL_LINEAR : GL_NEAREST);
 }
 
 // Vertices are transformed as they enter the batch, so a new transform does not send it.
@@ -701,6 +479,25 @@ bool GlRenderer::MakePoint(const GpuVertex* q, GpuPoint& out) const {
     return true;
 }
 
+// A quad that copies texels to pixels one to one: an upright rectangle on whole pixels whose texture coordinates
+// put a texel's centre on every pixel's centre (mirrored or not). Linear filtering then samples each texel alone,
+// exactly as nearest filtering does, which costs a software rasterizer much less.
+bool GlRenderer::OneToOne(const GpuVertex* q, const GlTexture* texture) {
+    if (!texture) return true; // the white texture, one texel
+    if (texture->width <= 0 || texture->height <= 0) return false;
+    if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return false;
+    if (q[0].u != q[3].u || q[1].u != q[2].u || q[0].v != q[1].v || q[2].v != q[3].v) return false;
+    constexpr float TOLERANCE = 1e-3f;
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < TOLERANCE; };
+    const auto w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
+    const float dx = q[1].x - q[0].x, dy = q[3].y - q[0].y;
+    const float du = (q[1].u - q[0].u) * w, dv = (q[3].v - q[0].v) * h;
+    const bool sameSize =
+        std::fabs(std::fabs(du) - std::fabs(dx)) < TOLERANCE && std::fabs(std::fabs(dv) - std::fabs(dy)) < TOLERANCE;
+    return dx != 0.0f && dy != 0.0f && sameSize && whole(q[0].x) && whole(q[0].y) && whole(dx) && whole(dy) &&
+           whole(q[0].u * w) && whole(q[0].v * h);
+}
+
 // A primitive whose every corner has alpha 0 changes no pixel: its fragments' alpha is 0 in both colour modes,
 // and both blend functions then keep the target's colour and alpha as they are.
 bool GlRenderer::Invisible(const Vertex* corners, int count) {
@@ -711,7 +508,7 @@ bool GlRenderer::Invisible(const Vertex* corners, int count) {
 
 void GlRenderer::AddQuad(const Quad& quad) {
     if (!m_ready || Invisible(quad.v, 4)) return;
-    Prepare(Primitive::TRIANGLES, ResolveTexture(quad.tex), quad.blend, 4);
+    Prepare(Primitive::TRIANGLES, m_store.Resolve(quad.tex), quad.blend, 4);
     const std::size_t first = m_count;
     Put(quad.v[0]);
     Put(quad.v[1]);
@@ -723,7 +520,7 @@ void GlRenderer::AddQuad(const Quad& quad) {
 
 void GlRenderer::AddTriple(const Triple& triple) {
     if (!m_ready || Invisible(triple.v, 3)) return;
-    Prepare(Primitive::TRIANGLES, ResolveTexture(triple.tex), triple.blend, 4);
+    Prepare(Primitive::TRIANGLES, m_store.Resolve(triple.tex), triple.blend, 4);
     // The quad's second triangle (0, 2, 3) has no area when corner 3 repeats corner 2.
     Put(triple.v[0]);
     Put(triple.v[1]);
@@ -809,11 +606,7 @@ void GlRenderer::Flush() {
     m_allAligned = true;
     if (!EnsureTarget()) return;
     // ---- state: texture and its filter, blend function, program and its uniforms ----
-    const unsigned texture = m_batchTexture ? m_batchTexture->id : m_white;
-    if (m_boundTexture != texture) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        m_boundTexture = texture;
-    }
+    m_store.Bind(m_batchTexture ? m_batchTexture->id : m_white);
     // Texels copied one to one to pixels look the same through either filter; nearest costs less.
     const GLint filter = m_linear && !oneToOne ? GL_LINEAR : GL_NEAREST;
     if (m_batchTexture && m_batchTexture->filter != filter) {

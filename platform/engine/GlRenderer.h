@@ -9,11 +9,11 @@
 
 #include "Engine.h"
 #include "GlProgram.h"
+#include "GlTextureStore.h"
 #include "TextureData.h"
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,36 +33,13 @@ public:
     void Shutdown();
 
     // ---- textures and targets ----
-    // Creates or refreshes the GL copy of a texture from its CPU pixels (bytes B, G, R, A).
-    void UploadTexture(HTEXTURE tex, const TextureData& data);
-    // The same, later: takes the pixels out of `data` and uploads them when the texture is first drawn or read,
-    // or earlier through UploadWaitingTextures, whichever comes first. Start-up and scene changes make many
-    // textures that are not drawn in their first frame; the software rasterizers spend milliseconds on each.
-    void UploadTextureLater(HTEXTURE tex, TextureData& data);
-    // The same for a picture whose pixels are still to be made (decoded): they are made when the texture is
-    // first drawn or read, or through UploadWaitingTextures once they are ready.
-    void UploadTextureLater(HTEXTURE tex, int width, int height, PendingPixels pixels);
-    // Makes the pixels of every texture that waits for them (not uploaded yet).
-    void MakePendingPixels();
-    // Uploads waiting textures, oldest first: at least one, then more until `until`. True when some still wait.
-    bool UploadWaitingTextures(std::chrono::steady_clock::time_point until);
-    std::size_t WaitingTextureCount() const { return m_waitingCount; }
-    void FreeTexture(HTEXTURE tex);
-    // Makes `tex` a second handle of the GL texture of `source` (a picture loaded again from the same file): no
-    // upload. New pixels for either handle, or freeing it, leave the other as it was. False when source has no
-    // GL texture of a picture.
-    bool ShareTexture(HTEXTURE tex, HTEXTURE source);
-    // Deletes the GL textures kept from freed pictures and targets. A texture freed and a new one of the same size
-    // made in the same frame (a scene's background giving way to the next one's, a snapshot taken again) share
-    // one GL texture: no new one is allocated and cleared. Called once a frame.
-    void DropSpareTextures();
+    // The GL textures of pictures and targets. Valid between Init and Shutdown.
+    GlTextureStore& Textures() { return m_store; }
     // A render target drawing into a new GL texture known under `tex`; false when the framebuffer is unusable.
     bool CreateTarget(HTARGET target, HTEXTURE tex, int width, int height);
     void FreeTarget(HTARGET target);
     // Reads a target's pixels (top row first) into the CPU copy of its texture.
     void ReadTarget(HTEXTURE tex, TextureData& data);
-    // Reads an uploaded texture's pixels back into data (sized to fit); false when it has none.
-    bool ReadTexture(HTEXTURE tex, TextureData& data);
     // The screen's size changed: a new offscreen screen of that size (its contents are lost).
     bool ResizeScreen(int width, int height);
     // The last picture composed on the screen, top row first, opaque.
@@ -110,15 +87,6 @@ private:
         float scaleColor[4];  // texture coordinates change per unit of s and of t; the colour as two whole
                               // numbers R * 256 + G and B * 256 + A, which floats hold exactly
     };
-    struct GlTexture {
-        unsigned id = 0;
-        int width = 0, height = 0;
-        int filter = 0; // the GL filter last set on it
-        bool ownedByTarget = false;
-        bool opaque = false; // every pixel's alpha is full (false for targets: their pixels are not known)
-        std::unique_ptr<TextureData> waiting; // pixels not yet uploaded (UploadTextureLater)
-        PendingPixels pending;                // how to make the waiting pixels, while they are still to make
-    };
     struct GlTarget {
         unsigned framebuffer = 0;
         HTEXTURE tex = 0;
@@ -129,23 +97,7 @@ private:
     bool BuildPrograms(std::string* error);
     void CreateBuffers();
     static bool Invisible(const Vertex* corners, int count);
-    static bool AllOpaque(const TextureData& data);
     static bool OneToOne(const GpuVertex* quad, const GlTexture* texture);
-    // A freed texture goes to the spares (the smallest spare is deleted when there are too many).
-    void KeepSpare(const GlTexture& texture);
-    // A spare of this size, bound, into `out`; false when there is none.
-    bool TakeSpare(int width, int height, GlTexture& out);
-    // Moves the GL texture of `owner` to one of the handles sharing it; false when none does.
-    bool HandOver(HTEXTURE owner);
-    GlTexture* ResolveTexture(HTEXTURE tex);
-    // Gives `tex` pixels of its own: a handle sharing another's GL texture stops sharing it, and handles sharing
-    // this one's take it over.
-    void Unshare(HTEXTURE tex);
-    // Puts pixels into the GL texture of `t` (made, or taken from the spares, when it has none).
-    void WritePixels(GlTexture& t, const TextureData& data);
-    void UploadWaiting(GlTexture& t);
-    static void MakePending(GlTexture& t);
-    void DropWaiting(GlTexture& t);
     bool EnsureTarget();
     void Prepare(Primitive primitive, GlTexture* texture, int blend, int vertices);
     void Put(const Vertex& v);
@@ -165,12 +117,11 @@ private:
     unsigned m_screenFbo = 0, m_screenTex = 0;
     int m_screenWidth = 0, m_screenHeight = 0;
     float m_maxPointSize = 0.0f;
-    std::unordered_map<HTEXTURE, GlTexture> m_textures;
-    std::unordered_map<HTEXTURE, HTEXTURE> m_aliases; // a handle sharing the GL texture of another: that handle
-    std::vector<GlTexture> m_spareTextures; // freed this frame, kept for a new texture of the same size
+    // Flushes a batch that draws with a texture before the store changes it.
+    GlTextureStore m_store{[this](const GlTexture& texture) {
+        if (&texture == m_batchTexture) Flush();
+    }};
     std::unordered_map<HTARGET, GlTarget> m_targets;
-    std::deque<HTEXTURE> m_waitingOrder; // textures given to UploadTextureLater, oldest first (some since done)
-    std::size_t m_waitingCount = 0;      // of them still waiting
 
     // The batch: one primitive kind, texture and blend mode. Quads are kept as vertices and, while every quad
     // of the batch can be one, as points as well; the flush draws whichever is cheaper.
@@ -181,13 +132,10 @@ private:
     bool m_allSolid = true;   // every vertex of the batch has full alpha
     bool m_allAligned = true; // every quad of the batch copies texels one to one to pixels (OneToOne)
     Primitive m_primitive = Primitive::TRIANGLES;
-    GlTexture* m_batchTexture = nullptr; // null: the white texture (map nodes stay put until erased)
+    GlTexture* m_batchTexture = nullptr; // null: the white texture (the store's records stay put until erased)
     int m_batchBlend = BLEND_DEFAULT;
-    HTEXTURE m_lastHandle = 0; // a one-entry cache of ResolveTexture
-    GlTexture* m_lastTexture = nullptr;
 
-    // GL state as last set, so a flush changes only what differs.
-    unsigned m_boundTexture = 0;
+    // GL state as last set, so a flush changes only what differs (the store tracks the bound texture).
     int m_appliedBlend = -1;
     bool m_blending = true; // GL_BLEND enabled
     HTARGET m_target = 0;              // where drawing goes

@@ -15,6 +15,7 @@
 #include "GlRenderer.h"
 #include "KeyMap.h"
 #include "Letterbox.h"
+#include "PictureLoader.h"
 #include "platform/os/StopSignals.h"
 
 #include <SDL.h>
@@ -71,7 +72,9 @@ float Seconds(std::chrono::steady_clock::duration d) { return std::chrono::durat
 
 Engine* CreateSdlEngine() { return new SdlEngine(); }
 
-SdlEngine::SdlEngine() : m_start(Clock::now()), m_lastFrame(m_start), m_fpsStamp(m_start) {}
+SdlEngine::SdlEngine() : m_start(Clock::now()), m_lastFrame(m_start), m_fpsStamp(m_start) {
+    SetPictureWorkers(PictureLoader::WorkerCountFor(std::thread::hardware_concurrency()));
+}
 
 SdlEngine::~SdlEngine() { System_Shutdown(); }
 
@@ -98,9 +101,9 @@ bool SdlEngine::System_Initiate() {
     }
     m_initiated = true;
 
-    // Textures made before the context existed.
+    // Textures made before the context existed (those whose pixels are still to make get them when first drawn).
     for (HTEXTURE tex : m_textures)
-        if (TextureData* data = FindTexture(tex)) m_renderer->UploadTexture(tex, *data);
+        if (TextureData* data = FindTexture(tex); data && !IsPending(tex)) m_renderer->Textures().Upload(tex, *data);
     m_renderer->SetLinearFilter(m_boolStates[HGE_TEXTUREFILTER]);
     ApplyFrameLimit();
     ApplyIcon();
@@ -229,7 +232,7 @@ bool SdlEngine::System_Start() {
         TickTimer();
         const bool done = CallFunc(HGE_FRAMEFUNC);
         if (!done) CallFunc(HGE_RENDERFUNC);
-        if (m_renderer) m_renderer->DropSpareTextures(); // freed pictures not reused by a load of this frame
+        if (m_renderer) m_renderer->Textures().DropSpares(); // freed pictures not reused by a load of this frame
         if (!m_sceneStack.empty()) {
             // A callback left a scene open: close it, so the next frame starts from the screen again.
             if (!m_warnedOpenScene) System_Log("A scene was left open at the end of the frame");
@@ -267,10 +270,12 @@ float SdlEngine::Timer_GetTime() { return Seconds(Clock::now() - m_start); }
 
 void SdlEngine::LimitFrameRate() {
     const Clock::time_point due = m_pacer.NextStart(Clock::now());
-    // Textures not drawn yet go up in the time the frame leaves (at least one a frame, so that they all do even
-    // unpaced), keeping a margin for the upload that overruns.
-    if (m_renderer && m_renderer->WaitingTextureCount() > 0)
-        m_renderer->UploadWaitingTextures(due - UPLOAD_MARGIN);
+    // Pictures the loader's workers have decoded meanwhile, and textures not drawn yet, go up in the time the
+    // frame leaves (at least one a frame, so that they all do even unpaced), keeping a margin for the upload that
+    // overruns.
+    TakeDecodedPictures(due - UPLOAD_MARGIN);
+    if (m_renderer && m_renderer->Textures().WaitingCount() > 0)
+        m_renderer->Textures().UploadWaiting(due - UPLOAD_MARGIN);
     if (Clock::now() < due) std::this_thread::sleep_until(due);
 }
 
@@ -548,10 +553,6 @@ void SdlEngine::Present() {
         m_beforeSwap();
     }
     SDL_GL_SwapWindow(m_window);
-    if (!m_presented) {
-        m_presented = true;
-        EndStartup();
-    }
 }
 
 void SdlEngine::Gfx_Clear(std::uint32_t color) {
@@ -568,12 +569,17 @@ void SdlEngine::Gfx_RenderStrip(const float* points, int count, std::uint32_t co
         m_renderer->AddLine(points[2 * i - 2], points[2 * i - 1], points[2 * i], points[2 * i + 1], color);
 }
 
+// A picture whose pixels are still to make gets them before its first draw.
 void SdlEngine::Gfx_RenderTriple(const Triple* triple) {
-    if (!m_sceneStack.empty() && triple) m_renderer->AddTriple(*triple);
+    if (m_sceneStack.empty() || !triple) return;
+    if (IsPending(triple->tex)) MakePendingPixels(triple->tex);
+    m_renderer->AddTriple(*triple);
 }
 
 void SdlEngine::Gfx_RenderQuad(const Quad* quad) {
-    if (!m_sceneStack.empty() && quad) m_renderer->AddQuad(*quad);
+    if (m_sceneStack.empty() || !quad) return;
+    if (IsPending(quad->tex)) MakePendingPixels(quad->tex);
+    m_renderer->AddQuad(*quad);
 }
 
 void SdlEngine::Gfx_RenderRect(float cx, float cy, float w, float h, std::uint32_t color) {
@@ -594,7 +600,7 @@ void SdlEngine::Gfx_SetTransform(float x, float y, float dx, float dy, float rot
 unsigned SdlEngine::DrawCallCount() const { return m_renderer ? m_renderer->DrawCallCount() : 0; }
 
 std::size_t SdlEngine::TexturesAwaitingUpload() const {
-    return m_renderer ? m_renderer->WaitingTextureCount() : 0;
+    return m_renderer ? m_renderer->Textures().WaitingCount() : 0;
 }
 
 bool SdlEngine::System_Snapshot(const char* pngPath) {
@@ -650,7 +656,7 @@ HTEXTURE SdlEngine::Target_GetTexture(HTARGET target) {
 
 void SdlEngine::OnTextureChanged(HTEXTURE tex, TextureData& data) {
     if (data.isTarget) {
-        if (m_renderer) m_renderer->UploadTexture(tex, data);
+        if (m_renderer) m_renderer->Textures().Upload(tex, data);
         return;
     }
     m_textures.insert(tex);
@@ -659,26 +665,19 @@ void SdlEngine::OnTextureChanged(HTEXTURE tex, TextureData& data) {
     // main loop has time between frames. One the game reads or writes keeps its CPU copy and is uploaded at
     // once, so that locking it every frame (a video, a particle atlas) costs no read-back.
     if (m_lockedTextures.count(tex))
-        m_renderer->UploadTexture(tex, data);
+        m_renderer->Textures().Upload(tex, data);
     else
-        m_renderer->UploadTextureLater(tex, data);
+        m_renderer->Textures().UploadLater(tex, data);
 }
 
-// A picture still being decoded: its pixels are made when it is first drawn or read, or in a frame's spare time
-// once the workers have them.
-void SdlEngine::OnTextureDeferred(HTEXTURE tex, TextureData& data, PendingPixels pixels) {
-    m_textures.insert(tex);
-    m_renderer->UploadTextureLater(tex, data.width, data.height, std::move(pixels));
-}
-
-void SdlEngine::ResolvePendingPictures() {
-    if (m_renderer) m_renderer->MakePendingPixels();
-}
+// A picture whose pixels are still to make: they are made when it is first drawn or locked, or in a frame's spare
+// time once the loader's workers have them.
+void SdlEngine::OnTextureDeferred(HTEXTURE tex) { m_textures.insert(tex); }
 
 // The new handle draws from the source's GL texture; it keeps no CPU copy until it is locked.
 bool SdlEngine::OnTextureShared(HTEXTURE tex, HTEXTURE source, const TextureData& /*sourceData*/,
                                 TextureData& /*data*/) {
-    if (!m_renderer || !m_renderer->ShareTexture(tex, source)) return false;
+    if (!m_renderer || !m_renderer->Textures().Share(tex, source)) return false;
     m_textures.insert(tex);
     return true;
 }
@@ -686,7 +685,7 @@ bool SdlEngine::OnTextureShared(HTEXTURE tex, HTEXTURE source, const TextureData
 void SdlEngine::OnTextureFreed(HTEXTURE tex) {
     m_textures.erase(tex);
     m_lockedTextures.erase(tex);
-    if (m_renderer) m_renderer->FreeTexture(tex);
+    if (m_renderer) m_renderer->Textures().Free(tex);
 }
 
 void SdlEngine::OnTextureRead(HTEXTURE tex, TextureData& data) {
@@ -696,7 +695,7 @@ void SdlEngine::OnTextureRead(HTEXTURE tex, TextureData& data) {
         return;
     }
     m_lockedTextures.insert(tex);
-    if (data.pixels.empty()) m_renderer->ReadTexture(tex, data);
+    if (data.pixels.empty()) m_renderer->Textures().Read(tex, data);
 }
 
 // Before the GPU copies go, every texture gets its pixels back, so that it survives into a later context.
@@ -704,6 +703,6 @@ void SdlEngine::KeepTexturesOnTheCpu() {
     if (!m_renderer) return;
     for (HTEXTURE tex : m_textures) {
         TextureData* data = FindTexture(tex);
-        if (data && data->pixels.empty()) m_renderer->ReadTexture(tex, *data);
+        if (data && data->pixels.empty() && !IsPending(tex)) m_renderer->Textures().Read(tex, *data);
     }
 }

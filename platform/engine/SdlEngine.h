@@ -82,8 +82,7 @@ protected:
     // A target's pixels live in its framebuffer; a lock reads them back.
     bool TargetsStartWithCpuPixels() const override { return false; }
     bool DefersDecoding() const override { return m_renderer != nullptr; }
-    void OnTextureDeferred(HTEXTURE tex, TextureData& data, PendingPixels pixels) override;
-    void ResolvePendingPictures() override;
+    void OnTextureDeferred(HTEXTURE tex) override;
     bool OnTextureShared(HTEXTURE tex, HTEXTURE source, const TextureData& sourceData, TextureData& data) override;
     void OnStateChanged(int state) override;
 
@@ -112,7 +111,6 @@ private:
     std::unique_ptr<GlRenderer> m_renderer;
     std::unique_ptr<AudioDevice> m_audio;
     bool m_initiated = false;
-    bool m_presented = false; // a frame has been shown (the start-up is over)
     bool m_windowed = false; // the window mode in effect
 
     // Render targets and the open scenes (0: the screen), innermost last.

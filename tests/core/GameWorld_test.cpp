@@ -561,10 +561,9 @@ TEST_F(GameTest, TheTutorialAnswerReachesTheWorldTheRecordAndTheSaveFile) {
     }
 }
 
-// A fade to black reads the coming scene's resource script ahead, so that its pictures decode while the screen
-// fades: the change then takes those resources and the log holds the same lines as without the preparation. A
-// scene file that cannot be read is left to the change (nothing logged ahead), and resources prepared for one
-// scene are never taken by another.
+// A fade to black reads the coming scene's file and resource script ahead, so that its pictures decode while the
+// screen fades: the change then takes what was read, and the log holds the same lines as without the preparation,
+// each once (a file that cannot be read too). What was prepared for one scene is never taken by another.
 TEST_F(GameTest, APreparedSceneChangesAndLogsAsWithoutThePreparation) {
     Game& game = StartGame();
     GameWorld* world = game.GetWorld();
@@ -592,11 +591,18 @@ TEST_F(GameTest, APreparedSceneChangesAndLogsAsWithoutThePreparation) {
     ASSERT_NE(world->GetSceneResources(), nullptr);
     EXPECT_NE(world->GetSceneResources()->GetSprite("cellarOnly"), nullptr);
 
-    engine->ClearLog();
-    world->PrepareScene("data/scenes/Test/Broken.scene");
-    world->PrepareScene("data/scenes/Test/Absent.scene");
+    // A scene file that does not read: its faults are logged once either way, and the old scene stays.
+    for (const char* scene : {"data/scenes/Test/Broken.scene", "data/scenes/Test/Absent.scene"}) {
+        engine->ClearLog();
+        EXPECT_FALSE(world->ChangeScene(scene, false));
+        const std::vector<std::string> direct = engine->LogLines();
+        EXPECT_FALSE(direct.empty()) << scene;
+        engine->ClearLog();
+        world->PrepareScene(scene);
+        EXPECT_FALSE(world->ChangeScene(scene, false));
+        EXPECT_EQ(engine->LogLines(), direct) << scene;
+    }
     world->PrepareScene("");
-    EXPECT_TRUE(engine->LogLines().empty());
 
     world->PrepareScene("data/scenes/Test/Cellar.scene");
     ASSERT_TRUE(world->ChangeScene("data/scenes/Map/Map.scene", false));

@@ -4,6 +4,7 @@
 #include "platform/os/InstanceLock.h"
 #include "platform/os/StopSignals.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -266,4 +267,25 @@ TEST_F(StartupTest, ThePackPasswordComesFromTheConfigurationOrTheEnvironment) {
     ScopedEnv password("PACK_PASSWORD", "other");
     EXPECT_TRUE(attached(ProgramFolder() + "config.lua"));
     for (const std::string& line : engine->LogLines()) EXPECT_EQ(line.find("other"), std::string::npos) << line;
+}
+
+// The GUI's resource script is read once: each of its faults is logged once, in the order of the file.
+TEST_F(StartupTest, EachFaultOfTheGuisResourceScriptIsLoggedOnceInFileOrder) {
+    const std::string path = ProgramFolder() + "data/gui/resources.res";
+    const std::string original = ReadFile(path);
+    const auto lines = static_cast<int>(std::count(original.begin(), original.end(), '\n'));
+    std::ofstream(path, std::ios::app) << "Sprite faulty { texture = cursors bogus = 1 }\n"
+                                          "Nonsense\n"
+                                          "Sprite faulty { }\n";
+    ASSERT_TRUE(RunAndTellIfStarted());
+    std::vector<std::string> faults;
+    for (const std::string& line : engine->LogLines())
+        if (line.rfind("data/gui/resources.res, line ", 0) == 0) faults.push_back(line);
+    const std::string at = "data/gui/resources.res, line ";
+    EXPECT_EQ(faults, (std::vector<std::string>{
+                          at + std::to_string(lines + 1) + ": Unsupported resource parameter 'bogus'.",
+                          at + std::to_string(lines + 2) + ": Unrecognized resource specificator 'Nonsense'.",
+                          at + std::to_string(lines + 3) +
+                              ": Resource 'faulty' of the same type already has been defined.",
+                      }));
 }

@@ -250,23 +250,6 @@ TEST_F(FontTest, DamagedFilesAreRefusedAndTheFileIsReadFromDiskWithItsPrefix) {
     EXPECT_FLOAT_EQ(missing.GetWrappedHeight(L"A", 10), 0.0f);
 }
 
-TEST_F(FontTest, PageFilesNameThePicturesTheFontLoadsAndNothingForABadFile) {
-    EXPECT_EQ(Font::PageFiles(FONT), std::vector<std::string>{TOOLS_BINARY_DIR "/fontmaker/test/DejaVuSans20_0.png"});
-    TempDir dir;
-    EXPECT_TRUE(Font::PageFiles("no/such.font").empty());
-    EXPECT_TRUE(Font::PageFiles(dir.Write("negtex.font", Int(20) + Int(-1) + Int(0)).c_str()).empty());
-    EXPECT_TRUE(engine->LogLines().empty()) << "asking for the pages logs nothing";
-
-    // A script naming the font hands its page to the decoding workers; the font takes it from there.
-    const std::string script = dir.Write("fonts.res", std::string("Font System { filename = \"") + FONT + "\" }\n");
-    ResourceManager manager(script.c_str());
-    Font* font = manager.GetFont("System");
-    ASSERT_NE(font, nullptr);
-    ASSERT_NE(font->GetGlyph(L'A'), nullptr);
-    EXPECT_NE(font->GetGlyph(L'A')->GetTexture(), 0u);
-    EXPECT_TRUE(engine->LogLines().empty());
-}
-
 TEST_F(FontTest, FontResourceSetsTheDescriptorsValues) {
     TempDir dir;
     const std::string script = dir.Write("fonts.res", std::string("Font System { filename = \"") + FONT +

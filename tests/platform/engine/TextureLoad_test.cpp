@@ -66,6 +66,15 @@ protected:
     TempDir tmp;
 };
 
+// The same with the picture loader's workers.
+class TextureLoadThreads : public TextureLoadTest {
+protected:
+    void SetUp() override {
+        TextureLoadTest::SetUp();
+        engine->SetPictureWorkers(2);
+    }
+};
+
 TEST_F(TextureLoadTest, EveryPngLayoutDecodesToTheSamePixels) {
     struct Case {
         Uint32 format;
@@ -94,7 +103,7 @@ TEST_F(TextureLoadTest, EveryPngLayoutDecodesToTheSamePixels) {
     }
 }
 
-TEST_F(TextureLoadTest, PicturesDecodedAheadComeOutAsTheMainThreadsOwnLoad) {
+TEST_F(TextureLoadThreads, PicturesDecodedAheadComeOutAsTheMainThreadsOwnLoad) {
     // Pack and disk pictures, a pack picture that hides a disk one, a broken file and a name that is nowhere.
     tmp.Write("src/data/.keep", "");
     tmp.Write("data/.keep", "");
@@ -113,42 +122,46 @@ TEST_F(TextureLoadTest, PicturesDecodedAheadComeOutAsTheMainThreadsOwnLoad) {
 
     std::vector<std::vector<std::uint32_t>> plain;
     for (const std::string& name : names) plain.push_back(Pixels(name));
-    const std::vector<std::string> plainLog = engine->LogLines();
     EXPECT_EQ(plain[1], Pattern(1));
     EXPECT_TRUE(plain[12].empty() && plain[13].empty());
 
-    // Taken in order, in reverse, with the batch given twice (a name loads anew after it was taken), and with the
-    // batch built in two steps, the second repeating names of the first.
-    for (int pass = 0; pass < 4; ++pass) {
-        engine->ClearLog();
-        if (pass == 3) {
-            engine->Texture_Prefetch(std::vector<std::string>(names.begin(), names.begin() + 7));
-            engine->Texture_Prefetch(names, true);
-        } else {
-            engine->Texture_Prefetch(names);
-        }
-        for (std::size_t k = 0; k < names.size(); ++k) {
-            const std::size_t i = pass == 1 ? names.size() - 1 - k : k;
-            EXPECT_EQ(Pixels(names[i]), plain[i]) << names[i] << " pass " << pass;
-            if (pass == 2) {
-                EXPECT_EQ(Pixels(names[i]), plain[i]) << names[i] << " loaded twice";
+    // Each pass loads the pictures in its order, once without naming them ahead and once after naming them: the
+    // same pixels and the same log lines. Taken in order, in reverse, each loaded twice (a name loads anew after
+    // it was taken), named in two steps (the second repeating names of the first), and named for after the first
+    // frame (which changes nothing here).
+    for (int pass = 0; pass < 5; ++pass) {
+        SCOPED_TRACE("pass " + std::to_string(pass));
+        const auto loadAll = [&] {
+            std::vector<std::vector<std::uint32_t>> pixels;
+            for (std::size_t k = 0; k < names.size(); ++k) {
+                const std::size_t i = pass == 1 ? names.size() - 1 - k : k;
+                pixels.push_back(Pixels(names[i]));
+                if (pass == 2) pixels.push_back(Pixels(names[i]));
             }
-        }
-        if (pass == 0) {
-            EXPECT_EQ(engine->LogLines(), plainLog);
-        }
+            return pixels;
+        };
+        engine->ClearLog();
+        const auto expected = loadAll();
+        const std::vector<std::string> expectedLog = engine->LogLines();
+        engine->ClearLog();
+        if (pass == 3)
+            engine->Texture_Prefetch(std::vector<std::string>(names.begin(), names.begin() + 7),
+                                     PictureUse::BeforeFirstFrame);
+        engine->Texture_Prefetch(names, pass == 4 ? PictureUse::AfterFirstFrame : PictureUse::BeforeFirstFrame);
+        EXPECT_EQ(loadAll(), expected);
+        EXPECT_EQ(engine->LogLines(), expectedLog);
     }
 
     // Pictures decoded ahead are dropped when the packs change: no stale result from a pack that is gone.
-    engine->Texture_Prefetch(names);
+    engine->Texture_Prefetch(names, PictureUse::BeforeFirstFrame);
     engine->Resource_RemoveAllPacks();
     EXPECT_TRUE(Pixels(names[3]).empty()) << "only in the pack";
     EXPECT_EQ(Pixels(names[1]), Pattern(99)) << "the disk copy shows again";
 }
 
-// Large pack pictures are decoded while they are read and decrypted: the pixels are those of the file, whether the
-// main thread or a worker loads them; a damaged one is refused with the one log line of a failed read.
-TEST_F(TextureLoadTest, LargePackPicturesDecodeWhileReadAndDamageIsLoggedOnce) {
+// Large pack pictures: the pixels are those of the file, whether the main thread or a worker loads them; a damaged
+// one is refused with the one log line of a failed read.
+TEST_F(TextureLoadThreads, LargePackPicturesDecodeAlikeAndDamageIsLoggedOnce) {
     constexpr int W = 400, H = 300; // noise: its PNG is larger than the raw pixels
     std::vector<std::uint32_t> noise(W * H);
     std::uint32_t state = 12345;
@@ -179,7 +192,9 @@ TEST_F(TextureLoadTest, LargePackPicturesDecodeWhileReadAndDamageIsLoggedOnce) {
     for (bool ahead : {false, true}) {
         SCOPED_TRACE(ahead ? "decoded ahead" : "main thread");
         engine->ClearLog();
-        if (ahead) engine->Texture_Prefetch({"data/noise.png", "data/gamma.png", "data/bad.png"});
+        if (ahead)
+            engine->Texture_Prefetch({"data/noise.png", "data/gamma.png", "data/bad.png"},
+                                     PictureUse::BeforeFirstFrame);
         EXPECT_EQ(Pixels("data/noise.png"), noise);
         EXPECT_EQ(Pixels("data/gamma.png").size(), noise.size());
         EXPECT_TRUE(Pixels("data/bad.png").empty());

@@ -26,7 +26,7 @@ std::uint32_t Argb(int a, int r, int g, int b) {
 }
 
 
-class TextureUploadTest : public DisplayEngineTest {
+class TextureUploadThreads : public DisplayEngineTest {
 protected:
     void SetUp() override { StartEngine("upload test"); }
 
@@ -63,7 +63,7 @@ const std::vector<std::uint32_t> OPAQUE = {Argb(255, 255, 0, 0), Argb(255, 0, 25
 
 } // namespace
 
-TEST_F(TextureUploadTest, PicturesGoUpWhenFirstDrawnReadOrBetweenFrames) {
+TEST_F(TextureUploadThreads, PicturesGoUpWhenFirstDrawnReadOrBetweenFrames) {
     const HTEXTURE drawn = LoadPicture("drawn.png", 2, 2, OPAQUE);
     const HTEXTURE read = LoadPicture("read.png", 2, 2, OPAQUE);
     const HTEXTURE freed = LoadPicture("freed.png", 2, 2, OPAQUE);
@@ -112,10 +112,11 @@ TEST_F(TextureUploadTest, PicturesGoUpWhenFirstDrawnReadOrBetweenFrames) {
     ASSERT_TRUE(engine->System_Initiate());
 }
 
-// A picture the workers have in hand is not waited for when it is loaded: the texture has its size at once and its
-// pixels when it is first drawn or read, the same pixels as an ordinary load. A file that no longer decodes then
-// shows transparent with a log line, and attaching a pack first makes the pixels of the files as they were loaded.
-TEST_F(TextureUploadTest, PicturesStillDecodingAreLoadedAtOnceAndMadeWhenFirstNeeded) {
+// A picture the loader's workers have in hand, or one named for after the first frame, is not waited for when it is
+// loaded: the texture has its size at once and its pixels when it is first drawn or read, the same pixels as an
+// ordinary load. A file that no longer decodes then shows transparent with a log line, and attaching a pack first
+// makes the pixels of the files as they were loaded.
+TEST_F(TextureUploadThreads, PicturesStillDecodingAreLoadedAtOnceAndMadeWhenFirstNeeded) {
     engine->SetProgramFolder(m_dir.Str());
     std::filesystem::create_directories(m_dir.Str() + "/pics");
     std::vector<std::uint32_t> reversed = OPAQUE;
@@ -126,9 +127,8 @@ TEST_F(TextureUploadTest, PicturesStillDecodingAreLoadedAtOnceAndMadeWhenFirstNe
     // A PNG whose header reads but whose image data is cut short.
     const std::string broken = SavePicture("pics/broken.png", 2, 2, OPAQUE);
     std::filesystem::resize_file(broken, 40);
-    // Held pictures are decoded only once the first frame is shown: before it, every load of one is deferred.
-    engine->Texture_Prefetch({"pics/ahead.png"});
-    engine->Texture_PrefetchAfterStart({"pics/held.png", "pics/broken.png", "pics/swap.png"});
+    engine->Texture_Prefetch({"pics/ahead.png"}, PictureUse::BeforeFirstFrame);
+    engine->Texture_Prefetch({"pics/held.png", "pics/broken.png", "pics/swap.png"}, PictureUse::AfterFirstFrame);
 
     const HTEXTURE ahead = engine->Texture_Load("pics/ahead.png");
     const HTEXTURE held = engine->Texture_Load("pics/held.png");
@@ -167,7 +167,7 @@ TEST_F(TextureUploadTest, PicturesStillDecodingAreLoadedAtOnceAndMadeWhenFirstNe
 
     // Loaded again while its decode is still to come: the second handle shows the same picture.
     SavePicture("pics/twice.png", 2, 2, reversed);
-    engine->Texture_Prefetch({"pics/twice.png"});
+    engine->Texture_Prefetch({"pics/twice.png"}, PictureUse::BeforeFirstFrame);
     const HTEXTURE first = engine->Texture_Load("pics/twice.png");
     const HTEXTURE second = engine->Texture_Load("pics/twice.png");
     ASSERT_TRUE(first && second);
@@ -176,8 +176,29 @@ TEST_F(TextureUploadTest, PicturesStillDecodingAreLoadedAtOnceAndMadeWhenFirstNe
     EXPECT_EQ(Drawn(target, 0, [&] { engine->Gfx_RenderQuad(&q); }), reversed);
 }
 
+// A picture put off until its first draw, then named for the coming frame, is taken from the loader's workers
+// between frames, before any draw.
+TEST_F(TextureUploadThreads, APicturePutOffAndThenNamedAheadIsTakenBetweenFrames) {
+    engine->SetProgramFolder(m_dir.Str());
+    SavePicture("later.png", 2, 2, OPAQUE);
+    engine->Texture_Prefetch({"later.png"}, PictureUse::AfterFirstFrame);
+    const HTEXTURE tex = engine->Texture_Load("later.png");
+    ASSERT_NE(tex, 0u);
+    EXPECT_TRUE(engine->IsPending(tex));
+    engine->Texture_Prefetch({"later.png"}, PictureUse::BeforeFirstFrame);
+    engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
+    int frames = 0;
+    engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] { return !engine->IsPending(tex) || ++frames == 100000; });
+    ASSERT_TRUE(engine->System_Start());
+    EXPECT_FALSE(engine->IsPending(tex));
+    const HTARGET target = engine->Target_Create(2, 2, false);
+    ASSERT_NE(target, 0u);
+    const Quad q = MakeQuad(0, 0, 2, 2, tex);
+    EXPECT_EQ(Drawn(target, 0, [&] { engine->Gfx_RenderQuad(&q); }), OPAQUE);
+}
+
 // Every case is drawn over the same background and compared with what alpha blending gives.
-TEST_F(TextureUploadTest, OpaqueAndInvisibleDrawingGiveTheBlendedPixels) {
+TEST_F(TextureUploadThreads, OpaqueAndInvisibleDrawingGiveTheBlendedPixels) {
     const HTEXTURE opaque = LoadPicture("opaque.png", 2, 2, OPAQUE);
     std::vector<std::uint32_t> holed = OPAQUE;
     holed[2] = Argb(0, 0, 0, 0);
@@ -236,7 +257,7 @@ TEST_F(TextureUploadTest, OpaqueAndInvisibleDrawingGiveTheBlendedPixels) {
 }
 
 namespace {
-class FilteredDrawingTest : public TextureUploadTest {
+class FilteredDrawingThreads : public TextureUploadThreads {
 protected:
     void SetUp() override { StartEngine("filter test", true); }
 };
@@ -244,7 +265,7 @@ protected:
 
 // With linear filtering on, a picture copied one to one onto whole pixels shows its texels exactly (mirrored as
 // well); scaled or off the pixel grid it is still filtered.
-TEST_F(FilteredDrawingTest, OneToOneCopiesShowTheTexelsAndOtherQuadsAreStillFiltered) {
+TEST_F(FilteredDrawingThreads, OneToOneCopiesShowTheTexelsAndOtherQuadsAreStillFiltered) {
     const HTEXTURE tex = LoadPicture("four.png", 2, 2, OPAQUE);
     ASSERT_NE(tex, 0u);
     const HTARGET target = engine->Target_Create(4, 4, false);

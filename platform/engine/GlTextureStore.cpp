@@ -1,0 +1,290 @@
+#include "GlTextureStore.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+namespace {
+// GL textures of freed pictures kept for reuse within one frame, at most.
+constexpr std::size_t MAX_SPARE_TEXTURES = 8;
+} // namespace
+
+GlTextureStore::GlTextureStore(std::function<void(const GlTexture&)> beforeChange)
+    : m_beforeChange(std::move(beforeChange)), m_newFilter(GL_LINEAR) {}
+
+void GlTextureStore::Bind(unsigned id) {
+    if (m_bound == id) return;
+    glBindTexture(GL_TEXTURE_2D, id);
+    m_bound = id;
+}
+
+unsigned GlTextureStore::NewGlTexture(int filter) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    m_bound = id;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    return id;
+}
+
+void GlTextureStore::DeleteGlTexture(unsigned id) {
+    if (!id) return;
+    glDeleteTextures(1, &id);
+    if (m_bound == id) m_bound = 0;
+}
+
+bool GlTextureStore::AllOpaque(const TextureData& data) {
+    const std::size_t count = static_cast<std::size_t>(data.width) * static_cast<std::size_t>(data.height);
+    if (data.pixels.size() < count) return false;
+    return std::all_of(data.pixels.begin(), data.pixels.begin() + static_cast<std::ptrdiff_t>(count),
+                       [](std::uint32_t p) { return p >= 0xFF000000u; });
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pictures
+// ---------------------------------------------------------------------------------------------------------------
+
+void GlTextureStore::Upload(HTEXTURE tex, const TextureData& data) {
+    if (data.width <= 0 || data.height <= 0) return;
+    const std::size_t count = static_cast<std::size_t>(data.width) * static_cast<std::size_t>(data.height);
+    if (data.pixels.size() < count) return;
+    Unshare(tex);
+    GlTexture& t = m_textures[tex];
+    DropWaiting(t); // newer pixels
+    WritePixels(t, data);
+}
+
+void GlTextureStore::UploadLater(HTEXTURE tex, TextureData& data) {
+    if (data.width <= 0 || data.height <= 0) return;
+    const std::size_t count = static_cast<std::size_t>(data.width) * static_cast<std::size_t>(data.height);
+    if (data.pixels.size() < count) return;
+    Unshare(tex);
+    ForgetCached(); // the cache may hold this handle as unknown
+    GlTexture& t = m_textures[tex];
+    if (!t.waiting) {
+        t.waiting = std::make_unique<TextureData>();
+        ++m_waitingCount;
+        m_waitingOrder.push_back(tex);
+    }
+    t.waiting->width = data.width;
+    t.waiting->height = data.height;
+    t.waiting->pixels.swap(data.pixels);
+    std::vector<std::uint32_t>().swap(data.pixels);
+}
+
+void GlTextureStore::UploadWaiting(GlTexture& t) {
+    const std::unique_ptr<TextureData> waiting = std::move(t.waiting);
+    --m_waitingCount;
+    WritePixels(t, *waiting);
+}
+
+void GlTextureStore::DropWaiting(GlTexture& t) {
+    if (!t.waiting) return;
+    t.waiting.reset();
+    --m_waitingCount;
+}
+
+bool GlTextureStore::UploadWaiting(std::chrono::steady_clock::time_point until) {
+    bool first = true;
+    while (m_waitingCount > 0 && !m_waitingOrder.empty() && (first || std::chrono::steady_clock::now() < until)) {
+        const HTEXTURE tex = m_waitingOrder.front();
+        m_waitingOrder.pop_front();
+        const auto it = m_textures.find(tex);
+        // Freed, or uploaded by its first use, since it was queued.
+        if (it == m_textures.end() || !it->second.waiting) continue;
+        UploadWaiting(it->second);
+        first = false;
+    }
+    if (m_waitingCount == 0) m_waitingOrder.clear();
+    return m_waitingCount > 0;
+}
+
+void GlTextureStore::WritePixels(GlTexture& t, const TextureData& data) {
+    // Quads already batched with this texture were drawn with its old pixels.
+    m_beforeChange(t);
+    if (!t.id) {
+        if (!TakeSpare(data.width, data.height, t)) {
+            t.filter = m_newFilter;
+            t.id = NewGlTexture(t.filter);
+        }
+        ForgetCached(); // the cache may hold this handle as unknown
+    } else {
+        Bind(t.id);
+    }
+    if (t.width == data.width && t.height == data.height) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, data.width, data.height, GL_BGRA, GL_UNSIGNED_BYTE, data.pixels.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data.width, data.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     data.pixels.data());
+        t.width = data.width;
+        t.height = data.height;
+    }
+    t.opaque = AllOpaque(data);
+}
+
+GlTexture* GlTextureStore::Resolve(HTEXTURE tex) {
+    GlTexture* found = m_lastTexture;
+    if (tex != m_lastHandle) {
+        const auto alias = m_aliases.find(tex);
+        const auto it = m_textures.find(alias == m_aliases.end() ? tex : alias->second);
+        found = it == m_textures.end() ? nullptr : &it->second;
+        m_lastHandle = tex;
+        m_lastTexture = found;
+    }
+    if (found && found->waiting) UploadWaiting(*found);
+    return found;
+}
+
+void GlTextureStore::Unshare(HTEXTURE tex) {
+    // New pixels for a texture another handle shares: the other keeps the old ones.
+    if (m_aliases.erase(tex) > 0)
+        ForgetCached();
+    else
+        HandOver(tex);
+}
+
+bool GlTextureStore::Share(HTEXTURE tex, HTEXTURE source) {
+    const auto alias = m_aliases.find(source);
+    const HTEXTURE owner = alias == m_aliases.end() ? source : alias->second;
+    const auto it = m_textures.find(owner);
+    // A source whose pixels still wait for their upload is shared too: the first use of either handle uploads it.
+    const bool hasPixels = it != m_textures.end() && (it->second.id || it->second.waiting);
+    if (!hasPixels || it->second.ownedByTarget || m_textures.count(tex) || m_aliases.count(tex)) return false;
+    m_aliases[tex] = owner;
+    ForgetCached();
+    return true;
+}
+
+bool GlTextureStore::HandOver(HTEXTURE owner) {
+    HTEXTURE heir = 0;
+    for (const auto& [alias, aliasOwner] : m_aliases)
+        if (aliasOwner == owner && (heir == 0 || alias < heir)) heir = alias;
+    if (heir == 0) return false;
+    const auto it = m_textures.find(owner);
+    if (it == m_textures.end()) return false;
+    m_beforeChange(it->second); // a batch may point at the record, which moves
+    GlTexture record = std::move(it->second);
+    m_textures.erase(it);
+    if (record.waiting) m_waitingOrder.push_back(heir); // the owner's place in the queue is gone with it
+    m_textures[heir] = std::move(record);
+    m_aliases.erase(heir);
+    for (auto& [alias, aliasOwner] : m_aliases)
+        if (aliasOwner == owner) aliasOwner = heir;
+    ForgetCached();
+    return true;
+}
+
+void GlTextureStore::Free(HTEXTURE tex) {
+    ForgetCached();
+    if (m_aliases.erase(tex) > 0 || HandOver(tex)) return; // the GL texture stays with the other handles
+    const auto it = m_textures.find(tex);
+    if (it == m_textures.end() || it->second.ownedByTarget) return; // a target's goes with its target
+    m_beforeChange(it->second);
+    DropWaiting(it->second); // a texture never uploaded has no GL texture to keep
+    KeepSpare(it->second);
+    m_textures.erase(it);
+}
+
+bool GlTextureStore::Read(HTEXTURE tex, TextureData& data) {
+    const auto alias = m_aliases.find(tex);
+    const auto it = m_textures.find(alias == m_aliases.end() ? tex : alias->second);
+    if (it == m_textures.end() || it->second.ownedByTarget) return false;
+    GlTexture& t = it->second;
+    if (t.waiting) {
+        if (t.waiting->width != data.width || t.waiting->height != data.height) return false;
+        data.pixels = t.waiting->pixels;
+        return true;
+    }
+    if (!t.id || t.width != data.width || t.height != data.height) return false;
+    m_beforeChange(t); // what is batched with it is drawn before it is read
+    data.pixels.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
+    Bind(t.id);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, data.pixels.data());
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Render targets and spares
+// ---------------------------------------------------------------------------------------------------------------
+
+unsigned GlTextureStore::CreateForTarget(HTEXTURE tex, int width, int height) {
+    // A GL texture of this size freed in this frame saves allocating one (the target clears it all the same).
+    GlTexture texture;
+    if (!TakeSpare(width, height, texture)) {
+        texture.filter = m_newFilter;
+        texture.id = NewGlTexture(texture.filter);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        texture.width = width;
+        texture.height = height;
+    }
+    texture.ownedByTarget = true;
+    const unsigned id = texture.id;
+    m_textures[tex] = std::move(texture);
+    ForgetCached();
+    return id;
+}
+
+void GlTextureStore::FreeForTarget(HTEXTURE tex) {
+    const auto it = m_textures.find(tex);
+    if (it == m_textures.end()) return;
+    m_beforeChange(it->second);
+    KeepSpare(it->second);
+    m_textures.erase(it);
+    ForgetCached();
+}
+
+void GlTextureStore::KeepSpare(const GlTexture& texture) {
+    if (texture.width <= 0) {
+        DeleteGlTexture(texture.id);
+        return;
+    }
+    GlTexture spare;
+    spare.id = texture.id;
+    spare.width = texture.width;
+    spare.height = texture.height;
+    spare.filter = texture.filter;
+    m_spares.push_back(std::move(spare));
+    // The largest are worth keeping: a new texture costs in proportion to its size.
+    if (m_spares.size() > MAX_SPARE_TEXTURES) {
+        const auto smallest =
+            std::min_element(m_spares.begin(), m_spares.end(), [](const GlTexture& a, const GlTexture& b) {
+                return a.width * a.height < b.width * b.height;
+            });
+        DeleteGlTexture(smallest->id);
+        m_spares.erase(smallest);
+    }
+}
+
+bool GlTextureStore::TakeSpare(int width, int height, GlTexture& out) {
+    const auto spare = std::find_if(m_spares.begin(), m_spares.end(),
+                                    [&](const GlTexture& s) { return s.width == width && s.height == height; });
+    if (spare == m_spares.end()) return false;
+    out.id = spare->id;
+    out.width = spare->width;
+    out.height = spare->height;
+    out.filter = spare->filter;
+    out.ownedByTarget = false;
+    out.opaque = false;
+    m_spares.erase(spare);
+    Bind(out.id);
+    return true;
+}
+
+void GlTextureStore::DropSpares() {
+    for (const GlTexture& spare : m_spares) DeleteGlTexture(spare.id);
+    m_spares.clear();
+}
+
+void GlTextureStore::DeleteAll() {
+    for (auto& [handle, texture] : m_textures) DeleteGlTexture(texture.id);
+    m_textures.clear();
+    m_aliases.clear();
+    m_waitingOrder.clear();
+    m_waitingCount = 0;
+    DropSpares();
+    ForgetCached();
+    m_bound = 0;
+}

@@ -1,0 +1,149 @@
+#include "PictureLoader.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+unsigned PictureLoader::WorkerCountFor(unsigned hardwareThreads) {
+    return std::clamp(hardwareThreads > 1 ? hardwareThreads - 1 : 1u, 1u, MAX_WORKERS);
+}
+
+PictureLoader::PictureLoader(unsigned workers, ResourceSources sources) : m_sources(std::move(sources)) {
+    // The image decoders initialise themselves on first use, which is not safe from two threads at once.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    workers = std::clamp(workers, 1u, MAX_WORKERS);
+    for (unsigned i = 0; i < workers; ++i) {
+        m_workers.emplace_back([this] {
+            WorkerLoop();
+            SDL_TLSCleanup(); // the decoders' error texts live in SDL's per-thread storage
+        });
+    }
+}
+
+PictureLoader::~PictureLoader() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+        m_queue.clear();
+    }
+    m_wake.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
+}
+
+void PictureLoader::Reset(ResourceSources sources) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // A worker busy with a picture finishes it into an item nobody holds any more.
+    m_items.clear();
+    m_queue.clear();
+    m_decoded.clear();
+    m_decodedBytes = 0;
+    m_sources = std::move(sources);
+}
+
+void PictureLoader::Want(const std::vector<std::string>& names) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::string> ahead;
+        for (const std::string& name : names) {
+            if (m_queue.size() + ahead.size() >= MAX_QUEUED) break;
+            if (name.empty() || m_items.count(name)) continue;
+            m_items.emplace(name, std::make_shared<Item>());
+            ahead.push_back(name);
+        }
+        m_queue.insert(m_queue.begin(), ahead.begin(), ahead.end());
+    }
+    m_wake.notify_all();
+}
+
+bool PictureLoader::Holds(const std::string& name) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_items.count(name) > 0;
+}
+
+bool PictureLoader::IsDecoded(const std::string& name) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_items.find(name);
+    return it != m_items.end() && it->second->state == State::Decoded;
+}
+
+bool PictureLoader::Take(const std::string& name, TextureData& out) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const auto it = m_items.find(name);
+    if (it == m_items.end()) return false;
+    const std::shared_ptr<Item> item = it->second;
+    if (item->state == State::Queued) {
+        // No worker has begun it: the caller's own load is as quick, and no worker takes it now.
+        m_items.erase(it);
+        const auto queued = std::find(m_queue.begin(), m_queue.end(), name);
+        if (queued != m_queue.end()) m_queue.erase(queued);
+        return false;
+    }
+    m_done.wait(lock, [&] { return item->state != State::Working; });
+    if (item->state != State::Decoded) return false; // the worker dropped the failed item
+    // Unless the budget dropped it meanwhile (its pixels are still here), it leaves the loader's count now.
+    const auto held = m_items.find(name);
+    if (held != m_items.end() && held->second == item) {
+        m_decodedBytes -= item->data.pixels.size() * sizeof(std::uint32_t);
+        m_items.erase(held);
+    }
+    out = std::move(item->data);
+    return true;
+}
+
+void PictureLoader::DropOldestDecoded() {
+    while (m_decodedBytes > MAX_DECODED_BYTES && !m_decoded.empty()) {
+        const std::string name = std::move(m_decoded.front());
+        m_decoded.pop_front();
+        const auto it = m_items.find(name);
+        if (it == m_items.end() || it->second->state != State::Decoded) continue; // taken meanwhile
+        m_decodedBytes -= it->second->data.pixels.size() * sizeof(std::uint32_t);
+        m_items.erase(it);
+    }
+    // Names taken since they were decoded leave stale entries: keep the list as short as what it tracks.
+    if (m_decoded.size() > 2 * MAX_QUEUED) {
+        std::erase_if(m_decoded, [this](const std::string& name) {
+            const auto it = m_items.find(name);
+            return it == m_items.end() || it->second->state != State::Decoded;
+        });
+    }
+}
+
+void PictureLoader::WorkerLoop() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+        if (m_stop) return;
+        const std::string name = std::move(m_queue.front());
+        m_queue.pop_front();
+        const auto it = m_items.find(name);
+        if (it == m_items.end() || it->second->state != State::Queued) continue;
+        const std::shared_ptr<Item> item = it->second;
+        item->state = State::Working;
+        const ResourceSources sources = m_sources;
+        lock.unlock();
+
+        TextureData data;
+        std::vector<std::uint8_t> bytes;
+        const bool ok = picture_file::Read(sources, name, bytes) &&
+                        picture_file::Decode(bytes.data(), bytes.size(), data);
+        std::vector<std::uint8_t>().swap(bytes);
+
+        lock.lock();
+        const auto current = m_items.find(name);
+        const bool stillWanted = current != m_items.end() && current->second == item;
+        if (ok) {
+            item->data = std::move(data);
+            item->state = State::Decoded;
+            if (stillWanted) {
+                m_decodedBytes += item->data.pixels.size() * sizeof(std::uint32_t);
+                m_decoded.push_back(name);
+                DropOldestDecoded();
+            }
+        } else {
+            item->state = State::Failed;
+            if (stillWanted) m_items.erase(current); // left to the caller's load, which logs why
+        }
+        m_done.notify_all();
+    }
+}

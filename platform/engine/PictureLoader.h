@@ -1,0 +1,78 @@
+#pragma once
+// The engine's picture loader: a small fixed pool of worker threads that read and decode the pictures the game
+// names ahead of their use, so that the engine's later load of one takes its pixels instead of making them.
+//
+// Threads: the workers are started by the constructor and joined by the destructor. They share with the owner's
+// thread only this object's queue, results and sources, guarded by its own mutex; each decodes into memory of its
+// own and hands the result over under the mutex. A result is only ever a successful decode of the bytes the
+// owner's own load would read: a picture that fails, or that no worker has begun when it is taken, is left to the
+// owner's own load (with its log lines), so pixels and logs do not depend on how the threads ran.
+
+#include "PictureFile.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class PictureLoader {
+public:
+    // Names waiting for a worker, at most; names past it are left to their loads.
+    static constexpr std::size_t MAX_QUEUED = 512;
+    // Decoded pictures not taken yet, at most, in bytes: past it the oldest are dropped (their loads decode them).
+    static constexpr std::size_t MAX_DECODED_BYTES = std::size_t{64} << 20;
+    // Workers at most: decoding is a side job beside the main thread, the GL rasterizer's threads and the sound.
+    static constexpr unsigned MAX_WORKERS = 3;
+
+    // The worker count for a machine with this many hardware threads (0: unknown): one less, within 1..MAX_WORKERS.
+    static unsigned WorkerCountFor(unsigned hardwareThreads);
+
+    // Starts `workers` workers (at least one) reading from `sources`.
+    PictureLoader(unsigned workers, ResourceSources sources);
+    ~PictureLoader(); // drops what is queued, lets each worker finish its picture, joins them
+    PictureLoader(const PictureLoader&) = delete;
+    PictureLoader& operator=(const PictureLoader&) = delete;
+
+    unsigned WorkerCount() const { return static_cast<unsigned>(m_workers.size()); }
+    // The files may have changed (a pack attached or removed): drops everything queued or decoded and reads from
+    // `sources` from now on.
+    void Reset(ResourceSources sources);
+    // Queues the names that are not queued, being decoded or decoded already, in their order ahead of those
+    // waiting: the pictures named last are wanted soonest (the coming scene's before an earlier backlog).
+    void Want(const std::vector<std::string>& names);
+    // Whether `name` is queued, being decoded or decoded and not taken.
+    bool Holds(const std::string& name);
+    // Whether `name` is decoded and not taken (Take then returns at once).
+    bool IsDecoded(const std::string& name);
+    // The decoded picture of `name`, waiting for the worker that has it: true and `out` filled. False when it is not
+    // held, its decode failed, or no worker has begun it (it is then taken off the queue): the caller loads it.
+    bool Take(const std::string& name, TextureData& out);
+
+private:
+    enum class State { Queued, Working, Decoded, Failed };
+    struct Item {
+        State state = State::Queued;
+        TextureData data;
+    };
+
+    void WorkerLoop();
+    // Drops the oldest decoded pictures until their bytes fit MAX_DECODED_BYTES; with the lock held.
+    void DropOldestDecoded();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake; // workers: a name came, or the end
+    std::condition_variable m_done; // Take: a picture is finished
+    ResourceSources m_sources;
+    std::map<std::string, std::shared_ptr<Item>> m_items;
+    std::deque<std::string> m_queue;   // names waiting for a worker, the soonest wanted first
+    std::deque<std::string> m_decoded; // decoded names in the order they were finished (some taken meanwhile)
+    std::size_t m_decodedBytes = 0;
+    bool m_stop = false;
+    std::vector<std::thread> m_workers;
+};

@@ -1,0 +1,111 @@
+// The picture loader's workers: what they decode is what the caller's own decode of the file gives, a name no
+// worker has begun is handed back to the caller, failures are left to the caller, and the queue and the worker
+// count stay within their bounds.
+#include "platform/engine/PictureLoader.h"
+
+#include "support/TempDir.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes a w x 1 PNG whose pixels tell `seed` apart; its name relative to the folder.
+std::string SavePicture(const TempDir& dir, const std::string& name, int w, int seed) {
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(w));
+    for (int i = 0; i < w; ++i)
+        argb[static_cast<std::size_t>(i)] = 0xFF000000u | static_cast<std::uint32_t>(seed * 977 + i);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, 1, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    dir.Write(name, "");
+    EXPECT_EQ(IMG_SavePNG(surface, (dir.Str() + "/" + name).c_str()), 0);
+    SDL_FreeSurface(surface);
+    return name;
+}
+
+// What the caller's own road makes of the file.
+TextureData Decoded(const ResourceSources& sources, const std::string& name) {
+    std::vector<std::uint8_t> bytes;
+    TextureData data;
+    if (picture_file::Read(sources, name, bytes)) picture_file::Decode(bytes.data(), bytes.size(), data);
+    return data;
+}
+
+class PictureLoaderThreads : public ::testing::Test {
+protected:
+    ResourceSources Sources() const { return ResourceSources{{}, m_dir.Str() + "/"}; }
+    TempDir m_dir;
+};
+
+} // namespace
+
+TEST_F(PictureLoaderThreads, TakenPicturesAreTheCallersOwnDecodeAndFailuresAreLeftToTheCaller) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back(SavePicture(m_dir, "p" + std::to_string(i) + ".png", 50 + i, i));
+    m_dir.Write("broken.png", "\x89PNG not a picture");
+    names.push_back("broken.png");
+    names.push_back("missing.png");
+
+    PictureLoader loader(2, Sources());
+    loader.Want(names);
+    loader.Want(names); // named again: still one picture each
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        TextureData taken;
+        const bool took = loader.Take(name, taken);
+        const TextureData own = Decoded(Sources(), name);
+        if (name == "broken.png" || name == "missing.png") {
+            EXPECT_FALSE(took);
+        } else if (took) {
+            EXPECT_EQ(taken.width, own.width);
+            EXPECT_EQ(taken.pixels, own.pixels);
+        }
+        EXPECT_FALSE(loader.Holds(name)) << "taken, handed back or failed: the loader keeps nothing of it";
+        EXPECT_FALSE(loader.Take(name, taken)) << "a second take is the caller's own load";
+    }
+}
+
+TEST_F(PictureLoaderThreads, DecodedPicturesWaitToBeTakenAndAResetDropsThem) {
+    const std::string a = SavePicture(m_dir, "a.png", 8, 1), b = SavePicture(m_dir, "b.png", 8, 2);
+    PictureLoader loader(1, Sources());
+    loader.Want({a, b});
+    // The one worker finishes both in its own time: a bounded wait on the condition itself.
+    for (int i = 0; i < 10000 && !(loader.IsDecoded(a) && loader.IsDecoded(b)); ++i) SDL_Delay(1);
+    ASSERT_TRUE(loader.IsDecoded(a) && loader.IsDecoded(b));
+    TextureData out;
+    ASSERT_TRUE(loader.Take(b, out));
+    EXPECT_EQ(out.pixels, Decoded(Sources(), b).pixels);
+    EXPECT_TRUE(loader.IsDecoded(a)) << "kept until taken";
+
+    // The files change: what was decoded from the old ones is gone.
+    SavePicture(m_dir, "a.png", 8, 7);
+    loader.Reset(Sources());
+    EXPECT_FALSE(loader.Holds(a));
+    EXPECT_FALSE(loader.Take(a, out));
+    loader.Want({a});
+    if (loader.Take(a, out)) {
+        EXPECT_EQ(out.pixels, Decoded(Sources(), a).pixels) << "the new file's picture";
+    }
+}
+
+TEST_F(PictureLoaderThreads, TheQueueAndTheWorkersStayWithinTheirBounds) {
+    struct Case {
+        unsigned hardwareThreads, workers;
+    } const cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {4, 3}, {8, 3}, {64, 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PictureLoader::WorkerCountFor(c.hardwareThreads), c.workers) << c.hardwareThreads;
+
+    PictureLoader loader(0, Sources());
+    EXPECT_EQ(loader.WorkerCount(), 1u) << "at least one worker";
+    // Names of files that are not there: the queue holds at most its bound, the rest is left to the loads.
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < PictureLoader::MAX_QUEUED * 2; ++i) names.push_back("none" + std::to_string(i));
+    loader.Want(names);
+    std::size_t held = 0;
+    for (const std::string& name : names) held += loader.Holds(name) ? 1 : 0;
+    EXPECT_LE(held, PictureLoader::MAX_QUEUED);
+    EXPECT_FALSE(loader.Holds(names.back()));
+}
