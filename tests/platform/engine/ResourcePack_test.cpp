@@ -377,9 +377,10 @@ TEST_F(ResourcePackTest, MakePathIsTheProgramFolderOrANameBelowIt) {
     EXPECT_EQ(engine->Resource_MakePath("/abs/file.ptc"), std::string("/abs/file.ptc"));
 }
 
-// The picture workers read the program folder: a new folder ends them first, and a picture they decoded from the
-// old one is not handed out for the new one.
+// The picture workers read from a copy of the program folder: a picture they decoded from the old folder is not
+// handed out for the new one.
 TEST_F(ResourcePackTest, PicturesAskedForAheadComeFromTheProgramFolderOfTheirLoad) {
+    engine->SetPictureWorkers(2);
     const std::string fixtures = TEST_SOURCE_DIR "/gui/fixtures/";
     std::filesystem::create_directories(tmp.Path() / "old/data");
     std::filesystem::create_directories(tmp.Path() / "new/data");
@@ -387,7 +388,7 @@ TEST_F(ResourcePackTest, PicturesAskedForAheadComeFromTheProgramFolderOfTheirLoa
     std::filesystem::copy_file(fixtures + "normal.png", tmp.Path() / "new/data/pic.png");
     engine->SetProgramFolder(tmp.Str() + "/old");
     for (int round = 0; round < 3; ++round) {
-        engine->Texture_Prefetch({"data/pic.png"});
+        engine->Texture_Prefetch({"data/pic.png"}, PictureUse::BeforeFirstFrame);
         std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the workers decode it meanwhile
         engine->SetProgramFolder(tmp.Str() + (round % 2 ? "/old" : "/new"));
         EXPECT_EQ(std::string(engine->Resource_MakePath(nullptr)), tmp.Str() + (round % 2 ? "/old/" : "/new/"));
