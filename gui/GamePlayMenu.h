@@ -30,10 +30,6 @@ class GamePlayMenu : public IGamePlayPanel {
 public:
     // Widget ids, which differ from their order in the widget list (left, right, sg, mapB, diary, exit, hint).
     enum WidgetId { ID_LEFT = 0, ID_RIGHT = 1, ID_SG = 2, ID_EXIT = 3, ID_DIARY = 4, ID_MAP = 5, ID_HINT = 6 };
-    // Menus the panel opens.
-    static constexpr int MENU_GUIDE = 0;
-    static constexpr int MENU_OPTIONS = 7;
-    static constexpr int MENU_DIARY = 9;
 
     // Takes the seven widgets (none may be null) and the particle effect names of the map-hint flight and of the
     // look change. The bag and the list come with SetSubPanels.
