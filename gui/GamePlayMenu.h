@@ -96,8 +96,6 @@ public:
 
     // ---- for the game world's neighbours and tests ----
     ItemPanel* GetItemPanel() const { return m_itemPanel.get(); }
-    EyeSpyPanel* GetEyeSpyPanel() const { return m_eyeSpyPanel.get(); }
-    MiniGameTipBar* GetTipBar() const { return m_tipBar.get(); }
     HintButton* GetHintButton() const { return m_hintButton; }
     DiaryButton* GetDiaryButton() const { return m_diaryButton; }
     Button* GetMapButton() const { return m_mapButton; }
@@ -106,7 +104,6 @@ public:
     bool IsMapHintRunning() const { return m_mapHintRunning; }
     const Vector2& GetMapHintPosition() const { return m_mapHintPosition; }
     bool IsAgeFadeRunning() const { return m_ageFade != nullptr; }
-    bool GetIgnoreItemClick() const { return m_ignoreItemClick; }
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool visible) { m_visible = visible; }
 
