@@ -101,10 +101,6 @@ void StartNewGame() {
     if (GameWorld* world = World()) world->StartNewGame();
 }
 
-void ReloadProfile() {
-    if (GameWorld* world = World()) world->LoadProfile();
-}
-
 void AddObjectToBag(const std::string& /*first*/, const std::string& name) {
     Tell("AddObjectToBag", name, 0);
     GameWorld* world = World();

@@ -35,8 +35,6 @@ void SetGameType(int type);
 void SetTutorial(int answer);
 void SaveSettings();
 void StartNewGame();
-// Reads the current player's save file again (after another player became current).
-void ReloadProfile();
 
 // ---- bag ----
 // The in-game panel's bag adds the item `name` (with its sound); `first` is what scripts pass before the name
@@ -63,9 +61,6 @@ void SetObjectStates(const std::vector<std::string>& names, const std::vector<st
 // ---- world ----
 void SetCursor(const std::string& key);
 void ShowTextMessage(const Vector2& position, const std::wstring& text, float seconds);
-
-// An empty action to which script globals without behaviour are bound.
-inline void DoNothing() {}
 
 // ---- listening ----
 // Hears the sound, cursor, bag, object and scene actions as they are asked for, before the game acts on them

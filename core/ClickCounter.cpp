@@ -1,7 +1,6 @@
 #include "core/ClickCounter.h"
 
-ClickCounter::ClickCounter(float period, int maxCount, float lockValue)
-    : m_period(period), m_maxCount(maxCount), m_lockValue(lockValue) {}
+ClickCounter::ClickCounter(float period, int maxCount, float /*lockValue*/) : m_period(period), m_maxCount(maxCount) {}
 
 bool ClickCounter::Click() {
     if (m_count == 0) {

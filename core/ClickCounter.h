@@ -10,7 +10,7 @@ public:
     static constexpr float LOCK_SECONDS = 5.0f;
 
     // `period`: seconds within which the next click counts; `maxCount`: the clicks allowed within it;
-    // `lockValue` is kept as given and not used.
+    // `lockValue` (the description's lock time) is not used: the lock always lasts LOCK_SECONDS.
     ClickCounter(float period, int maxCount, float lockValue);
 
     // Counts a click; true when there were more than maxCount clicks, each within the period of the previous.
@@ -24,12 +24,10 @@ public:
     void Reset(bool startLock);
 
     int GetCount() const { return m_count; }
-    float GetLockValue() const { return m_lockValue; }
 
 private:
     float m_period;
     int m_maxCount;
-    float m_lockValue;
     float m_lockClock = -1.0f; // below 0: off
     float m_periodClock = 0.0f;
     int m_count = 0;

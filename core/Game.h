@@ -70,9 +70,7 @@ public:
     SoundManager* GetSound() const { return m_sound.get(); }
     Font* GetSystemFont() const { return m_systemFont; }
     Font* GetDialogsFont() const { return m_dialogsFont; }
-    Font* GetEyeSpyFont() const { return m_eyeSpyFont; }
     StringTable* GetStrings() const { return m_strings.get(); }
-    StringTable* GetMenuStrings() const { return m_menuStrings.get(); }
     Settings* GetSettings() const { return m_settings; }
     bool IsPackAttached() const { return m_packAttached; }
     const std::string& GetSaveFolder() const { return m_saveFolder; }

@@ -173,7 +173,7 @@ void GameScriptServices::SetFaderX(float x) {
     if (GameWorld* world = World()) world->SetFaderX(x);
 }
 
-void GameScriptServices::OpenMenu(int id, float seconds) {
+void GameScriptServices::OpenMenu(MenuId id, float seconds) {
     GameWorld* world = World();
     if (world && world->GetMenuManager()) world->GetMenuManager()->Open(id, seconds);
 }

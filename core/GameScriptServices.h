@@ -46,7 +46,7 @@ public:
     void SetTipShowTime(float seconds) override;
     void SetHintPoints(const std::vector<Vector2>& points) override;
     void SetFaderX(float x) override;
-    void OpenMenu(int id, float seconds) override;
+    void OpenMenu(MenuId id, float seconds) override;
 
     bool HasEyeSpyList() override;
     void AddEyeSpyString(const std::wstring& text, const std::string& key, int a, int b) override;

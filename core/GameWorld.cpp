@@ -121,9 +121,11 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
 void GameWorld::ReadGuiDescriptions(lua_State* state) {
     const gui::GuiPartReaders& readers = gui::GetGuiPartReaders();
     std::vector<std::unique_ptr<menu::IMenu>> menus;
-    for (int id = 0; id < 13; ++id) {
-        auto menu = ReadPart<menu::IMenu>(state, gui::MENU_TABLE_NAMES[id], readers.menus[id]);
-        if (menu) menu->SetId(id);
+    static_assert(std::extent_v<decltype(gui::MENU_TABLE_NAMES)> == MENU_COUNT);
+    static_assert(std::extent_v<decltype(gui::GuiPartReaders::menus)> == MENU_COUNT);
+    for (int index = 0; index < MENU_COUNT; ++index) {
+        auto menu = ReadPart<menu::IMenu>(state, gui::MENU_TABLE_NAMES[index], readers.menus[index]);
+        if (menu) menu->SetId(static_cast<MenuId>(index));
         menus.push_back(std::move(menu));
     }
     m_mainMenu = ReadPart<gui::IMainMenuPanel>(state, "MenuMain", readers.mainMenu);
@@ -312,12 +314,12 @@ void GameWorld::PlayGame() {
     Settings* settings = GetSettings();
     const int complete = settings ? settings->GetGameComplete(settings->GetCurrentPlayer()) : 0;
     if (complete == 1) {
-        m_menuManager->Open(12, 0.2f);
+        m_menuManager->Open(MenuId::COMPLETE, 0.2f);
     } else if (m_gameType == 0) {
-        m_menuManager->Open(10, 0.2f);
+        m_menuManager->Open(MenuId::CHANGE_TYPE, 0.2f);
     } else {
         if (g_game) g_game->SetDisableMainMenuAtSwitch();
-        m_menuManager->Close(10, 0.2f);
+        m_menuManager->Close(MenuId::CHANGE_TYPE, 0.2f);
         actions::RequestSceneChange(m_sceneName == MAP_SCENE ? m_returnSceneName : m_sceneName, 0);
     }
     actions::PlayMusic("none");

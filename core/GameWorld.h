@@ -152,8 +152,6 @@ public:
     std::map<std::string, std::string>& GetItemsMap() { return m_itemsMap; }
     const std::map<std::string, std::string>& GetItemsMap() const { return m_itemsMap; }
     LuaVM* GetSceneScript() const { return m_sceneScript.get(); }
-    LuaVM* GetMapScript() const { return m_mapScript.get(); }
-    scene::RegionScriptHost* GetBinding() const { return m_binding.get(); }
     ResourceManager* GetGuiResources() const { return m_guiResources.get(); }
     ResourceManager* GetSceneResources() const { return m_sceneResources.get(); }
     MenuManager* GetMenuManager() const { return m_menuManager.get(); }
@@ -167,7 +165,6 @@ public:
     void SwitchCurtainsOff();
     // Redraws the render targets of captions, panel slide and help pop-up, and marks the particle device lost.
     void RestoreGraphics();
-    const gui::ISpyRemoveDesc& GetISpyRemove() const { return m_iSpyRemove; }
     Animation* GetCurrentCursor() const { return m_currentCursor; }
     int GetCursorIndex() const { return m_cursorIndex; }
     Animation* GetCursorAnimation(int index) const;

@@ -106,8 +106,8 @@ void GameWorld::AskForFirstPlayer() {
     Settings* settings = GetSettings();
     if (!settings || !settings->GetCurrentPlayer().empty()) return;
     // The name entry in the mode that cannot be left without creating a player.
-    m_menuManager->SetMenuMode(2, 4);
-    m_menuManager->Open(4, 0.2f);
+    m_menuManager->SetMenuMode(2, MenuId::EDIT_NAME);
+    m_menuManager->Open(MenuId::EDIT_NAME, 0.2f);
 }
 
 void GameWorld::RenderCursor() {

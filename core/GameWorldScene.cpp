@@ -303,6 +303,6 @@ void GameWorld::LoadProfile() {
 void GameWorld::StartNewGame() {
     if (Settings* settings = GetSettings()) settings->WriteFreshProfile(settings->GetCurrentPlayerFileName());
     LoadProfile();
-    m_menuManager->Close(12, 0.2f);
-    m_menuManager->Open(10, 0.2f);
+    m_menuManager->Close(MenuId::COMPLETE, 0.2f);
+    m_menuManager->Open(MenuId::CHANGE_TYPE, 0.2f);
 }

@@ -152,7 +152,7 @@ void EnableTutorial(const std::string& key, const std::string& region, float num
     Services().AddTutorialStep(region, number, key);
 }
 
-void AskTutorial() { Services().OpenMenu(11, 0.2f); }
+void AskTutorial() { Services().OpenMenu(MenuId::ENABLE_TUTORIAL, 0.2f); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // The bag and the hint

@@ -6,6 +6,7 @@
 // implementation leaves out) the calls do nothing and the queries give the defaults below, so scripts run
 // while a piece is absent.
 
+#include "common/MenuId.h"
 #include "common/ValueTypes.h"
 
 #include <string>
@@ -72,7 +73,7 @@ public:
     virtual void SetHintPoints(const std::vector<Vector2>& /*points*/) {}
     virtual void SetFaderX(float /*x*/) {}
     // The menu manager opens menu `id` over `seconds`.
-    virtual void OpenMenu(int /*id*/, float /*seconds*/) {}
+    virtual void OpenMenu(MenuId /*id*/, float /*seconds*/) {}
 
     // ---- the in-game panel: bag, EyeSpy list, hints ----
     virtual bool HasEyeSpyList() { return false; }

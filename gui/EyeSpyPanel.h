@@ -53,7 +53,6 @@ public:
     void SetSlideState(int state, float duration);
     int GetSlideState() const { return m_slideState; }
     bool IsComplete() const { return m_completion == COMPLETE_DONE; }
-    int GetCompletion() const { return m_completion; }
     // 1 selects the damaged background.
     void SetAge(int age) { m_age = age; }
     int GetAge() const { return m_age; }

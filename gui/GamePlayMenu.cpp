@@ -282,14 +282,14 @@ void GamePlayMenu::OnClicked(IGuiItem& widget) {
     switch (widget.GetId()) {
     case ID_SG:
         widget.hover = false;
-        if (m_menuManager) m_menuManager->Open(MENU_GUIDE, MENU_SECONDS);
+        if (m_menuManager) m_menuManager->Open(MenuId::STRATEGY_GUIDE, MENU_SECONDS);
         break;
     case ID_EXIT:
         widget.hover = false;
-        if (m_menuManager) m_menuManager->Open(MENU_OPTIONS, MENU_SECONDS);
+        if (m_menuManager) m_menuManager->Open(MenuId::IN_GAME_OPTIONS, MENU_SECONDS);
         break;
     case ID_DIARY:
-        if (m_menuManager) m_menuManager->Open(MENU_DIARY, MENU_SECONDS);
+        if (m_menuManager) m_menuManager->Open(MenuId::DIARY, MENU_SECONDS);
         m_diaryButton->EndLight();
         break;
     case ID_MAP:

@@ -30,10 +30,6 @@ class GamePlayMenu : public IGamePlayPanel {
 public:
     // Widget ids, which differ from their order in the widget list (left, right, sg, mapB, diary, exit, hint).
     enum WidgetId { ID_LEFT = 0, ID_RIGHT = 1, ID_SG = 2, ID_EXIT = 3, ID_DIARY = 4, ID_MAP = 5, ID_HINT = 6 };
-    // Menus the panel opens.
-    static constexpr int MENU_GUIDE = 0;
-    static constexpr int MENU_OPTIONS = 7;
-    static constexpr int MENU_DIARY = 9;
 
     // Takes the seven widgets (none may be null) and the particle effect names of the map-hint flight and of the
     // look change. The bag and the list come with SetSubPanels.
@@ -100,8 +96,6 @@ public:
 
     // ---- for the game world's neighbours and tests ----
     ItemPanel* GetItemPanel() const { return m_itemPanel.get(); }
-    EyeSpyPanel* GetEyeSpyPanel() const { return m_eyeSpyPanel.get(); }
-    MiniGameTipBar* GetTipBar() const { return m_tipBar.get(); }
     HintButton* GetHintButton() const { return m_hintButton; }
     DiaryButton* GetDiaryButton() const { return m_diaryButton; }
     Button* GetMapButton() const { return m_mapButton; }
@@ -110,7 +104,6 @@ public:
     bool IsMapHintRunning() const { return m_mapHintRunning; }
     const Vector2& GetMapHintPosition() const { return m_mapHintPosition; }
     bool IsAgeFadeRunning() const { return m_ageFade != nullptr; }
-    bool GetIgnoreItemClick() const { return m_ignoreItemClick; }
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool visible) { m_visible = visible; }
 

@@ -36,7 +36,6 @@ public:
     int GetValue() const { return static_cast<int>(m_value); }
     float GetExactValue() const { return m_value; }
     const Rect& GetTrack() const { return m_track; }
-    const Rect& GetDragArea() const { return m_dragArea; }
 
 private:
     Sprite* m_fillSprite = nullptr;

@@ -17,7 +17,7 @@ ChangeType::ChangeType(std::unique_ptr<gui::Button> casual, std::unique_ptr<gui:
     : m_casualPos(casualPos), m_expertPos(expertPos), m_boxSize(boxSize), m_boxPos(boxPos), m_color(color),
       m_startScale(BoundTextScale(textSize / GLYPH_BASE, "ChangeGameType")), m_casualKey(std::move(casualKey)),
       m_expertKey(std::move(expertKey)), m_setGameType(actions::SetGameType), m_playGame(actions::PlayGame) {
-    SetId(MENU_ID);
+    SetId(MenuId::CHANGE_TYPE);
     if (casual) {
         casual->SetMode(1);
         casual->SetFadeTime(fadeSeconds);

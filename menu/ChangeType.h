@@ -17,7 +17,6 @@ namespace menu {
 
 class ChangeType : public IMenu {
 public:
-    static constexpr int MENU_ID = 10;
     static constexpr int CASUAL_ID = 1;
     static constexpr int EXPERT_ID = 2;
     // Captions start at text size / GLYPH_BASE and shrink in steps of 0.01 until the longer one fits its box.

@@ -13,7 +13,7 @@ Complete::Complete(std::unique_ptr<gui::Picture> back, std::unique_ptr<gui::Butt
     : ConfirmDialog(std::move(back), std::move(okButton), std::move(cancelButton), position, textPos, textColor,
                     textSize, boxWidth, L"GameComplete"),
       m_startNewGame(actions::StartNewGame) {
-    SetId(MENU_ID);
+    SetId(MenuId::COMPLETE);
 }
 
 void Complete::OnOk() {
@@ -21,7 +21,7 @@ void Complete::OnOk() {
 }
 
 void Complete::OnCancel() {
-    if (m_manager) m_manager->Close(MENU_ID, CLOSE_SECONDS);
+    if (m_manager) m_manager->Close(MenuId::COMPLETE, CLOSE_SECONDS);
 }
 
 } // namespace menu

@@ -10,8 +10,6 @@ namespace menu {
 
 class Complete : public ConfirmDialog {
 public:
-    static constexpr int MENU_ID = 12;
-
     Complete(std::unique_ptr<gui::Picture> back, std::unique_ptr<gui::Button> okButton,
              std::unique_ptr<gui::Button> cancelButton, const Vector2& position, const Vector2& textPos,
              const ColorRGB& textColor, float textSize, float boxWidth);

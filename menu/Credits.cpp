@@ -10,7 +10,7 @@ namespace menu {
 Credits::Credits(std::unique_ptr<gui::Picture> back, std::unique_ptr<gui::Picture> title,
                  std::unique_ptr<gui::Button> okButton, const std::vector<gui::StringSettingsDesc>& lines,
                  const Vector2& position) {
-    SetId(MENU_ID);
+    SetId(MenuId::CREDITS);
     m_okButton = okButton.get();
     AddItem(std::move(back));
     AddItem(std::move(title));
@@ -28,7 +28,7 @@ void Credits::OnMouseDown() {
 
 void Credits::OnMouseUp() {
     if (IsAnimating() || !m_okButton) return;
-    if (m_okButton->OnMouseUp(&m_mouse) && m_manager) m_manager->Close(MENU_ID, CLOSE_SECONDS);
+    if (m_okButton->OnMouseUp(&m_mouse) && m_manager) m_manager->Close(MenuId::CREDITS, CLOSE_SECONDS);
 }
 
 void Credits::Open(float seconds) {

@@ -18,7 +18,6 @@ namespace menu {
 
 class Credits : public IMenu {
 public:
-    static constexpr int MENU_ID = 1;
     static constexpr float CLOSE_SECONDS = 0.2f;
 
     // Widgets in drawing order: background, title, OK button, then one line per description in list order.

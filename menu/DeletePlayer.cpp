@@ -20,7 +20,7 @@ DeletePlayer::DeletePlayer(std::unique_ptr<gui::Picture> back, std::unique_ptr<g
     : ConfirmDialog(std::move(back), std::move(okButton), std::move(cancelButton), position, textPos, textColor,
                     textSize, boxWidth, QUESTION_KEY),
       m_save(actions::SaveSettings) {
-    SetId(MENU_ID);
+    SetId(MenuId::DELETE_PLAYER);
 }
 
 std::wstring DeletePlayer::PutInName(const std::wstring& text, const std::wstring& name) {
@@ -86,8 +86,8 @@ void DeletePlayer::OnOk() {
 
 void DeletePlayer::OnCancel() {
     if (!m_manager) return;
-    m_manager->Close(MENU_ID, CLOSE_SECONDS);
-    m_manager->ShowMenuItems(PROFILES_MENU_ID);
+    m_manager->Close(MenuId::DELETE_PLAYER, CLOSE_SECONDS);
+    m_manager->ShowMenuItems(MenuId::PROFILES);
 }
 
 } // namespace menu

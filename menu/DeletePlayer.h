@@ -13,9 +13,6 @@ namespace menu {
 
 class DeletePlayer : public ConfirmDialog {
 public:
-    static constexpr int MENU_ID = 6;
-    static constexpr int PROFILES_MENU_ID = 3;
-
     DeletePlayer(std::unique_ptr<gui::Picture> back, std::unique_ptr<gui::Button> okButton,
                  std::unique_ptr<gui::Button> cancelButton, const Vector2& position, const Vector2& textPos,
                  const ColorRGB& textColor, float textSize, float boxWidth);

@@ -24,7 +24,7 @@ Diary::Diary(std::vector<DiaryPageDesc> pages, std::unique_ptr<gui::Picture> bac
              std::unique_ptr<gui::Button> leftArrow, std::unique_ptr<gui::Button> rightArrow,
              std::unique_ptr<gui::Button> okButton, const Vector2& position)
     : m_pages(std::move(pages)), m_back(std::move(back)), m_position(position) {
-    SetId(MENU_ID);
+    SetId(MenuId::DIARY);
     AddItem(WithId(std::move(leftArrow), LEFT_ARROW_ID));
     AddItem(WithId(std::move(rightArrow), RIGHT_ARROW_ID));
     AddItem(WithId(std::move(okButton), OK_ID));
@@ -113,7 +113,7 @@ void Diary::OnItemClicked(gui::IGuiItem& item) {
         actions::PlayEffectSound(PAGE_SOUND, false);
         break;
     case OK_ID:
-        if (m_manager) m_manager->Close(MENU_ID, CLOSE_SECONDS);
+        if (m_manager) m_manager->Close(MenuId::DIARY, CLOSE_SECONDS);
         break;
     default:
         break;

@@ -26,7 +26,6 @@ struct DiaryPageDesc {
 
 class Diary : public IMenu {
 public:
-    static constexpr int MENU_ID = 9;
     static constexpr int LEFT_ARROW_ID = 0;
     static constexpr int RIGHT_ARROW_ID = 1;
     static constexpr int OK_ID = 4;

@@ -14,11 +14,6 @@
 namespace menu {
 
 namespace {
-constexpr int MESSAGE_MENU = 5;
-constexpr int PROFILES_MENU = 3;
-constexpr int KEY_BACKSPACE = 8;
-constexpr int KEY_ENTER = 13;
-
 bool IsNameKey(int key) {
     return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
 }
@@ -30,7 +25,7 @@ EditPlayerName::EditPlayerName(std::unique_ptr<gui::Picture> back, std::unique_p
                                std::unique_ptr<gui::Button> okButton, std::unique_ptr<gui::Button> exitButton,
                                std::unique_ptr<gui::Text> field, const Vector2& position, float maxWidth)
     : m_maxWidth(maxWidth), m_save(actions::SaveSettings) {
-    SetId(MENU_ID);
+    SetId(MenuId::EDIT_NAME);
     SetMode(MODE_CREATE);
     if (okButton) okButton->SetId(OK_ID);
     if (exitButton) exitButton->SetId(EXIT_ID);
@@ -93,9 +88,9 @@ void EditPlayerName::OnMouseUp() {
 void EditPlayerName::OnChar(int key) {
     if (m_animation || !m_field) return;
     const std::wstring text = m_field->GetText();
-    if (key == KEY_BACKSPACE) {
+    if (key == vk::BACKSPACE) {
         if (!text.empty()) m_field->SetText(text.substr(0, text.size() - 1));
-    } else if (key == KEY_ENTER) {
+    } else if (key == vk::ENTER) {
         Confirm();
     } else if (IsNameKey(key)) {
         if (text.size() >= MAX_NAME_LENGTH) return;
@@ -140,13 +135,13 @@ bool EditPlayerName::CheckName(int& reason) const {
 void EditPlayerName::Refuse(const wchar_t* key) {
     if (!m_manager) return;
     m_manager->SetMessageText(key);
-    m_manager->Open(MESSAGE_MENU, CLOSE_SECONDS);
+    m_manager->Open(MenuId::MESSAGE_BOX, CLOSE_SECONDS);
 }
 
 void EditPlayerName::CloseAndShowProfiles() {
     if (!m_manager) return;
-    m_manager->Close(MENU_ID, CLOSE_SECONDS);
-    m_manager->ShowMenuItems(PROFILES_MENU);
+    m_manager->Close(MenuId::EDIT_NAME, CLOSE_SECONDS);
+    m_manager->ShowMenuItems(MenuId::PROFILES);
 }
 
 void EditPlayerName::Confirm() {

@@ -20,7 +20,6 @@ namespace menu {
 
 class EditPlayerName : public IMenu {
 public:
-    static constexpr int MENU_ID = 4;
     static constexpr int OK_ID = 0;
     static constexpr int EXIT_ID = 1;
     static constexpr int MODE_RENAME = 0;

@@ -13,12 +13,12 @@ EnableTutorial::EnableTutorial(std::unique_ptr<gui::Picture> back, std::unique_p
     : ConfirmDialog(std::move(back), std::move(okButton), std::move(cancelButton), position, textPos, textColor,
                     textSize, boxWidth, L"EnableTutorial"),
       m_setTutorial(actions::SetTutorial) {
-    SetId(MENU_ID);
+    SetId(MenuId::ENABLE_TUTORIAL);
 }
 
 void EnableTutorial::OnItemClicked(gui::IGuiItem& item) {
     ConfirmDialog::OnItemClicked(item);
-    if (m_manager) m_manager->Close(MENU_ID, CLOSE_SECONDS);
+    if (m_manager) m_manager->Close(MenuId::ENABLE_TUTORIAL, CLOSE_SECONDS);
 }
 
 void EnableTutorial::OnOk() {

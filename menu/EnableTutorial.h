@@ -10,7 +10,6 @@ namespace menu {
 
 class EnableTutorial : public ConfirmDialog {
 public:
-    static constexpr int MENU_ID = 11;
     static constexpr int TUTORIAL_OFF = 0;
     static constexpr int TUTORIAL_ON = 1;
 

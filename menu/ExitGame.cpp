@@ -13,7 +13,7 @@ ExitGame::ExitGame(std::unique_ptr<gui::Picture> back, std::unique_ptr<gui::Butt
     : ConfirmDialog(std::move(back), std::move(okButton), std::move(cancelButton), position, textPos, textColor,
                     textSize, boxWidth, L"ExitGame"),
       m_quit(actions::QuitGame) {
-    SetId(MENU_ID);
+    SetId(MenuId::EXIT_GAME);
 }
 
 void ExitGame::OnOk() {
@@ -21,7 +21,7 @@ void ExitGame::OnOk() {
 }
 
 void ExitGame::OnCancel() {
-    if (m_manager) m_manager->Close(MENU_ID, CLOSE_SECONDS);
+    if (m_manager) m_manager->Close(MenuId::EXIT_GAME, CLOSE_SECONDS);
 }
 
 } // namespace menu

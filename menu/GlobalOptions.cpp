@@ -22,7 +22,7 @@ GlobalOptions::GlobalOptions(std::unique_ptr<gui::Picture> picture, std::unique_
                              const Vector2& position)
     : m_fullscreen(fullscreen.get()), m_cursor(cursor.get()), m_music(music.get()), m_effect(effect.get()),
       m_okButton(okButton.get()), m_position(position) {
-    SetId(MENU_ID);
+    SetId(MenuId::GLOBAL_OPTIONS);
     AddItem(std::move(picture));
     AddItem(std::move(okButton));
     AddItem(std::move(fullscreen));
@@ -69,7 +69,7 @@ void GlobalOptions::OnMouseUp() {
         switch (item->GetId()) {
         case PICTURE:
         case BUTTON_OK:
-            if (m_manager) m_manager->Close(MENU_ID, CLOSE_SECONDS);
+            if (m_manager) m_manager->Close(MenuId::GLOBAL_OPTIONS, CLOSE_SECONDS);
             break;
         case FULLSCREEN:
             if (engine) engine->System_SetStateBool(HGE_WINDOWED, !engine->System_GetStateBool(HGE_WINDOWED));

@@ -20,7 +20,6 @@ namespace menu {
 
 class GlobalOptions : public IMenu {
 public:
-    static constexpr int MENU_ID = 2;
     static constexpr float CLOSE_SECONDS = 0.2f;
     // A slider below this value means silence.
     static constexpr int MIN_AUDIBLE_VOLUME = 10;

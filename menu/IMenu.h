@@ -4,6 +4,7 @@
 // zoom-and-fade (a MenuAnimation that replaces the menu's drawing while it runs), widget updates and presses
 // that wait for the animation, and hiding or showing every widget.
 
+#include "common/MenuId.h"
 #include "common/ValueTypes.h"
 #include "gui/IGuiItem.h"
 
@@ -54,8 +55,8 @@ public:
     virtual void BeginRename() {}
     virtual void BeginCreate() {}
 
-    void SetId(int id) { m_id = id; }
-    int GetId() const { return m_id; }
+    void SetId(MenuId id) { m_id = id; }
+    MenuId GetId() const { return m_id; }
     void SetMode(int mode) { m_mode = mode; }
     int GetMode() const { return m_mode; }
     bool IsAnimating() const { return m_animation != nullptr; }
@@ -74,7 +75,7 @@ protected:
 
     Vector2 m_mouse;
     std::unique_ptr<MenuAnimation> m_animation;
-    int m_id = -1;
+    MenuId m_id = MenuId::NONE;
     MenuManager* m_manager = nullptr;
     int m_mode = 0;
     std::vector<std::unique_ptr<gui::IGuiItem>> m_items;

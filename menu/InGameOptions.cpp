@@ -16,7 +16,7 @@ InGameOptions::InGameOptions(std::unique_ptr<gui::Picture> back, std::unique_ptr
           actions::ReturnToMainMenu();
           actions::StopAllSounds();
       }) {
-    SetId(MENU_ID);
+    SetId(MenuId::IN_GAME_OPTIONS);
     if (continueButton) continueButton->SetId(CONTINUE);
     if (optionsButton) optionsButton->SetId(OPTIONS);
     if (exitButton) exitButton->SetId(EXIT);
@@ -39,13 +39,13 @@ void InGameOptions::OnMouseUp() {
         if (!item->OnMouseUp(&m_mouse)) continue;
         switch (item->GetId()) {
         case CONTINUE:
-            if (m_manager) m_manager->Close(MENU_ID, CLOSE_SECONDS);
+            if (m_manager) m_manager->Close(MenuId::IN_GAME_OPTIONS, CLOSE_SECONDS);
             break;
         case OPTIONS:
-            if (m_manager) m_manager->Open(GlobalOptions::MENU_ID, OPEN_SECONDS);
+            if (m_manager) m_manager->Open(MenuId::GLOBAL_OPTIONS, OPEN_SECONDS);
             break;
         case EXIT:
-            if (m_manager) m_manager->Close(MENU_ID, CLOSE_SECONDS);
+            if (m_manager) m_manager->Close(MenuId::IN_GAME_OPTIONS, CLOSE_SECONDS);
             if (m_exitAction) m_exitAction();
             break;
         default:

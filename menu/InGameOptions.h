@@ -15,7 +15,6 @@ namespace menu {
 
 class InGameOptions : public IMenu {
 public:
-    static constexpr int MENU_ID = 7;
     static constexpr float CLOSE_SECONDS = 0.2f;
     static constexpr float OPEN_SECONDS = 0.2f;
     enum ItemId { CONTINUE = 1, OPTIONS = 2, EXIT = 3 };

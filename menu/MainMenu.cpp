@@ -5,14 +5,6 @@
 #include "gui/Text.h"
 #include "menu/MenuManager.h"
 
-namespace {
-// The menus the buttons open.
-constexpr int GLOBAL_OPTIONS_MENU = 2;
-constexpr int CREDITS_MENU = 1;
-constexpr int PROFILES_MENU = 3;
-constexpr int EXIT_MENU = 8;
-} // namespace
-
 MainMenu::MainMenu(std::vector<std::unique_ptr<gui::Button>> buttons, std::unique_ptr<gui::Text> name)
     : m_play(actions::PlayGame) {
     // A button's position is its id, also past a missing one.
@@ -71,16 +63,16 @@ void MainMenu::OnItemClicked(int id) {
         if (m_play) m_play();
         break;
     case OPTIONS_ID:
-        if (m_manager) m_manager->Open(GLOBAL_OPTIONS_MENU, OPEN_SECONDS);
+        if (m_manager) m_manager->Open(MenuId::GLOBAL_OPTIONS, OPEN_SECONDS);
         break;
     case CREDITS_ID:
-        if (m_manager) m_manager->Open(CREDITS_MENU, OPEN_SECONDS);
+        if (m_manager) m_manager->Open(MenuId::CREDITS, OPEN_SECONDS);
         break;
     case PROFILES_ID:
-        if (m_manager) m_manager->Open(PROFILES_MENU, OPEN_SECONDS);
+        if (m_manager) m_manager->Open(MenuId::PROFILES, OPEN_SECONDS);
         break;
     case EXIT_ID:
-        if (m_manager) m_manager->Open(EXIT_MENU, OPEN_SECONDS);
+        if (m_manager) m_manager->Open(MenuId::EXIT_GAME, OPEN_SECONDS);
         break;
     default: break;
     }

@@ -12,9 +12,6 @@
 namespace menu {
 
 namespace {
-constexpr int NAME_MENU = 4;
-constexpr int MESSAGE_MENU = 5;
-constexpr int DELETE_MENU = 6;
 constexpr int EXTREME = 2;
 // The names sit this share of the font's line height below their row's top.
 constexpr float NAME_DROP = 0.15f;
@@ -33,7 +30,7 @@ ManagerPlayers::ManagerPlayers(std::unique_ptr<gui::Picture> back, std::unique_p
                                const Vector2& position, const Vector2& listPos, float rowStep, float textSize,
                                const ColorRGB& color)
     : m_mark(std::move(mark)), m_listPos(listPos), m_color(color), m_rowStep(rowStep), m_textSize(textSize) {
-    SetId(MENU_ID);
+    SetId(MenuId::PROFILES);
     AddItem(std::move(back));
     AddItem(std::move(listBack));
     AddItem(std::move(column1));
@@ -129,7 +126,7 @@ void ManagerPlayers::OnMouseUp() {
 
 void ManagerPlayers::ShowMessage(const wchar_t* key) {
     m_manager->SetMessageText(key);
-    m_manager->Open(MESSAGE_MENU, OPEN_SECONDS);
+    m_manager->Open(MenuId::MESSAGE_BOX, OPEN_SECONDS);
 }
 
 void ManagerPlayers::OnButton(int id) {
@@ -142,23 +139,23 @@ void ManagerPlayers::OnButton(int id) {
             break;
         }
         m_manager->BeginCreate();
-        m_manager->HideMenuItems(MENU_ID);
-        m_manager->Open(NAME_MENU, OPEN_SECONDS);
+        m_manager->HideMenuItems(MenuId::PROFILES);
+        m_manager->Open(MenuId::EDIT_NAME, OPEN_SECONDS);
         break;
     case DELETE_ID:
         if (players < 2) {
             ShowMessage(L"DeletePlayerFail");
             break;
         }
-        m_manager->HideMenuItems(MENU_ID);
-        m_manager->Open(DELETE_MENU, OPEN_SECONDS);
+        m_manager->HideMenuItems(MenuId::PROFILES);
+        m_manager->Open(MenuId::DELETE_PLAYER, OPEN_SECONDS);
         break;
     case RENAME_ID:
         m_manager->BeginRename();
-        m_manager->HideMenuItems(MENU_ID);
-        m_manager->Open(NAME_MENU, OPEN_SECONDS);
+        m_manager->HideMenuItems(MenuId::PROFILES);
+        m_manager->Open(MenuId::EDIT_NAME, OPEN_SECONDS);
         break;
-    case CONTINUE_ID: m_manager->Close(MENU_ID, OPEN_SECONDS); break;
+    case CONTINUE_ID: m_manager->Close(MenuId::PROFILES, OPEN_SECONDS); break;
     default: break;
     }
 }

@@ -17,7 +17,6 @@ namespace menu {
 
 class ManagerPlayers : public IMenu {
 public:
-    static constexpr int MENU_ID = 3;
     static constexpr int CREATE_ID = 0;
     static constexpr int DELETE_ID = 1;
     static constexpr int RENAME_ID = 2;

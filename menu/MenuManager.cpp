@@ -29,21 +29,23 @@ void MenuManager::InitAll(ResourceManager* resources, Font* font, StringTable* s
 void MenuManager::SetSettings(Settings* settings) {
     for (auto& menu : m_menus) {
         if (!menu) continue;
-        const int id = menu->GetId();
-        if (id == 3 || id == 4 || id == 6) menu->SetSettings(settings);
+        const MenuId id = menu->GetId();
+        if (id == MenuId::PROFILES || id == MenuId::EDIT_NAME || id == MenuId::DELETE_PLAYER)
+            menu->SetSettings(settings);
     }
 }
 
-menu::IMenu* MenuManager::GetMenu(int id) const {
-    if (id < 0 || id >= static_cast<int>(m_menus.size())) return nullptr;
-    return m_menus[static_cast<std::size_t>(id)].get();
+menu::IMenu* MenuManager::GetMenu(MenuId id) const {
+    const int index = MenuIndex(id);
+    if (index < 0 || index >= static_cast<int>(m_menus.size())) return nullptr;
+    return m_menus[static_cast<std::size_t>(index)].get();
 }
 
-bool MenuManager::IsOpen(int id) const {
+bool MenuManager::IsOpen(MenuId id) const {
     return std::find(m_openIds.begin(), m_openIds.end(), id) != m_openIds.end();
 }
 
-void MenuManager::Open(int id, float seconds) {
+void MenuManager::Open(MenuId id, float seconds) {
     menu::IMenu* menu = GetMenu(id);
     if (!menu || IsOpen(id)) return;
     if (m_playSound) m_playSound("mvOn.ogg");
@@ -56,7 +58,7 @@ void MenuManager::Open(int id, float seconds) {
     menu->Open(seconds);
 }
 
-void MenuManager::Close(int id, float seconds) {
+void MenuManager::Close(MenuId id, float seconds) {
     menu::IMenu* menu = GetMenu(id);
     if (!menu) return;
     menu->Close(seconds);
@@ -69,17 +71,17 @@ void MenuManager::Close(int id, float seconds) {
 }
 
 void MenuManager::Update(const Vector2& mouse, float dt) {
-    std::vector<int> finishedIds;
+    std::vector<MenuId> finishedIds;
     // A menu may open or close others from its update; walk a copy of the list.
-    const std::vector<int> openIds = m_openIds;
-    for (int id : openIds) {
+    const std::vector<MenuId> openIds = m_openIds;
+    for (MenuId id : openIds) {
         menu::IMenu* menu = GetMenu(id);
         if (!menu) continue;
         bool finished = false;
         menu->Update(mouse, dt, finished);
         if (finished) finishedIds.push_back(menu->GetId());
     }
-    for (int id : finishedIds) std::erase(m_openIds, id);
+    for (MenuId id : finishedIds) std::erase(m_openIds, id);
     UpdateFade(dt);
 }
 
@@ -109,8 +111,8 @@ void MenuManager::UpdateFade(float dt) {
 void MenuManager::Render() {
     if (m_openIds.empty()) return;
     m_overlay->Render(0.0f, 0.0f);
-    const std::vector<int> openIds = m_openIds;
-    for (int id : openIds)
+    const std::vector<MenuId> openIds = m_openIds;
+    for (MenuId id : openIds)
         if (menu::IMenu* menu = GetMenu(id)) menu->Render();
 }
 
@@ -129,37 +131,37 @@ void MenuManager::OnChar(int key) {
     if (menu::IMenu* menu = GetMenu(m_openIds.back())) menu->OnChar(key);
 }
 
-void MenuManager::SetMenuMode(int mode, int id) {
+void MenuManager::SetMenuMode(int mode, MenuId id) {
     if (menu::IMenu* menu = GetMenu(id)) menu->SetMode(mode);
 }
 
-void MenuManager::HideMenuItems(int id) {
+void MenuManager::HideMenuItems(MenuId id) {
     if (menu::IMenu* menu = GetMenu(id)) menu->HideItems();
 }
 
-void MenuManager::ShowMenuItems(int id) {
+void MenuManager::ShowMenuItems(MenuId id) {
     if (menu::IMenu* menu = GetMenu(id)) menu->ShowItems();
 }
 
 void MenuManager::SetMessageText(const std::wstring& key) {
     for (auto& menu : m_menus)
-        if (menu && menu->GetId() == 5) menu->SetText(key);
+        if (menu && menu->GetId() == MenuId::MESSAGE_BOX) menu->SetText(key);
 }
 
 bool MenuManager::UnlockDiaryPage(int page) {
     for (auto& menu : m_menus)
-        if (menu && menu->GetId() == 9) return menu->UnlockPage(page);
+        if (menu && menu->GetId() == MenuId::DIARY) return menu->UnlockPage(page);
     return false;
 }
 
 void MenuManager::ClearDiaryPages() {
     for (auto& menu : m_menus)
-        if (menu && menu->GetId() == 9) menu->ClearPages();
+        if (menu && menu->GetId() == MenuId::DIARY) menu->ClearPages();
 }
 
 void MenuManager::BeginRename() {
     for (auto& menu : m_menus)
-        if (menu && menu->GetId() == 4) {
+        if (menu && menu->GetId() == MenuId::EDIT_NAME) {
             menu->BeginRename();
             return;
         }
@@ -167,7 +169,7 @@ void MenuManager::BeginRename() {
 
 void MenuManager::BeginCreate() {
     for (auto& menu : m_menus)
-        if (menu && menu->GetId() == 4) {
+        if (menu && menu->GetId() == MenuId::EDIT_NAME) {
             menu->BeginCreate();
             return;
         }

@@ -2,6 +2,7 @@
 // Holds the thirteen menus by id, keeps the open ones in opening order, dims the screen under them with a black
 // overlay, plays the open and close sounds and hands input to the topmost open menu only.
 
+#include "common/MenuId.h"
 #include "common/ValueTypes.h"
 
 #include <functional>
@@ -37,24 +38,24 @@ public:
     void Add(std::unique_ptr<menu::IMenu> menu);
     // Every menu's Init with these (not owned; they outlive the manager) and this manager.
     void InitAll(ResourceManager* resources, Font* font, StringTable* strings);
-    // Hands the settings (not owned) to the player menus 3, 4 and 6.
+    // Hands the settings (not owned) to the player menus (profiles, name entry, deletion).
     void SetSettings(Settings* settings);
 
-    void Open(int id, float seconds);
+    void Open(MenuId id, float seconds);
     // The menu leaves the open list when its closing animation ends.
-    void Close(int id, float seconds);
+    void Close(MenuId id, float seconds);
     void Update(const Vector2& mouse, float dt);
     void Render();
     bool IsAnyOpen() const { return !m_openIds.empty(); }
-    bool IsOpen(int id) const;
+    bool IsOpen(MenuId id) const;
     // Input for the topmost open menu; nothing when none is open.
     void OnMouseDown();
     void OnMouseUp();
     void OnChar(int key);
 
-    void SetMenuMode(int mode, int id);
-    void HideMenuItems(int id);
-    void ShowMenuItems(int id);
+    void SetMenuMode(int mode, MenuId id);
+    void HideMenuItems(MenuId id);
+    void ShowMenuItems(MenuId id);
     void SetMessageText(const std::wstring& key);
     bool UnlockDiaryPage(int page);
     void ClearDiaryPages();
@@ -62,9 +63,9 @@ public:
     void BeginCreate();
 
     // The menu of that id, or null.
-    menu::IMenu* GetMenu(int id) const;
+    menu::IMenu* GetMenu(MenuId id) const;
     int GetMenuCount() const { return static_cast<int>(m_menus.size()); }
-    const std::vector<int>& GetOpenIds() const { return m_openIds; }
+    const std::vector<MenuId>& GetOpenIds() const { return m_openIds; }
     int GetFadeState() const { return m_fadeState; }
     float GetOverlayAlpha() const { return m_overlayColor.a; }
     // How the open and close sounds are played (the game's effect sounds unless a test replaces it).
@@ -74,7 +75,7 @@ private:
     void UpdateFade(float dt);
 
     std::vector<std::unique_ptr<menu::IMenu>> m_menus;
-    std::vector<int> m_openIds;
+    std::vector<MenuId> m_openIds;
     std::unique_ptr<Sprite> m_overlay;
     ColorRGB m_overlayColor;
     int m_fadeState = FADE_NONE;

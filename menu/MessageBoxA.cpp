@@ -10,14 +10,14 @@ MessageBoxA::MessageBoxA(std::unique_ptr<gui::Picture> back, std::unique_ptr<gui
                          const Vector2& position, const Vector2& textPos, const ColorRGB& textColor, float textSize,
                          float boxWidth)
     : DialogForm(position, textPos, textColor, textSize, boxWidth) {
-    SetId(MENU_ID);
+    SetId(MenuId::MESSAGE_BOX);
     AddItem(std::move(back));
     AddItem(std::move(okButton));
 }
 
 void MessageBoxA::OnItemClicked(gui::IGuiItem& item) {
     (void)item;
-    if (m_manager) m_manager->Close(MENU_ID, CLOSE_SECONDS);
+    if (m_manager) m_manager->Close(MenuId::MESSAGE_BOX, CLOSE_SECONDS);
 }
 
 } // namespace menu

@@ -15,7 +15,6 @@ namespace menu {
 
 class MessageBoxA : public DialogForm {
 public:
-    static constexpr int MENU_ID = 5;
     static constexpr float CLOSE_SECONDS = 0.2f;
 
     // Takes ownership of both widgets; their ids are kept as they are. A null widget is left out.

@@ -24,7 +24,7 @@ StrategyGuide::StrategyGuide(std::vector<std::unique_ptr<GuidePage>> pages, std:
                              std::unique_ptr<gui::Button> home, std::unique_ptr<gui::Button> cancel,
                              std::unique_ptr<gui::Text> pageNumber, const Vector2& position)
     : m_pages(std::move(pages)), m_pageNumber(std::move(pageNumber)), m_back(std::move(back)), m_position(position) {
-    SetId(MENU_ID);
+    SetId(MenuId::STRATEGY_GUIDE);
     std::erase(m_pages, nullptr);
     AddItem(WithId(std::move(leftArrow), LEFT_ARROW_ID));
     AddItem(WithId(std::move(rightArrow), RIGHT_ARROW_ID));
@@ -86,7 +86,7 @@ void StrategyGuide::OnMouseUp() {
         case RIGHT_ARROW_ID: NextPage(); break;
         case HOME_ID: GoToPage(0); break;
         case CANCEL_ID:
-            if (m_manager) m_manager->Close(MENU_ID, CLOSE_SECONDS);
+            if (m_manager) m_manager->Close(MenuId::STRATEGY_GUIDE, CLOSE_SECONDS);
             break;
         default: break;
         }

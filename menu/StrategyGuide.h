@@ -22,7 +22,6 @@ class GuidePage;
 
 class StrategyGuide : public IMenu {
 public:
-    static constexpr int MENU_ID = 0;
     static constexpr int LEFT_ARROW_ID = 0;
     static constexpr int RIGHT_ARROW_ID = 1;
     static constexpr int HOME_ID = 2;

@@ -5,13 +5,8 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
 bash tools/setup.sh
 
-if [ -x "$ROOT/build/game/adventure" ]; then
-  cd "$ROOT/build/game"
-  cmd=("$ROOT/build/game/adventure" "$@")
-else
-  # Until the game's start-up exists, show the engine demonstration.
-  cmd=("$ROOT/build/tools/engine_demo/engine_demo" "$@")
-fi
+cd "$ROOT/build/game"
+cmd=("$ROOT/build/game/adventure" "$@")
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display: running under Xvfb (nothing will be visible)."
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "${cmd[@]}"

@@ -58,7 +58,7 @@ protected:
 TEST_F(GameIntroKeyTest, AKeySkipsTheSplashWhileTheIntroRunsAndReachesTheMenusAfterwards) {
     Game& game = StartWithIntro();
     MenuManager* menus = game.GetWorld()->GetMenuManager();
-    menus->Open(2, 0.0f);
+    menus->Open(MenuId::GLOBAL_OPTIONS, 0.0f);
     RunFrames(2);
     ASSERT_TRUE(game.GetWorld()->HasIntro());
     for (int key : {vk::SPACE, vk::ESCAPE, int{'A'}}) game.OnKey(key);

@@ -51,8 +51,8 @@ protected:
         Game& game = StartGame();
         gui::SetGuiPartReaders({});
         menus = game.GetWorld()->GetMenuManager();
-        menus->GetMenu(2)->SetMode(-7);
-        menus->GetMenu(4)->SetMode(-7);
+        menus->GetMenu(MenuId::GLOBAL_OPTIONS)->SetMode(-7);
+        menus->GetMenu(MenuId::EDIT_NAME)->SetMode(-7);
         return game;
     }
 
@@ -68,16 +68,16 @@ TEST_P(FirstPlayerTest, WithoutAPlayerTheNameEntryOpensInTheRequiredMode) {
     StartWithMenus(introUpdates);
     // The intro's own updates come first; the question follows on the update at which it ends.
     RunFrames(std::max(introUpdates, 1) - 1);
-    EXPECT_FALSE(menus->IsOpen(4));
+    EXPECT_FALSE(menus->IsOpen(MenuId::EDIT_NAME));
     RunFrames(1);
-    EXPECT_TRUE(menus->IsOpen(4));
-    EXPECT_EQ(menus->GetMenu(4)->GetMode(), 2);
-    EXPECT_EQ(menus->GetMenu(2)->GetMode(), -7) << "the options menu keeps its mode";
+    EXPECT_TRUE(menus->IsOpen(MenuId::EDIT_NAME));
+    EXPECT_EQ(menus->GetMenu(MenuId::EDIT_NAME)->GetMode(), 2);
+    EXPECT_EQ(menus->GetMenu(MenuId::GLOBAL_OPTIONS)->GetMode(), -7) << "the options menu keeps its mode";
     // It is asked once: once the entry has closed it does not come back by itself.
     RunFrames(20); // the opening takes 0.2 s; a menu ignores Close meanwhile
-    menus->Close(4, 0.0f);
+    menus->Close(MenuId::EDIT_NAME, 0.0f);
     RunFrames(3);
-    EXPECT_FALSE(menus->IsOpen(4));
+    EXPECT_FALSE(menus->IsOpen(MenuId::EDIT_NAME));
 }
 
 INSTANTIATE_TEST_SUITE_P(IntroOrNone, FirstPlayerTest, ::testing::Values(0, 3));
@@ -86,5 +86,5 @@ TEST_F(FirstPlayerTest, WithAPlayerNothingIsAsked) {
     StartWithMenus(0);
     RunFrames(3);
     EXPECT_FALSE(menus->IsAnyOpen());
-    EXPECT_EQ(menus->GetMenu(4)->GetMode(), -7);
+    EXPECT_EQ(menus->GetMenu(MenuId::EDIT_NAME)->GetMode(), -7);
 }

@@ -211,7 +211,7 @@ TEST_F(GameWorldGamePlayMenuTest, AnOpenMenuHearsPressesBeforeTheTutorialStep) {
     EXPECT_EQ(tutorialPresses, 1);
     EXPECT_EQ(SceneGlobal("clicks", -1), 0) << "the step swallows presses while no menu is open";
     ASSERT_NE(menu, nullptr);
-    world->GetMenuManager()->Open(7, 0.0f);
+    world->GetMenuManager()->Open(MenuId::IN_GAME_OPTIONS, 0.0f);
     RunFrames(2);
     ClickAt(Vector2(150, 150));
     EXPECT_EQ(tutorialPresses, 1);

@@ -353,9 +353,9 @@ TEST_F(GameTest, AnOpenMenuGetsEachPressOnceAndItsReleasesAlsoDuringATransition)
     Game& game = StartGame();
     gui::SetGuiPartReaders({});
     ASSERT_NE(options, nullptr);
-    EXPECT_EQ(options->GetId(), 2);
+    EXPECT_EQ(options->GetId(), MenuId::GLOBAL_OPTIONS);
     MenuManager* menus = game.GetWorld()->GetMenuManager();
-    menus->Open(2, 0.0f);
+    menus->Open(MenuId::GLOBAL_OPTIONS, 0.0f);
     RunFrames(2);
 
     engine->Click(10, 10);
@@ -367,11 +367,11 @@ TEST_F(GameTest, AnOpenMenuGetsEachPressOnceAndItsReleasesAlsoDuringATransition)
     game.RequestSceneChange("Test/Room.scene", 0);
     RunFrames(1);
     EXPECT_EQ(game.GetTransition(), nullptr);
-    menus->Close(2, 0.0f);
+    menus->Close(MenuId::GLOBAL_OPTIONS, 0.0f);
     RunFrames(2);
     ASSERT_FALSE(menus->IsAnyOpen());
     ASSERT_NE(game.GetTransition(), nullptr);
-    menus->Open(2, 0.0f);
+    menus->Open(MenuId::GLOBAL_OPTIONS, 0.0f);
     engine->Click(10, 10);
     RunFrames(2);
     EXPECT_EQ(options->presses, 2);
@@ -509,7 +509,7 @@ TEST_F(GameTest, EveryTypedKeyReachesTheOpenMenu) {
     Game& game = StartGame();
     gui::SetGuiPartReaders({});
     ASSERT_NE(names, nullptr);
-    game.GetWorld()->GetMenuManager()->Open(4, 0.0f);
+    game.GetWorld()->GetMenuManager()->Open(MenuId::EDIT_NAME, 0.0f);
     game.SetKeyListening(true);
     for (int key : {int('K'), vk::F1 + 9, vk::BACKSPACE, int('H')}) {
         engine->TypeKey(key);

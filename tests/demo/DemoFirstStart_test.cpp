@@ -31,8 +31,8 @@ private:
 TEST_F(DemoGameTest, AFirstStartAsksForANameAndTheSignForTheGameType) {
     SkipSplashes();
     MenuManager* menus = world->GetMenuManager();
-    ASSERT_TRUE(menus->IsOpen(NAME_ENTRY_MENU)) << "a first start asks for the player's name";
-    EXPECT_EQ(menus->GetMenu(NAME_ENTRY_MENU)->GetMode(), 2) << "and the entry cannot be left without one";
+    ASSERT_TRUE(menus->IsOpen(MenuId::EDIT_NAME)) << "a first start asks for the player's name";
+    EXPECT_EQ(menus->GetMenu(MenuId::EDIT_NAME)->GetMode(), 2) << "and the entry cannot be left without one";
     EXPECT_EQ(g_settings->GetCurrentPlayer(), L"");
     TypeName(PLAYER);
     ASSERT_FALSE(menus->IsAnyOpen());
@@ -40,12 +40,12 @@ TEST_F(DemoGameTest, AFirstStartAsksForANameAndTheSignForTheGameType) {
 
     // The sign plays: a player without a game type is asked for it first, and the title stays meanwhile.
     ClickAt(TITLE_SIGN, TRANSITION_FRAMES);
-    ASSERT_TRUE(menus->IsOpen(GAME_TYPE_MENU)) << "the sign asks the game type";
+    ASSERT_TRUE(menus->IsOpen(MenuId::CHANGE_TYPE)) << "the sign asks the game type";
     EXPECT_EQ(Holder(), "MainMenu");
     ClickSteady(CLASSIC_BUTTON, TRANSITION_FRAMES);
     EXPECT_EQ(world->GetGameType(), 1);
     EXPECT_EQ(Holder(), "Comics1");
-    EXPECT_TRUE(menus->IsOpen(TUTORIAL_MENU)) << "then the story begins with the tutorial question";
+    EXPECT_TRUE(menus->IsOpen(MenuId::ENABLE_TUTORIAL)) << "then the story begins with the tutorial question";
 
     std::string error;
     const std::unique_ptr<Settings> saved = Settings::Load(SaveFolder() + "settings.dat", &error);
@@ -63,10 +63,10 @@ TEST_F(DemoWithoutSlotsTest, TheFirstPlayerGetsASlotOfItsOwn) {
     ASSERT_TRUE(g_settings->GetPlayers().empty());
     SkipSplashes();
     MenuManager* menus = world->GetMenuManager();
-    ASSERT_TRUE(menus->IsOpen(NAME_ENTRY_MENU));
+    ASSERT_TRUE(menus->IsOpen(MenuId::EDIT_NAME));
     TypeName(L"ROSA");
-    EXPECT_FALSE(menus->IsOpen(MESSAGE_MENU)) << "the name is taken, not refused";
-    EXPECT_FALSE(menus->IsOpen(NAME_ENTRY_MENU));
+    EXPECT_FALSE(menus->IsOpen(MenuId::MESSAGE_BOX)) << "the name is taken, not refused";
+    EXPECT_FALSE(menus->IsOpen(MenuId::EDIT_NAME));
     EXPECT_EQ(g_settings->GetCurrentPlayer(), L"ROSA");
 
     std::string error;

@@ -30,7 +30,6 @@ inline constexpr const char* PACK_PASSWORD = "w5ezo2ap";
 inline constexpr int TRANSITION_FRAMES = 60; // a scene change's fade (0.6 s) at 60 frames a second, with room to spare
 // The demo ships without a player: its first start asks for a name, and the tests type this one.
 inline constexpr const wchar_t* PLAYER = L"WREN";
-inline constexpr int NAME_ENTRY_MENU = 4, MESSAGE_MENU = 5, GAME_TYPE_MENU = 10, TUTORIAL_MENU = 11;
 // The title's sign (the main menu's play button) and the game-type question's Classic button.
 inline const Vector2 TITLE_SIGN(512, 620), CLASSIC_BUTTON(362, 330);
 
@@ -82,7 +81,7 @@ protected:
     // where the player's name is typed.
     void SkipIntro() {
         SkipSplashes();
-        if (world->GetMenuManager()->IsOpen(NAME_ENTRY_MENU)) TypeName(PLAYER);
+        if (world->GetMenuManager()->IsOpen(MenuId::EDIT_NAME)) TypeName(PLAYER);
     }
     void SkipSplashes() {
         ASSERT_TRUE(world->HasIntro());
@@ -108,9 +107,9 @@ protected:
     // cross (keep the hints) or OK (skip them).
     void BeginStory(bool tutorial) {
         ClickAt(TITLE_SIGN, 30);
-        if (world->GetMenuManager()->IsOpen(GAME_TYPE_MENU)) ClickSteady(CLASSIC_BUTTON);
+        if (world->GetMenuManager()->IsOpen(MenuId::CHANGE_TYPE)) ClickSteady(CLASSIC_BUTTON);
         Frames(TRANSITION_FRAMES);
-        ASSERT_TRUE(world->GetMenuManager()->IsOpen(TUTORIAL_MENU)) << "the tutorial question";
+        ASSERT_TRUE(world->GetMenuManager()->IsOpen(MenuId::ENABLE_TUTORIAL)) << "the tutorial question";
         ClickAt(tutorial ? 512 + 70 : 512 - 70, 384 + 70, 30);
         ASSERT_FALSE(world->GetMenuManager()->IsAnyOpen());
         ASSERT_EQ(world->GetEnableTutorial(), tutorial ? 1 : 0);

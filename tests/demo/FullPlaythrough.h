@@ -40,10 +40,6 @@ inline constexpr int SCREEN_HEIGHT = 768;
 // Half an hour of game time: far more than the walk needs, so a game that stops answering ends the test.
 inline constexpr int FRAME_LIMIT = 30 * 60 * 30;
 
-// The demo's menus by id.
-inline constexpr int GUIDE = 0, CREDITS = 1, GLOBAL_OPTIONS = 2, PROFILES = 3, NAME_ENTRY = 4, DELETE_PLAYER = 6,
-                     IN_GAME_OPTIONS = 7, EXIT_QUESTION = 8, DIARY = 9, GAME_TYPE = 10, TUTORIAL_QUESTION = 11,
-                     GAME_COMPLETE = 12;
 // Buttons of the dialogs centred on the screen (the confirmations' OK and cross).
 inline const Vector2 CONFIRM_OK(512 - 70, 384 + 70), CONFIRM_CROSS(512 + 70, 384 + 70);
 // The title screen's buttons down its right-hand side, and its sign, the play button, that begins or resumes the
@@ -123,8 +119,8 @@ protected:
     // Runs frames until `done` holds, at most `seconds` of game time.
     void WaitFor(const std::function<bool()>& done, float seconds, const std::string& what);
     void WaitForScene(const std::string& holder);
-    void WaitForMenu(int id);
-    void WaitForNoMenu(int id);
+    void WaitForMenu(MenuId id);
+    void WaitForNoMenu(MenuId id);
     // A fatal failure in a solver or a check: the walk stops there.
     void StopOnFatalFailure() {
         if (HasFatalFailure()) Abort("a fatal check failed");
@@ -133,9 +129,9 @@ protected:
     GameWorld& World() { return m_hands.World(); }
     std::string Holder() { return World().GetScene() ? World().GetScene()->GetHolderName() : ""; }
     std::string Item(const std::string& key) { return World().GetVariable(key); }
-    bool MenuOpen(int id) { return World().GetMenuManager() && World().GetMenuManager()->IsOpen(id); }
+    bool MenuOpen(MenuId id) { return World().GetMenuManager() && World().GetMenuManager()->IsOpen(id); }
     template <typename Menu>
-    Menu* MenuOf(int id) {
+    Menu* MenuOf(MenuId id) {
         return World().GetMenuManager() ? dynamic_cast<Menu*>(World().GetMenuManager()->GetMenu(id)) : nullptr;
     }
     gui::GamePlayMenu* Panel() { return dynamic_cast<gui::GamePlayMenu*>(World().GetGamePlayMenu()); }

@@ -57,13 +57,13 @@ void FullPlaythroughTest::WaitForScene(const std::string& holder) {
     m_hands.Wait(1.2f); // the fade between the scenes ends
 }
 
-void FullPlaythroughTest::WaitForMenu(int id) {
-    WaitFor([&] { return MenuOpen(id); }, 5.0f, "menu " + std::to_string(id) + " to open");
+void FullPlaythroughTest::WaitForMenu(MenuId id) {
+    WaitFor([&] { return MenuOpen(id); }, 5.0f, "menu " + std::to_string(MenuIndex(id)) + " to open");
     m_hands.Wait(0.6f); // its opening fade
 }
 
-void FullPlaythroughTest::WaitForNoMenu(int id) {
-    WaitFor([&] { return !MenuOpen(id); }, 5.0f, "menu " + std::to_string(id) + " to close");
+void FullPlaythroughTest::WaitForNoMenu(MenuId id) {
+    WaitFor([&] { return !MenuOpen(id); }, 5.0f, "menu " + std::to_string(MenuIndex(id)) + " to close");
     m_hands.Wait(0.3f);
 }
 
@@ -157,10 +157,10 @@ void FullPlaythroughTest::NameTheFirstPlayer() {
             m_hands.Type(SDLK_SPACE);
     }
     WaitFor([&] { return !World().HasIntro(); }, 1.0f, "the end of the skipped splashes");
-    WaitForMenu(NAME_ENTRY);
+    WaitForMenu(MenuId::EDIT_NAME);
     for (SDL_Keycode key : {SDLK_w, SDLK_r, SDLK_e, SDLK_n}) m_hands.Type(key);
     m_hands.Type(SDLK_RETURN);
-    WaitForNoMenu(NAME_ENTRY);
+    WaitForNoMenu(MenuId::EDIT_NAME);
     Require(g_settings && g_settings->GetCurrentPlayer() == L"WREN", "the typed name is the current player");
     ExpectBackground(Shot("title"), "Menu/Back.png", "title");
 }
@@ -168,13 +168,13 @@ void FullPlaythroughTest::NameTheFirstPlayer() {
 void FullPlaythroughTest::BeginTheStory() {
     Stage("the game type and the tutorial question");
     m_hands.ClickSteady(TITLE_SIGN, 0.5f); // the sign asks a new player for the game type
-    WaitForMenu(GAME_TYPE);
+    WaitForMenu(MenuId::CHANGE_TYPE);
     Require(Holder() == "MainMenu", "the title stays while the game type is asked");
     m_hands.ClickSteady({362, 330}, 0.5f); // classic
-    WaitForMenu(TUTORIAL_QUESTION);
+    WaitForMenu(MenuId::ENABLE_TUTORIAL);
     Require(Holder() == "Comics1", "the question stands over the comic");
     m_hands.ClickSteady(CONFIRM_CROSS, 0.5f); // the cross: keep the hints
-    WaitForNoMenu(TUTORIAL_QUESTION);
+    WaitForNoMenu(MenuId::ENABLE_TUTORIAL);
     EXPECT_EQ(World().GetEnableTutorial(), 1);
     EXPECT_EQ(World().GetGameType(), 1);
 }
@@ -478,13 +478,13 @@ void FullPlaythroughTest::AnswerTheGameCompleteQuestion() {
     Stage("the game-complete question");
     // The sign asks a player who has finished whether to start again; the cross keeps the finished game.
     m_hands.ClickSteady(TITLE_SIGN, 0.3f);
-    WaitForMenu(GAME_COMPLETE);
+    WaitForMenu(MenuId::COMPLETE);
     m_hands.Wait(0.5f);
     Shot("game complete asked");
     m_hands.ClickSteady(CONFIRM_CROSS, 0.3f);
-    WaitForNoMenu(GAME_COMPLETE);
+    WaitForNoMenu(MenuId::COMPLETE);
     EXPECT_EQ(Holder(), "MainMenu");
-    EXPECT_FALSE(MenuOpen(GAME_TYPE)) << "the finished game is kept";
+    EXPECT_FALSE(MenuOpen(MenuId::CHANGE_TYPE)) << "the finished game is kept";
     EXPECT_EQ(g_settings->GetGameComplete(L"WREN"), 1);
 }
 
@@ -492,7 +492,7 @@ void FullPlaythroughTest::WatchTheCredits() {
     Stage("the credits");
     // The credits roll under their title; once the roll is over, the last line stays in the panel until OK.
     m_hands.ClickSteady(TITLE_CREDITS, 0.3f);
-    WaitForMenu(CREDITS);
+    WaitForMenu(MenuId::CREDITS);
     m_hands.Wait(4.0f);
     const Picture rolling = Shot("credits rolling");
     m_hands.Wait(12.0f);
@@ -509,14 +509,14 @@ void FullPlaythroughTest::WatchTheCredits() {
     EXPECT_GT(inkIn(after, 380, 430), 50) << "the last line stays";
     EXPECT_GT(inkIn(after, 240, 285), 50) << "the title stays";
     m_hands.ClickSteady({512, 384 + 160}, 0.3f); // OK
-    WaitForNoMenu(CREDITS);
+    WaitForNoMenu(MenuId::CREDITS);
 }
 
 void FullPlaythroughTest::ResumeTheStory() {
     Stage("the sign resumes the story");
     m_hands.ClickSteady(TITLE_SIGN, 0.3f);
     WaitForScene("Harbour");
-    EXPECT_FALSE(MenuOpen(GAME_TYPE)) << "a player with a game type is not asked again";
+    EXPECT_FALSE(MenuOpen(MenuId::CHANGE_TYPE)) << "a player with a game type is not asked again";
 }
 
 void FullPlaythroughTest::ReadTheDiary() {
@@ -525,8 +525,8 @@ void FullPlaythroughTest::ReadTheDiary() {
     m_hands.MoveMouse(DIARY_BUTTON);
     m_hands.Wait(1.0f);
     m_hands.Click(DIARY_BUTTON, 0.3f);
-    WaitForMenu(DIARY);
-    auto* diary = MenuOf<menu::Diary>(DIARY);
+    WaitForMenu(MenuId::DIARY);
+    auto* diary = MenuOf<menu::Diary>(MenuId::DIARY);
     Require(diary != nullptr, "the diary menu");
     const Picture open = Shot("diary");
     const Picture book = LoadPicture(PACK_TREE + "gui/Menu/Book.png");
@@ -539,14 +539,14 @@ void FullPlaythroughTest::ReadTheDiary() {
     m_hands.ClickSteady(before > 0 ? Vector2(512 - 330, 384 + 230) : Vector2(512 + 330, 384 + 230), 0.8f);
     EXPECT_NE(diary->GetCurrent(), before) << "the page is turned";
     m_hands.ClickSteady({512, 384 + 230}, 0.3f); // OK
-    WaitForNoMenu(DIARY);
+    WaitForNoMenu(MenuId::DIARY);
 }
 
 void FullPlaythroughTest::FollowTheGuide() {
     Stage("the strategy guide");
     m_hands.ClickSteady(GUIDE_BUTTON, 0.3f);
-    WaitForMenu(GUIDE);
-    auto* guide = MenuOf<menu::StrategyGuide>(GUIDE);
+    WaitForMenu(MenuId::STRATEGY_GUIDE);
+    auto* guide = MenuOf<menu::StrategyGuide>(MenuId::STRATEGY_GUIDE);
     Require(guide != nullptr, "the strategy guide menu");
     EXPECT_EQ(guide->GetCurrentPage(), 0u) << "the guide opens on its contents";
     const Picture book = LoadPicture(PACK_TREE + "gui/Menu/Book.png");
@@ -572,16 +572,16 @@ void FullPlaythroughTest::FollowTheGuide() {
     EXPECT_EQ(static_cast<int>(guide->GetCurrentPage()), last.GetJumpPage() - 1);
     Shot("guide's last page");
     m_hands.ClickSteady({512 + 60, 384 + 230}, 0.3f); // the cross
-    WaitForNoMenu(GUIDE);
+    WaitForNoMenu(MenuId::STRATEGY_GUIDE);
 }
 
 void FullPlaythroughTest::ChangeTheOptionsAndLeaveToTheTitle() {
     Stage("the options");
     m_hands.ClickSteady(OPTIONS_BUTTON, 0.3f);
-    WaitForMenu(IN_GAME_OPTIONS);
+    WaitForMenu(MenuId::IN_GAME_OPTIONS);
     m_hands.ClickSteady({512, 384 + 20}, 0.3f); // options
-    WaitForMenu(GLOBAL_OPTIONS);
-    auto* options = MenuOf<menu::GlobalOptions>(GLOBAL_OPTIONS);
+    WaitForMenu(MenuId::GLOBAL_OPTIONS);
+    auto* options = MenuOf<menu::GlobalOptions>(MenuId::GLOBAL_OPTIONS);
     Require(options && options->GetMusicSlider() && options->GetCursorBox(), "the options' slider and boxes");
     const Picture before = Shot("options");
     // The music down to a third of its track; the cursor's box changed.
@@ -605,11 +605,11 @@ void FullPlaythroughTest::ChangeTheOptionsAndLeaveToTheTitle() {
                        !SameColour(before.At(px, py), after.At(px, py));
     EXPECT_GT(changed, probes / 10) << "the slider is drawn at its new place";
     m_hands.ClickSteady({512, 384 + 160}, 0.3f); // OK
-    WaitForNoMenu(GLOBAL_OPTIONS);
+    WaitForNoMenu(MenuId::GLOBAL_OPTIONS);
     Stage("back to the title screen");
-    if (!MenuOpen(IN_GAME_OPTIONS)) {
+    if (!MenuOpen(MenuId::IN_GAME_OPTIONS)) {
         m_hands.ClickSteady(OPTIONS_BUTTON, 0.3f);
-        WaitForMenu(IN_GAME_OPTIONS);
+        WaitForMenu(MenuId::IN_GAME_OPTIONS);
     }
     m_hands.ClickSteady({512 + 100, 384 + 20}, 0.3f); // exit to the title
     WaitForScene("MainMenu");
@@ -618,15 +618,15 @@ void FullPlaythroughTest::ChangeTheOptionsAndLeaveToTheTitle() {
 void FullPlaythroughTest::DeleteAndCreateAPlayer() {
     Stage("a second player created and deleted, another created");
     m_hands.ClickSteady(TITLE_PROFILES, 0.3f);
-    WaitForMenu(PROFILES);
-    auto* profiles = MenuOf<menu::ManagerPlayers>(PROFILES);
+    WaitForMenu(MenuId::PROFILES);
+    auto* profiles = MenuOf<menu::ManagerPlayers>(MenuId::PROFILES);
     Require(profiles != nullptr, "the players menu");
     const auto create = [&](std::initializer_list<SDL_Keycode> keys, const std::wstring& name) {
         m_hands.ClickSteady({512 - 150, 384 + 150}, 0.3f); // create
-        WaitForMenu(NAME_ENTRY);
+        WaitForMenu(MenuId::EDIT_NAME);
         for (SDL_Keycode key : keys) m_hands.Type(key);
         m_hands.Type(SDLK_RETURN);
-        WaitForNoMenu(NAME_ENTRY);
+        WaitForNoMenu(MenuId::EDIT_NAME);
         Require(g_settings->FindPlayer(name) != nullptr, "the new player is listed");
     };
     create({SDLK_t, SDLK_e, SDLK_r, SDLK_n}, L"TERN");
@@ -637,13 +637,13 @@ void FullPlaythroughTest::DeleteAndCreateAPlayer() {
     m_hands.ClickSteady({(row.x1 + row.x2) / 2, (row.y1 + row.y2) / 2}, 0.3f);
     Require(g_settings->GetCurrentPlayer() == L"TERN", "TERN chosen");
     m_hands.ClickSteady({512 - 50, 384 + 150}, 0.3f); // delete
-    WaitForMenu(DELETE_PLAYER);
-    auto* question = MenuOf<menu::DeletePlayer>(DELETE_PLAYER);
+    WaitForMenu(MenuId::DELETE_PLAYER);
+    auto* question = MenuOf<menu::DeletePlayer>(MenuId::DELETE_PLAYER);
     Require(question != nullptr, "the delete question");
     EXPECT_NE(question->GetText().find(L"TERN"), std::wstring::npos) << "the question names the player it deletes";
     Shot("delete asked");
     m_hands.ClickSteady(CONFIRM_OK, 0.3f);
-    WaitForNoMenu(DELETE_PLAYER);
+    WaitForNoMenu(MenuId::DELETE_PLAYER);
     EXPECT_EQ(g_settings->FindPlayer(L"TERN"), nullptr) << "the deleted player is gone";
     create({SDLK_g, SDLK_u, SDLK_l, SDLK_l}, L"GULL");
     Shot("players");
@@ -661,13 +661,13 @@ void FullPlaythroughTest::DeleteAndCreateAPlayer() {
     m_hands.ClickSteady({(wrenRow.x1 + wrenRow.x2) / 2, (wrenRow.y1 + wrenRow.y2) / 2}, 0.3f);
     EXPECT_EQ(g_settings->GetCurrentPlayer(), L"WREN");
     m_hands.ClickSteady({512 + 150, 384 + 150}, 0.3f);
-    WaitForNoMenu(PROFILES);
+    WaitForNoMenu(MenuId::PROFILES);
 }
 
 void FullPlaythroughTest::LeaveThroughTheExitQuestion() {
     Stage("the exit question");
     m_hands.ClickSteady(TITLE_EXIT, 0.3f);
-    WaitForMenu(EXIT_QUESTION);
+    WaitForMenu(MenuId::EXIT_GAME);
     Shot("exit asked");
     m_expectingEnd = true; // the game ends with the OK
     m_hands.ClickSteady(CONFIRM_OK, 0.3f);

@@ -135,7 +135,7 @@ struct Checkpoint {
     std::map<std::string, std::string> items;
     LoadedProfile save;
     bool saveRead = false;
-    std::vector<int> openMenus;
+    std::vector<MenuId> openMenus;
     std::wstring player; // the current player
     bool itemWindow = false; // the item window is up
 };
@@ -414,9 +414,11 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     });
     EXPECT_TRUE(Seen("title").openMenus.empty());
     EXPECT_EQ(Seen("title").player, PLAYER);
-    EXPECT_EQ(Seen("game type asked").openMenus, std::vector<int>{10}) << "the sign asks a new player";
+    EXPECT_EQ(Seen("game type asked").openMenus, std::vector<MenuId>{MenuId::CHANGE_TYPE})
+        << "the sign asks a new player";
     EXPECT_EQ(Seen("game type asked").holder, "MainMenu");
-    EXPECT_EQ(Seen("tutorial asked").openMenus, std::vector<int>{11}) << "a first start of the story asks";
+    EXPECT_EQ(Seen("tutorial asked").openMenus, std::vector<MenuId>{MenuId::ENABLE_TUTORIAL})
+        << "a first start of the story asks";
     EXPECT_TRUE(Seen("spring shown").itemWindow) << "the spring is shown in the item window";
     EXPECT_FALSE(Seen("shelf").itemWindow);
     EXPECT_TRUE(Seen("comic").openMenus.empty());
@@ -595,17 +597,18 @@ TEST_F(PlaythroughTest, AFirstStartAsksForANameAndTheNewPlayerIsSaved) {
     ASSERT_TRUE(AllReached());
     ExpectScenesOnScreen(
         {{"title with the new player", "MainMenu"}, {"comic", "Comics1"}, {"title again", "MainMenu"}});
-    const std::vector<int> nameEntry = {4};
+    const std::vector<MenuId> nameEntry = {MenuId::EDIT_NAME};
     EXPECT_EQ(Seen("name asked").openMenus, nameEntry);
     EXPECT_EQ(Seen("name asked").player, L"");
-    EXPECT_EQ(Seen("empty name refused").openMenus, (std::vector<int>{4, 5}));
+    EXPECT_EQ(Seen("empty name refused").openMenus, (std::vector<MenuId>{MenuId::EDIT_NAME, MenuId::MESSAGE_BOX}));
     EXPECT_EQ(Seen("name typed").openMenus, nameEntry) << "the name entry stays until a player exists";
     EXPECT_TRUE(Seen("title with the new player").openMenus.empty());
     EXPECT_EQ(Seen("title with the new player").player, L"ROSA");
-    EXPECT_EQ(Seen("game type asked").openMenus, std::vector<int>{10});
-    EXPECT_EQ(Seen("tutorial asked").openMenus, std::vector<int>{11}) << "after the game type, the tutorial";
+    EXPECT_EQ(Seen("game type asked").openMenus, std::vector<MenuId>{MenuId::CHANGE_TYPE});
+    EXPECT_EQ(Seen("tutorial asked").openMenus, std::vector<MenuId>{MenuId::ENABLE_TUTORIAL})
+        << "after the game type, the tutorial";
     EXPECT_TRUE(Seen("comic").openMenus.empty());
-    EXPECT_EQ(Seen("exit asked").openMenus, std::vector<int>{8});
+    EXPECT_EQ(Seen("exit asked").openMenus, std::vector<MenuId>{MenuId::EXIT_GAME});
 
     std::string expectedPlayers;
     for (int slot = 1; slot <= 5; ++slot) {

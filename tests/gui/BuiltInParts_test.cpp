@@ -1,5 +1,6 @@
 #include "gui/BuiltInParts.h"
 
+#include "common/MenuId.h"
 #include "gui/GameParts.h"
 #include "luaVM/LuaVM.h"
 #include "support/EngineFixture.h"
@@ -44,7 +45,7 @@ TEST_F(BuiltInPartsTest, FillsTheSlotsOfTheBuiltPieces) {
     EXPECT_TRUE(readers.inGameCurtain);
     EXPECT_TRUE(readers.finalCurtain);
     EXPECT_TRUE(readers.mainMenu);
-    for (int id = 0; id < 13; ++id) EXPECT_TRUE(readers.menus[id]) << "menu " << id;
+    for (int id = 0; id < MENU_COUNT; ++id) EXPECT_TRUE(readers.menus[id]) << "menu " << id;
 
     LuaVM vm(false);
     std::string error;

@@ -44,7 +44,7 @@ protected:
         SetScriptServices(&services);
         resources = std::make_unique<ResourceManager>("gui/fixtures/panel.res");
         menus = std::make_unique<MenuManager>();
-        for (int id = 0; id < 13; ++id) menus->Add(std::make_unique<menu::IMenu>());
+        for (int id = 0; id < MENU_COUNT; ++id) menus->Add(std::make_unique<menu::IMenu>());
         panel = std::make_unique<gui::GamePlayMenu>(
             std::make_unique<gui::MenuDekor>("dekor", "dekorBroken", Vector2(100, 720)),
             std::make_unique<gui::MenuDekor>("dekor", "dekorBroken", Vector2(900, 720)),

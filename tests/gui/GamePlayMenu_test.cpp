@@ -37,7 +37,7 @@ protected:
         WidgetTest::SetUp();
         resources = std::make_unique<ResourceManager>("gui/fixtures/panel.res");
         menus = std::make_unique<MenuManager>();
-        for (int id = 0; id < 13; ++id) menus->Add(std::make_unique<menu::IMenu>());
+        for (int id = 0; id < MENU_COUNT; ++id) menus->Add(std::make_unique<menu::IMenu>());
         panel = std::make_unique<gui::GamePlayMenu>(
             std::make_unique<gui::MenuDekor>("dekor", "dekorBroken", Vector2(100, 720)),
             std::make_unique<gui::MenuDekor>("dekor", "dekorBroken", Vector2(900, 720)),
@@ -103,7 +103,7 @@ TEST_F(GamePlayMenuTest, FollowsTheSceneTypeOnEveryCall) {
         EXPECT_EQ(panel->GetWidget(gui::GamePlayMenu::ID_SG)->hover, served);
         EXPECT_EQ(QuadsOf(kind) > 0, served);
         EXPECT_EQ(Click(SG, kind), served);
-        EXPECT_EQ(menus->IsOpen(gui::GamePlayMenu::MENU_GUIDE), served);
+        EXPECT_EQ(menus->IsOpen(MenuId::STRATEGY_GUIDE), served);
     }
 }
 
@@ -111,13 +111,13 @@ TEST_F(GamePlayMenuTest, ButtonsOpenTheirMenusAndTheDiaryClickEndsItsLight) {
     panel->StartDiaryLight();
     const struct {
         Vector2 point;
-        int menu;
-    } cases[] = {{SG, 0}, {EXIT, 7}, {DIARY, 9}};
+        MenuId menu;
+    } cases[] = {{SG, MenuId::STRATEGY_GUIDE}, {EXIT, MenuId::IN_GAME_OPTIONS}, {DIARY, MenuId::DIARY}};
     for (const auto& c : cases) {
         // The diary book opens first; it takes clicks once it rests.
         for (int i = 0; i < 6; ++i) panel->Update(c.point, 0.1f, 0);
         EXPECT_TRUE(Click(c.point));
-        EXPECT_TRUE(menus->IsOpen(c.menu)) << c.menu;
+        EXPECT_TRUE(menus->IsOpen(c.menu)) << MenuIndex(c.menu);
     }
     EXPECT_FALSE(panel->GetDiaryButton()->HasLight());
     EXPECT_FALSE(panel->GetWidget(gui::GamePlayMenu::ID_SG)->hover) << "the click that opens a menu clears hover";

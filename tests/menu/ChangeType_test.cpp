@@ -58,13 +58,13 @@ TEST_F(ChangeTypeTest, ButtonsAreCrossFadingAndKeepTheirScreenPositions) {
     WriteStrings(L"Type.Casual = \"Classic\"\r\nType.Expert = \"Extreme\"\r\n");
     Make(Vector2{200, 100});
     ASSERT_EQ(typeMenu->Items().size(), 2u);
-    EXPECT_EQ(typeMenu->GetId(), 10);
+    EXPECT_EQ(typeMenu->GetId(), MenuId::CHANGE_TYPE);
     EXPECT_EQ(typeMenu->Items()[0]->GetId(), 1);
     EXPECT_EQ(typeMenu->Items()[1]->GetId(), 2);
     for (const auto& item : typeMenu->Items()) EXPECT_EQ(static_cast<gui::Button&>(*item).GetMode(), 1);
     // Move does nothing: a click at the description's position still hits the button.
     typeMenu->Move(Vector2{100, 100});
-    OpenFully(10);
+    OpenFully(MenuId::CHANGE_TYPE);
     Click(CASUAL_AT);
     EXPECT_EQ(calls, (std::vector<std::string>{"type 1", "play"}));
 }
@@ -146,7 +146,7 @@ TEST_F(ChangeTypeTest, AMissingCaptionLeavesTheScaleUnfittedButTheOtherIsShown) 
 TEST_F(ChangeTypeTest, EachButtonSetsItsTypeThenPlaysAndNothingWhileAnimating) {
     WriteStrings(L"Type.Casual = \"Classic\"\r\nType.Expert = \"Extreme\"\r\n");
     Make(Vector2{200, 100});
-    manager->Open(10, OPEN_SECONDS);
+    manager->Open(MenuId::CHANGE_TYPE, OPEN_SECONDS);
     Click(EXPERT_AT);
     EXPECT_TRUE(calls.empty());
     Run(0.5f);
@@ -162,15 +162,15 @@ TEST_F(ChangeTypeTest, EachButtonSetsItsTypeThenPlaysAndNothingWhileAnimating) {
 TEST_F(ChangeTypeTest, ClosingWhileOpeningReplacesTheAnimation) {
     WriteStrings(L"Type.Casual = \"Classic\"\r\nType.Expert = \"Extreme\"\r\n");
     Make(Vector2{200, 100});
-    manager->Open(10, 1.0f);
+    manager->Open(MenuId::CHANGE_TYPE, 1.0f);
     Run(0.1f);
     ASSERT_TRUE(typeMenu->IsAnimating());
     ASSERT_EQ(typeMenu->GetAnimation()->GetDirection(), MenuAnimation::OPENING);
-    manager->Close(10, OPEN_SECONDS);
+    manager->Close(MenuId::CHANGE_TYPE, OPEN_SECONDS);
     ASSERT_TRUE(typeMenu->IsAnimating());
     EXPECT_EQ(typeMenu->GetAnimation()->GetDirection(), MenuAnimation::CLOSING);
     Run(OPEN_SECONDS + 2 * STEP);
-    EXPECT_FALSE(manager->IsOpen(10));
+    EXPECT_FALSE(manager->IsOpen(MenuId::CHANGE_TYPE));
 
     // And the reverse: opening again during a close restarts the opening at once.
     typeMenu->Close(1.0f);

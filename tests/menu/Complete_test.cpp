@@ -21,7 +21,7 @@ protected:
 
 TEST_F(CompleteTest, TheQuestionIsSetAfterTheFormIsPlaced) {
     Make();
-    EXPECT_EQ(completeMenu->GetId(), 12);
+    EXPECT_EQ(completeMenu->GetId(), MenuId::COMPLETE);
     ASSERT_EQ(completeMenu->Items().size(), 3u);
     EXPECT_EQ(completeMenu->Items()[1]->GetId(), 0);
     EXPECT_EQ(completeMenu->Items()[2]->GetId(), 1);
@@ -35,7 +35,7 @@ TEST_F(CompleteTest, TheQuestionIsSetAfterTheFormIsPlaced) {
 
 TEST_F(CompleteTest, OkStartsANewGameAndCancelOnlyCloses) {
     Make();
-    manager->Open(12, OPEN_SECONDS);
+    manager->Open(MenuId::COMPLETE, OPEN_SECONDS);
     Click(POSITION + OK_AT);
     EXPECT_EQ(newGames, 0) << "nothing while the menu opens";
     Run(0.5f);
@@ -45,12 +45,12 @@ TEST_F(CompleteTest, OkStartsANewGameAndCancelOnlyCloses) {
 
     Click(Vector2{5, 5});
     Run(0.5f);
-    EXPECT_TRUE(manager->IsOpen(12)) << "a click beside the buttons does nothing";
+    EXPECT_TRUE(manager->IsOpen(MenuId::COMPLETE)) << "a click beside the buttons does nothing";
 
     Click(POSITION + CANCEL_AT);
     Run(0.5f);
     EXPECT_EQ(newGames, 1);
-    EXPECT_FALSE(manager->IsOpen(12));
+    EXPECT_FALSE(manager->IsOpen(MenuId::COMPLETE));
 }
 
 } // namespace

@@ -21,9 +21,9 @@ TEST_F(CreditsOptionsReadersTest, TheDemoDescriptionsMakeTheThreeMenus) {
     ASSERT_NE(dynamic_cast<menu::Credits*>(credits.get()), nullptr);
     ASSERT_NE(dynamic_cast<menu::GlobalOptions*>(global.get()), nullptr);
     ASSERT_NE(dynamic_cast<menu::InGameOptions*>(pause.get()), nullptr);
-    EXPECT_EQ(credits->GetId(), 1);
-    EXPECT_EQ(global->GetId(), 2);
-    EXPECT_EQ(pause->GetId(), 7);
+    EXPECT_EQ(credits->GetId(), MenuId::CREDITS);
+    EXPECT_EQ(global->GetId(), MenuId::GLOBAL_OPTIONS);
+    EXPECT_EQ(pause->GetId(), MenuId::IN_GAME_OPTIONS);
     // The background, the title and OK, then the title line, six lines that roll and the last line that stays.
     EXPECT_EQ(credits->Items().size(), 3u + 8u);
     EXPECT_EQ(global->Items().size(), 6u);

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(CreditsTest, WidgetsInDrawingOrderMovedToThePosition) {
     Make();
-    ASSERT_EQ(credits->GetId(), 1);
+    ASSERT_EQ(credits->GetId(), MenuId::CREDITS);
     ASSERT_EQ(credits->Items().size(), 6u);
     EXPECT_EQ(credits->Items()[0]->GetPosition(), POSITION);
     EXPECT_EQ(credits->Items()[1]->GetPosition(), POSITION + TITLE);
@@ -60,21 +60,21 @@ TEST_F(CreditsTest, WidgetsInDrawingOrderMovedToThePosition) {
 
 TEST_F(CreditsTest, OpeningAgainReplaysEveryLineFromItsStart) {
     Make();
-    OpenFully(1);
+    OpenFully(MenuId::CREDITS);
     Run(5.0f);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_TRUE(Line(i)->IsDone()) << i;
         EXPECT_EQ(Line(i)->GetPosition(), Line(i)->GetEnd()) << i;
     }
-    EXPECT_TRUE(manager->IsOpen(1)) << "the page does not close by itself";
+    EXPECT_TRUE(manager->IsOpen(MenuId::CREDITS)) << "the page does not close by itself";
 
     Click(POSITION + OK_BUTTON);
     Run(0.5f);
-    ASSERT_FALSE(manager->IsOpen(1));
+    ASSERT_FALSE(manager->IsOpen(MenuId::CREDITS));
 
     // The close hid the background, the title and OK (a line's Hide restarts it instead); the opening shows them.
     for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(credits->Items()[i]->visible) << i;
-    manager->Open(1, OPEN_SECONDS);
+    manager->Open(MenuId::CREDITS, OPEN_SECONDS);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(credits->Items()[i]->visible) << i;
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_FALSE(Line(i)->IsDone()) << i;
@@ -95,14 +95,14 @@ TEST_F(CreditsTest, OnlyTheOkButtonAnswersTheMouse) {
     gui::Button* extraRaw = extra.get();
     extra->Load(Resources(), nullptr, nullptr);
     credits->AddItem(std::move(extra));
-    OpenFully(1);
+    OpenFully(MenuId::CREDITS);
 
     manager->Update(POSITION, STEP);
     manager->OnMouseDown();
     EXPECT_FALSE(extraRaw->pressed);
     manager->OnMouseUp();
     Run(0.5f);
-    EXPECT_TRUE(manager->IsOpen(1));
+    EXPECT_TRUE(manager->IsOpen(MenuId::CREDITS));
 
     // Pressed off the button and released on it is no click either.
     manager->Update(POSITION, STEP);
@@ -110,14 +110,14 @@ TEST_F(CreditsTest, OnlyTheOkButtonAnswersTheMouse) {
     manager->Update(POSITION + OK_BUTTON, STEP);
     manager->OnMouseUp();
     Run(0.5f);
-    EXPECT_TRUE(manager->IsOpen(1));
+    EXPECT_TRUE(manager->IsOpen(MenuId::CREDITS));
 
     // Nothing answers while the page closes.
     Click(POSITION + OK_BUTTON);
     EXPECT_TRUE(credits->IsAnimating());
     Click(POSITION + OK_BUTTON);
     Run(0.5f);
-    EXPECT_FALSE(manager->IsOpen(1));
+    EXPECT_FALSE(manager->IsOpen(MenuId::CREDITS));
 }
 
 } // namespace

@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(DeletePlayerTest, TheQuestionComesFromItsOwnKey) {
-    EXPECT_EQ(deleteMenu->GetId(), 6);
+    EXPECT_EQ(deleteMenu->GetId(), MenuId::DELETE_PLAYER);
     EXPECT_EQ(deleteMenu->GetText(), L"BAB  ABA 100%s %n") << "no player is current before the settings come";
 }
 
@@ -80,7 +80,7 @@ TEST_F(DeletePlayerTest, TheQuestionNamesTheCurrentPlayerEachTimeItOpens) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.current)));
         settings->SetCurrentPlayer(c.current);
-        manager->Open(6, OPEN_SECONDS);
+        manager->Open(MenuId::DELETE_PLAYER, OPEN_SECONDS);
         EXPECT_EQ(deleteMenu->GetText(), c.question);
         Run(OPEN_SECONDS + 2 * STEP);
         const auto drawn = Drawn([&] { manager->Render(); });
@@ -89,9 +89,9 @@ TEST_F(DeletePlayerTest, TheQuestionNamesTheCurrentPlayerEachTimeItOpens) {
         ASSERT_GE(drawn.size(), expected.size());
         EXPECT_TRUE(SameQuads({drawn.end() - static_cast<std::ptrdiff_t>(expected.size()), drawn.end()}, expected))
             << "the named question is drawn last, in the dialog's box";
-        manager->Close(6, OPEN_SECONDS);
+        manager->Close(MenuId::DELETE_PLAYER, OPEN_SECONDS);
         Run(OPEN_SECONDS + 2 * STEP);
-        ASSERT_FALSE(manager->IsOpen(6));
+        ASSERT_FALSE(manager->IsOpen(MenuId::DELETE_PLAYER));
     }
     EXPECT_EQ(menu::DeletePlayer::PutInName(L"no mark", L"ANN"), L"no mark") << "a text without a mark stays";
 }
@@ -142,18 +142,18 @@ TEST_F(DeletePlayerTest, WithNoPlayerLeftTheCurrentNameStays) {
 
 TEST_F(DeletePlayerTest, BothButtonsCloseAndShowTheProfileListButOnlyOkDeletes) {
     UseSettings({Record(L"Ann", "p0.sav", 0), Record(L"Bob", "p1.sav", 1)}, L"Bob");
-    OpenFully(6);
+    OpenFully(MenuId::DELETE_PLAYER);
     Click(POSITION + CANCEL_AT);
     Run(0.5f);
-    EXPECT_FALSE(manager->IsOpen(6));
+    EXPECT_FALSE(manager->IsOpen(MenuId::DELETE_PLAYER));
     EXPECT_EQ(profiles->shows, 1);
     EXPECT_EQ(Steps(), (std::vector<int>{0, 1}));
     EXPECT_EQ(saves, 0);
 
-    OpenFully(6);
+    OpenFully(MenuId::DELETE_PLAYER);
     Click(POSITION + OK_AT);
     Run(0.5f);
-    EXPECT_FALSE(manager->IsOpen(6));
+    EXPECT_FALSE(manager->IsOpen(MenuId::DELETE_PLAYER));
     EXPECT_EQ(profiles->shows, 2);
     EXPECT_EQ(Steps(), (std::vector<int>{0, -1}));
     EXPECT_EQ(settings->GetCurrentPlayer(), L"Ann");
@@ -162,10 +162,10 @@ TEST_F(DeletePlayerTest, BothButtonsCloseAndShowTheProfileListButOnlyOkDeletes) 
 
 TEST_F(DeletePlayerTest, ClicksDuringTheOpeningAnimationDoNothing) {
     UseSettings({Record(L"Ann", "p0.sav", 0), Record(L"Bob", "p1.sav", 1)}, L"Bob");
-    manager->Open(6, OPEN_SECONDS);
+    manager->Open(MenuId::DELETE_PLAYER, OPEN_SECONDS);
     Click(POSITION + OK_AT);
     Run(0.5f);
-    EXPECT_TRUE(manager->IsOpen(6));
+    EXPECT_TRUE(manager->IsOpen(MenuId::DELETE_PLAYER));
     EXPECT_EQ(Steps(), (std::vector<int>{0, 1}));
     EXPECT_EQ(profiles->shows, 0);
 }

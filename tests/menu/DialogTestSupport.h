@@ -65,18 +65,18 @@ protected:
         return std::make_unique<gui::Button>("normal", "hover", at, BUTTON_SIZE, false);
     }
 
-    // Puts `dialog` at its id and the profile list at 3, leaving the other ids empty, then initialises them all.
+    // Puts `dialog` at its id and the profile list at its own, leaving the other ids empty, then initialises them all.
     template <typename Menu>
     Menu* Install(std::unique_ptr<Menu> dialog) {
         Menu* raw = dialog.get();
-        const int id = dialog->GetId();
+        const int index = MenuIndex(dialog->GetId());
         auto profiles = std::make_unique<ShowCountingMenu>();
-        profiles->SetId(3);
+        profiles->SetId(MenuId::PROFILES);
         this->profiles = profiles.get();
         std::unique_ptr<menu::IMenu> dialogMenu = std::move(dialog);
-        for (int i = 0; i < 13; ++i) {
-            if (i == id) manager->Add(std::move(dialogMenu));
-            else if (i == 3) manager->Add(std::move(profiles));
+        for (int i = 0; i < MENU_COUNT; ++i) {
+            if (i == index) manager->Add(std::move(dialogMenu));
+            else if (i == MenuIndex(MenuId::PROFILES)) manager->Add(std::move(profiles));
             else manager->Add(nullptr);
         }
         manager->InitAll(Resources(), font.get(), strings.get());
@@ -85,7 +85,7 @@ protected:
     void Run(float seconds, const Vector2& mouse = Vector2{}) {
         for (float t = 0; t < seconds - 1e-5f; t += STEP) manager->Update(mouse, STEP);
     }
-    void OpenFully(int id) {
+    void OpenFully(MenuId id) {
         manager->Open(id, OPEN_SECONDS);
         Run(OPEN_SECONDS + 2 * STEP);
         ASSERT_TRUE(manager->IsOpen(id));

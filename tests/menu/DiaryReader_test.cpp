@@ -37,7 +37,7 @@ TEST_F(DiaryReaderTest, TheDemoDescriptionMakesTheDiary) {
     ASSERT_TRUE(vm->RunFile(TEST_SOURCE_DIR "/../demo/data/gui/gui.lua", &error)) << error;
     auto diary = Read("DiaryMenu");
     ASSERT_NE(diary, nullptr);
-    EXPECT_EQ(diary->GetId(), 9);
+    EXPECT_EQ(diary->GetId(), MenuId::DIARY);
     EXPECT_EQ(diary->Items().size(), 3u);
     EXPECT_NE(diary->GetBack(), nullptr);
     EXPECT_EQ(diary->GetPosition(), (Vector2{512, 384}));

@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(DiaryTest, PagesAreShownInUnlockOrderAndTheArrowsStopAtBothEnds) {
-    EXPECT_EQ(diary->GetId(), 9);
+    EXPECT_EQ(diary->GetId(), MenuId::DIARY);
     EXPECT_EQ(diary->Items().size(), 3u);
     EXPECT_EQ(diary->Items()[0]->GetId(), 0);
     EXPECT_EQ(diary->Items()[1]->GetId(), 1);
@@ -131,7 +131,7 @@ TEST_F(DiaryTest, ArrowsTurnAndAlwaysSoundOkClosesAndClicksWaitForTheAnimation) 
     diary->UnlockPage(0);
     diary->UnlockPage(2);
     diary->PreviousPage();
-    OpenFully(9);
+    OpenFully(MenuId::DIARY);
     EXPECT_EQ(diary->GetShownPage(), 0) << "opening keeps the page shown";
     listener.heard.clear();
 
@@ -153,9 +153,9 @@ TEST_F(DiaryTest, ArrowsTurnAndAlwaysSoundOkClosesAndClicksWaitForTheAnimation) 
     EXPECT_EQ(diary->GetShownPage(), 2) << "no page turns while the diary closes";
     EXPECT_EQ(PageSounds(), 0);
     Run(0.5f);
-    EXPECT_FALSE(manager->IsOpen(9));
+    EXPECT_FALSE(manager->IsOpen(MenuId::DIARY));
 
-    manager->Open(9, OPEN_SECONDS);
+    manager->Open(MenuId::DIARY, OPEN_SECONDS);
     Click(POSITION + LEFT_AT);
     EXPECT_EQ(diary->GetShownPage(), 2) << "no page turns while the diary opens";
     Run(0.5f);
@@ -163,11 +163,11 @@ TEST_F(DiaryTest, ArrowsTurnAndAlwaysSoundOkClosesAndClicksWaitForTheAnimation) 
 }
 
 TEST_F(DiaryTest, HidingAndShowingReachTheBackground) {
-    manager->HideMenuItems(9);
+    manager->HideMenuItems(MenuId::DIARY);
     ASSERT_NE(diary->GetBack(), nullptr);
     EXPECT_FALSE(diary->GetBack()->visible);
     for (const auto& item : diary->Items()) EXPECT_FALSE(item->visible);
-    manager->ShowMenuItems(9);
+    manager->ShowMenuItems(MenuId::DIARY);
     EXPECT_TRUE(diary->GetBack()->visible);
     for (const auto& item : diary->Items()) EXPECT_TRUE(item->visible);
 }

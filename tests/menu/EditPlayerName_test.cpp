@@ -30,8 +30,8 @@ protected:
     // Opens the entry in `mode` (2 through the manager's mode call, 0 by a rename start).
     void OpenIn(int mode) {
         if (mode == 0) manager->BeginRename();
-        else manager->SetMenuMode(mode, 4);
-        OpenFully(4);
+        else manager->SetMenuMode(mode, MenuId::EDIT_NAME);
+        OpenFully(MenuId::EDIT_NAME);
     }
     float WidthOf(const std::wstring& text) {
         const std::wstring old = entry->GetEditText();
@@ -92,18 +92,18 @@ TEST_F(EditPlayerNameTest, ExitNeverLeavesWhileAPlayerIsRequired) {
     Click(POSITION + CANCEL_AT);
     Run(0.5f);
     EXPECT_EQ(Messages(), std::vector<std::wstring>{L"MustCreatePlayer"});
-    EXPECT_TRUE(manager->IsOpen(4));
+    EXPECT_TRUE(manager->IsOpen(MenuId::EDIT_NAME));
     EXPECT_EQ(entry->GetMode(), 2);
-    EXPECT_EQ(standIns[3]->shows, 0);
+    EXPECT_EQ(standIns[MenuId::PROFILES]->shows, 0);
 
     // In the create mode the same button leaves and shows the profile list again.
-    manager->Close(5, OPEN_SECONDS);
+    manager->Close(MenuId::MESSAGE_BOX, OPEN_SECONDS);
     Run(0.5f);
     entry->SetMode(1);
     Click(POSITION + CANCEL_AT);
     Run(0.5f);
-    EXPECT_FALSE(manager->IsOpen(4));
-    EXPECT_EQ(standIns[3]->shows, 1);
+    EXPECT_FALSE(manager->IsOpen(MenuId::EDIT_NAME));
+    EXPECT_EQ(standIns[MenuId::PROFILES]->shows, 1);
     EXPECT_EQ(settings->CountPlayers(), 0);
 }
 
@@ -133,11 +133,11 @@ TEST_F(EditPlayerNameTest, RefusedNamesShowTheirMessageAndKeepTheEntryOpen) {
         ASSERT_EQ(Messages().size(), shown + 1);
         EXPECT_EQ(Messages().back(), c.message);
         Run(0.5f);
-        EXPECT_TRUE(manager->IsOpen(4));
+        EXPECT_TRUE(manager->IsOpen(MenuId::EDIT_NAME));
         EXPECT_EQ(Names(), names);
         EXPECT_EQ(saves, 0);
-        manager->Close(5, OPEN_SECONDS);
-        manager->Close(4, OPEN_SECONDS);
+        manager->Close(MenuId::MESSAGE_BOX, OPEN_SECONDS);
+        manager->Close(MenuId::EDIT_NAME, OPEN_SECONDS);
         Run(0.5f);
     }
 }
@@ -166,8 +166,8 @@ TEST_F(EditPlayerNameTest, ANewPlayerTakesTheFirstFreeSlotOneRowBelowTheHighest)
     EXPECT_EQ(loadedFiles, std::vector<std::string>{"p1.sav"}) << "the new player's save file is read";
     EXPECT_EQ(saves, 1);
     Run(0.5f);
-    EXPECT_FALSE(manager->IsOpen(4));
-    EXPECT_EQ(standIns[3]->shows, 1);
+    EXPECT_FALSE(manager->IsOpen(MenuId::EDIT_NAME));
+    EXPECT_EQ(standIns[MenuId::PROFILES]->shows, 1);
     EXPECT_EQ(entry->GetMode(), 1);
 }
 
@@ -192,7 +192,7 @@ TEST_F(EditPlayerNameTest, WithoutAFreeSlotANewOneIsMadeUntilFivePlayersExist) {
         SCOPED_TRACE(c.players.size());
         UseSettings(c.players, c.current);
         loadedFiles.clear();
-        standIns[5]->texts.clear();
+        standIns[MenuId::MESSAGE_BOX]->texts.clear();
         saves = 0;
         OpenIn(2);
         Type({'C', 'I', 'D', ENTER});
@@ -208,16 +208,16 @@ TEST_F(EditPlayerNameTest, WithoutAFreeSlotANewOneIsMadeUntilFivePlayersExist) {
             EXPECT_EQ(settings->GetCurrentPlayer(), L"CID");
             EXPECT_EQ(loadedFiles, std::vector<std::string>{added.fileName});
             EXPECT_EQ(saves, 1);
-            EXPECT_FALSE(manager->IsOpen(4));
+            EXPECT_FALSE(manager->IsOpen(MenuId::EDIT_NAME));
         } else {
             EXPECT_EQ(Messages(), std::vector<std::wstring>{L"MaxPlayers"});
             EXPECT_EQ(settings->GetPlayers().size(), c.players.size());
             EXPECT_EQ(settings->GetCurrentPlayer(), c.current);
             EXPECT_EQ(saves, 0);
-            EXPECT_TRUE(manager->IsOpen(4));
+            EXPECT_TRUE(manager->IsOpen(MenuId::EDIT_NAME));
             EXPECT_EQ(entry->GetMode(), 2);
-            manager->Close(5, OPEN_SECONDS);
-            manager->Close(4, OPEN_SECONDS);
+            manager->Close(MenuId::MESSAGE_BOX, OPEN_SECONDS);
+            manager->Close(MenuId::EDIT_NAME, OPEN_SECONDS);
             Run(0.5f);
         }
     }
@@ -276,10 +276,10 @@ TEST_F(EditPlayerNameTest, OpeningKeepsTheTextOnlyForARenameAndClosingAlwaysCrea
         if (c.mode == 0) manager->BeginRename();
         else entry->GetField()->SetText(L"OLD");
         entry->SetMode(c.mode);
-        OpenFully(4);
+        OpenFully(MenuId::EDIT_NAME);
         EXPECT_EQ(entry->GetEditText(), c.text);
         EXPECT_EQ(entry->GetMode(), c.modeWhileOpen);
-        manager->Close(4, OPEN_SECONDS);
+        manager->Close(MenuId::EDIT_NAME, OPEN_SECONDS);
         EXPECT_EQ(entry->GetMode(), 1);
         Run(0.5f);
     }

@@ -22,7 +22,7 @@ protected:
 
 TEST_F(EnableTutorialTest, TheQuestionIsSetAfterTheFormIsPlaced) {
     Make();
-    EXPECT_EQ(tutorialMenu->GetId(), 11);
+    EXPECT_EQ(tutorialMenu->GetId(), MenuId::ENABLE_TUTORIAL);
     ASSERT_EQ(tutorialMenu->Items().size(), 3u);
     EXPECT_EQ(tutorialMenu->Items()[1]->GetId(), 0);
     EXPECT_EQ(tutorialMenu->Items()[2]->GetId(), 1);
@@ -41,24 +41,24 @@ TEST_F(EnableTutorialTest, OkSwitchesTheTutorialOffCancelOnAndBothClose) {
         manager = std::make_unique<MenuManager>();
         manager->SetSoundPlayer([](const std::string&) {});
         Make();
-        manager->Open(11, OPEN_SECONDS);
+        manager->Open(MenuId::ENABLE_TUTORIAL, OPEN_SECONDS);
         Click(POSITION + c.at);
         EXPECT_TRUE(answers.empty()) << "nothing while the menu opens";
         Run(0.5f);
         Click(POSITION + c.at);
         EXPECT_EQ(answers, std::vector<int>{c.answer});
         Run(0.5f);
-        EXPECT_FALSE(manager->IsOpen(11));
+        EXPECT_FALSE(manager->IsOpen(MenuId::ENABLE_TUTORIAL));
     }
 }
 
 TEST_F(EnableTutorialTest, AClickBesideTheButtonsAnswersNothing) {
     Make();
-    OpenFully(11);
+    OpenFully(MenuId::ENABLE_TUTORIAL);
     Click(Vector2{5, 5});
     Run(0.5f);
     EXPECT_TRUE(answers.empty());
-    EXPECT_TRUE(manager->IsOpen(11));
+    EXPECT_TRUE(manager->IsOpen(MenuId::ENABLE_TUTORIAL));
 }
 
 } // namespace

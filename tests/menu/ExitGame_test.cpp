@@ -43,7 +43,7 @@ TEST_F(ExitGameTest, AMissingQuestionLeavesTheDialogWithoutText) {
 
 TEST_F(ExitGameTest, OkQuitsWithTheMenuStillOpenAndCancelCloses) {
     Make();
-    manager->Open(8, OPEN_SECONDS);
+    manager->Open(MenuId::EXIT_GAME, OPEN_SECONDS);
     Click(POSITION + OK_AT);
     EXPECT_EQ(quits, 0) << "nothing happens while the menu opens";
     Run(0.5f);
@@ -51,13 +51,13 @@ TEST_F(ExitGameTest, OkQuitsWithTheMenuStillOpenAndCancelCloses) {
     Click(POSITION + OK_AT);
     EXPECT_EQ(quits, 1);
     Run(0.5f);
-    EXPECT_TRUE(manager->IsOpen(8));
+    EXPECT_TRUE(manager->IsOpen(MenuId::EXIT_GAME));
     EXPECT_FALSE(exitMenu->IsAnimating());
 
     Click(POSITION + CANCEL_AT);
     Run(0.5f);
     EXPECT_EQ(quits, 1);
-    EXPECT_FALSE(manager->IsOpen(8));
+    EXPECT_FALSE(manager->IsOpen(MenuId::EXIT_GAME));
 }
 
 } // namespace

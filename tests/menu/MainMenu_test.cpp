@@ -42,19 +42,21 @@ TEST_F(MainMenuTest, ButtonsActByTheirPlaceInTheList) {
     panel->SetEnabled(true);
     struct Case {
         int button;
-        int opens; // -1: no menu; the play action for button 0
+        MenuId opens; // NONE: no menu; the play action for button 0
     };
-    const Case cases[] = {{0, -1}, {1, 2}, {2, -1}, {3, 1}, {4, 3}, {5, 8}, {6, -1}};
+    const Case cases[] = {{0, MenuId::NONE},           {1, MenuId::GLOBAL_OPTIONS}, {2, MenuId::NONE},
+                          {3, MenuId::CREDITS},        {4, MenuId::PROFILES},       {5, MenuId::EXIT_GAME},
+                          {6, MenuId::NONE}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         EXPECT_EQ(panel->Items()[static_cast<std::size_t>(c.button)]->GetId(), c.button);
         ClickOn(At(c.button));
-        if (c.opens >= 0) EXPECT_EQ(manager->GetOpenIds(), std::vector<int>{c.opens});
+        if (c.opens != MenuId::NONE) EXPECT_EQ(manager->GetOpenIds(), std::vector<MenuId>{c.opens});
         else EXPECT_TRUE(manager->GetOpenIds().empty());
         EXPECT_EQ(plays, c.button == 0 ? 1 : 0);
         plays = 0;
         Run(0.3f); // a menu ignores Close while it opens
-        for (int id : manager->GetOpenIds()) manager->Close(id, 0.0f);
+        for (MenuId id : manager->GetOpenIds()) manager->Close(id, 0.0f);
         Run(0.2f);
     }
     EXPECT_EQ(panel->Items().back().get(), panel->GetNameText()) << "the name is the last item";
@@ -64,7 +66,7 @@ TEST_F(MainMenuTest, EveryButtonThatCompletesAClickActs) {
     Build(6, true);
     panel->SetEnabled(true);
     ClickOn(At(3));
-    EXPECT_EQ(manager->GetOpenIds(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(manager->GetOpenIds(), (std::vector<MenuId>{MenuId::CREDITS, MenuId::PROFILES}));
 }
 
 TEST_F(MainMenuTest, ADisabledPanelOnlyRecordsTheMouse) {

@@ -54,13 +54,13 @@ TEST_F(ManagerPlayersTest, CreateAndDeleteAreRefusedByThePlayerCount) {
         int players;
         Vector2 button;
         const wchar_t* message; // null: no refusal
-        int opens;              // the menu that opens instead
+        MenuId opens;           // the menu that opens instead
     };
     const Case cases[] = {
-        {5, CREATE_AT, L"MaxPlayers", 5},
-        {4, CREATE_AT, nullptr, 4},
-        {1, DELETE_AT, L"DeletePlayerFail", 5},
-        {2, DELETE_AT, nullptr, 6},
+        {5, CREATE_AT, L"MaxPlayers", MenuId::MESSAGE_BOX},
+        {4, CREATE_AT, nullptr, MenuId::EDIT_NAME},
+        {1, DELETE_AT, L"DeletePlayerFail", MenuId::MESSAGE_BOX},
+        {2, DELETE_AT, nullptr, MenuId::DELETE_PLAYER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.players);
@@ -68,20 +68,22 @@ TEST_F(ManagerPlayersTest, CreateAndDeleteAreRefusedByThePlayerCount) {
         for (int i = 0; i < 5; ++i)
             players.push_back(i < c.players ? Player(std::wstring(1, L'A' + i), "p.sav", i) : Player(L"", "p.sav", -1));
         UseSettings(players, L"A");
-        standIns[5]->texts.clear();
-        standIns[4]->starts.clear();
-        OpenFully(3);
+        standIns[MenuId::MESSAGE_BOX]->texts.clear();
+        standIns[MenuId::EDIT_NAME]->starts.clear();
+        OpenFully(MenuId::PROFILES);
         Click(POSITION + c.button);
         EXPECT_TRUE(manager->IsOpen(c.opens));
         if (c.message) {
             EXPECT_EQ(Messages(), std::vector<std::wstring>{c.message});
-            EXPECT_FALSE(manager->IsOpen(4));
-            EXPECT_FALSE(manager->IsOpen(6));
+            EXPECT_FALSE(manager->IsOpen(MenuId::EDIT_NAME));
+            EXPECT_FALSE(manager->IsOpen(MenuId::DELETE_PLAYER));
         } else {
             EXPECT_TRUE(Messages().empty());
         }
-        EXPECT_EQ(standIns[4]->starts, c.opens == 4 ? std::vector<std::string>{"create"} : std::vector<std::string>{});
-        for (int id : {3, 4, 5, 6}) manager->Close(id, OPEN_SECONDS);
+        EXPECT_EQ(standIns[MenuId::EDIT_NAME]->starts,
+                  c.opens == MenuId::EDIT_NAME ? std::vector<std::string>{"create"} : std::vector<std::string>{});
+        for (MenuId id : {MenuId::PROFILES, MenuId::EDIT_NAME, MenuId::MESSAGE_BOX, MenuId::DELETE_PLAYER})
+            manager->Close(id, OPEN_SECONDS);
         Run(0.5f);
         profiles->ShowItems();
     }
@@ -90,17 +92,17 @@ TEST_F(ManagerPlayersTest, CreateAndDeleteAreRefusedByThePlayerCount) {
 TEST_F(ManagerPlayersTest, EveryButtonThatCompletesAClickActs) {
     Build(true);
     FourPlayers(L"A");
-    OpenFully(3);
+    OpenFully(MenuId::PROFILES);
     Click(POSITION + CREATE_AT);
-    EXPECT_EQ(standIns[4]->starts, (std::vector<std::string>{"create", "rename"}));
-    EXPECT_TRUE(manager->IsOpen(4));
+    EXPECT_EQ(standIns[MenuId::EDIT_NAME]->starts, (std::vector<std::string>{"create", "rename"}));
+    EXPECT_TRUE(manager->IsOpen(MenuId::EDIT_NAME));
 }
 
 TEST_F(ManagerPlayersTest, APressOnARowChoosesThatPlayerAtOnce) {
     Build();
     // Rows follow the steps, not the list order.
     UseSettings({Player(L"A", "a.sav", 1), Player(L"B", "b.sav", 0), Player(L"", "c.sav", -1)}, L"A");
-    OpenFully(3);
+    OpenFully(MenuId::PROFILES);
     EXPECT_EQ(profiles->GetMarkCentre(), RowCentre(1)) << "the mark starts on the current player's row";
 
     manager->Update(RowCentre(0), STEP);
@@ -121,25 +123,25 @@ TEST_F(ManagerPlayersTest, APressOnARowChoosesThatPlayerAtOnce) {
 TEST_F(ManagerPlayersTest, WhenTheCurrentNameMatchesNoPlayerTheMarkStays) {
     Build();
     UseSettings({Player(L"A", "a.sav", 2)}, L"A");
-    OpenFully(3);
-    manager->Close(3, OPEN_SECONDS);
+    OpenFully(MenuId::PROFILES);
+    manager->Close(MenuId::PROFILES, OPEN_SECONDS);
     Run(0.5f);
     UseSettings({Player(L"A", "a.sav", 0)}, L"Z");
-    OpenFully(3);
+    OpenFully(MenuId::PROFILES);
     EXPECT_EQ(profiles->GetMarkCentre(), RowCentre(2));
 }
 
 TEST_F(ManagerPlayersTest, DeletingTheCurrentPlayerMakesTheFirstRemainingOneCurrent) {
     Build();
     FourPlayers(L"C");
-    OpenFully(3);
+    OpenFully(MenuId::PROFILES);
     Click(POSITION + DELETE_AT);
     Run(0.5f);
-    ASSERT_TRUE(manager->IsOpen(6));
+    ASSERT_TRUE(manager->IsOpen(MenuId::DELETE_PLAYER));
     Click(POSITION + OK_AT);
     Run(0.5f);
-    EXPECT_FALSE(manager->IsOpen(6));
-    EXPECT_TRUE(manager->IsOpen(3));
+    EXPECT_FALSE(manager->IsOpen(MenuId::DELETE_PLAYER));
+    EXPECT_TRUE(manager->IsOpen(MenuId::PROFILES));
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"A", L"B", L"", L"D", L""}));
     EXPECT_EQ(Steps(), (std::vector<int>{0, 1, -1, 2, -1}));
     EXPECT_EQ(settings->GetCurrentPlayer(), L"A");
@@ -151,7 +153,7 @@ TEST_F(ManagerPlayersTest, DeletingTheCurrentPlayerMakesTheFirstRemainingOneCurr
 TEST_F(ManagerPlayersTest, NamesAndGameTypesAreDrawnOnTheirRows) {
     Build();
     UseSettings({Player(L"AB", "a.sav", 1, 0), Player(L"", "b.sav", 0, 2), Player(L"BA", "c.sav", 0, 2)}, L"AB");
-    OpenFully(3);
+    OpenFully(MenuId::PROFILES);
     const auto drawn = Drawn([&] { profiles->Render(); });
     // Expected: the widgets and the mark, then each named record with the caption of its game type.
     const float oldScale = font->GetScale();

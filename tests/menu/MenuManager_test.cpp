@@ -37,9 +37,9 @@ protected:
         owned = std::make_unique<MenuManager>();
         manager = owned.get();
         manager->SetSoundPlayer([this](const std::string& name) { sounds.push_back(name); });
-        for (int id = 0; id < 13; ++id) {
+        for (int index = 0; index < MENU_COUNT; ++index) {
             auto menu = std::make_unique<CountingMenu>();
-            menu->SetId(id);
+            menu->SetId(static_cast<MenuId>(index));
             menus.push_back(menu.get());
             manager->Add(std::move(menu));
         }
@@ -47,6 +47,8 @@ protected:
     void Run(float seconds, float dt = 0.05f) {
         for (float t = 0; t < seconds - 1e-5f; t += dt) manager->Update(Vector2(0, 0), dt);
     }
+
+    CountingMenu* Menu(MenuId id) const { return menus[static_cast<std::size_t>(MenuIndex(id))]; }
 
     void TearDown() override {
         owned.reset();
@@ -63,10 +65,10 @@ protected:
 } // namespace
 
 TEST_F(MenuManagerTest, OpeningDimsTheScreenAndPlaysTheOpenSoundOnce) {
-    manager->Open(2, 0.2f);
-    manager->Open(2, 0.2f);
+    manager->Open(MenuId::GLOBAL_OPTIONS, 0.2f);
+    manager->Open(MenuId::GLOBAL_OPTIONS, 0.2f);
     EXPECT_EQ(sounds, (std::vector<std::string>{"mvOn.ogg"}));
-    EXPECT_EQ(manager->GetOpenIds(), (std::vector<int>{2}));
+    EXPECT_EQ(manager->GetOpenIds(), (std::vector<MenuId>{MenuId::GLOBAL_OPTIONS}));
     EXPECT_EQ(manager->GetFadeState(), MenuManager::FADE_IN);
     Run(0.1f);
     EXPECT_NEAR(manager->GetOverlayAlpha(), 0.25f * (0.05f / 0.1f), 0.13f);
@@ -76,29 +78,29 @@ TEST_F(MenuManagerTest, OpeningDimsTheScreenAndPlaysTheOpenSoundOnce) {
 }
 
 TEST_F(MenuManagerTest, OnlyTheTopmostMenuTakesInputAndASecondMenuKeepsTheOverlay) {
-    manager->Open(2, 0.2f);
+    manager->Open(MenuId::GLOBAL_OPTIONS, 0.2f);
     Run(0.3f);
-    manager->Open(5, 0.2f);
+    manager->Open(MenuId::MESSAGE_BOX, 0.2f);
     Run(0.3f);
     EXPECT_EQ(manager->GetFadeState(), MenuManager::DIMMED);
     manager->OnMouseDown();
     manager->OnChar(65);
-    EXPECT_EQ(menus[5]->presses, 1);
-    EXPECT_EQ(menus[2]->presses, 0);
-    EXPECT_EQ(menus[5]->keys, (std::vector<int>{65}));
+    EXPECT_EQ(Menu(MenuId::MESSAGE_BOX)->presses, 1);
+    EXPECT_EQ(Menu(MenuId::GLOBAL_OPTIONS)->presses, 0);
+    EXPECT_EQ(Menu(MenuId::MESSAGE_BOX)->keys, (std::vector<int>{65}));
 
     // Closing the upper menu neither fades the overlay nor plays the close sound.
     sounds.clear();
-    manager->Close(5, 0.2f);
+    manager->Close(MenuId::MESSAGE_BOX, 0.2f);
     EXPECT_TRUE(sounds.empty());
     Run(0.3f);
-    EXPECT_EQ(manager->GetOpenIds(), (std::vector<int>{2}));
+    EXPECT_EQ(manager->GetOpenIds(), (std::vector<MenuId>{MenuId::GLOBAL_OPTIONS}));
     EXPECT_EQ(manager->GetFadeState(), MenuManager::DIMMED);
 
-    manager->Close(2, 0.2f);
+    manager->Close(MenuId::GLOBAL_OPTIONS, 0.2f);
     EXPECT_EQ(sounds, (std::vector<std::string>{"mvOff.ogg"}));
     EXPECT_EQ(manager->GetFadeState(), MenuManager::FADE_OUT);
-    EXPECT_TRUE(manager->IsOpen(2)); // until its closing animation has ended
+    EXPECT_TRUE(manager->IsOpen(MenuId::GLOBAL_OPTIONS)); // until its closing animation has ended
     Run(0.3f);
     EXPECT_FALSE(manager->IsAnyOpen());
     EXPECT_EQ(manager->GetFadeState(), MenuManager::FADE_NONE);
@@ -108,45 +110,45 @@ TEST_F(MenuManagerTest, PressesDuringAnAnimationHaveNoEffectAndRenderWithNothing
     engine->ClearDrawn();
     manager->Render();
     EXPECT_TRUE(engine->Quads().empty());
-    manager->Open(0, 0.2f);
+    manager->Open(MenuId::STRATEGY_GUIDE, 0.2f);
     manager->OnMouseDown();
-    EXPECT_EQ(menus[0]->presses, 0);
+    EXPECT_EQ(Menu(MenuId::STRATEGY_GUIDE)->presses, 0);
     // The menu was drawn once into the animation's snapshot, with the render-target state on.
-    EXPECT_EQ(menus[0]->renders, 1);
+    EXPECT_EQ(Menu(MenuId::STRATEGY_GUIDE)->renders, 1);
     EXPECT_FALSE(engine->System_GetStateBool(HGE_RENDERTARGET));
 }
 
 TEST_F(MenuManagerTest, CloseDuringTheOpeningIsIgnoredByTheMenuButFadesTheOverlay) {
-    manager->Open(1, 0.2f);
+    manager->Open(MenuId::CREDITS, 0.2f);
     manager->Update(Vector2(0, 0), 0.05f);
-    manager->Close(1, 0.2f);
+    manager->Close(MenuId::CREDITS, 0.2f);
     EXPECT_EQ(sounds.back(), "mvOff.ogg");
     Run(0.5f);
-    EXPECT_TRUE(manager->IsOpen(1));
+    EXPECT_TRUE(manager->IsOpen(MenuId::CREDITS));
     EXPECT_EQ(manager->GetFadeState(), MenuManager::FADE_NONE);
 }
 
 TEST_F(MenuManagerTest, ZeroFadeJumpsAtTheNextUpdateAndAbsentMenusAreSkipped) {
-    manager->Open(3, 0.0f);
+    manager->Open(MenuId::PROFILES, 0.0f);
     manager->Update(Vector2(0, 0), 0.016f);
     EXPECT_EQ(manager->GetFadeState(), MenuManager::DIMMED);
 
     MenuManager partial;
     partial.SetSoundPlayer([](const std::string&) {});
     partial.Add(nullptr);
-    partial.Open(0, 0.2f);
-    partial.Open(12, 0.2f);
+    partial.Open(MenuId::STRATEGY_GUIDE, 0.2f);
+    partial.Open(MenuId::COMPLETE, 0.2f);
     EXPECT_FALSE(partial.IsAnyOpen());
     EXPECT_FALSE(partial.UnlockDiaryPage(1));
     partial.ClearDiaryPages();
 }
 
-TEST_F(MenuManagerTest, DiaryPagesGoToTheMenuWithId9) {
+TEST_F(MenuManagerTest, DiaryPagesGoToTheDiaryMenu) {
     EXPECT_TRUE(manager->UnlockDiaryPage(4));
     EXPECT_FALSE(manager->UnlockDiaryPage(4));
-    EXPECT_EQ(menus[9]->pages, (std::vector<int>{4}));
+    EXPECT_EQ(Menu(MenuId::DIARY)->pages, (std::vector<int>{4}));
     manager->ClearDiaryPages();
-    EXPECT_TRUE(menus[9]->pages.empty());
+    EXPECT_TRUE(Menu(MenuId::DIARY)->pages.empty());
 }
 
 TEST_F(MenuManagerTest, MenuAnimationOpensAndClosesWithFadeAndScale) {

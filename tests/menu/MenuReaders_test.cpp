@@ -18,9 +18,9 @@ TEST_F(MenuReadersTest, TheDemoDescriptionsMakeTheThreeMenus) {
     ASSERT_NE(dynamic_cast<menu::MessageBoxA*>(box.get()), nullptr);
     ASSERT_NE(dynamic_cast<menu::ExitGame*>(exitMenu.get()), nullptr);
     ASSERT_NE(dynamic_cast<menu::DeletePlayer*>(deleteMenu.get()), nullptr);
-    EXPECT_EQ(box->GetId(), 5);
-    EXPECT_EQ(exitMenu->GetId(), 8);
-    EXPECT_EQ(deleteMenu->GetId(), 6);
+    EXPECT_EQ(box->GetId(), MenuId::MESSAGE_BOX);
+    EXPECT_EQ(exitMenu->GetId(), MenuId::EXIT_GAME);
+    EXPECT_EQ(deleteMenu->GetId(), MenuId::DELETE_PLAYER);
     EXPECT_EQ(box->Items().size(), 2u);
     EXPECT_EQ(exitMenu->Items().size(), 3u);
     EXPECT_EQ(deleteMenu->Items().size(), 3u);

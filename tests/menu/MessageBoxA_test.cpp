@@ -47,29 +47,29 @@ TEST_F(MessageBoxTest, DrawsItsWidgetsThenTheCentredTextAndLeavesTheFontAsItWas)
 
 TEST_F(MessageBoxTest, OkClosesTheBoxButNotDuringTheOpeningAnimation) {
     const Vector2 ok = POSITION + OK_AT;
-    manager->Open(5, OPEN_SECONDS);
+    manager->Open(MenuId::MESSAGE_BOX, OPEN_SECONDS);
     Click(ok);
     Run(0.5f, ok);
-    EXPECT_TRUE(manager->IsOpen(5)) << "a click while it opens does nothing";
+    EXPECT_TRUE(manager->IsOpen(MenuId::MESSAGE_BOX)) << "a click while it opens does nothing";
 
     Click(POSITION + Vector2{150, -150});
     Run(0.5f);
-    EXPECT_TRUE(manager->IsOpen(5)) << "a click beside the button does nothing";
+    EXPECT_TRUE(manager->IsOpen(MenuId::MESSAGE_BOX)) << "a click beside the button does nothing";
 
     Click(ok);
     EXPECT_TRUE(box->IsAnimating());
     Run(0.5f);
-    EXPECT_FALSE(manager->IsOpen(5));
+    EXPECT_FALSE(manager->IsOpen(MenuId::MESSAGE_BOX));
 }
 
 TEST_F(MessageBoxTest, HidingLeavesTheButtonWorking) {
-    OpenFully(5);
-    manager->HideMenuItems(5);
+    OpenFully(MenuId::MESSAGE_BOX);
+    manager->HideMenuItems(MenuId::MESSAGE_BOX);
     const auto drawn = Drawn([&] { manager->Render(); });
     EXPECT_GE(drawn.size(), 3u) << "overlay, background and button stay drawn";
     Click(POSITION + OK_AT);
     Run(0.5f);
-    EXPECT_FALSE(manager->IsOpen(5));
+    EXPECT_FALSE(manager->IsOpen(MenuId::MESSAGE_BOX));
 }
 
 } // namespace

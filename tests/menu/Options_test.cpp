@@ -34,9 +34,9 @@ protected:
         globalMenu = global.get();
         pauseMenu = pause.get();
         pauseMenu->SetExitAction([this] { ++exits; });
-        for (int i = 0; i < 13; ++i) {
-            if (i == 2) manager->Add(std::move(global));
-            else if (i == 7) manager->Add(std::move(pause));
+        for (int i = 0; i < MENU_COUNT; ++i) {
+            if (i == MenuIndex(MenuId::GLOBAL_OPTIONS)) manager->Add(std::move(global));
+            else if (i == MenuIndex(MenuId::IN_GAME_OPTIONS)) manager->Add(std::move(pause));
             else manager->Add(nullptr);
         }
         manager->InitAll(Resources(), font.get(), strings.get());
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(OptionsTest, GlobalOptionsListsItsWidgetsByIndexAndPlacesThem) {
     InstallBoth();
-    ASSERT_EQ(globalMenu->GetId(), 2);
+    ASSERT_EQ(globalMenu->GetId(), MenuId::GLOBAL_OPTIONS);
     ASSERT_EQ(globalMenu->Items().size(), 6u);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(globalMenu->Items()[i]->GetId(), i);
     EXPECT_EQ(globalMenu->Items()[2].get(), static_cast<gui::IGuiItem*>(globalMenu->GetFullscreenBox()));
@@ -71,7 +71,7 @@ TEST_F(OptionsTest, GlobalOptionsListsItsWidgetsByIndexAndPlacesThem) {
     EXPECT_FLOAT_EQ(track.x1, POSITION.x + MUSIC.x - SLIDER_SIZE.x / 2);
     EXPECT_FLOAT_EQ(track.y1, POSITION.y + MUSIC.y - SLIDER_SIZE.y / 2);
 
-    ASSERT_EQ(pauseMenu->GetId(), 7);
+    ASSERT_EQ(pauseMenu->GetId(), MenuId::IN_GAME_OPTIONS);
     ASSERT_EQ(pauseMenu->Items().size(), 4u);
     EXPECT_EQ(pauseMenu->Items()[0]->GetId(), -1);
     for (int i = 1; i < 4; ++i) EXPECT_EQ(pauseMenu->Items()[i]->GetId(), i);
@@ -83,23 +83,23 @@ TEST_F(OptionsTest, OpeningShowsTheEngineStatesEvenAfterTheyChangedElsewhere) {
     InstallBoth();
     ExpectShown(37, 80, true, true);
 
-    OpenFully(2);
+    OpenFully(MenuId::GLOBAL_OPTIONS);
     // A click ticks the box and flips the engine; then the engine changes behind the menu's back.
     Click(POSITION + CURSOR);
     EXPECT_FALSE(globalMenu->GetCursorBox()->IsChecked());
     EXPECT_FALSE(engine->System_GetStateBool(HGE_HIDEMOUSE));
     Click(POSITION + OK_BUTTON);
     Run(0.5f);
-    ASSERT_FALSE(manager->IsOpen(2));
+    ASSERT_FALSE(manager->IsOpen(MenuId::GLOBAL_OPTIONS));
 
     SetEngine(55, 12, true, true);
-    manager->Open(2, OPEN_SECONDS);
+    manager->Open(MenuId::GLOBAL_OPTIONS, OPEN_SECONDS);
     ExpectShown(55, 12, false, true);
 }
 
 TEST_F(OptionsTest, VolumesFollowTheSlidersWithQuietValuesSilenced) {
     InstallBoth();
-    OpenFully(2);
+    OpenFully(MenuId::GLOBAL_OPTIONS);
     const struct {
         int slider;
         int volume;
@@ -133,7 +133,7 @@ TEST_F(OptionsTest, VolumesFollowTheSlidersWithQuietValuesSilenced) {
 TEST_F(OptionsTest, BoxesFlipTheEngineFromItsOwnState) {
     SetEngine(50, 50, true, false);
     InstallBoth();
-    OpenFully(2);
+    OpenFully(MenuId::GLOBAL_OPTIONS);
     Click(POSITION + FULLSCREEN);
     EXPECT_FALSE(engine->System_GetStateBool(HGE_WINDOWED));
     EXPECT_TRUE(globalMenu->GetFullscreenBox()->IsChecked());
@@ -146,33 +146,33 @@ TEST_F(OptionsTest, BoxesFlipTheEngineFromItsOwnState) {
     EXPECT_FALSE(globalMenu->GetCursorBox()->IsChecked());
     Click(POSITION + CURSOR);
     EXPECT_FALSE(engine->System_GetStateBool(HGE_HIDEMOUSE));
-    EXPECT_TRUE(manager->IsOpen(2)) << "boxes do not close the menu";
+    EXPECT_TRUE(manager->IsOpen(MenuId::GLOBAL_OPTIONS)) << "boxes do not close the menu";
 }
 
 TEST_F(OptionsTest, PauseMenuContinuesOpensOptionsOverItOrLeaves) {
     InstallBoth();
-    OpenFully(7);
+    OpenFully(MenuId::IN_GAME_OPTIONS);
     Click(POSITION + OPTIONS);
     Run(0.5f);
-    EXPECT_TRUE(manager->IsOpen(7));
-    EXPECT_TRUE(manager->IsOpen(2));
-    EXPECT_EQ(manager->GetOpenIds().back(), 2);
+    EXPECT_TRUE(manager->IsOpen(MenuId::IN_GAME_OPTIONS));
+    EXPECT_TRUE(manager->IsOpen(MenuId::GLOBAL_OPTIONS));
+    EXPECT_EQ(manager->GetOpenIds().back(), MenuId::GLOBAL_OPTIONS);
     Click(POSITION + OK_BUTTON);
     Run(0.5f);
-    EXPECT_FALSE(manager->IsOpen(2));
-    EXPECT_TRUE(manager->IsOpen(7));
+    EXPECT_FALSE(manager->IsOpen(MenuId::GLOBAL_OPTIONS));
+    EXPECT_TRUE(manager->IsOpen(MenuId::IN_GAME_OPTIONS));
 
     Click(POSITION + CONTINUE);
     Run(0.5f);
-    EXPECT_FALSE(manager->IsOpen(7));
+    EXPECT_FALSE(manager->IsOpen(MenuId::IN_GAME_OPTIONS));
     EXPECT_EQ(exits, 0);
 
-    OpenFully(7);
+    OpenFully(MenuId::IN_GAME_OPTIONS);
     Click(POSITION + EXIT);
     EXPECT_EQ(exits, 1);
     Run(0.5f);
-    EXPECT_FALSE(manager->IsOpen(7));
-    EXPECT_FALSE(manager->IsOpen(2));
+    EXPECT_FALSE(manager->IsOpen(MenuId::IN_GAME_OPTIONS));
+    EXPECT_FALSE(manager->IsOpen(MenuId::GLOBAL_OPTIONS));
 }
 
 } // namespace

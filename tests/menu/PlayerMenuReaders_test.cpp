@@ -40,7 +40,7 @@ TEST_F(PlayerMenuReadersTest, ProfilesAndNameEntryNeedEveryKey) {
     )lua");
     auto profiles = Read("MenuProfiles", menu::LuaToMenuProfiles);
     ASSERT_NE(dynamic_cast<menu::ManagerPlayers*>(profiles.get()), nullptr);
-    EXPECT_EQ(profiles->GetId(), 3);
+    EXPECT_EQ(profiles->GetId(), MenuId::PROFILES);
     std::vector<int> ids;
     for (const auto& item : profiles->Items()) ids.push_back(item->GetId());
     EXPECT_EQ(ids, (std::vector<int>{-1, -1, -1, -1, -1, 0, 1, 2, 3}));

@@ -47,14 +47,15 @@ protected:
     }
     // Fills the manager: the given menus at their ids, stand-ins at every other id; then initialises them all.
     void Fill(std::vector<std::unique_ptr<menu::IMenu>> real) {
-        std::vector<std::unique_ptr<menu::IMenu>> slots(13);
+        std::vector<std::unique_ptr<menu::IMenu>> slots(MENU_COUNT);
         for (auto& menu : real) {
-            const int id = menu->GetId();
-            slots[static_cast<std::size_t>(id)] = std::move(menu);
+            const int index = MenuIndex(menu->GetId());
+            slots[static_cast<std::size_t>(index)] = std::move(menu);
         }
-        for (int id = 0; id < 13; ++id) {
-            auto& slot = slots[static_cast<std::size_t>(id)];
+        for (int index = 0; index < MENU_COUNT; ++index) {
+            auto& slot = slots[static_cast<std::size_t>(index)];
             if (!slot) {
+                const auto id = static_cast<MenuId>(index);
                 auto stand = std::make_unique<RecordingMenu>();
                 stand->SetId(id);
                 standIns[id] = stand.get();
@@ -83,9 +84,9 @@ protected:
         return steps;
     }
     // The message texts shown so far.
-    const std::vector<std::wstring>& Messages() const { return standIns.at(5)->texts; }
+    const std::vector<std::wstring>& Messages() const { return standIns.at(MenuId::MESSAGE_BOX)->texts; }
 
-    std::map<int, RecordingMenu*> standIns;
+    std::map<MenuId, RecordingMenu*> standIns;
     std::unique_ptr<Settings> settings;
     std::vector<std::string> loadedFiles;
 };

@@ -18,9 +18,9 @@ TEST_F(QuestionReadersTest, TheDemoDescriptionsMakeTheThreeMenus) {
     ASSERT_NE(dynamic_cast<menu::ChangeType*>(type.get()), nullptr);
     ASSERT_NE(dynamic_cast<menu::EnableTutorial*>(tutorial.get()), nullptr);
     ASSERT_NE(dynamic_cast<menu::Complete*>(complete.get()), nullptr);
-    EXPECT_EQ(type->GetId(), 10);
-    EXPECT_EQ(tutorial->GetId(), 11);
-    EXPECT_EQ(complete->GetId(), 12);
+    EXPECT_EQ(type->GetId(), MenuId::CHANGE_TYPE);
+    EXPECT_EQ(tutorial->GetId(), MenuId::ENABLE_TUTORIAL);
+    EXPECT_EQ(complete->GetId(), MenuId::COMPLETE);
     EXPECT_EQ(type->Items().size(), 2u);
     EXPECT_EQ(tutorial->Items().size(), 3u);
     EXPECT_EQ(complete->Items().size(), 3u);
@@ -47,7 +47,7 @@ TEST_F(QuestionReadersTest, TheGameTypeValuesReachTheMenu) {
 
     std::vector<int> types;
     type->SetActions([&](int t) { types.push_back(t); }, [] {});
-    OpenFully(10);
+    OpenFully(MenuId::CHANGE_TYPE);
     Click(Vector2{700, 300});
     EXPECT_EQ(types, std::vector<int>{2});
 }

@@ -68,7 +68,7 @@ std::vector<int> NoLinks() {
 TEST_F(StrategyGuideTest, ArrowsAndHomeTurnThePagesWithinTheBook) {
     Build(NoLinks());
     EXPECT_EQ(PageText(), L"( 1/12 )") << "set in Init";
-    OpenFully(0);
+    OpenFully(MenuId::STRATEGY_GUIDE);
     struct Step {
         Vector2 button;
         int times;
@@ -85,8 +85,8 @@ TEST_F(StrategyGuideTest, ArrowsAndHomeTurnThePagesWithinTheBook) {
     // The page survives closing and reopening.
     ClickAt(CLOSE_AT);
     Run(0.5f);
-    ASSERT_FALSE(manager->IsOpen(0));
-    OpenFully(0);
+    ASSERT_FALSE(manager->IsOpen(MenuId::STRATEGY_GUIDE));
+    OpenFully(MenuId::STRATEGY_GUIDE);
     EXPECT_EQ(guide->GetCurrentPage(), 10u);
 }
 
@@ -98,7 +98,7 @@ TEST_F(StrategyGuideTest, LinksGoToTheirPageWhenItExists) {
     links[2] = 13;
     links[3] = 4;
     Build(links);
-    OpenFully(0);
+    OpenFully(MenuId::STRATEGY_GUIDE);
     struct Case {
         std::uint32_t from;
         std::uint32_t to;
@@ -117,7 +117,7 @@ TEST_F(StrategyGuideTest, AZoomedPictureTakesTheNextPressAlone) {
     std::vector<int> links = NoLinks();
     links[0] = 3;
     Build(links);
-    OpenFully(0);
+    OpenFully(MenuId::STRATEGY_GUIDE);
     gui::ScaledPicture* first = Picture(0);
     gui::ScaledPicture* second = Picture(1);
 
