@@ -3,8 +3,9 @@
 // things to click in it by their colours (taken from the demo's own pictures) and clicks or drags there. A piece
 // drawn away from where it takes clicks is then missed, and the close-up is not solved. On the way the screenshots
 // are checked for anything of the close-up drawn outside its frame: the beam, the ropes, the sack. Played so: the
-// boathouse's round window and signal lamp, the harbour's crane (with its hint), lens and signal flags. Other
-// close-ups can be added as one more stage: open it, find its pieces with FindColour, click them.
+// boathouse's round window and signal lamp, the harbour's crane (with its hint), lens and signal flags, the
+// cottage's enlarger, a letter of its writing box and a part of its sea chest's key. Other close-ups can be added
+// as one more stage: open it, find its pieces with FindColour, click them.
 
 #include "FreshUserFolders.h"
 #include "MiniGameSolvers.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -165,6 +167,9 @@ protected:
     void SinkTheBucketsByEye();
     void LineUpTheLensByEye();
     void MatchTheFlagsByEye();
+    void DevelopThePhotoByEye();
+    void PickALetterByEye();
+    void MoveTheKeysCollarByEye();
 
     Walker m_hands{SCREEN_WIDTH, SCREEN_HEIGHT, FRAME_TIME, FRAME_LIMIT};
     FreshUserFolders m_folders;
@@ -516,6 +521,152 @@ void CloseUpsTest::MatchTheFlagsByEye() {
     EXPECT_EQ(Item("Harbour.Main.FlagChest"), "solved");
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// Grandfather's enlarger: his note read dot by dot, each lens button found by its brass and told by the dots above
+// it, pressed in the note's order
+// ---------------------------------------------------------------------------------------------------------------
+
+void CloseUpsTest::DevelopThePhotoByEye() {
+    Open("Cottage.Main.Enlarger");
+    const SDL_Rect frame = Frame(640, 600);
+    const std::uint32_t paper = PictureColour("minigames/Darkroom/Bench.png", 30, 156);
+    const std::uint32_t ink = PictureColour("minigames/Darkroom/Bench.png", 96, 186);
+    const std::uint32_t brass = PictureColour("minigames/Darkroom/Button.png", 30, 30);
+    const std::uint32_t gilt = PictureColour("minigames/Darkroom/Bench.png", 130, 460);
+    const Picture shot = Shot("enlarger");
+
+    // The note is the leftmost sheet of paper on the bench (the photo has a paper border too).
+    const std::vector<ColourPatch> sheets = FindColour(shot, paper, frame, 2000);
+    Require(!sheets.empty(), "grandfather's note is seen");
+    const ColourPatch* note = &sheets[0];
+    for (const ColourPatch& sheet : sheets)
+        if (sheet.box.x < note->box.x) note = &sheet;
+    // Its rows of dots, top to bottom: how many dots each row has.
+    std::vector<Vector2> inkDots;
+    for (const ColourPatch& dot : FindColour(shot, ink, note->box, 30)) inkDots.push_back(dot.centre);
+    std::sort(inkDots.begin(), inkDots.end(), [](const Vector2& a, const Vector2& b) { return a.y < b.y; });
+    std::vector<int> rows;
+    for (std::size_t d = 0; d < inkDots.size(); ++d) {
+        if (d == 0 || inkDots[d].y - inkDots[d - 1].y > 6) rows.push_back(0);
+        ++rows.back();
+    }
+    Require(rows.size() == 5, "the note's five rows of dots are seen");
+
+    // The lens buttons by their brass, left to right (the red one that lifts every lens is not brass), each with
+    // the gilt dots drawn just above it.
+    std::vector<ColourPatch> buttons = FindColour(shot, brass, frame, 800);
+    Require(buttons.size() == 5, "the five lens buttons are seen");
+    std::sort(buttons.begin(), buttons.end(),
+              [](const ColourPatch& a, const ColourPatch& b) { return a.centre.x < b.centre.x; });
+    const std::vector<ColourPatch> gilding = FindColour(shot, gilt, frame, 10);
+    std::map<int, Vector2> buttonWithDots;
+    for (const ColourPatch& button : buttons) {
+        int dots = 0;
+        for (const ColourPatch& dot : gilding)
+            if (std::fabs(dot.centre.x - button.centre.x) < 40 && dot.centre.y < button.box.y &&
+                dot.centre.y > button.box.y - 40)
+                ++dots;
+        buttonWithDots[dots] = button.centre;
+    }
+    Require(buttonWithDots.size() == 5, "each button has its own number of dots");
+
+    // Row by row, the button with that many dots; each lens is let down and the photo shown before the next.
+    for (const int dots : rows) {
+        Require(buttonWithDots.count(dots) == 1, "a button with " + std::to_string(dots) + " dots");
+        m_hands.ClickSteady(buttonWithDots[dots], 1.67f);
+    }
+    WaitFor([&] { return Item("Cottage.Main.Enlarger") == "solved"; }, 5.0f, "the photo to develop");
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the enlarger's close-up to close");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The writing box's letter lock: the tiles found by their brass rims, grouped into rows and words by the gaps
+// between them; a letter clicked where its tile is drawn takes the selection's colour
+// ---------------------------------------------------------------------------------------------------------------
+
+// The pixels of `box` that differ between two screenshots.
+int Changed(const Picture& a, const Picture& b, const SDL_Rect& box) {
+    int changed = 0;
+    for (int y = box.y; y < box.y + box.h; ++y)
+        for (int x = box.x; x < box.x + box.w; ++x)
+            if (a.Contains(x, y) && b.Contains(x, y) && !SameColour(a.At(x, y), b.At(x, y))) ++changed;
+    return changed;
+}
+
+void CloseUpsTest::PickALetterByEye() {
+    Open("Cottage.Main.WritingBox");
+    const SDL_Rect frame = Frame(480, 300);
+    const std::uint32_t rim = PictureColour("minigames/LetterLock/Tile.png", 1, 18);
+    const Picture before = Shot("letter lock");
+    std::vector<ColourPatch> tiles = FindColour(before, rim, frame, 150);
+    Require(tiles.size() >= 8, "the lock's letter tiles are seen");
+    // Rows top to bottom, each left to right; a gap wider than a tile starts a new word.
+    std::sort(tiles.begin(), tiles.end(), [](const ColourPatch& a, const ColourPatch& b) {
+        return std::fabs(a.centre.y - b.centre.y) > 10 ? a.centre.y < b.centre.y : a.centre.x < b.centre.x;
+    });
+    std::vector<std::vector<const ColourPatch*>> words;
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+        const bool newRow = t == 0 || std::fabs(tiles[t].centre.y - tiles[t - 1].centre.y) > 10;
+        if (newRow || tiles[t].box.x - (tiles[t - 1].box.x + tiles[t - 1].box.w) > tiles[t].box.w) words.push_back({});
+        words.back().push_back(&tiles[t]);
+    }
+    Require(words.size() >= 2 && words[0].size() >= 3, "a first word of three letters or more");
+    // A letter inside the first word (its first letter is fixed), and one of the last word to compare with.
+    const ColourPatch& picked = *words[0][2];
+    const ColourPatch& other = *words.back().back();
+    m_hands.ClickSteady(picked.centre, 0.3f);
+    const Picture after = Shot("letter lock, a letter picked");
+    EXPECT_GT(Changed(before, after, picked.box), 20) << "the letter clicked where its tile is drawn is picked";
+    EXPECT_LT(Changed(before, after, other.box), 5) << "a letter of another word stays as it was";
+    m_hands.ClickSteady({792, 270}, 0.3f); // the close-up's back button
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 3.0f, "the back button to close the writing box");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The sea chest's key: its brass parts found by their colour, the collar by its upright bar; a part clicked where
+// it is drawn goes to the far end of the row
+// ---------------------------------------------------------------------------------------------------------------
+
+void CloseUpsTest::MoveTheKeysCollarByEye() {
+    Open("Cottage.Main.SeaChest");
+    const SDL_Rect frame = Frame(640, 360);
+    const std::uint32_t brass = PictureColour("minigames/ChestKey/KeyShank.png", 40, 62);
+    const std::uint32_t bar = PictureColour("minigames/ChestKey/KeyCollar.png", 20, 44);
+    // The key's parts left to right and the collar's bar, as a shot shows them. The row slides back against the
+    // chest's post after a part is laid at its end, so the parts' order is judged, not where they lie.
+    struct KeySeen {
+        std::vector<ColourPatch> parts;
+        Vector2 collar;
+    };
+    auto look = [&](const std::string& label) {
+        const Picture shot = Shot(label);
+        KeySeen key{FindColour(shot, brass, frame, 100), {}};
+        const std::vector<ColourPatch> bars = FindColour(shot, bar, frame, 100);
+        // Parts that lie against each other make one patch.
+        Require(key.parts.size() >= 2, "the key's parts are seen");
+        Require(bars.size() == 1, "the collar's bar is seen");
+        std::sort(key.parts.begin(), key.parts.end(),
+                  [](const ColourPatch& a, const ColourPatch& b) { return a.centre.x < b.centre.x; });
+        key.collar = bars[0].centre;
+        return key;
+    };
+    auto last = [](const KeySeen& key) { return key.parts.back().centre.x < key.collar.x + 15; };
+    KeySeen key = look("sea chest key");
+    if (last(key)) {
+        // The collar already lies at the far end: the first part of the row, clicked on the key's line, goes there
+        // instead.
+        m_hands.ClickSteady({static_cast<float>(key.parts[0].box.x + 6), key.collar.y}, 1.0f);
+        key = look("sea chest key, first part moved");
+        EXPECT_FALSE(last(key)) << "the first part, clicked where it is drawn, went past the collar";
+    }
+    Require(!last(key), "the collar lies before the far end");
+    m_hands.ClickSteady(key.collar, 1.0f);
+    key = look("sea chest key, collar moved");
+    EXPECT_TRUE(last(key)) << "the collar, clicked where it is drawn, lies at the far end of the row";
+    m_hands.ClickSteady({872, 240}, 0.3f); // the close-up's back button
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 3.0f, "the back button to close the sea chest");
+}
+
 } // namespace
 
 TEST_F(CloseUpsTest, TheBoathousesWindowAndSignalLampArePlayedByWhatTheScreenShows) {
@@ -538,5 +689,17 @@ TEST_F(CloseUpsTest, TheCraneTheLensAndTheFlagsArePlayedByWhatTheScreenShows) {
         LineUpTheLensByEye();
         m_hands.Wait(1.0f);
         MatchTheFlagsByEye();
+    });
+}
+
+TEST_F(CloseUpsTest, TheCottagesEnlargerLetterLockAndChestKeyArePlayedByWhatTheScreenShows) {
+    SaveGameIn("Cottage/Cottage.scene", {{"Harbour.Main.KeyBit", "given"}, {"Cottage.Main.KeyBow", "taken"}});
+    Play([&] {
+        ResumeIn("Cottage");
+        DevelopThePhotoByEye();
+        m_hands.Wait(1.0f);
+        PickALetterByEye();
+        m_hands.Wait(1.0f);
+        MoveTheKeysCollarByEye();
     });
 }

@@ -306,8 +306,16 @@ TEST_F(DemoGameTest, HarbourTideClockIsAClockMiniGame) {
     Drag(hour, {hour.x, hour.y + 157.5f});
     EXPECT_NE(Item("Harbour.Main.TideClock"), "set") << "only the hour hand is set";
     Drag(minute, {minute.x, minute.y + 150.0f});
-    Frames(TRANSITION_FRAMES);
+    Frames(10);
     EXPECT_EQ(Item("Harbour.Main.TideClock"), "set");
+    EXPECT_EQ(world->GetScene()->GetActiveLayer(), 1) << "the set clock is shown for a moment";
+    int shown = 0;
+    while (shown < 5 * 60 && world->GetScene()->GetActiveLayer() == 1) {
+        Frames(1);
+        ++shown;
+    }
+    EXPECT_GE(shown, 60) << "the set clock is shown for a second at least";
+    Frames(TRANSITION_FRAMES);
     EXPECT_EQ(world->GetScene()->GetActiveLayer(), 0) << "the close-up closes once the clock is set";
     EXPECT_TRUE(Find("Harbour.Main.TideClockSet")->IsVisible()) << "the post shows the time set in the close-up";
 

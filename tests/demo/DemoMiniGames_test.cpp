@@ -52,21 +52,18 @@ TEST_F(DemoMiniGamesTest, EveryPuzzleWithAnEndIsSolvedWithTheMouseAndTheSceneKee
         OpenCloseUp(puzzle.thing);
         const int layer = world->GetScene()->GetActiveLayer();
         puzzle.solve(*this);
-        // The cottage's and the boathouse's close-ups still show the finished puzzle for a second or more after
-        // the solve before they close.
+        // Every close-up still shows the finished puzzle for a second or more after the solve before it closes.
         int frames = 0;
         while (frames < 30 * 60 && Item(puzzle.thing) != solvers::SOLVED) {
             Frames(1);
             ++frames;
         }
-        if (std::string(puzzle.scene) != "Harbour/Harbour.scene") {
-            int shown = 0;
-            while (shown < 5 * 60 && world->GetScene()->GetActiveLayer() == layer) {
-                Frames(1);
-                ++shown;
-            }
-            EXPECT_GE(shown, 60) << "the finished puzzle is shown for a second at least";
+        int shown = 0;
+        while (shown < 5 * 60 && world->GetScene()->GetActiveLayer() == layer) {
+            Frames(1);
+            ++shown;
         }
+        EXPECT_GE(shown, 60) << "the finished puzzle is shown for a second at least";
         EXPECT_TRUE(RunUntilClosed(30.0f)) << "the close-up closes once its mini-game is solved";
         EXPECT_EQ(Item(puzzle.thing), solvers::SOLVED);
         // Solved, the thing only says so.

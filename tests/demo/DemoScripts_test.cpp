@@ -668,41 +668,62 @@ TEST_F(DemoScriptsTest, CottageAndBoathouseHintTheKeyPartThenTheNextPuzzleAndOpe
 
 // A solved puzzle's close-up stays open for a moment, so that the finished picture is seen: the solve marks
 // the close-up's picture, whose timer then closes the close-up, only while that close-up is still the open one.
+// The picture is the first region of the close-up's layer in the scene file, named "<layer's name>Back".
 TEST_F(DemoScriptsTest, ASolvedCloseUpShowsTheFinishedPuzzleForAMomentThenCloses) {
-    for (const char* place : {"Cottage", "Boathouse"}) {
-        const std::string script = std::string("data/scenes/") + place + "/" + place + ".lua";
-        Load(script.c_str());
+    for (const char* place : {"Cottage", "Boathouse", "Harbour"}) {
+        SCOPED_TRACE(place);
+        const std::string scene = std::string("data/scenes/") + place + "/" + place;
+        vm.RunScript((scene + ".scene").c_str(), true);
+        Load((scene + ".lua").c_str());
         Run("PLACE = '" + std::string(place) + "'", "place");
         Run(R"lua(
             local layer = 0
             function GetActiveLayer() return layer end
+            -- Each close-up with an end: the puzzles that have a tip once solved, and the harbour's tide clock,
+            -- which is "set" rather than solved.
+            local closeUps = {}
             for name, puzzle in pairs(_G[PLACE .. "Puzzles"]) do
                 if puzzle.done ~= nil then
-                    local picture = PLACE .. "." .. puzzle.closeUp .. "." .. puzzle.closeUp .. "Back"
-                    layer = puzzle.layer
-                    Reset()
-                    local result = MiniGameComplete()
-                    assert(result[PLACE .. ".Main." .. name] == "solved", name)
-                    assert(result[picture] == "solved", name)
-                    assert(not Called("ReturnToMainLayer"), name .. " stays open for now")
-                    assert(Calls("AddQuestTip")[1][2] == puzzle.done, name)
-                    -- The picture starts its timer, which raises "close" when it runs out.
-                    local solved, s = Region(picture, "solved")
-                    assert(UpdateEvent(items, solved) == nil)
-                    assert(MethodCalled(s, "SetEvent", "close") and MethodCalled(s, "IgnoreEvent", false))
-                    local seconds = 0
-                    for _, c in ipairs(s.calls) do if c[1] == "SetTime" then seconds = c[2] end end
-                    assert(seconds >= 1 and seconds <= 2, name)
-                    local close = Region(picture, "close")
-                    result = UpdateEvent(items, close)
-                    assert(Called("ReturnToMainLayer"), name)
-                    assert(result[picture] == "none", name .. ": the mark is cleared for the next visit")
-                    -- A close that comes after the player left (or at the scene's next start) closes nothing.
-                    Reset()
-                    layer = 0
-                    UpdateEvent(items, Region(picture, "close"))
-                    assert(not Called("ReturnToMainLayer"), name)
+                    closeUps[#closeUps + 1] = { name = name, layer = puzzle.layer, closeUp = puzzle.closeUp,
+                                                key = puzzle.key or (PLACE .. ".Main." .. name), state = "solved",
+                                                tip = puzzle.done }
                 end
+            end
+            if PLACE == "Harbour" then
+                closeUps[#closeUps + 1] = { name = "TideClock", layer = 1, closeUp = HarbourTideClock.closeUp,
+                                            key = "Harbour.Main.TideClock", state = "set",
+                                            tip = "Harbour.Tip.TideSet" }
+            end
+            assert(#closeUps > 0)
+            for _, c in ipairs(closeUps) do
+                local name = c.name
+                local sceneLayer = LayerHolder.Layers[c.layer + 1]
+                assert(sceneLayer.Name == c.closeUp, name .. ": the scene's layer " .. c.layer)
+                assert(sceneLayer.Regions[1].Name == c.closeUp .. "Back", name .. ": the close-up's picture")
+                local picture = PLACE .. "." .. c.closeUp .. "." .. c.closeUp .. "Back"
+                layer = c.layer
+                Reset()
+                local result = MiniGameComplete()
+                assert(result[c.key] == c.state, name)
+                assert(result[picture] == "solved", name)
+                assert(not Called("ReturnToMainLayer"), name .. " stays open for now")
+                assert(Calls("AddQuestTip")[1][2] == c.tip, name)
+                -- The picture starts its timer, which raises "close" when it runs out.
+                local solved, s = Region(picture, "solved")
+                assert(UpdateEvent(items, solved) == nil)
+                assert(MethodCalled(s, "SetEvent", "close") and MethodCalled(s, "IgnoreEvent", false))
+                local seconds = 0
+                for _, call in ipairs(s.calls) do if call[1] == "SetTime" then seconds = call[2] end end
+                assert(seconds >= 1 and seconds <= 2, name)
+                local close = Region(picture, "close")
+                result = UpdateEvent(items, close)
+                assert(Called("ReturnToMainLayer"), name)
+                assert(result[picture] == "none", name .. ": the mark is cleared for the next visit")
+                -- A close that comes after the player left (or at the scene's next start) closes nothing.
+                Reset()
+                layer = 0
+                UpdateEvent(items, Region(picture, "close"))
+                assert(not Called("ReturnToMainLayer"), name)
             end
         )lua", place);
     }

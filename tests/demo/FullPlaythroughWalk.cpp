@@ -379,8 +379,9 @@ void FullPlaythroughTest::SetTheTideClock() {
     m_hands.Wait(0.5f);
     solvers::SetTheTideClock(m_hands);
     StopOnFatalFailure();
-    WaitFor([&] { return Item("Harbour.Main.TideClock") == "set" && m_hands.ActiveLayer() == 0; }, 5.0f,
-            "the clock set to high water");
+    WaitFor([&] { return Item("Harbour.Main.TideClock") == "set"; }, 5.0f, "the clock set to high water");
+    EXPECT_EQ(m_hands.ActiveLayer(), 1) << "the set clock is shown for a moment";
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the set clock's close-up to close");
     EXPECT_TRUE(Region("Harbour.Main.TideClockSet")->IsVisible()) << "the post shows the time set";
 }
 

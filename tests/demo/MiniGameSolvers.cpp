@@ -177,7 +177,8 @@ void SinkTheBuckets(PlayerHands& hands) {
             }
         }
         EXPECT_NE(bucket->GetState(), Basket::State::HANGING) << "a throw lands in it";
-        hands.Wait(1.5f);
+        // The weight swings back before the next bucket; after the last one the solved close-up is only watched.
+        if (bucket != game->GetBaskets().back()) hands.Wait(1.5f);
     }
 }
 
@@ -224,7 +225,11 @@ void PutTheChartTogether(PlayerHands& hands) {
             const Vector2 at = pieces[j]->GetPosition();
             if (std::fabs(at.x - home.x) < 1.0f && std::fabs(at.y - home.y) < 1.0f) {
                 hands.ClickSteady(pieces[i]->GetPosition(), 0.08f);
-                hands.ClickSteady(at, 1.0f);
+                hands.ClickSteady(at, 0.08f);
+                // The swapped pieces settle before the next pick; the last swap leaves the solved chart watched.
+                const int settle = hands.FramesFor(1.0f);
+                for (int frame = 0; frame < settle && game->GetState() == minigames::MINIGAME_PLAYING; ++frame)
+                    hands.RunFrames(1);
                 break;
             }
         }

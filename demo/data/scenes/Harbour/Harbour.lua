@@ -4,7 +4,8 @@
 -- ("Workshop.Main.Clock" is "fixed"), and then it leads to the finale ("lit"). The tide clock on the quay opens
 -- a close-up whose mini-game asks for the time of high water; once set, "Harbour.Main.TideClock" is "set".
 -- Three side puzzles, Tobias's signal flags, the lighthouse's lens and his mooring practice at the crane, mark
--- "Harbour.Main.FlagChest", "Harbour.Main.Lens" and "Harbour.Main.Crane" "solved".
+-- "Harbour.Main.FlagChest", "Harbour.Main.Lens" and "Harbour.Main.Crane" "solved". A solved close-up shows the
+-- finished puzzle for a moment and closes.
 
 local MAIN = "Harbour.Main."
 local GULL_WEST, GULL_EAST = {120, 150}, {640, 110}
@@ -41,9 +42,45 @@ local function LighthouseOpen(state)
     return state == "unlocked" or state == "lit"
 end
 
+-- Seconds a solved close-up stays open, so that the finished puzzle is seen, before it closes by itself.
+local SHOW_SOLVED = 1.5
+
+-- The close-up (a side puzzle or the tide clock) whose picture is the region `name` ("<CloseUp>Back"), or nil.
+local function PuzzleOfCloseUp(name)
+    for _, puzzle in pairs(HarbourPuzzles) do
+        if name == puzzle.closeUp .. "Back" then
+            return puzzle
+        end
+    end
+    if name == HarbourTideClock.closeUp .. "Back" then
+        return HarbourTideClock
+    end
+    return nil
+end
+
+-- The close-up's picture keeps the solved close-up open for a moment: "solved" starts its timer, which raises
+-- "close" on it when the time is up.
+local function CloseUpEvent(region, puzzle)
+    local event = region:GetEvent()
+    if event == "solved" then
+        region:SetEvent("close")
+        region:IgnoreEvent(false)
+        region:SetTime(SHOW_SOLVED)
+    elseif event == "close" then
+        if GetActiveLayer() == puzzle.layer then
+            ReturnToMainLayer()
+        end
+        return { [puzzle.picture] = "none" }
+    end
+    return nil
+end
+
 function UpdateEvent(itemsMap, region)
     local name, event = region:GetName(), region:GetEvent()
-    if name == "Back" then
+    local closeUp = PuzzleOfCloseUp(name)
+    if closeUp ~= nil then
+        return CloseUpEvent(region, closeUp)
+    elseif name == "Back" then
         PlayMusic("harbour.ogg")
         AddRandomSounds({ "gull.ogg", "wave.ogg" }, 4, 9)
         -- The tutorial hand shows Tobias until he has handed over his part of the key (a player who asked for no
@@ -176,29 +213,33 @@ function LeftMouseDown(itemsMap, item, region)
     return nil
 end
 
--- The side puzzles on the quay: each close-up's layer, the itemsMap key kept once it is solved, the tips and
--- where the hint points inside the close-up.
+-- The side puzzles on the quay: each close-up's layer, the layer's name and the region of its picture, the
+-- itemsMap key kept once it is solved, the tips and where the hint points inside the close-up.
 HarbourPuzzles = {
     -- The flags' hint: two cards of the bottom row to turn over.
-    Flags = { layer = 2, key = MAIN .. "FlagChest", button = {818, 248}, open = "Harbour.Tip.Flags",
-              done = "Harbour.Tip.FlagsDone", hint = { {512, 416}, {576, 416} } },
+    Flags = { layer = 2, closeUp = "Flags", picture = "Harbour.Flags.FlagsBack", key = MAIN .. "FlagChest",
+              button = {818, 248}, open = "Harbour.Tip.Flags", done = "Harbour.Tip.FlagsDone",
+              hint = { {512, 416}, {576, 416} } },
     -- The lens's hint: the inner, the middle and the outer ring, each on its glass.
-    Lens = { layer = 3, key = MAIN .. "Lens", button = {812, 160}, open = "Harbour.Tip.Lens",
-             done = "Harbour.Tip.LensDone", hint = { {512, 314}, {512, 254}, {512, 194} } },
+    Lens = { layer = 3, closeUp = "Lens", picture = "Harbour.Lens.LensBack", key = MAIN .. "Lens",
+             button = {812, 160}, open = "Harbour.Tip.Lens", done = "Harbour.Tip.LensDone",
+             hint = { {512, 314}, {512, 254}, {512, 194} } },
     -- The crane's hint runs from the weight on the platform to the buckets it is thrown into.
-    Crane = { layer = 4, key = MAIN .. "Crane", button = {902, 160}, open = "Harbour.Tip.Crane",
-              done = "Harbour.Tip.CraneDone", hint = { {285, 311}, {500, 548}, {650, 520} } },
+    Crane = { layer = 4, closeUp = "Mooring", picture = "Harbour.Mooring.MooringBack", key = MAIN .. "Crane",
+              button = {902, 160}, open = "Harbour.Tip.Crane", done = "Harbour.Tip.CraneDone",
+              hint = { {285, 311}, {500, 548}, {650, 520} } },
 }
 
--- The tide clock's close-up (the first layer) until the clock is set: its hint points at the hour hand, then the
--- minute hand.
-local TIDE_CLOCK = { layer = 1, hint = { {542, 332}, {425, 334} } }
+-- The tide clock's close-up (the first layer), its picture and, until the clock is set, its hint: the hour hand,
+-- then the minute hand.
+HarbourTideClock = { layer = 1, closeUp = "TideClock", picture = "Harbour.TideClock.TideClockBack",
+                     hint = { {542, 332}, {425, 334} } }
 
 -- The hint inside an open close-up that is not solved yet: the points its puzzle names, or nil.
 local function CloseUpHint()
     local layer = GetActiveLayer()
-    if layer == TIDE_CLOCK.layer and ObjectState(MAIN .. "TideClock") ~= "set" then
-        return TIDE_CLOCK.hint
+    if layer == HarbourTideClock.layer and ObjectState(MAIN .. "TideClock") ~= "set" then
+        return HarbourTideClock.hint
     end
     for _, puzzle in pairs(HarbourPuzzles) do
         if puzzle.layer == layer and puzzle.hint ~= nil and ObjectState(puzzle.key) ~= "solved" then
@@ -218,19 +259,20 @@ function OpenPuzzle(name)
     end
 end
 
--- A close-up's mini-game is solved: the tide clock shows high water, the flags are matched or the lens is whole.
+-- A close-up's mini-game is solved: the tide clock shows high water, the flags are matched, the lens is whole or
+-- both buckets are down. The close-up's picture then keeps it open for a moment.
 function MiniGameComplete()
     local layer = GetActiveLayer()
     AddSound("oil.ogg", 0)
-    ReturnToMainLayer()
     for _, puzzle in pairs(HarbourPuzzles) do
         if puzzle.layer == layer then
             AddQuestTip(puzzle.done)
-            return { [puzzle.key] = "solved" }
+            return { [puzzle.key] = "solved", [puzzle.picture] = "solved" }
         end
     end
     AddQuestTip("Harbour.Tip.TideSet")
-    return { [MAIN .. "TideClock"] = "set", [MAIN .. "TideClockSet"] = "shown" }
+    return { [MAIN .. "TideClock"] = "set", [MAIN .. "TideClockSet"] = "shown",
+             [HarbourTideClock.picture] = "solved" }
 end
 
 HarbourCursors = { Tobias = "lips", Boat = "eye", Lighthouse = "up", ToWorkshop = "left", TideClock = "eye",
