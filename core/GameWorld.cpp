@@ -11,7 +11,7 @@
 #include "core/RegionBinding.h"
 #include "core/ScriptStrings.h"
 #include "core/Settings.h"
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 #include "core/WorldSceneLinks.h"
 #include "gui/IGuiItem.h"
 #include "gui/TutorialCursorList.h"

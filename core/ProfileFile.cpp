@@ -1,6 +1,6 @@
 #include "core/ProfileFile.h"
 
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 #include "core/TextFile.h"
 #include "luaVM/LuaVM.h"
 #include "platform/os/FileSystem.h"

@@ -3,7 +3,7 @@
 #include "core/ScriptActions.h"
 
 #include "core/ScriptServices.h"
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 #include "media/ResourceManager.h"
 #include "media/StringTable.h"
 #include "platform/engine/Engine.h"

@@ -2,7 +2,7 @@
 // save file of a new game.
 #include "core/Settings.h"
 
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 #include "core/TextFile.h"
 #include "luaVM/LuaVM.h"
 #include "platform/engine/Engine.h"

@@ -9,7 +9,7 @@
 #include "core/LuaImplForRegion.h"
 
 #include "core/LuaMethodTable.h"
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "core/ScriptActions.h"
 #include "core/ScriptArgs.h"
 #include "core/ScriptPush.h"

@@ -1,6 +1,6 @@
 #include "gui/DiaryText.h"
 
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 #include "gui/TextLayout.h"
 #include "media/Font.h"
 

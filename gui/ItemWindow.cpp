@@ -1,7 +1,7 @@
 #include "gui/ItemWindow.h"
 
 #include "core/Actions.h"
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 #include "gui/Button.h"
 #include "gui/ItemFlight.h"
 #include "gui/TextLayout.h"

@@ -1,7 +1,7 @@
 #include "menu/ChangeType.h"
 
 #include "core/Actions.h"
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 #include "gui/Button.h"
 #include "media/Font.h"
 #include "media/StringTable.h"

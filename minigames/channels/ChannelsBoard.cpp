@@ -3,7 +3,7 @@
 #include "minigames/channels/ChannelsBoard.h"
 
 #include "core/Actions.h"
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"

@@ -4,7 +4,7 @@
 #include "minigames/mirrors/Mirrors.h"
 
 #include "core/Actions.h"
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"

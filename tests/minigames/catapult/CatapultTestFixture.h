@@ -5,7 +5,7 @@
 #include "minigames/catapult/Catapult.h"
 
 #include "core/Actions.h"
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "media/Sprite.h"
 #include "minigames/catapult/CatapultPieces.h"
 #include "minigames/MiniGameFactory.h"
