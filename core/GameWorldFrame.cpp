@@ -3,7 +3,7 @@
 
 #include "core/GameWorld.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "core/Game.h"
 #include "core/Settings.h"
 #include "gui/TutorialCursorList.h"

@@ -4,7 +4,7 @@
 
 #include "core/GameWorld.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "core/Game.h"
 #include "core/SceneFile.h"
 #include "core/Settings.h"

@@ -1,6 +1,6 @@
 // The script actions: the shared logic of the host functions (string-table lookups, the message for a missing
 // key, scene lookups by region name and layer index, composed requests) over the installed ScriptServices.
-#include "core/ScriptActions.h"
+#include "scene/ScriptActions.h"
 
 #include "core/ScriptServices.h"
 #include "common/TextConvert.h"

@@ -10,7 +10,7 @@
 
 #include "core/LuaMethodTable.h"
 #include "common/MathUtil.h"
-#include "core/ScriptActions.h"
+#include "scene/ScriptActions.h"
 #include "core/ScriptArgs.h"
 #include "core/ScriptPush.h"
 #include "luaVM/LuaVM.h"

@@ -1,6 +1,6 @@
 #include "gui/EyeSpyCompleteWnd.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "gui/Button.h"
 #include "gui/ItemFlight.h"
 #include "gui/TextLayout.h"

@@ -3,7 +3,7 @@
 
 #include "gui/GamePlayMenu.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "gui/AgeSwitchFade.h"
 #include "gui/Button.h"
 #include "gui/DiaryButton.h"

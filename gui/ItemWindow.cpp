@@ -1,6 +1,6 @@
 #include "gui/ItemWindow.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "common/TextConvert.h"
 #include "gui/Button.h"
 #include "gui/ItemFlight.h"

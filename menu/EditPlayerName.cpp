@@ -1,6 +1,6 @@
 #include "menu/EditPlayerName.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "core/Settings.h"
 #include "gui/Button.h"
 #include "gui/Picture.h"

@@ -1,6 +1,6 @@
 #include "scene/ComicsStrings.h"
 
-#include "core/ScriptActions.h"
+#include "scene/ScriptActions.h"
 #include "common/TextConvert.h"
 #include "luaVM/LuaReaders.h"
 #include "media/SoundManager.h"

@@ -1,6 +1,6 @@
 #include "minigames/brokenpicture/BrokenPicture.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "common/MathUtil.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"

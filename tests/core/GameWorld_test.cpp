@@ -1,6 +1,6 @@
 #include "GameTestSupport.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "core/RegionBinding.h"
 #include "gui/GameParts.h"
 #include "luaVM/LuaVM.h"

@@ -4,7 +4,7 @@
 
 #include "minigames/catapult/Catapult.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "common/MathUtil.h"
 #include "media/Sprite.h"
 #include "minigames/catapult/CatapultPieces.h"
