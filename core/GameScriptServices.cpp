@@ -4,7 +4,7 @@
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "core/Settings.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "menu/MenuManager.h"
 
 namespace {

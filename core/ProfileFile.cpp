@@ -67,14 +67,6 @@ bool WriteProfile(const std::string& path, const ProfileData& data) {
     return WriteFileReplacing(path, FormatProfile(data));
 }
 
-bool LuaToSavedItem(lua_State* state, SavedItem& out) {
-    SavedItem item;
-    if (!GetLuaField(state, -1, "name", item.name)) return false;
-    if (!GetLuaField(state, -1, "parts", item.parts)) return false;
-    out = std::move(item);
-    return true;
-}
-
 namespace {
 // The item tables of the list on top of the stack, in order, while their bag entries stay within
 // MAX_SAVED_BAG_ENTRIES; the first item that would go past it ends the reading and sets `cut`. An entry whose

@@ -2,7 +2,7 @@
 
 #include "gui/EyeSpyCompleteWnd.h"
 #include "gui/GamePlayMenu.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "gui/HintProc.h"
 #include "gui/ItemWindow.h"
 #include "gui/TipPopup.h"

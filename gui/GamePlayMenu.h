@@ -5,7 +5,7 @@
 // but its effects), routes the mouse, opens menus, starts the map, runs the hint, switches its look ("age")
 // with a cross-fade and flies the map-hint effect to the map button.
 
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 #include <memory>
 #include <string>

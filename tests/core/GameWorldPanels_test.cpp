@@ -3,7 +3,7 @@
 #include "GameTestSupport.h"
 
 #include "core/ScriptInterface.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "support/NullGamePlayPanel.h"
 #include "luaVM/LuaVM.h"
 #include "scene/LayerHolder.h"

@@ -2,7 +2,7 @@
 
 #include "minigames/Actions.h"
 #include "core/RegionBinding.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "luaVM/LuaVM.h"
 #include "menu/IMenu.h"
 #include "menu/MenuManager.h"

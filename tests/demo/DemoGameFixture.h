@@ -9,7 +9,7 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "gui/BuiltInParts.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "menu/MenuManager.h"
 #include "minigames/BuiltInKinds.h"
 #include "scene/Layer.h"

@@ -9,7 +9,7 @@
 #include "MiniGameSolvers.h"
 
 #include "gui/BuiltInParts.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 namespace {
 

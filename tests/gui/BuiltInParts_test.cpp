@@ -1,6 +1,6 @@
 #include "gui/BuiltInParts.h"
 
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "luaVM/LuaVM.h"
 #include "support/EngineFixture.h"
 

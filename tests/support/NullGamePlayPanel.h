@@ -2,7 +2,7 @@
 // An in-game panel that does nothing and answers every question with "no": test fakes derive from it and
 // override only what they watch, so a change of the panel interface is made here once.
 
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "core/ClickCounter.h"
 #include "core/GameScriptServices.h"
 #include "core/ScriptInterface.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "luaVM/LuaVM.h"
 #include "scene/LayerHolder.h"
 #include "support/NullGamePlayPanel.h"

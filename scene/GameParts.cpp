@@ -1,8 +1,6 @@
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
-#include "gui/IGuiItem.h"
 #include "luaVM/LuaReaders.h"
-#include "menu/IMenu.h"
 
 namespace gui {
 

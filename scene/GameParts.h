@@ -6,7 +6,7 @@
 // a piece whose reader is not registered, or whose description "data/gui/gui.lua" does not hold, is left out
 // with a log line, and the world guards every use.
 
-#include "core/ProfileFile.h"
+#include "scene/SavedItem.h"
 #include "common/ValueTypes.h"
 
 #include <functional>
