@@ -4,7 +4,7 @@
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "core/ScriptInterface.h"
-#include "gui/BuiltInParts.h"
+#include "core/BuiltInParts.h"
 #include "minigames/BuiltInKinds.h"
 #include "core/Settings.h"
 #include "core/TextFile.h"

@@ -2,7 +2,7 @@
 
 #include "common/TextConvert.h"
 #include "gui/ItemRecord.h"
-#include "gui/TextLayout.h"
+#include "scene/TextLayout.h"
 #include "media/Font.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"

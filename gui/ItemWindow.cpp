@@ -4,7 +4,7 @@
 #include "common/TextConvert.h"
 #include "gui/Button.h"
 #include "gui/ItemFlight.h"
-#include "gui/TextLayout.h"
+#include "scene/TextLayout.h"
 #include "gui/WidgetReaders.h"
 #include "luaVM/LuaReaders.h"
 #include "media/Font.h"

@@ -6,7 +6,7 @@
 #include "media/Font.h"
 #include "media/StringTable.h"
 #include "media/TextFit.h"
-#include "scene/MenuAnimation.h"
+#include "menu/MenuAnimation.h"
 
 namespace menu {
 

@@ -5,7 +5,7 @@
 #include "gui/DiaryText.h"
 #include "gui/Picture.h"
 #include "menu/MenuManager.h"
-#include "scene/MenuAnimation.h"
+#include "menu/MenuAnimation.h"
 
 #include <algorithm>
 

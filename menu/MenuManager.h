@@ -3,6 +3,7 @@
 // overlay, plays the open and close sounds and hands input to the topmost open menu only.
 
 #include "common/ValueTypes.h"
+#include "scene/GameParts.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +19,7 @@ namespace menu {
 class IMenu;
 }
 
-class MenuManager {
+class MenuManager : public gui::IMenuOpener {
 public:
     static constexpr float DIM_ALPHA = 0.5f;
     // Overlay fade states.
@@ -40,7 +41,7 @@ public:
     // Hands the settings (not owned) to the player menus 3, 4 and 6.
     void SetSettings(Settings* settings);
 
-    void Open(int id, float seconds);
+    void Open(int id, float seconds) override;
     // The menu leaves the open list when its closing animation ends.
     void Close(int id, float seconds);
     void Update(const Vector2& mouse, float dt);

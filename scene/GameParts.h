@@ -60,12 +60,19 @@ public:
     virtual void CompleteString(const std::wstring& text, const ISpyRemoveDesc& settings, const Vector2& point) = 0;
 };
 
+// The menus as the GUI pieces open them by id (the game's menu manager).
+class IMenuOpener {
+public:
+    virtual ~IMenuOpener() = default;
+    virtual void Open(int id, float seconds) = 0;
+};
+
 // The in-game panel with its item bag, EyeSpy list, hint, diary and map buttons.
 class IGamePlayPanel {
 public:
     virtual ~IGamePlayPanel() = default;
     virtual void Load(ResourceManager* resources, Font* font, Font* eyeSpyFont, StringTable* strings,
-                      MenuManager* menus) = 0;
+                      IMenuOpener* menus) = 0;
     virtual void Update(const Vector2& mouse, float dt, int sceneType) = 0;
     virtual void Render(int sceneType) = 0;
     // Draws one of the panel's three layers (0 the left pieces, 1 the sub-panel of `sceneType`, 2 the right pieces

@@ -8,7 +8,7 @@
 #include "core/ScriptInterface.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "gui/BuiltInParts.h"
+#include "core/BuiltInParts.h"
 #include "scene/GameParts.h"
 #include "menu/MenuManager.h"
 #include "minigames/BuiltInKinds.h"

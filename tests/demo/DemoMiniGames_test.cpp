@@ -8,7 +8,7 @@
 #include "DemoGameFixture.h"
 #include "MiniGameSolvers.h"
 
-#include "gui/BuiltInParts.h"
+#include "core/BuiltInParts.h"
 #include "scene/GameParts.h"
 
 namespace {

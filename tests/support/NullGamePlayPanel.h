@@ -10,7 +10,7 @@
 class NullGamePlayPanel : public gui::IGamePlayPanel {
 public:
     void RenderLayer(int, int) override {}
-    void Load(ResourceManager*, Font*, Font*, StringTable*, MenuManager*) override {}
+    void Load(ResourceManager*, Font*, Font*, StringTable*, gui::IMenuOpener*) override {}
     void Update(const Vector2&, float, int) override {}
     void Render(int) override {}
     bool OnMouseDown(int, std::string&, int) override { return false; }

@@ -1,4 +1,4 @@
-#include "gui/BuiltInParts.h"
+#include "core/BuiltInParts.h"
 
 #include "gui/EyeSpyCompleteWnd.h"
 #include "gui/GamePlayMenu.h"

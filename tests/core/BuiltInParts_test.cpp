@@ -1,4 +1,4 @@
-#include "gui/BuiltInParts.h"
+#include "core/BuiltInParts.h"
 
 #include "scene/GameParts.h"
 #include "luaVM/LuaVM.h"
