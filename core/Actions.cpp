@@ -2,7 +2,7 @@
 
 #include "core/Game.h"
 #include "core/GameWorld.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "media/SoundManager.h"
 
 namespace {

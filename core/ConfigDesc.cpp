@@ -1,6 +1,6 @@
 #include "core/ConfigDesc.h"
 
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "common/TextConvert.h"
 #include "luaVM/LuaVM.h"
 

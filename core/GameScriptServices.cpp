@@ -3,7 +3,7 @@
 #include "minigames/Actions.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "scene/GameParts.h"
 #include "menu/MenuManager.h"
 

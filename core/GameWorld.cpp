@@ -10,7 +10,7 @@
 #include "core/Game.h"
 #include "core/RegionBinding.h"
 #include "core/ScriptStrings.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "common/TextConvert.h"
 #include "core/WorldSceneLinks.h"
 #include "gui/IGuiItem.h"

@@ -5,7 +5,7 @@
 
 #include "minigames/Actions.h"
 #include "core/Game.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "gui/TutorialCursorList.h"
 #include "luaVM/LuaVM.h"
 #include "media/Animation.h"

@@ -7,7 +7,7 @@
 #include "minigames/Actions.h"
 #include "core/Game.h"
 #include "core/SceneFile.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "core/WorldSceneLinks.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"

@@ -1,7 +1,7 @@
 #include "core/ProfileFile.h"
 
 #include "common/TextConvert.h"
-#include "core/TextFile.h"
+#include "platform/os/TextFile.h"
 #include "luaVM/LuaVM.h"
 #include "platform/os/FileSystem.h"
 

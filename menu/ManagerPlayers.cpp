@@ -1,6 +1,6 @@
 #include "menu/ManagerPlayers.h"
 
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "gui/Button.h"
 #include "gui/Picture.h"
 #include "scene/TextLayout.h"

@@ -6,7 +6,7 @@
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "core/ScriptInterface.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "core/Startup.h"
 #include "core/BuiltInParts.h"
 #include "scene/GameParts.h"

@@ -12,7 +12,7 @@
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "core/ProfileFile.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "minigames/Actions.h"
 #include "core/Startup.h"
 #include "menu/MenuManager.h"

@@ -1,4 +1,4 @@
-#include "core/Settings.h"
+#include "menu/Settings.h"
 
 #include "common/TextConvert.h"
 #include "luaVM/LuaVM.h"

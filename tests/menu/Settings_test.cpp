@@ -1,4 +1,4 @@
-#include "core/Settings.h"
+#include "menu/Settings.h"
 
 #include "core/ConfigDesc.h"
 #include "common/TextConvert.h"

@@ -1,4 +1,4 @@
-#include "core/PlayerRecord.h"
+#include "menu/PlayerRecord.h"
 
 #include "common/TextConvert.h"
 #include "luaVM/LuaReaders.h"
