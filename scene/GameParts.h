@@ -2,7 +2,7 @@
 // The GUI pieces that the game world owns and drives, as interfaces: the in-game panel, the main-menu panel,
 // the intro splash, the help pop-up, the tutorial cursors, the EyeSpy-complete window, the item window, the
 // click counter, the comics captions, the dialog balloon, the panel slide, the curtains and the hint effect.
-// Each kind is built by a reader registered in GuiPartReaders (GUI code registers its readers at start-up);
+// Each kind is built by a reader registered in GuiPartReaders (the start-up registers the readers);
 // a piece whose reader is not registered, or whose description "data/gui/gui.lua" does not hold, is left out
 // with a log line, and the world guards every use.
 
@@ -323,7 +323,7 @@ struct GuiPartReaders {
 // The description table names of the thirteen menus, by id.
 extern const char* const MENU_TABLE_NAMES[13];
 
-// The readers in use (a copy is kept). GUI code calls it once at start-up, before the game is created.
+// The readers in use (a copy is kept). The start-up calls it once, before the game is created.
 void SetGuiPartReaders(GuiPartReaders readers);
 const GuiPartReaders& GetGuiPartReaders();
 
