@@ -1,8 +1,8 @@
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 
 #include "core/Game.h"
 #include "core/GameWorld.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "media/SoundManager.h"
 
 namespace {

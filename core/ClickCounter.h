@@ -3,7 +3,7 @@
 // noticed, and offers a click lock of a fixed length. The game world owns one and feeds it every press on the
 // main layer of a hidden-object scene.
 
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 class ClickCounter : public gui::IClickCounter {
 public:

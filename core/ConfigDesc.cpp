@@ -1,7 +1,7 @@
 #include "core/ConfigDesc.h"
 
-#include "core/Settings.h"
-#include "core/TextConvert.h"
+#include "menu/Settings.h"
+#include "common/TextConvert.h"
 #include "luaVM/LuaVM.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up configuration read from the global table `config` of config.lua.
 
-#include "core/PlayerRecord.h"
+#include "menu/PlayerRecord.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "core/Game.h"
 
 #include "core/GameWorld.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "luaVM/LuaVM.h"
 #include "media/Font.h"
 #include "media/ResourceManager.h"

@@ -1,6 +1,6 @@
 #include "core/GameSceneServices.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
 

@@ -1,10 +1,10 @@
 #include "core/GameScriptServices.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
-#include "core/Settings.h"
-#include "gui/GameParts.h"
+#include "menu/Settings.h"
+#include "scene/GameParts.h"
 #include "menu/MenuManager.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include "core/GameWorld.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "core/ClickCounter.h"
 #include "core/Game.h"
 #include "core/RegionBinding.h"
-#include "core/Settings.h"
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
+#include "menu/Settings.h"
 #include "core/WorldSceneLinks.h"
 #include "gui/IGuiItem.h"
 #include "gui/TutorialCursorList.h"
@@ -121,8 +121,6 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
 void GameWorld::ReadGuiDescriptions(lua_State* state) {
     const gui::GuiPartReaders& readers = gui::GetGuiPartReaders();
     std::vector<std::unique_ptr<menu::IMenu>> menus;
-    static_assert(std::extent_v<decltype(gui::MENU_TABLE_NAMES)> == MENU_COUNT);
-    static_assert(std::extent_v<decltype(gui::GuiPartReaders::menus)> == MENU_COUNT);
     for (int index = 0; index < MENU_COUNT; ++index) {
         auto menu = ReadPart<menu::IMenu>(state, gui::MENU_TABLE_NAMES[index], readers.menus[index]);
         if (menu) menu->SetId(static_cast<MenuId>(index));

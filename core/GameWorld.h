@@ -8,7 +8,7 @@
 
 #include "core/ProfileFile.h"
 #include "common/ValueTypes.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "scene/SceneTransition.h"
 
 #include <array>

@@ -3,9 +3,9 @@
 
 #include "core/GameWorld.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "core/Game.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "gui/TutorialCursorList.h"
 #include "luaVM/LuaVM.h"
 #include "media/Animation.h"

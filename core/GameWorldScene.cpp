@@ -4,10 +4,10 @@
 
 #include "core/GameWorld.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "core/Game.h"
 #include "core/SceneFile.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "core/WorldSceneLinks.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"

@@ -6,7 +6,7 @@
 #include "core/GameWorld.h"
 
 #include "core/Game.h"
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 #include "media/StringTable.h"
 
 namespace {

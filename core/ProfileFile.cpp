@@ -1,7 +1,7 @@
 #include "core/ProfileFile.h"
 
-#include "core/TextConvert.h"
-#include "core/TextFile.h"
+#include "common/TextConvert.h"
+#include "platform/os/TextFile.h"
 #include "luaVM/LuaVM.h"
 #include "platform/os/FileSystem.h"
 
@@ -65,14 +65,6 @@ std::string FormatProfile(const ProfileData& data) {
 
 bool WriteProfile(const std::string& path, const ProfileData& data) {
     return WriteFileReplacing(path, FormatProfile(data));
-}
-
-bool LuaToSavedItem(lua_State* state, SavedItem& out) {
-    SavedItem item;
-    if (!GetLuaField(state, -1, "name", item.name)) return false;
-    if (!GetLuaField(state, -1, "parts", item.parts)) return false;
-    out = std::move(item);
-    return true;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // variables). This is the file's layout and its reading; the game world decides what goes in and where what
 // comes out goes.
 
+#include "scene/SavedItem.h"
+
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -11,13 +13,6 @@
 #include <vector>
 
 struct lua_State;
-
-// One entry of the bag as the save file keeps it.
-struct SavedItem {
-    std::string name;
-    std::vector<std::string> parts;
-    int state = 0; // 2: a key item on the cursor, not written
-};
 
 // What the game world writes.
 struct ProfileData {
@@ -68,5 +63,3 @@ bool WriteProfile(const std::string& path, const ProfileData& data);
 bool ReadProfile(const std::string& path, LoadedProfile& out, std::string* error = nullptr);
 // Reads the globals of a state in which a save file has run.
 void ReadProfileGlobals(lua_State* state, LoadedProfile& out);
-// An item table of the "Items" list: name (string) and parts (array of strings); false when either is missing.
-bool LuaToSavedItem(lua_State* state, SavedItem& out);

@@ -1,6 +1,6 @@
 #include "core/SceneFile.h"
 
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "luaVM/LuaReaders.h"
 #include "scene/Layer.h"
 #include "scene/LayerHolder.h"

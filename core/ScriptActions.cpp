@@ -1,9 +1,9 @@
 // The script actions: the shared logic of the host functions (string-table lookups, the message for a missing
 // key, scene lookups by region name and layer index, composed requests) over the installed ScriptServices.
-#include "core/ScriptActions.h"
+#include "scene/ScriptActions.h"
 
 #include "core/ScriptServices.h"
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 #include "media/ResourceManager.h"
 #include "media/StringTable.h"
 #include "platform/engine/Engine.h"

@@ -1,6 +1,6 @@
 #include "core/WorldSceneLinks.h"
 
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "scene/LayerButton.h"
 #include "scene/LayerHolder.h"
 #include "scene/SceneServices.h"

@@ -6,7 +6,7 @@
 // function raises a script error. Functions without an effect still read their arguments.
 #include "core/ScriptInterface.h"
 
-#include "core/ScriptActions.h"
+#include "scene/ScriptActions.h"
 #include "core/ScriptArgs.h"
 #include "core/ScriptPush.h"
 #include "core/ScriptServices.h"

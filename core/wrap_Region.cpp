@@ -9,8 +9,8 @@
 #include "core/LuaImplForRegion.h"
 
 #include "core/LuaMethodTable.h"
-#include "core/MathUtil.h"
-#include "core/ScriptActions.h"
+#include "common/MathUtil.h"
+#include "scene/ScriptActions.h"
 #include "core/ScriptArgs.h"
 #include "core/ScriptPush.h"
 #include "luaVM/LuaVM.h"

@@ -1,8 +1,8 @@
 #include "gui/BagItem.h"
 
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 #include "gui/ItemRecord.h"
-#include "gui/TextLayout.h"
+#include "scene/TextLayout.h"
 #include "media/Font.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"

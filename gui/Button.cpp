@@ -1,6 +1,6 @@
 #include "gui/Button.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "media/Sprite.h"
 
 namespace gui {

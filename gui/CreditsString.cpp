@@ -1,6 +1,6 @@
 #include "gui/CreditsString.h"
 
-#include "gui/TextLayout.h"
+#include "scene/TextLayout.h"
 #include "media/Font.h"
 
 #include <algorithm>

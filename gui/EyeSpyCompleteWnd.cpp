@@ -1,9 +1,9 @@
 #include "gui/EyeSpyCompleteWnd.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "gui/Button.h"
 #include "gui/ItemFlight.h"
-#include "gui/TextLayout.h"
+#include "scene/TextLayout.h"
 #include "gui/WidgetReaders.h"
 #include "luaVM/LuaReaders.h"
 #include "media/Font.h"

@@ -5,7 +5,7 @@
 // script named and the named scene objects take their new states.
 
 #include "common/ValueTypes.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "platform/engine/Engine.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "gui/EyeSpyPanel.h"
 
 #include "gui/EyeSpyString.h"
-#include "gui/TextLayout.h"
+#include "scene/TextLayout.h"
 #include "luaVM/LuaReaders.h"
 #include "media/Font.h"
 #include "media/ResourceManager.h"

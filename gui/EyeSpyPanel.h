@@ -4,7 +4,7 @@
 // itself complete once every entry is done and a short wait has passed.
 
 #include "common/ValueTypes.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // the flying words on their way to strike it.
 
 #include "common/ValueTypes.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 #include <memory>
 #include <string>

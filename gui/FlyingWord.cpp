@@ -1,6 +1,6 @@
 #include "gui/FlyingWord.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "scene/SceneEffects.h"
 
 #include <cmath>

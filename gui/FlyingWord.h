@@ -4,7 +4,7 @@
 // draws no picture of its own, only its three particle emitters.
 
 #include "common/ValueTypes.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 namespace gui {
 

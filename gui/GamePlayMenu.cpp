@@ -3,7 +3,7 @@
 
 #include "gui/GamePlayMenu.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "gui/AgeSwitchFade.h"
 #include "gui/Button.h"
 #include "gui/DiaryButton.h"
@@ -14,7 +14,6 @@
 #include "gui/MiniGameTipBar.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaStackGuard.h"
-#include "menu/MenuManager.h"
 #include "scene/SceneEffects.h"
 
 #include <cmath>
@@ -89,7 +88,7 @@ void GamePlayMenu::ReadSubPanels(lua_State* state) {
 }
 
 void GamePlayMenu::Load(ResourceManager* resources, Font* font, Font* eyeSpyFont, StringTable* strings,
-                        MenuManager* menus) {
+                        IMenuOpener* menus) {
     for (auto& widget : m_widgets) widget->Load(resources, font, strings);
     if (m_itemPanel) m_itemPanel->Load(resources, font, strings);
     if (m_eyeSpyPanel) m_eyeSpyPanel->Load(resources, eyeSpyFont, strings);

@@ -5,7 +5,7 @@
 // but its effects), routes the mouse, opens menus, starts the map, runs the hint, switches its look ("age")
 // with a cross-fade and flies the map-hint effect to the map button.
 
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 #include <memory>
 #include <string>
@@ -50,7 +50,7 @@ public:
 
     // ---- IGamePlayPanel ----
     void Load(ResourceManager* resources, Font* font, Font* eyeSpyFont, StringTable* strings,
-              MenuManager* menus) override;
+              IMenuOpener* menus) override;
     void Update(const Vector2& mouse, float dt, int sceneType) override;
     void Render(int sceneType) override;
     void RenderLayer(int layer, int sceneType) override;
@@ -120,7 +120,7 @@ private:
     void OnClicked(IGuiItem& widget);
 
     std::vector<std::unique_ptr<IGuiItem>> m_widgets;
-    MenuManager* m_menuManager = nullptr;
+    IMenuOpener* m_menuManager = nullptr;
     std::unique_ptr<EyeSpyPanel> m_eyeSpyPanel;
     std::unique_ptr<ItemPanel> m_itemPanel;
     std::unique_ptr<MiniGameTipBar> m_tipBar;

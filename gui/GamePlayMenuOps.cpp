@@ -3,8 +3,8 @@
 
 #include "gui/GamePlayMenu.h"
 
-#include "core/Actions.h"
-#include "core/ScriptActions.h"
+#include "minigames/Actions.h"
+#include "scene/ScriptActions.h"
 #include "gui/Button.h"
 #include "gui/DiaryButton.h"
 #include "gui/EyeSpyPanel.h"

@@ -1,6 +1,6 @@
 #include "gui/HintProc.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "luaVM/LuaReaders.h"
 #include "scene/SceneEffects.h"
 

@@ -3,7 +3,7 @@
 // burst plays there; after a short wait an effect travels from the first to the last point of the path and
 // bursts again at its end. Only the first and the last point are visited.
 
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 #include <memory>
 #include <string>

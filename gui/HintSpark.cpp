@@ -1,6 +1,6 @@
 #include "gui/HintSpark.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "gui/HintProc.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"

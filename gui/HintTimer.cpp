@@ -1,6 +1,6 @@
 #include "gui/HintTimer.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "gui/HintChargeArc.h"
 #include "media/ResourceManager.h"
 #include "scene/SceneEffects.h"

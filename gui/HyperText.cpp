@@ -1,7 +1,7 @@
 #include "gui/HyperText.h"
 
-#include "core/TextConvert.h"
-#include "gui/TextLayout.h"
+#include "common/TextConvert.h"
+#include "scene/TextLayout.h"
 #include "media/Font.h"
 
 namespace gui {

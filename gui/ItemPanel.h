@@ -4,7 +4,7 @@
 // are used and removed; items collected in parts show one entry with a counter until all parts are in.
 
 #include "common/ValueTypes.h"
-#include "core/ProfileFile.h"
+#include "scene/SavedItem.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
 #include "gui/ItemWindow.h"
 
-#include "core/Actions.h"
-#include "core/TextConvert.h"
+#include "minigames/Actions.h"
+#include "common/TextConvert.h"
 #include "gui/Button.h"
 #include "gui/ItemFlight.h"
-#include "gui/TextLayout.h"
+#include "scene/TextLayout.h"
 #include "gui/WidgetReaders.h"
 #include "luaVM/LuaReaders.h"
 #include "media/Font.h"

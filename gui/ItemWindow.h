@@ -6,7 +6,7 @@
 // landed in the bag at once.
 
 #include "common/ValueTypes.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "platform/engine/Engine.h"
 
 #include <map>

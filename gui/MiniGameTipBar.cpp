@@ -1,6 +1,6 @@
 #include "gui/MiniGameTipBar.h"
 
-#include "gui/TextLayout.h"
+#include "scene/TextLayout.h"
 #include "media/Font.h"
 #include "media/Sprite.h"
 

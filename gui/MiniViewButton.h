@@ -2,7 +2,7 @@
 // The mini-view button that every layer of a scene shares, as the game world drives it: a plain button that
 // reports a press (not a release) through TakePressed.
 
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "gui/TextReaders.h"
 
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 #include "gui/CreditsString.h"
 #include "gui/DiaryText.h"
 #include "gui/HyperText.h"

@@ -1,6 +1,6 @@
 #include "gui/TipPopup.h"
 
-#include "gui/TextLayout.h"
+#include "scene/TextLayout.h"
 #include "media/Font.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"

@@ -4,7 +4,7 @@
 // length, then zoomed and faded out. The owner deletes it when Update reports that the fade-out has ended.
 
 #include "common/ValueTypes.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "platform/engine/Engine.h"
 
 #include <memory>

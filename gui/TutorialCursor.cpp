@@ -1,6 +1,6 @@
 #include "gui/TutorialCursor.h"
 
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 #include "gui/TipPopup.h"
 #include "media/Animation.h"
 #include "media/ResourceManager.h"

@@ -3,7 +3,7 @@
 // first is drawn and asked about presses.
 
 #include "common/ValueTypes.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 #include <memory>
 #include <vector>

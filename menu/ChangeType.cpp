@@ -1,12 +1,12 @@
 #include "menu/ChangeType.h"
 
-#include "core/Actions.h"
-#include "core/TextConvert.h"
+#include "minigames/Actions.h"
+#include "common/TextConvert.h"
 #include "gui/Button.h"
 #include "media/Font.h"
 #include "media/StringTable.h"
 #include "media/TextFit.h"
-#include "scene/MenuAnimation.h"
+#include "menu/MenuAnimation.h"
 
 namespace menu {
 

@@ -1,7 +1,7 @@
 #include "menu/DeletePlayer.h"
 
-#include "core/Actions.h"
-#include "core/Settings.h"
+#include "minigames/Actions.h"
+#include "menu/Settings.h"
 #include "gui/Button.h"
 #include "gui/Picture.h"
 #include "media/StringTable.h"

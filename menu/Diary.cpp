@@ -1,11 +1,11 @@
 #include "menu/Diary.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "gui/Button.h"
 #include "gui/DiaryText.h"
 #include "gui/Picture.h"
 #include "menu/MenuManager.h"
-#include "scene/MenuAnimation.h"
+#include "menu/MenuAnimation.h"
 
 #include <algorithm>
 

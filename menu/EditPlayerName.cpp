@@ -1,7 +1,7 @@
 #include "menu/EditPlayerName.h"
 
-#include "core/Actions.h"
-#include "core/Settings.h"
+#include "minigames/Actions.h"
+#include "menu/Settings.h"
 #include "gui/Button.h"
 #include "gui/Picture.h"
 #include "gui/Text.h"

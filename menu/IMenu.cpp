@@ -1,6 +1,6 @@
 #include "menu/IMenu.h"
 
-#include "scene/MenuAnimation.h"
+#include "menu/MenuAnimation.h"
 
 namespace menu {
 

@@ -1,6 +1,6 @@
 #include "menu/MainMenu.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "gui/Button.h"
 #include "gui/Text.h"
 #include "menu/MenuManager.h"

@@ -3,7 +3,7 @@
 // player's name. It is no menu of the manager: it has no animation, is switched on while the main-menu scene is
 // shown and off otherwise, and its buttons open the manager's menus. Every widget that completes a click acts.
 
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 #include <functional>
 #include <memory>

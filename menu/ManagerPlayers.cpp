@@ -1,13 +1,13 @@
 #include "menu/ManagerPlayers.h"
 
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "gui/Button.h"
 #include "gui/Picture.h"
-#include "gui/TextLayout.h"
+#include "scene/TextLayout.h"
 #include "media/Font.h"
 #include "media/StringTable.h"
 #include "menu/MenuManager.h"
-#include "scene/MenuAnimation.h"
+#include "menu/MenuAnimation.h"
 
 namespace menu {
 

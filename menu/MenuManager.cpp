@@ -1,6 +1,6 @@
 #include "menu/MenuManager.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "media/Sprite.h"
 #include "menu/IMenu.h"
 

@@ -4,6 +4,7 @@
 
 #include "common/MenuId.h"
 #include "common/ValueTypes.h"
+#include "scene/GameParts.h"
 
 #include <functional>
 #include <memory>
@@ -19,7 +20,7 @@ namespace menu {
 class IMenu;
 }
 
-class MenuManager {
+class MenuManager : public gui::IMenuOpener {
 public:
     static constexpr float DIM_ALPHA = 0.5f;
     // Overlay fade states.
@@ -41,7 +42,7 @@ public:
     // Hands the settings (not owned) to the player menus (profiles, name entry, deletion).
     void SetSettings(Settings* settings);
 
-    void Open(MenuId id, float seconds);
+    void Open(MenuId id, float seconds) override;
     // The menu leaves the open list when its closing animation ends.
     void Close(MenuId id, float seconds);
     void Update(const Vector2& mouse, float dt);

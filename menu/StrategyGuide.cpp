@@ -6,7 +6,7 @@
 #include "gui/Text.h"
 #include "menu/GuidePage.h"
 #include "menu/MenuManager.h"
-#include "scene/MenuAnimation.h"
+#include "menu/MenuAnimation.h"
 
 #include <string>
 

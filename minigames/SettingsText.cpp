@@ -1,6 +1,6 @@
 #include "minigames/SettingsText.h"
 
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 
 #include <locale>
 #include <sstream>

@@ -1,6 +1,6 @@
 #include "scene/CaptionLine.h"
 
-#include "gui/TextLayout.h"
+#include "scene/TextLayout.h"
 #include "media/Font.h"
 #include "media/Sprite.h"
 #include "media/TextFit.h"

@@ -1,7 +1,7 @@
 #include "scene/ComicsStrings.h"
 
-#include "core/ScriptActions.h"
-#include "core/TextConvert.h"
+#include "scene/ScriptActions.h"
+#include "common/TextConvert.h"
 #include "luaVM/LuaReaders.h"
 #include "media/SoundManager.h"
 #include "media/StringTable.h"

@@ -6,7 +6,7 @@
 // and skip the comic, which also happens at every scene change.
 
 #include "common/ValueTypes.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 // the dialog. The band fades in with the first line and out with the last.
 
 #include "common/ValueTypes.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "scene/FadeBlink.h"
 
-#include "core/MathUtil.h"
 #include "media/Sprite.h"
+#include "platform/engine/EngineRandom.h"
 #include "scene/Object.h"
 
 namespace math {

@@ -1,7 +1,8 @@
 #include "scene/FrameParticles.h"
 
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "media/Animation.h"
+#include "platform/engine/EngineRandom.h"
 #include "scene/Object.h"
 #include "scene/PolygonParticles.h"
 #include "scene/SineWobble.h"

@@ -1,6 +1,6 @@
 #include "scene/Intro.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "luaVM/LuaReaders.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"

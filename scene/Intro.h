@@ -5,7 +5,7 @@
 // 1 s into a shown splash skips to its fade.
 
 #include "common/ValueTypes.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "scene/PanelPiece.h"
 
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "media/Sprite.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The in-game panel sliding off the screen for a comic and back afterwards, as three pieces (left, bottom and
 // right) captured once from the panel's layers.
 
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 #include <memory>
 

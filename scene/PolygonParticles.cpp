@@ -1,7 +1,8 @@
 #include "scene/PolygonParticles.h"
 
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "media/Sprite.h"
+#include "platform/engine/EngineRandom.h"
 #include "scene/Region.h"
 #include "scene/SineWobble.h"
 

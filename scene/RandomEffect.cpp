@@ -1,6 +1,7 @@
 #include "scene/RandomEffect.h"
 
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
+#include "platform/engine/EngineRandom.h"
 #include "scene/SceneEffects.h"
 
 #include <cmath>

@@ -4,11 +4,12 @@
 
 #include "scene/Region.h"
 
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "media/Animation.h"
 #include "media/Font.h"
 #include "media/VideoPlayer.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineRandom.h"
 #include "scene/NineSpriteFrame.h"
 #include "scene/Object.h"
 #include "scene/SceneServices.h"

@@ -1,7 +1,7 @@
 #include "scene/SineWobble.h"
 
-#include "core/MathUtil.h"
 #include "media/Sprite.h"
+#include "platform/engine/EngineRandom.h"
 #include "scene/Object.h"
 
 #include <algorithm>

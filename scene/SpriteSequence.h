@@ -4,7 +4,7 @@
 // curtain without frames is done at once and draws nothing.
 
 #include "common/ValueTypes.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 #include <string>
 #include <vector>

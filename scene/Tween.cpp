@@ -1,6 +1,6 @@
 #include "scene/Tween.h"
 
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // The save files go to a temporary data folder, so the user's own are never touched. Prints the resident memory
 // once the last scene is loaded.
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "core/Startup.h"

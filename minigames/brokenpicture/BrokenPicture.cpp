@@ -1,7 +1,7 @@
 #include "minigames/brokenpicture/BrokenPicture.h"
 
-#include "core/Actions.h"
-#include "core/MathUtil.h"
+#include "minigames/Actions.h"
+#include "common/MathUtil.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"
@@ -10,6 +10,7 @@
 #include "minigames/SettingsReader.h"
 #include "minigames/SettingsText.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineRandom.h"
 
 #include <algorithm>
 

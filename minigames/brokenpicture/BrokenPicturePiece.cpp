@@ -1,6 +1,6 @@
 #include "minigames/brokenpicture/BrokenPicturePiece.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "media/Sprite.h"
 
 #include <cmath>

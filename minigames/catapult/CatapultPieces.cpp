@@ -4,11 +4,12 @@
 
 #include "minigames/catapult/CatapultPieces.h"
 
-#include "core/Actions.h"
-#include "core/MathUtil.h"
+#include "minigames/Actions.h"
+#include "common/MathUtil.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
 #include "minigames/PhysicsWorld.h"
+#include "platform/engine/EngineRandom.h"
 
 #include <cmath>
 

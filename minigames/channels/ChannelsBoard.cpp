@@ -2,8 +2,8 @@
 // operations and the settings writer are in ChannelsBoardEdit.cpp.
 #include "minigames/channels/ChannelsBoard.h"
 
-#include "core/Actions.h"
-#include "core/MathUtil.h"
+#include "minigames/Actions.h"
+#include "common/MathUtil.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"

@@ -2,7 +2,7 @@
 // settings writer. Nothing in the runtime calls the Edit* operations; a layout editor does.
 #include "minigames/channels/ChannelsBoard.h"
 
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "media/Font.h"
 #include "media/Sprite.h"
 #include "minigames/SettingsText.h"

@@ -1,6 +1,6 @@
 #include "minigames/clock/ClockArrow.h"
 
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
 

@@ -1,13 +1,13 @@
 #include "minigames/clock/ClockGame.h"
 
-#include "core/Actions.h"
-#include "core/MathUtil.h"
+#include "minigames/Actions.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"
 #include "minigames/MiniGameFactory.h"
 #include "minigames/SettingsReader.h"
 #include "minigames/SettingsText.h"
+#include "platform/engine/EngineRandom.h"
 
 #include <cmath>
 

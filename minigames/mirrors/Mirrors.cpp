@@ -3,8 +3,8 @@
 // MirrorsPieces.cpp.
 #include "minigames/mirrors/Mirrors.h"
 
-#include "core/Actions.h"
-#include "core/MathUtil.h"
+#include "minigames/Actions.h"
+#include "common/MathUtil.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"

@@ -2,7 +2,7 @@
 // through the world with ray casts.
 #include "minigames/mirrors/Mirrors.h"
 
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "luaVM/LuaReaders.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "minigames/pairpictures/PairPictures.h"
 
-#include "core/Actions.h"
-#include "core/MathUtil.h"
+#include "minigames/Actions.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"
@@ -10,6 +9,7 @@
 #include "minigames/SettingsReader.h"
 #include "minigames/SettingsText.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineRandom.h"
 
 #include <algorithm>
 #include <cstdint>

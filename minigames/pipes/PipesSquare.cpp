@@ -1,9 +1,10 @@
 #include "minigames/pipes/PipesSquare.h"
 
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineRandom.h"
 
 #include <cmath>
 

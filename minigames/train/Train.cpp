@@ -1,7 +1,7 @@
 #include "minigames/train/Train.h"
 
-#include "core/Actions.h"
-#include "core/MathUtil.h"
+#include "minigames/Actions.h"
+#include "common/MathUtil.h"
 #include "media/Animation.h"
 #include "media/MP_Emitter.h"
 #include "media/MP_Manager.h"

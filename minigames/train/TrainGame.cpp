@@ -4,7 +4,6 @@
 
 #include "minigames/train/TrainGame.h"
 
-#include "core/MathUtil.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/MP_Emitter.h"
@@ -14,6 +13,7 @@
 #include "minigames/SettingsReader.h"
 #include "minigames/SettingsText.h"
 #include "minigames/train/Train.h"
+#include "platform/engine/EngineRandom.h"
 
 #include <algorithm>
 #include <cmath>

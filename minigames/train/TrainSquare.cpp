@@ -1,7 +1,7 @@
 #include "minigames/train/TrainSquare.h"
 
-#include "core/Actions.h"
-#include "core/MathUtil.h"
+#include "minigames/Actions.h"
+#include "common/MathUtil.h"
 #include "media/Sprite.h"
 #include "minigames/train/TrainGame.h"
 

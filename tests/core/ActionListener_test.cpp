@@ -1,4 +1,4 @@
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "core/ConfigDesc.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "core/Startup.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"

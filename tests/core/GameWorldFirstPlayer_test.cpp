@@ -3,7 +3,7 @@
 
 #include "GameTestSupport.h"
 
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "menu/IMenu.h"
 #include "menu/MenuManager.h"
 

@@ -3,7 +3,7 @@
 #include "GameTestSupport.h"
 
 #include "core/ScriptInterface.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "support/NullGamePlayPanel.h"
 #include "luaVM/LuaVM.h"
 #include "scene/LayerHolder.h"
@@ -20,7 +20,7 @@ namespace {
 // Records what the world asks of the panel; takes presses when told to.
 class FakePanel : public NullGamePlayPanel {
 public:
-    void Load(ResourceManager*, Font*, Font*, StringTable*, MenuManager*) override { calls.push_back("Load"); }
+    void Load(ResourceManager*, Font*, Font*, StringTable*, gui::IMenuOpener*) override { calls.push_back("Load"); }
     void Update(const Vector2&, float, int) override { ++updates; }
     void Render(int) override { ++renders; }
     void RenderLayer(int, int) override { ++layerRenders; }

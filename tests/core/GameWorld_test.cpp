@@ -1,8 +1,8 @@
 #include "GameTestSupport.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "core/RegionBinding.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "luaVM/LuaVM.h"
 #include "menu/IMenu.h"
 #include "menu/MenuManager.h"

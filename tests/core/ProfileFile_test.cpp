@@ -1,5 +1,5 @@
 #include "core/ProfileFile.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

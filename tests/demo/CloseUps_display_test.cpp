@@ -18,7 +18,7 @@
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "core/ProfileFile.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "core/Startup.h"
 #include "gui/GamePlayMenu.h"
 #include "gui/HintButton.h"

@@ -4,7 +4,7 @@
 
 #include "DemoGameFixture.h"
 
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "menu/IMenu.h"
 
 #include <filesystem>

@@ -8,8 +8,8 @@
 #include "DemoGameFixture.h"
 #include "MiniGameSolvers.h"
 
-#include "gui/BuiltInParts.h"
-#include "gui/GameParts.h"
+#include "core/BuiltInParts.h"
+#include "scene/GameParts.h"
 
 namespace {
 

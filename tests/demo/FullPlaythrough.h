@@ -11,7 +11,7 @@
 
 #include "core/Game.h"
 #include "core/GameWorld.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "core/Startup.h"
 #include "gui/GamePlayMenu.h"
 #include "menu/MenuManager.h"

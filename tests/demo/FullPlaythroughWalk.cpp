@@ -15,7 +15,7 @@
 #include "menu/ManagerPlayers.h"
 #include "menu/StrategyGuide.h"
 #include "core/ProfileFile.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "scene/Region.h"
 
 #include <cstdio>

@@ -15,7 +15,7 @@
 #include "FullPlaythrough.h"
 
 #include "core/ProfileFile.h"
-#include "core/Settings.h"
+#include "menu/Settings.h"
 
 #include <gtest/gtest.h>
 

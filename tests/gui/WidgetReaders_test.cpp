@@ -2,7 +2,7 @@
 
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "gui/Picture.h"
 #include "gui/ScaledPicture.h"
 #include "gui/Slider.h"

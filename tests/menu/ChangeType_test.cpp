@@ -1,6 +1,6 @@
 #include "menu/ChangeType.h"
 
-#include "scene/MenuAnimation.h"
+#include "menu/MenuAnimation.h"
 #include "tests/menu/DialogTestSupport.h"
 
 #include <cmath>

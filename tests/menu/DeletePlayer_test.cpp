@@ -1,6 +1,6 @@
 #include "menu/DeletePlayer.h"
 
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "tests/menu/DialogTestSupport.h"
 
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "menu/IMenu.h"
 #include "menu/MenuManager.h"
-#include "scene/MenuAnimation.h"
+#include "menu/MenuAnimation.h"
 #include "support/EngineFixture.h"
 
 namespace {

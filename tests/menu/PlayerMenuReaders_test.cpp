@@ -1,6 +1,6 @@
 #include "menu/PlayerMenuReaders.h"
 
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "gui/HyperText.h"
 #include "menu/EditPlayerName.h"
 #include "menu/GuidePage.h"

@@ -3,7 +3,7 @@
 // recording stand-ins elsewhere (the message box notes its texts, the name entry its starts, every stand-in how
 // often its widgets were shown), and settings over a list of players in a test save folder.
 
-#include "core/Settings.h"
+#include "menu/Settings.h"
 #include "tests/menu/DialogTestSupport.h"
 
 #include <map>

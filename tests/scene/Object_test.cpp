@@ -1,6 +1,6 @@
 #include "scene/Object.h"
 
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "media/Animation.h"
 #include "media/DistortionMesh.h"
 #include "media/ResourceManager.h"

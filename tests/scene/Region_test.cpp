@@ -1,7 +1,7 @@
 #include "scene/Region.h"
 
 #include "SceneTestSupport.h"
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "media/Font.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"

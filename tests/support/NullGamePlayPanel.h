@@ -2,7 +2,7 @@
 // An in-game panel that does nothing and answers every question with "no": test fakes derive from it and
 // override only what they watch, so a change of the panel interface is made here once.
 
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@
 class NullGamePlayPanel : public gui::IGamePlayPanel {
 public:
     void RenderLayer(int, int) override {}
-    void Load(ResourceManager*, Font*, Font*, StringTable*, MenuManager*) override {}
+    void Load(ResourceManager*, Font*, Font*, StringTable*, gui::IMenuOpener*) override {}
     void Update(const Vector2&, float, int) override {}
     void Render(int) override {}
     bool OnMouseDown(int, std::string&, int) override { return false; }

@@ -4,11 +4,11 @@
 // and test doubles of the pieces record what reaches them. Without the pieces the same calls do nothing.
 #include "core/GameTestSupport.h"
 
-#include "core/Actions.h"
+#include "minigames/Actions.h"
 #include "core/ClickCounter.h"
 #include "core/GameScriptServices.h"
 #include "core/ScriptInterface.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "luaVM/LuaVM.h"
 #include "scene/LayerHolder.h"
 #include "support/NullGamePlayPanel.h"

@@ -4,8 +4,8 @@
 
 #include "minigames/catapult/Catapult.h"
 
-#include "core/Actions.h"
-#include "core/MathUtil.h"
+#include "minigames/Actions.h"
+#include "common/MathUtil.h"
 #include "media/Sprite.h"
 #include "minigames/catapult/CatapultPieces.h"
 #include "minigames/MiniGameFactory.h"

@@ -1,6 +1,6 @@
 #include "minigames/channels/Channels.h"
 
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "luaVM/LuaVM.h"
 #include "media/Font.h"
 #include "media/Sprite.h"

@@ -3,7 +3,7 @@
 #include "minigames/altar/Altar.h"
 #include "minigames/MiniGameFactory.h"
 
-#include "core/MathUtil.h"
+#include "common/MathUtil.h"
 #include "luaVM/LuaVM.h"
 #include "media/Sprite.h"
 #include "support/ActionRecorder.h"

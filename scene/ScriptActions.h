@@ -1,10 +1,10 @@
 #pragma once
 // The game actions behind the global host functions and the region methods, apart from those of the game core
-// (core/Actions.h: sounds, music, scene requests, cursor, the bag's AddObjectToBag, RemoveKeyOfBag and FindKey,
-// object states), which the host functions reach through the game's ScriptServices. Each one reaches the
+// (minigames/Actions.h: sounds, music, scene requests, cursor, the bag's AddObjectToBag, RemoveKeyOfBag and
+// FindKey, object states), which the host functions reach through the game's ScriptServices. Each one reaches the
 // running game through the installed ScriptServices (and the current scene they give) and does nothing, or
 // returns its default, while a piece it needs is absent. Scene lookups that find no region or layer change
-// nothing.
+// nothing. Declared here, below the scene pieces that call them, and implemented by the game (core/).
 
 #include "common/ValueTypes.h"
 

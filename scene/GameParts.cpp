@@ -1,12 +1,10 @@
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 
-#include "gui/IGuiItem.h"
 #include "luaVM/LuaReaders.h"
-#include "menu/IMenu.h"
 
 namespace gui {
 
-const char* const MENU_TABLE_NAMES[13] = {
+const char* const MENU_TABLE_NAMES[MENU_COUNT] = {
     "StrategyGuide",   "MenuCredits", "MenuGlobalOptions", "MenuProfiles",      "MenuEditName",
     "MenuMessageBox",  "MenuDeletePlayer", "MenuInGameOptions", "MenuExitGame", "DiaryMenu",
     "ChangeGameType",  "MenuEnableTutorial", "MenuCompleteGame",

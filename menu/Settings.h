@@ -3,7 +3,7 @@
 // two volumes, the current player and the player slots. Read from and written to "settings.dat" in the save
 // folder (Lua source text), or built from the start-up configuration on the first run.
 
-#include "core/PlayerRecord.h"
+#include "menu/PlayerRecord.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "core/TextFile.h"
+#include "platform/os/TextFile.h"
 
 #include "platform/os/FileSystem.h"
 #include "platform/os/FolderWalk.h"

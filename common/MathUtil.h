@@ -1,6 +1,6 @@
 #pragma once
-// Angle conversions, random numbers through the engine and the segment-near-point test shared by the scene
-// model and the mini-games.
+// Angle conversions, bounds of script numbers and the segment-near-point test shared by the scene model and the
+// mini-games.
 
 #include "common/ValueTypes.h"
 
@@ -17,10 +17,6 @@ float InvSqrt(float x);
 // The whole part of a script number, kept within +-1e9 so that it always converts to int (0 when it is not
 // finite); for bounds and counts read from scene data.
 int WholeBound(float value);
-// A whole number from min to max, both included (the engine swaps reversed bounds).
-int RandomInt(int min, int max);
-// A number in min..max from the engine's generator.
-float RandomFloat(float min, float max);
 
 // True when the segment a-b comes strictly closer than `radius` to `centre`.
 bool SegmentNearPoint(const Vector2& centre, float radius, const Vector2& a, const Vector2& b);

@@ -1,4 +1,4 @@
-#include "scene/MenuAnimation.h"
+#include "menu/MenuAnimation.h"
 
 #include "media/Sprite.h"
 #include "menu/IMenu.h"

@@ -1,4 +1,4 @@
-#include "core/TextFile.h"
+#include "platform/os/TextFile.h"
 
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
-#include "gui/BuiltInParts.h"
+#include "core/BuiltInParts.h"
 
 #include "common/MenuId.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "luaVM/LuaVM.h"
 #include "support/EngineFixture.h"
 

@@ -1,6 +1,6 @@
-#include "core/Settings.h"
+#include "menu/Settings.h"
 
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 #include "luaVM/LuaVM.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"

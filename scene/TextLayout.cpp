@@ -1,4 +1,4 @@
-#include "gui/TextLayout.h"
+#include "scene/TextLayout.h"
 
 #include "media/Font.h"
 #include "media/StringTable.h"

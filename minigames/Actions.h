@@ -1,6 +1,7 @@
 #pragma once
 // Program-wide actions through which the script interface, the menus and the panels reach the game. Each one
-// acts on the running Game (g_game) and does nothing while there is none.
+// acts on the running Game (g_game) and does nothing while there is none. Declared here, below every floor that
+// calls them (the mini-games are the lowest), and implemented by the game (core/Actions.cpp).
 
 #include "common/ValueTypes.h"
 

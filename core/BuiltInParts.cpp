@@ -1,8 +1,8 @@
-#include "gui/BuiltInParts.h"
+#include "core/BuiltInParts.h"
 
 #include "gui/EyeSpyCompleteWnd.h"
 #include "gui/GamePlayMenu.h"
-#include "gui/GameParts.h"
+#include "scene/GameParts.h"
 #include "gui/HintProc.h"
 #include "gui/ItemWindow.h"
 #include "gui/TipPopup.h"

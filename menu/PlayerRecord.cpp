@@ -1,6 +1,6 @@
-#include "core/PlayerRecord.h"
+#include "menu/PlayerRecord.h"
 
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 #include "luaVM/LuaReaders.h"
 
 bool readPlayerRecord(lua_State* state, PlayerRecord& record) {

@@ -2,12 +2,13 @@
 // The GUI pieces that the game world owns and drives, as interfaces: the in-game panel, the main-menu panel,
 // the intro splash, the help pop-up, the tutorial cursors, the EyeSpy-complete window, the item window, the
 // click counter, the comics captions, the dialog balloon, the panel slide, the curtains and the hint effect.
-// Each kind is built by a reader registered in GuiPartReaders (GUI code registers its readers at start-up);
+// Each kind is built by a reader registered in GuiPartReaders (the start-up registers the readers);
 // a piece whose reader is not registered, or whose description "data/gui/gui.lua" does not hold, is left out
 // with a log line, and the world guards every use.
 
-#include "core/ProfileFile.h"
+#include "common/MenuId.h"
 #include "common/ValueTypes.h"
+#include "scene/SavedItem.h"
 
 #include <functional>
 #include <map>
@@ -60,12 +61,19 @@ public:
     virtual void CompleteString(const std::wstring& text, const ISpyRemoveDesc& settings, const Vector2& point) = 0;
 };
 
+// The menus as the GUI pieces open them by id (the game's menu manager).
+class IMenuOpener {
+public:
+    virtual ~IMenuOpener() = default;
+    virtual void Open(MenuId id, float seconds) = 0;
+};
+
 // The in-game panel with its item bag, EyeSpy list, hint, diary and map buttons.
 class IGamePlayPanel {
 public:
     virtual ~IGamePlayPanel() = default;
     virtual void Load(ResourceManager* resources, Font* font, Font* eyeSpyFont, StringTable* strings,
-                      MenuManager* menus) = 0;
+                      IMenuOpener* menus) = 0;
     virtual void Update(const Vector2& mouse, float dt, int sceneType) = 0;
     virtual void Render(int sceneType) = 0;
     // Draws one of the panel's three layers (0 the left pieces, 1 the sub-panel of `sceneType`, 2 the right pieces
@@ -290,7 +298,7 @@ struct GuiPartReaders {
     std::function<std::unique_ptr<IGamePlayPanel>(lua_State*)> gamePlayMenu;
     std::function<std::unique_ptr<IIntro>(lua_State*, bool settingsNew)> intro;
     // The thirteen menus by id, each with its description table name.
-    std::function<std::unique_ptr<menu::IMenu>(lua_State*)> menus[13];
+    std::function<std::unique_ptr<menu::IMenu>(lua_State*)> menus[MENU_COUNT];
     std::function<std::unique_ptr<IMainMenuPanel>(lua_State*)> mainMenu;
     std::function<std::unique_ptr<IMiniViewButton>(lua_State*)> miniViewButton;
     std::function<std::unique_ptr<IEyeSpyCompleteWnd>(lua_State*)> eyeSpyCompleteWnd;
@@ -314,9 +322,9 @@ struct GuiPartReaders {
 };
 
 // The description table names of the thirteen menus, by id.
-extern const char* const MENU_TABLE_NAMES[13];
+extern const char* const MENU_TABLE_NAMES[MENU_COUNT];
 
-// The readers in use (a copy is kept). GUI code calls it once at start-up, before the game is created.
+// The readers in use (a copy is kept). The start-up calls it once, before the game is created.
 void SetGuiPartReaders(GuiPartReaders readers);
 const GuiPartReaders& GetGuiPartReaders();
 

@@ -1,6 +1,4 @@
-#include "core/MathUtil.h"
-
-#include "platform/engine/Engine.h"
+#include "common/MathUtil.h"
 
 #include <cmath>
 
@@ -12,20 +10,6 @@ int WholeBound(float value) {
     if (!std::isfinite(value)) return 0;
     constexpr float LIMIT = 1.0e9f;
     return static_cast<int>(std::fmax(-LIMIT, std::fmin(LIMIT, value)));
-}
-
-int RandomInt(int min, int max) {
-    Engine* engine = hgeCreate(ENGINE_VERSION);
-    const int value = engine->Random_Int(min, max);
-    engine->Release();
-    return value;
-}
-
-float RandomFloat(float min, float max) {
-    Engine* engine = hgeCreate(ENGINE_VERSION);
-    const float value = engine->Random_Float(min, max);
-    engine->Release();
-    return value;
 }
 
 bool SegmentNearPoint(const Vector2& centre, float radius, const Vector2& a, const Vector2& b) {

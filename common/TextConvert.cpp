@@ -1,4 +1,4 @@
-#include "core/TextConvert.h"
+#include "common/TextConvert.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // Settings and player slots: the operations on the records, the settings.dat writer and reader, and the fresh
 // save file of a new game.
-#include "core/Settings.h"
+#include "menu/Settings.h"
 
-#include "core/TextConvert.h"
-#include "core/TextFile.h"
+#include "common/TextConvert.h"
+#include "platform/os/TextFile.h"
 #include "luaVM/LuaVM.h"
 #include "platform/engine/Engine.h"
 
