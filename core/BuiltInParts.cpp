@@ -1,5 +1,7 @@
 #include "core/BuiltInParts.h"
 
+#include "common/MenuId.h"
+
 #include "gui/EyeSpyCompleteWnd.h"
 #include "gui/GamePlayMenu.h"
 #include "scene/GameParts.h"
@@ -40,22 +42,20 @@ void RegisterBuiltInGuiParts() {
     readers.inGameCurtain = LuaToSpriteSequence;
     readers.finalCurtain = LuaToSpriteSequence;
     readers.mainMenu = menu::LuaToMenuMain;
-    // Menus by id: 0 the strategy guide, 1 credits, 2 and 7 the options, 3 the player profiles, 4 the name entry,
-    // 5 the message box, 6 deleting a player, 8 the exit question, 9 the diary, 10 the game type, 11 the tutorial
-    // question, 12 the game complete.
-    readers.menus[0] = menu::LuaToStrategyGuide;
-    readers.menus[1] = menu::LuaToMenuCredits;
-    readers.menus[2] = menu::LuaToMenuGlobalOptions;
-    readers.menus[3] = menu::LuaToMenuProfiles;
-    readers.menus[4] = menu::LuaToMenuEditName;
-    readers.menus[5] = menu::LuaToMenuMessageBox;
-    readers.menus[6] = menu::LuaToMenuDeletePlayer;
-    readers.menus[8] = menu::LuaToMenuExitGame;
-    readers.menus[7] = menu::LuaToMenuInGameOptions;
-    readers.menus[9] = menu::LuaToDiaryMenu;
-    readers.menus[10] = menu::LuaToChangeGameType;
-    readers.menus[11] = menu::LuaToMenuEnableTutorial;
-    readers.menus[12] = menu::LuaToMenuCompleteGame;
+    // Each menu's reader at its id's place.
+    readers.menus[MenuIndex(MenuId::STRATEGY_GUIDE)] = menu::LuaToStrategyGuide;
+    readers.menus[MenuIndex(MenuId::CREDITS)] = menu::LuaToMenuCredits;
+    readers.menus[MenuIndex(MenuId::GLOBAL_OPTIONS)] = menu::LuaToMenuGlobalOptions;
+    readers.menus[MenuIndex(MenuId::PROFILES)] = menu::LuaToMenuProfiles;
+    readers.menus[MenuIndex(MenuId::EDIT_NAME)] = menu::LuaToMenuEditName;
+    readers.menus[MenuIndex(MenuId::MESSAGE_BOX)] = menu::LuaToMenuMessageBox;
+    readers.menus[MenuIndex(MenuId::DELETE_PLAYER)] = menu::LuaToMenuDeletePlayer;
+    readers.menus[MenuIndex(MenuId::EXIT_GAME)] = menu::LuaToMenuExitGame;
+    readers.menus[MenuIndex(MenuId::IN_GAME_OPTIONS)] = menu::LuaToMenuInGameOptions;
+    readers.menus[MenuIndex(MenuId::DIARY)] = menu::LuaToDiaryMenu;
+    readers.menus[MenuIndex(MenuId::CHANGE_TYPE)] = menu::LuaToChangeGameType;
+    readers.menus[MenuIndex(MenuId::ENABLE_TUTORIAL)] = menu::LuaToMenuEnableTutorial;
+    readers.menus[MenuIndex(MenuId::COMPLETE)] = menu::LuaToMenuCompleteGame;
     SetGuiPartReaders(std::move(readers));
 }
 
