@@ -4,39 +4,25 @@
 // drawn away from where it takes clicks is then missed, and the close-up is not solved. On the way the screenshots
 // are checked for anything of the close-up drawn outside its frame: the beam, the ropes, the sack. Played so: the
 // boathouse's round window and signal lamp, the harbour's crane (with its hint), lens and signal flags, the
-// cottage's enlarger, a letter of its writing box and a part of its sea chest's key. Other close-ups can be added
-// as one more stage: open it, find its pieces with FindColour, click them.
+// cottage's enlarger, a letter of its writing box and a part of its sea chest's key. (CloseUpWalk holds the walk's
+// steps; a close-up is one more stage: open it, find its pieces with FindColour, click them.)
 
-#include "FreshUserFolders.h"
+#include "CloseUpWalk.h"
 #include "MiniGameSolvers.h"
 #include "ScreenFinder.h"
 #include "ScreenPictures.h"
-#include "ScriptedInput.h"
-#include "Walker.h"
 
-#include "core/ConfigDesc.h"
-#include "core/Game.h"
 #include "core/GameWorld.h"
-#include "core/ProfileFile.h"
-#include "menu/Settings.h"
-#include "core/Startup.h"
 #include "gui/GamePlayMenu.h"
 #include "gui/HintButton.h"
 #include "minigames/catapult/Catapult.h"
 #include "minigames/catapult/CatapultPieces.h"
-#include "platform/engine/SdlEngine.h"
-#include "scene/LayerHolder.h"
-#include "scene/Region.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <map>
 #include <queue>
 #include <string>
@@ -44,124 +30,10 @@
 
 namespace {
 
-const std::string GAME_FOLDER = DEMO_GAME_DIR "/";
-constexpr float FRAME_TIME = 1.0f / 30.0f;
-constexpr int SCREEN_WIDTH = 1024;
-constexpr int SCREEN_HEIGHT = 768;
-constexpr int FRAME_LIMIT = 30 * 60 * 10; // ten minutes of game time
-// Where the mouse rests while a screenshot is taken, so that the cursor covers nothing of a close-up.
-const Vector2 MOUSE_AWAY(1010, 20);
-// The title screen's sign, which resumes the saved game, and the in-game panel's hint pot.
-const Vector2 TITLE_SIGN(512, 620), HINT_POT(80, 706);
+using namespace closeups;
 
-// A close-up's frame on the screen: its picture's box (all three are 512, 384 centred) less the picture's border.
-SDL_Rect Frame(int width, int height, int border = 8) {
-    return {512 - width / 2 + border, 384 - height / 2 + border, width - 2 * border, height - 2 * border};
-}
-
-// The walk could not go on.
-struct WalkStopped {};
-
-class CloseUpsTest : public ::testing::Test {
+class CloseUpsTest : public CloseUpWalk {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(GAME_FOLDER + "data.pak")) << "build the demo_game target first";
-        m_saveFolder = m_folders.data.Str() + "/Brindlewick/Saltmere Lantern/";
-    }
-
-    // Leaves a saved game in `scene` with the map on and the things of `progress` done, as an earlier session
-    // leaves it.
-    void SaveGameIn(const std::string& scene, const std::map<std::string, std::string>& done) {
-        ConfigDesc config;
-        ASSERT_TRUE(LoadConfig(GAME_FOLDER + "config.lua", config));
-        // The first slot holds the player of that session, who is the current one.
-        ASSERT_FALSE(config.players.empty());
-        config.players[0].name = L"WREN";
-        config.players[0].gameType = 1;
-        config.players[0].enableMap = 1;
-        config.currentPlayer = "WREN";
-        const std::unique_ptr<Settings> settings = BuildSettings(config);
-        std::filesystem::create_directories(m_saveFolder);
-        std::ofstream(m_saveFolder + "settings.dat", std::ios::binary)
-            << settings->FormatSettingsFile(config.soundVolume, config.fxVolume, config.windowed, config.hideCursor);
-        ProfileData progress;
-        progress.enableMap = 1;
-        progress.gameType = 1;
-        progress.currentScene = scene;
-        progress.itemsMap = done;
-        progress.itemsMap["Demo.Scene"] = scene;
-        progress.itemsMap["Demo.TutorialAsked"] = "yes";
-        ASSERT_TRUE(WriteProfile(m_saveFolder + "player1.sav", progress));
-    }
-
-    // Starts the game with `walk` as its player; returns when the game has shut down.
-    void Play(const std::function<void()>& walk) {
-        Engine* engine = scripted::CreateEngine(GAME_FOLDER, FRAME_TIME);
-        ASSERT_NE(engine, nullptr);
-        StartupOptions options;
-        options.configPath = GAME_FOLDER + "config.lua";
-        options.onStarted = [&](Game& game) {
-            m_hands.Start(engine, game.GetWorld(), [&] {
-                try {
-                    walk();
-                } catch (const WalkStopped&) {
-                } catch (const GameEnded&) {
-                    ADD_FAILURE() << "the game ended during the walk";
-                }
-                m_hands.GiveUp();
-            });
-            engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() { return FrameCallback() || m_hands.EngineFrame(); });
-        };
-        EXPECT_EQ(RunGame("", options), 0);
-        m_hands.Finish();
-        engine->Release();
-    }
-
-    void Require(bool condition, const std::string& what) {
-        if (condition) return;
-        ADD_FAILURE() << what << " (layer " << m_hands.ActiveLayer() << ")";
-        Shot("failure");
-        throw WalkStopped{};
-    }
-    void WaitFor(const std::function<bool()>& done, float seconds, const std::string& what) {
-        const int frames = m_hands.FramesFor(seconds);
-        for (int frame = 0; frame < frames && !done(); ++frame) m_hands.RunFrames(1);
-        Require(done(), "waited " + std::to_string(seconds) + " s for " + what);
-    }
-    // The splashes clicked away, the title's sign resumes the saved game in `holder`.
-    void ResumeIn(const std::string& holder) {
-        for (int splash = 0; splash < 3 && m_hands.World().HasIntro(); ++splash) {
-            m_hands.Wait(2.1f);
-            m_hands.Click({512, 384}, 1.0f);
-        }
-        WaitFor([&] { return !m_hands.World().HasIntro(); }, 10.0f, "the end of the splashes");
-        m_hands.Wait(0.5f);
-        m_hands.ClickSteady(TITLE_SIGN, 0.5f);
-        WaitFor([&] { return Holder() == holder; }, 10.0f, "the scene " + holder);
-        m_hands.Wait(1.2f);
-    }
-    std::string Holder() {
-        return m_hands.World().GetScene() ? m_hands.World().GetScene()->GetHolderName() : "";
-    }
-    std::string Item(const std::string& key) { return m_hands.World().GetVariable(key); }
-    // Opens a close-up with a click on its thing in the room.
-    void Open(const std::string& thing) {
-        math::Region* region = m_hands.World().GetScene() ? m_hands.World().GetScene()->FindRegion(thing) : nullptr;
-        Require(region != nullptr, "a region " + thing);
-        m_hands.ClickSteady(region->GetPosition(), 0.3f);
-        WaitFor([&] { return m_hands.ActiveLayer() > 0; }, 3.0f, "the close-up of " + thing);
-        m_hands.Wait(0.8f); // its opening fade
-    }
-    // A screenshot with the mouse out of the way, kept in WALK_SHOTS when that names a folder.
-    Picture Shot(const std::string& label) {
-        m_hands.MoveMouse(MOUSE_AWAY);
-        m_hands.RunFrames(2);
-        const char* keep = std::getenv("WALK_SHOTS");
-        const std::string path = (keep && *keep ? std::string(keep) : m_folders.data.Str()) + "/" + label + ".png";
-        m_hands.Snapshot(path);
-        return LoadPicture(path);
-    }
-
     void MendTheWindowByEye();
     void PlayTheSignalLampByEye();
     void SinkTheBucketsByEye();
@@ -170,10 +42,6 @@ protected:
     void DevelopThePhotoByEye();
     void PickALetterByEye();
     void MoveTheKeysCollarByEye();
-
-    Walker m_hands{SCREEN_WIDTH, SCREEN_HEIGHT, FRAME_TIME, FRAME_LIMIT};
-    FreshUserFolders m_folders;
-    std::string m_saveFolder;
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -583,15 +451,6 @@ void CloseUpsTest::DevelopThePhotoByEye() {
 // The writing box's letter lock: the tiles found by their brass rims, grouped into rows and words by the gaps
 // between them; a letter clicked where its tile is drawn takes the selection's colour
 // ---------------------------------------------------------------------------------------------------------------
-
-// The pixels of `box` that differ between two screenshots.
-int Changed(const Picture& a, const Picture& b, const SDL_Rect& box) {
-    int changed = 0;
-    for (int y = box.y; y < box.y + box.h; ++y)
-        for (int x = box.x; x < box.x + box.w; ++x)
-            if (a.Contains(x, y) && b.Contains(x, y) && !SameColour(a.At(x, y), b.At(x, y))) ++changed;
-    return changed;
-}
 
 void CloseUpsTest::PickALetterByEye() {
     Open("Cottage.Main.WritingBox");
