@@ -1,12 +1,10 @@
 // The goal a settings file may give the arrangement board: pieces resting on their mounts, and the ball's run
 // into the goal once they do.
-#include "minigames/channels/Channels.h"
+#include "ChannelsBoardTest.h"
 
 #include "minigames/altar/Altar.h"
 
 #include "luaVM/LuaVM.h"
-#include "support/ActionRecorder.h"
-#include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -47,25 +45,22 @@ const Vector2 SECOND_AT(812, 684);
 const Vector2 MOUNT_1(380, 280);
 const Vector2 MOUNT_2(640, 420);
 
-class ChannelsGoalTest : public RecordingEngineTest {
+class ChannelsGoalTest : public ChannelsBoardTest {
 protected:
+    ChannelsGoalTest() : ChannelsBoardTest(1.0f / 60.0f) {}
+    // The pieces with the goal's keys after them.
     template <typename Kind = minigames::ModeChannels>
     std::unique_ptr<Kind> Build(const std::string& goal) {
-        LuaVM vm(false);
-        EXPECT_TRUE(vm.RunString(std::string(PIECES) + goal, "settings"));
-        return std::make_unique<Kind>(vm, nullptr, nullptr);
+        return ChannelsBoardTest::Build<Kind>(std::string(PIECES) + goal);
     }
-    static void Frame(ChannelsBoard& board, const Vector2& cursor) { board.Update(1.0f / 60.0f, cursor); }
     // Drags the piece lying at `from` onto the point, as the layer hands the mouse over.
-    static void Place(ChannelsBoard& board, const Vector2& from, const Vector2& to) {
+    void Place(ChannelsBoard& board, const Vector2& from, const Vector2& to) {
         Frame(board, from);
         board.OnLButtonDown(from);
         Frame(board, to);
         board.OnLButtonUp(to);
         Frame(board, to);
     }
-
-    ActionRecorder listener;
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "minigames/channels/Channels.h"
+#include "ChannelsBoardTest.h"
 
 #include "minigames/altar/Altar.h"
 #include "minigames/MiniGameFactory.h"
@@ -6,8 +6,6 @@
 #include "common/MathUtil.h"
 #include "luaVM/LuaVM.h"
 #include "media/Sprite.h"
-#include "support/ActionRecorder.h"
-#include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -50,19 +48,7 @@ const Vector2 FIXED_AT(212, 584);
 const Vector2 KINEMATIC_AT(812, 384);
 const Vector2 BALL_AT(312, 284);
 
-class ChannelsTest : public RecordingEngineTest {
-protected:
-    template <typename Kind = minigames::ModeChannels>
-    std::unique_ptr<Kind> Build(const std::string& text) {
-        LuaVM vm(false);
-        EXPECT_TRUE(vm.RunString(text, "settings"));
-        return std::make_unique<Kind>(vm, nullptr, nullptr);
-    }
-    // One frame of the layer's order: the update, then the button.
-    static void Frame(ChannelsBoard& board, const Vector2& cursor) { board.Update(1.0f / 30.0f, cursor); }
-
-    ActionRecorder listener;
-};
+using ChannelsTest = ChannelsBoardTest;
 
 float BodyDegrees(const ChannelsBoard::Dekorator& d) { return RadToDeg(d.body->GetAngle()); }
 
