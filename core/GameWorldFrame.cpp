@@ -5,6 +5,7 @@
 
 #include "minigames/Actions.h"
 #include "core/Game.h"
+#include "common/TextConvert.h"
 #include "menu/Settings.h"
 #include "gui/TutorialCursorList.h"
 #include "luaVM/LuaVM.h"
@@ -104,7 +105,17 @@ void GameWorld::Render() {
 void GameWorld::AskForFirstPlayer() {
     m_firstPlayerAsked = true;
     Settings* settings = GetSettings();
-    if (!settings || !settings->GetCurrentPlayer().empty()) return;
+    if (!settings) return;
+    const std::wstring current = settings->GetCurrentPlayer();
+    if (!current.empty() && settings->FindPlayer(current)) return;
+    if (!current.empty()) {
+        // A current player without a record has no save file: its progress would be lost. Ask for a player as
+        // on a first start.
+        EngineRef engine;
+        engine->System_Log("The current player %s is not among the players; asking for a player's name",
+            ToNarrow(current).c_str());
+        settings->SetCurrentPlayer(std::wstring());
+    }
     // The name entry in the mode that cannot be left without creating a player.
     m_menuManager->SetMenuMode(2, MenuId::EDIT_NAME);
     m_menuManager->Open(MenuId::EDIT_NAME, 0.2f);

@@ -12,16 +12,33 @@
 
 namespace {
 
-// The demo started from a configuration that holds only the game's title: no player and no player slot.
-class DemoWithoutSlotsTest : public DemoGameTest {
+// The demo started from a configuration of its own.
+class DemoConfiguredTest : public DemoGameTest {
 protected:
-    DemoWithoutSlotsTest() {
+    explicit DemoConfiguredTest(const std::string& config) {
         m_configPath = m_configDir.Str() + "/config.lua";
-        std::ofstream(m_configPath) << "config = { Title = \"Saltmere Lantern\" }\n";
+        std::ofstream(m_configPath) << config;
     }
 
 private:
     TempDir m_configDir;
+};
+
+// A configuration that holds only the game's title: no player and no player slot.
+class DemoWithoutSlotsTest : public DemoConfiguredTest {
+protected:
+    DemoWithoutSlotsTest() : DemoConfiguredTest("config = { Title = \"Saltmere Lantern\" }\n") {}
+};
+
+// A current player that no player record names (a hand-edited configuration or settings file).
+class DemoStrayCurrentPlayerTest : public DemoConfiguredTest {
+protected:
+    DemoStrayCurrentPlayerTest()
+        : DemoConfiguredTest("config = { Title = \"Saltmere Lantern\", WindowSize = {1024, 768}, SoundVolume = 70,\n"
+                             "  FXVolume = 80, Window = 1, Cursor = 1, Players = {\n"
+                             "  { name = \"\", fileName = \"player1.sav\", step = -1, enableTutorial = 0,\n"
+                             "    enableMap = 0, age = 0, gameType = 0 } },\n"
+                             "  CurrentPlayer = \"GHOST\" }\n") {}
 };
 
 } // namespace
@@ -80,6 +97,21 @@ TEST_F(DemoWithoutSlotsTest, TheFirstPlayerGetsASlotOfItsOwn) {
     EXPECT_EQ(rosa.fileName, "player1.sav");
 
     // The player's progress goes to that file at the next scene change.
+    BeginStory(true);
+    EXPECT_TRUE(std::filesystem::exists(SaveFolder() + "player1.sav"));
+}
+
+// A current player without a record would play without a save file: the game asks for a player instead, and
+// the new player's progress is kept.
+TEST_F(DemoStrayCurrentPlayerTest, IsAskedForAPlayerWhoseProgressIsSaved) {
+    ASSERT_EQ(g_settings->GetCurrentPlayer(), L"GHOST");
+    SkipSplashes();
+    MenuManager* menus = world->GetMenuManager();
+    ASSERT_TRUE(menus->IsOpen(MenuId::EDIT_NAME)) << "a current player without a record asks for a name";
+    EXPECT_EQ(menus->GetMenu(MenuId::EDIT_NAME)->GetMode(), 2);
+    EXPECT_TRUE(Logged("The current player GHOST is not among the players; asking for a player's name"));
+    TypeName(L"ROSA");
+    EXPECT_EQ(g_settings->GetCurrentPlayer(), L"ROSA");
     BeginStory(true);
     EXPECT_TRUE(std::filesystem::exists(SaveFolder() + "player1.sav"));
 }
