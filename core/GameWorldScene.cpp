@@ -100,10 +100,10 @@ void GameWorld::ReadScene(const std::string& path, bool fromPack) {
     m_preparedPath = path;
     m_preparedFromPack = fromPack;
     m_preparedResources.reset();
-    // The scene file runs in a state without the standard libraries, closed once its table is read.
-    LuaVM file(false);
-    file.RunScript(ScriptPath(path).c_str(), fromPack);
-    m_preparedScene = ReadSceneFile(file.GetState());
+    // The scene file runs in a bounded state without the standard libraries, closed once its table is read.
+    const std::unique_ptr<LuaVM> file = LuaVM::CreateSceneReader();
+    file->RunScript(ScriptPath(path).c_str(), fromPack);
+    m_preparedScene = ReadSceneFile(file->GetState());
     if (!m_preparedScene) return;
     EngineRef engine;
     // The first scene with the in-game panel (any but type 3) draws the panel's pictures, and a comic its curtain:

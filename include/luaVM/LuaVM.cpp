@@ -158,7 +158,7 @@ LuaVM::LuaVM(Kind kind, bool openLibs) : m_kind(kind) {
     // time inside C where the hook cannot see it, reach files or load other code.
     if (kind == Kind::DATA) return;
     if (openLibs) luaL_openlibs(m_state);
-    if (kind == Kind::HOST) RegisterFunctions();
+    if (kind == Kind::HOST || kind == Kind::SCENE) RegisterFunctions();
 }
 
 LuaVM::~LuaVM() { Close(); }
@@ -166,6 +166,8 @@ LuaVM::~LuaVM() { Close(); }
 std::unique_ptr<LuaVM> LuaVM::CreateBare() { return std::unique_ptr<LuaVM>(new LuaVM(Kind::BARE, true)); }
 
 std::unique_ptr<LuaVM> LuaVM::CreateDataReader() { return std::unique_ptr<LuaVM>(new LuaVM(Kind::DATA, false)); }
+
+std::unique_ptr<LuaVM> LuaVM::CreateSceneReader() { return std::unique_ptr<LuaVM>(new LuaVM(Kind::SCENE, false)); }
 
 void LuaVM::Close() {
     if (m_state) lua_close(m_state);

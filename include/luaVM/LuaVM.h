@@ -38,6 +38,10 @@ public:
     // all; binary chunks and files over a size limit are refused, and each run is bounded in instructions,
     // wall-clock time and memory.
     static std::unique_ptr<LuaVM> CreateDataReader();
+    // A state for scene files: no standard library, the host functions as in LuaVM(false), and each run bounded
+    // in instructions, wall-clock time and memory like a data reader's, so a scene file cannot hang a scene
+    // change.
+    static std::unique_ptr<LuaVM> CreateSceneReader();
 
     // Closes the state when it is open; GetState is null afterwards.
     void Close();
@@ -69,7 +73,7 @@ public:
     struct Sandbox; // the limits of a data reader (LuaVM.cpp)
 
 private:
-    enum class Kind { HOST, BARE, DATA };
+    enum class Kind { HOST, BARE, DATA, SCENE };
     LuaVM(Kind kind, bool openLibs);
     bool Run(int loadStatus, std::string* error);
     // Calls the chunk on top of the stack in protected mode, within the limits of a bounded state.

@@ -205,6 +205,31 @@ TEST_F(GameTest, ASceneFileWithoutACompleteLayerHolderIsRefusedAndTheOldSceneSta
     EXPECT_FALSE(world->ChangeScene("", false));
 }
 
+// A scene file runs within bounds: one that never ends or takes memory without end is stopped and reported, and
+// the change goes on with what it built: the endless one's table, and none from the greedy one, whose change is
+// refused.
+TEST_F(GameTest, AnEndlessOrGreedySceneFileIsStoppedAndTheChangeUsesWhatItBuilt) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    const struct {
+        const char* file;
+        const char* holder; // the scene shown afterwards
+    } cases[] = {{"data/scenes/Test/Greedy.scene", "Room"}, {"data/scenes/Test/Endless.scene", "Endless"}};
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Room.scene", false));
+    for (const auto& c : cases) {
+        const std::size_t logged = engine->LogLines().size();
+        world->ChangeScene(c.file, false);
+        ASSERT_NE(world->GetScene(), nullptr);
+        EXPECT_EQ(world->GetScene()->GetHolderName(), c.holder) << c.file;
+        bool reported = false;
+        for (std::size_t i = logged; i < engine->LogLines().size(); ++i) {
+            const std::string& line = engine->LogLines()[i];
+            reported = reported || (line.rfind("Can`t read script ", 0) == 0 && line.find(c.file) != std::string::npos);
+        }
+        EXPECT_TRUE(reported) << c.file;
+    }
+}
+
 TEST_F(GameTest, ARefusedSceneLeavesTheSceneNamesAndTheSaveFileOnTheSceneThatStays) {
     Game& game = StartGame();
     GameWorld* world = game.GetWorld();
