@@ -27,6 +27,8 @@ void EyeSpyCompleteWnd::Load(ResourceManager* resources, IGamePlayPanel* panel, 
 }
 
 void EyeSpyCompleteWnd::Load(ResourceManager* gui, ResourceManager* itemPictures, Font* font, StringTable* strings) {
+    // A title missing from the table is left empty.
+    ClearCaption();
     LoadWindow(gui, itemPictures, font, strings, TITLE_KEY);
 }
 

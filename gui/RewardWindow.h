@@ -72,6 +72,7 @@ protected:
                     const std::string& captionKey);
     // The caption of `key` (kept as it was when the key is missing), fitted into its box.
     void SetCaption(const std::string& key);
+    void ClearCaption() { m_caption.clear(); }
     // Releases the current reward (ReleaseReward) and takes `reward`, its picture resting at the item position.
     // Without a picture there is no flight, unless `flyWithoutPicture` (a flight that draws nothing).
     void TakeReward(Reward reward, bool flyWithoutPicture);
