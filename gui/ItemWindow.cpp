@@ -17,8 +17,8 @@ constexpr int BAG_FLYING_IN = 1;
 ItemWindow::ItemWindow(std::unique_ptr<Button> button, const Vector2& backPos, const Vector2& itemPos,
                        const Vector2& textPos, const Vector2& textField, const std::string& backName, float fadeTime,
                        float flyTime, float textSize, const ColorRGB& textColor)
-    : ItemWindow(std::move(button),
-                 RewardLayout{backPos, itemPos, textPos, textField, backName, fadeTime, flyTime, textSize, textColor}) {}
+    : ItemWindow(std::move(button), RewardLayout{backPos, itemPos, textPos, textField, backName, fadeTime, flyTime,
+                                                 textSize, textColor}) {}
 
 ItemWindow::ItemWindow(std::unique_ptr<Button> button, const RewardLayout& layout)
     : RewardWindow(std::move(button), layout, "ItemWindow"), m_captionKey(DEFAULT_KEY) {}

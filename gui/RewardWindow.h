@@ -73,12 +73,9 @@ protected:
     // The caption of `key` (kept as it was when the key is missing), fitted into its box.
     void SetCaption(const std::string& key);
     void ClearCaption() { m_caption.clear(); }
-    // Releases the current reward (ReleaseReward) and takes `reward`, its picture resting at the item position.
+    // Makes room for `reward` (see ReleaseReward below) and takes it, its picture resting at the item position.
     // Without a picture there is no flight, unless `flyWithoutPicture` (a flight that draws nothing).
     void TakeReward(Reward reward, bool flyWithoutPicture);
-    // Makes room for a new reward without losing the current one: a picture in the air flies on and hands its
-    // reward out on arrival; a reward shown (MarkShown) but not sent flying is handed out at once.
-    void ReleaseReward();
     // The current reward is in front of the player: from now on it must reach the bag.
     void MarkShown() { m_shown = true; }
     // Hands the current reward out now and forgets it.
@@ -119,6 +116,9 @@ private:
         Reward reward;
     };
 
+    // Makes room for a new reward without losing the current one: a picture in the air flies on and hands its
+    // reward out on arrival; a reward shown (MarkShown) but not sent flying is handed out at once.
+    void ReleaseReward();
     void FreeTarget();
 
     std::unique_ptr<Sprite> m_background;
