@@ -163,6 +163,52 @@ TEST_F(EyeSpyCompleteWndTest, AClickSendsTheItemToTheBagThenChangesSceneAndSetsT
     EXPECT_TRUE(engine->Quads().empty());
 }
 
+// The script names a new reward while the last one is in front of the player. A reward already shown still
+// reaches the bag with its scene change and object states: at once when its window was never clicked, on arrival
+// when its picture is in the air (the picture flies on). One never shown is simply replaced.
+TEST_F(EyeSpyCompleteWndTest, ANewRewardNeverLosesOneAlreadyShown) {
+    enum Stage { SET, FADING_IN, LIVE, FLYING };
+    const std::vector<HeardAction> first = {{"AddObjectToBag", "knob", 0},
+                                            {"ChangeScene", "First/First.scene", 1},
+                                            {"SetObjectStates", "First.Main.Box=open", 0}};
+    const std::vector<HeardAction> second = {{"AddObjectToBag", "knob", 0},
+                                             {"ChangeScene", "Second/Second.scene", 1},
+                                             {"SetObjectStates", "Second.Main.Box=done", 0}};
+    const std::vector<HeardAction> none;
+    for (Stage stage : {SET, FADING_IN, LIVE, FLYING}) {
+        SCOPED_TRACE(stage);
+        Make();
+        listener.heard.clear();
+        window->SetItem("knob", "First/First.scene", {"First.Main.Box"}, {"open"});
+        if (stage == FADING_IN) window->Show();
+        if (stage >= LIVE) ShowLive();
+        if (stage == FLYING) {
+            ClickButton();
+            for (int i = 0; i < 6; ++i) window->Update(AWAY, 0.05f);
+            ASSERT_EQ(window->GetState(), 3);
+        }
+
+        window->SetItem("knob", "Second/Second.scene", {"Second.Main.Box"}, {"done"});
+        EXPECT_EQ(window->GetState(), 0);
+        EXPECT_EQ(HandedOut(), stage == FADING_IN || stage == LIVE ? first : none) << "at once";
+        EXPECT_EQ(window->GetDepartedCount(), stage == FLYING ? 1u : 0u);
+        engine->ClearDrawn();
+        window->Render();
+        EXPECT_EQ(engine->Quads().size(), stage == FLYING ? 1u : 0u) << "only the first picture, flying on";
+
+        for (int i = 0; i < 40; ++i) window->Update(AWAY, 0.05f);
+        EXPECT_EQ(window->GetDepartedCount(), 0u);
+        EXPECT_EQ(HandedOut(), stage == SET ? none : first) << "the first reward, once";
+
+        ShowLive();
+        ClickButton();
+        for (int i = 0; i < 40 && window->GetState() != 0; ++i) window->Update(AWAY, 0.05f);
+        std::vector<HeardAction> both = stage == SET ? none : first;
+        both.insert(both.end(), second.begin(), second.end());
+        EXPECT_EQ(HandedOut(), both) << "then the second";
+    }
+}
+
 TEST_F(EyeSpyCompleteWndTest, AWindowWithoutARewardOrPictureEndsAtOnceWhenClicked) {
     Make();
     ShowLive();
