@@ -11,8 +11,10 @@
 #include "media/TextFit.h"
 #include "scene/TextLayout.h"
 #include "common/TextConvert.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace gui {
@@ -31,10 +33,34 @@ std::uint32_t WithAlpha(float k) {
     return (static_cast<std::uint32_t>(255.0f * k) << 24) | INVISIBLE;
 }
 
+// The longest fade or flight a description may give (a longer or endless one would hold the window, which takes
+// every click while it is active, for good).
+constexpr float MAX_SECONDS = 60.0f;
+
+// `seconds` brought into [0, MAX_SECONDS] (a NaN becomes 0), with a log line naming the description and key when
+// it had to change.
+float BoundSeconds(float seconds, const char* owner, const char* key) {
+    const float bounded = std::isnan(seconds) ? 0.0f : std::clamp(seconds, 0.0f, MAX_SECONDS);
+    if (bounded != seconds) {
+        EngineRef engine;
+        if (engine.get())
+            engine->System_Log("%s: %s %g is out of range (0 to %g seconds), using %g", owner ? owner : "", key,
+                               static_cast<double>(seconds), static_cast<double>(MAX_SECONDS),
+                               static_cast<double>(bounded));
+    }
+    return bounded;
+}
+
+RewardLayout Bounded(RewardLayout layout, const char* owner) {
+    layout.fadeTime = BoundSeconds(layout.fadeTime, owner, "allTime");
+    layout.flyTime = BoundSeconds(layout.flyTime, owner, "flyTime");
+    return layout;
+}
+
 } // namespace
 
 RewardWindow::RewardWindow(std::unique_ptr<Button> button, const RewardLayout& layout, const char* owner)
-    : m_button(std::move(button)), m_layout(layout),
+    : m_button(std::move(button)), m_layout(Bounded(layout, owner)),
       m_startScale(BoundTextScale(layout.textSize * TEXT_SIZE_UNIT, owner)), m_captionScale(m_startScale) {}
 
 RewardWindow::~RewardWindow() {

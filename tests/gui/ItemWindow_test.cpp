@@ -16,6 +16,10 @@
 #include "support/StringTableFile.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
+#include <limits>
+
 namespace {
 
 constexpr const char* FONT_FILE = TOOLS_BINARY_DIR "/fontmaker/test/DejaVuSans20.font";
@@ -50,10 +54,10 @@ protected:
         font.reset();
         RecordingEngineTest::TearDown();
     }
-    void Make(float fadeTime = 0.5f, float textSize = 26.0f) {
+    void Make(float fadeTime = 0.5f, float textSize = 26.0f, float flyTime = 1.0f) {
         auto button = std::make_unique<gui::Button>("normal", "hover", BUTTON, Vector2(64, 60), true);
         window = std::make_unique<gui::ItemWindow>(std::move(button), Vector2(512, 370), ITEM_POS, Vector2(512, 250),
-                                                   Vector2(380, 60), "normal", fadeTime, 1.0f, textSize,
+                                                   Vector2(380, 60), "normal", fadeTime, flyTime, textSize,
                                                    ColorRGB(0.3f, 0.2f, 0.1f, 1.0f));
         window->Load(gui.get(), panel.get(), font.get(), strings.get());
     }
@@ -218,6 +222,25 @@ TEST_F(ItemWindowTest, ZeroFadeTimeAndAMissingPictureStillGetTheItemHome) {
     Run(1.5f);
     EXPECT_EQ(bag->GetItem(0)->state, gui::BagItem::STATE_ORDINARY);
     EXPECT_EQ(bag->GetItem(0)->GetPosition(), FIRST_SLOT);
+}
+
+// An endless fade or flight would keep the window, which takes every click while active, open for good: both are
+// bounded to a minute, with a log line each.
+TEST_F(ItemWindowTest, AnEndlessFadeOrFlightIsBoundedAndTheItemStillGetsHome) {
+    const float endless = std::numeric_limits<float>::infinity();
+    const std::size_t lines = engine->LogLines().size();
+    Make(endless, 26.0f, 1e30f);
+    ASSERT_EQ(engine->LogLines().size(), lines + 2);
+    EXPECT_EQ(engine->LogLines()[lines], "ItemWindow: allTime inf is out of range (0 to 60 seconds), using 60");
+    EXPECT_EQ(engine->LogLines()[lines + 1], "ItemWindow: flyTime 1e+30 is out of range (0 to 60 seconds), using 60");
+    window->SetItem("coin", "", "FoundCoin");
+    window->Show(false);
+    Run(60.1f);
+    ASSERT_EQ(window->GetState(), 2) << "the fade has ended";
+    ClickButton();
+    Run(60.5f);
+    EXPECT_EQ(window->GetState(), 0);
+    EXPECT_EQ(bag->GetItem(0)->state, gui::BagItem::STATE_ORDINARY) << "the flight has landed";
 }
 
 TEST_F(ItemWindowTest, ShowingWithoutAnItemDoesNothing) {
