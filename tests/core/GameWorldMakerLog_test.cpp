@@ -1,0 +1,77 @@
+// What a game maker reads in the log when a scene's data is wrong: every line the game has always written stays,
+// and the line after it names the file at fault (the scene file or script that asked for a missing picture, the
+// script that does not load with Lua's message and line).
+
+#include "GameTestSupport.h"
+
+#include "core/ScriptInterface.h"
+#include "scene/LayerHolder.h"
+
+#include <fstream>
+
+namespace {
+
+class MakerLogTest : public GameTest {
+protected:
+    // The scripts call host functions, as the program's do.
+    void SetUp() override {
+        InstallScriptInterface();
+        GameTest::SetUp();
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        RemoveScriptInterface();
+    }
+    // Writes data/scenes/Test/<name>.scene: the test room's layout with `descName` for the box's picture and
+    // data/scenes/Test/<name>.lua as its script.
+    void WriteScene(const std::string& name, const std::string& boxPicture, const std::string& script) {
+        std::string scene = ReadFile(ProgramFolder() + "data/scenes/Test/Room.scene");
+        Replace(scene, "data/scenes/Test/Room.lua", "data/scenes/Test/" + name + ".lua");
+        Replace(scene, "\"pictures/box\"", "\"" + boxPicture + "\"");
+        std::ofstream(ProgramFolder() + "data/scenes/Test/" + name + ".scene") << scene;
+        std::ofstream(ProgramFolder() + "data/scenes/Test/" + name + ".lua") << script;
+    }
+    static void Replace(std::string& text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+};
+
+TEST_F(MakerLogTest, AMissingPictureNamesTheSceneFileOrScriptThatAskedForIt) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    WriteScene("Ghost", "pictures/ghost",
+               "function LeftMouseDown(items, cursorItem, region)\n"
+               "    LinkObjects(0, 'Room.Main.back', 'Room.Main.box', 'data/pictures/rope.png', {1, 1, 1, 1}, 2)\n"
+               "    linked = 1\n"
+               "end\n");
+    engine->ClearLog();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Ghost.scene", false));
+    // The region's picture is named by the scene file, and looked for in the scene's resource script.
+    EXPECT_EQ(LoggedAfter("Can't find resource: ghost"),
+              "Sprite 'ghost' is not declared in data/scenes/Test/room.res "
+              "(asked for by data/scenes/Test/Ghost.scene)");
+
+    // What an event of the scene's script asks for is the script's.
+    engine->Click(150, 150);
+    RunFrames(3);
+    EXPECT_EQ(LuaGlobal(world->GetSceneScript()->GetState(), "linked", 0), 1) << "the click reached the script";
+    EXPECT_EQ(LoggedAfter("Can't find resource: data/pictures/rope.png"),
+              "Picture file 'data/pictures/rope.png' of the link between Room.Main.back and Room.Main.box does not "
+              "load (asked for by data/scenes/Test/Ghost.lua)");
+}
+
+TEST_F(MakerLogTest, ASceneScriptThatDoesNotLoadIsNamedWithLuasMessageAndLine) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    WriteScene("Typo", "pictures/box", "function UpdateEvent(items, region)\n    if then\nend\n");
+    engine->ClearLog();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Typo.scene", false));
+    // Without a pack the game reads its scripts by their full path from the program folder.
+    const std::string script = ProgramFolder() + "data/scenes/Test/Typo.lua";
+    EXPECT_EQ(LoggedAfter("Can`t read script " + script),
+              "Lua error in script " + script + ": " + script + ":2: unexpected symbol near 'then'");
+}
+
+} // namespace
