@@ -4,10 +4,13 @@
 
 #include "GameTestSupport.h"
 
+#include "core/BuiltInParts.h"
 #include "core/ScriptInterface.h"
+#include "scene/GameParts.h"
 #include "scene/LayerHolder.h"
 
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -20,7 +23,13 @@ protected:
     }
     void TearDown() override {
         GameTest::TearDown();
+        if (m_savedReaders) gui::SetGuiPartReaders(*m_savedReaders);
         RemoveScriptInterface();
+    }
+    // The GUI pieces the program installs at start-up, in place until the test ends.
+    void InstallGuiParts() {
+        m_savedReaders = gui::GetGuiPartReaders();
+        gui::RegisterBuiltInGuiParts();
     }
     // Writes data/scenes/Test/<name>.scene: the test room's layout with `descName` for the box's picture and
     // data/scenes/Test/<name>.lua as its script.
@@ -36,6 +45,9 @@ protected:
         ASSERT_NE(at, std::string::npos) << from;
         text.replace(at, from.size(), to);
     }
+
+private:
+    std::optional<gui::GuiPartReaders> m_savedReaders;
 };
 
 TEST_F(MakerLogTest, AMissingPictureNamesTheSceneFileOrScriptThatAskedForIt) {
@@ -72,6 +84,17 @@ TEST_F(MakerLogTest, ASceneScriptThatDoesNotLoadIsNamedWithLuasMessageAndLine) {
     const std::string script = ProgramFolder() + "data/scenes/Test/Typo.lua";
     EXPECT_EQ(LoggedAfter("Can`t read script " + script),
               "Lua error in script " + script + ": " + script + ":2: unexpected symbol near 'then'");
+}
+
+// The GUI pieces take their pictures while the game is made: what they miss is asked for by the GUI description.
+TEST_F(MakerLogTest, AMissingGuiPictureNamesTheGuiDescription) {
+    std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app)
+        << "MiniViewButton = { inActiveName = 'data/gui/absent', activeName = 'data/gui/absent', pos = {70, 90},\n"
+           "                   size = {64, 64}, pulsed = false }\n";
+    InstallGuiParts();
+    StartGame();
+    EXPECT_EQ(LoggedAfter("Can't find resource: data/gui/absent"),
+              "Sprite 'data/gui/absent' is not declared in data/gui/resources.res (asked for by data/gui/gui.lua)");
 }
 
 } // namespace
