@@ -6,9 +6,11 @@
 
 #include "core/BuiltInParts.h"
 #include "core/ScriptInterface.h"
+#include "minigames/BuiltInKinds.h"
 #include "scene/GameParts.h"
 #include "scene/LayerHolder.h"
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -84,6 +86,24 @@ TEST_F(MakerLogTest, ASceneScriptThatDoesNotLoadIsNamedWithLuasMessageAndLine) {
     const std::string script = ProgramFolder() + "data/scenes/Test/Typo.lua";
     EXPECT_EQ(LoggedAfter("Can`t read script " + script),
               "Lua error in script " + script + ": " + script + ":2: unexpected symbol near 'then'");
+}
+
+// A mini-game's pieces are named by its settings file, which the scene's layer names.
+TEST_F(MakerLogTest, AMissingMiniGamePictureNamesTheSettingsFile) {
+    minigames::RegisterBuiltInKinds();
+    Game& game = StartGame();
+    std::filesystem::create_directories(ProgramFolder() + "data/minigames");
+    std::ofstream(ProgramFolder() + "data/minigames/Clock.lua")
+        << "MiniGameType = 'Clock'\nResourcePath = 'data/scenes/Test/room.res'\nCenterOfRings = {512, 384}\n"
+           "Arrows = {'box', 'hand'}\n";
+    WriteScene("Clocked", "pictures/box", "");
+    std::string scene = ReadFile(ProgramFolder() + "data/scenes/Test/Clocked.scene");
+    Replace(scene, "MiniGamePath = \"none\"", "MiniGamePath = \"data/minigames/Clock.lua\"");
+    std::ofstream(ProgramFolder() + "data/scenes/Test/Clocked.scene") << scene;
+    engine->ClearLog();
+    ASSERT_TRUE(game.GetWorld()->ChangeScene("data/scenes/Test/Clocked.scene", false));
+    EXPECT_EQ(LoggedAfter("Can't find resource: hand"),
+              "Sprite 'hand' is not declared in data/scenes/Test/room.res (asked for by data/minigames/Clock.lua)");
 }
 
 // The GUI pieces take their pictures while the game is made: what they miss is asked for by the GUI description.
