@@ -278,8 +278,9 @@ TEST_F(LuaVMTest, DataReaderOnTheEngineRoadRefusesBinaryChunksAndLogsAStoppedRun
 
     auto vm = LuaVM::CreateDataReader();
     vm->RunScript("binary.lua", true);
-    EXPECT_EQ(engine->LogLines(), (std::vector<std::string>{
-                                      "Can`t read script", "Lua error in script binary.lua: binary chunks are not read"}));
+    EXPECT_EQ(engine->LogLines(),
+              (std::vector<std::string>{"Can`t read script",
+                                        "Lua error in script binary.lua: binary chunks are not read"}));
     EXPECT_TRUE(IsNil(*vm, "x"));
     engine->ClearLog();
     vm->RunScript("loop.lua", true);
