@@ -20,6 +20,7 @@
 #include "media/MP_Manager.h"
 #include "media/MP_Platform_POSIX.h"
 #include "media/ResourceManager.h"
+#include "media/ResourceRequester.h"
 #include "media/StringTable.h"
 #include "menu/IMenu.h"
 #include "menu/MenuManager.h"
@@ -183,6 +184,8 @@ void GameWorld::StartParticles() {
 
 void GameWorld::LoadParts(Font* systemFont, Font* eyeSpyFont, Settings* settings, StringTable* menuStrings) {
     m_systemFont = systemFont;
+    // The GUI pieces take the pictures that data/gui/gui.lua names.
+    const ResourceRequester asker("data/gui/gui.lua");
     ResourceManager* gui = m_guiResources.get();
     m_menuManager->InitAll(gui, systemFont, menuStrings);
     m_menuManager->SetSettings(settings);

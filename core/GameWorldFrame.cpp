@@ -11,6 +11,7 @@
 #include "luaVM/LuaVM.h"
 #include "media/Animation.h"
 #include "media/MP_Manager.h"
+#include "media/ResourceRequester.h"
 #include "menu/MenuManager.h"
 #include "scene/LayerHolder.h"
 #include "scene/SceneTransition.h"
@@ -61,7 +62,11 @@ void GameWorld::Update(const Vector2& mouse, float dt) {
         m_gamePlayMenu->Update(mouse, dt, GetSceneType());
     }
     lua_State* state = m_sceneScript->GetState();
-    m_scene->Update(dt, mouse, m_itemsMap, state, m_binding.get());
+    {
+        // What the scene's events look up is asked for by its script.
+        const ResourceRequester asker(m_scene->GetScriptName());
+        m_scene->Update(dt, mouse, m_itemsMap, state, m_binding.get());
+    }
     if (m_dialog && m_dialog->Update(dt, m_mouse)) {
         m_dialog.reset();
         // The events are taken out before they are sent: a handler that starts the next dialog and sets its
@@ -195,7 +200,10 @@ void GameWorld::OnMouseDown() {
     if (GetSceneType() == 1 && m_scene->GetActiveLayer() == 0 && m_clickCounter) m_clickBurst = m_clickCounter->Click();
     if (panelTook) return;
     const std::string cursorItem = m_cursorItem;
-    m_scene->OnMouseDown(m_mouse, m_itemsMap, m_sceneScript->GetState(), m_binding.get(), cursorItem);
+    {
+        const ResourceRequester asker(m_scene->GetScriptName());
+        m_scene->OnMouseDown(m_mouse, m_itemsMap, m_sceneScript->GetState(), m_binding.get(), cursorItem);
+    }
     if (cursorItem != "none" && !m_itemClickHandled && m_gamePlayMenu) {
         // The feedback sends the item back to the bag, so the cursor holds nothing afterwards.
         std::string taken = cursorItem;
@@ -224,5 +232,6 @@ void GameWorld::OnMouseUp() {
         else
             m_gamePlayMenu->OnMouseUp();
     }
+    const ResourceRequester asker(m_scene->GetScriptName());
     m_scene->OnMouseUp(m_mouse, m_itemsMap, m_sceneScript->GetState(), m_binding.get());
 }

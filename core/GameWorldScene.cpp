@@ -11,6 +11,7 @@
 #include "core/WorldSceneLinks.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"
+#include "media/ResourceRequester.h"
 #include "media/SoundManager.h"
 #include "menu/MenuManager.h"
 #include "platform/os/FileSystem.h"
@@ -79,8 +80,12 @@ bool GameWorld::ChangeScene(const std::string& path, bool fromPack) {
             m_gamePlayMenu->SetHintButtonMode(1);
         }
     }
-    LoadSceneResources();
-
+    {
+        // The regions' pictures are named by the scene file; what the script looks up, by the script.
+        const ResourceRequester asker(path);
+        LoadSceneResources();
+    }
+    const ResourceRequester asker(m_scene->GetScriptName());
     m_sceneScript->RunScript(ScriptPath(m_scene->GetScriptName()).c_str(), fromPack);
     if (m_scene->GetHolderName() == "Map")
         for (const std::string& name : m_playedSounds) StopEffect(name);
@@ -263,6 +268,7 @@ void GameWorld::LoadProfile() {
         if (!ReadProfile(path, loaded, &error)) {
             EngineRef engine;
             engine->System_Log("Can`t read script %s", path.c_str());
+            engine->System_Log("Lua error in script %s: %s", path.c_str(), error.c_str());
         }
         if (loaded.itemsCut) {
             EngineRef engine;

@@ -76,6 +76,11 @@ void ReportMissingStartScene(Engine* engine) {
         std::fprintf(stderr, "Can't start: neither data.pak nor the program folder holds the start scene %s\n",
                      GameWorld::START_SCENE_PATH);
     }
+    // The full paths, for a game maker whose folders are not where the program looks.
+    const std::string pack = engine->Resource_MakePath(PACK_NAME);
+    const std::string file = engine->Resource_MakePath(GameWorld::START_SCENE_PATH);
+    std::fprintf(stderr, "Looked for %s in %s and for the file %s\n", GameWorld::START_SCENE_PATH, pack.c_str(),
+                 file.c_str());
 }
 
 // The part of the run after the engine is up: the game, its start, the loop and the game's end.

@@ -1,6 +1,7 @@
 #include "gui/WidgetSprites.h"
 
 #include "media/ResourceManager.h"
+#include "media/ResourceRequester.h"
 #include "media/Sprite.h"
 
 namespace gui {
@@ -18,6 +19,8 @@ Sprite* WidgetSprites::Fetch(ResourceManager* resources, const std::string& name
         const HTEXTURE texture = m_engine->Texture_Load(file.c_str(), 0, false);
         if (!texture) {
             m_engine->System_Log("Can't find resource: %s", file.c_str());
+            m_engine->System_Log("Picture file '%s' does not load%s", file.c_str(),
+                                 ResourceRequester::AskedBy().c_str());
             return nullptr;
         }
         m_textures.push_back(texture);

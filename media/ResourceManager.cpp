@@ -2,8 +2,10 @@
 
 #include "media/Animation.h"
 #include "media/Font.h"
+#include "media/ResourceRequester.h"
 #include "media/Sprite.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -13,6 +15,9 @@ ResourceManager::~ResourceManager() { RemoveAll(); }
 
 void ResourceManager::ChangeScript(const char* scriptName) {
     if (!scriptName) return;
+    // Kept to name in the report of a missing resource (a few are enough to say where to look).
+    const bool known = std::find(m_scripts.begin(), m_scripts.end(), scriptName) != m_scripts.end();
+    if (!known && m_scripts.size() < MAX_NAMED_SCRIPTS) m_scripts.emplace_back(scriptName);
     RScript::Parse(this, nullptr, scriptName);
     // Forget which scripts were parsed, so that the same script can be read again later.
     m_lists[static_cast<int>(ResKind::Script)].clear();
@@ -41,6 +46,7 @@ ResDesc* ResourceManager::FindDescriptor(ResKind kind, const char* name) const {
 Sprite* ResourceManager::GetSprite(const char* name) {
     if (auto* desc = static_cast<RSprite*>(FindDescriptor(ResKind::Sprite, name))) return desc->Get(this);
     if (m_engine.get()) m_engine->System_Log("Can't find resource: %s", name ? name : "");
+    LogWhereMissing("Sprite", name);
     return nullptr;
 }
 
@@ -52,6 +58,7 @@ Animation* ResourceManager::GetAnimation(const char* name) {
 Font* ResourceManager::GetFont(const char* name) {
     if (auto* desc = static_cast<RFont*>(FindDescriptor(ResKind::Font, name))) return desc->Get(this);
     if (m_engine.get()) m_engine->System_Log("Can't find resource: %s", name ? name : "");
+    LogWhereMissing("Font", name);
     return nullptr;
 }
 
@@ -62,6 +69,7 @@ HTEXTURE ResourceManager::GetTexture(const char* name, int resgroup) {
     const HTEXTURE texture = engine->Texture_Load(name, 0, false);
     if (!texture) {
         engine->System_Log("Can't find resource: %s", name);
+        LogWhereMissing("Picture file", name);
         return 0;
     }
     auto desc = std::make_unique<RTexture>();
@@ -71,6 +79,19 @@ HTEXTURE ResourceManager::GetTexture(const char* name, int resgroup) {
     desc->Adopt(texture);
     AddDescriptor(ResKind::Texture, std::move(desc));
     return texture;
+}
+
+std::string ResourceManager::ScriptNames() const {
+    if (m_scripts.empty()) return "no resource script";
+    std::string names;
+    for (const std::string& script : m_scripts) names += (names.empty() ? "" : ", ") + script;
+    return names;
+}
+
+void ResourceManager::LogWhereMissing(const char* what, const char* name) const {
+    if (!m_engine.get()) return;
+    m_engine->System_Log("%s '%s' is not declared in %s%s", what, name ? name : "", ScriptNames().c_str(),
+                         ResourceRequester::AskedBy().c_str());
 }
 
 std::vector<std::string> ResourceManager::PictureFiles() const {

@@ -27,6 +27,8 @@ public:
     // Frees and forgets every resource; pointers handed out before become invalid.
     void RemoveAll();
 
+    // The missing-resource lines below are each followed by one naming the resource scripts looked in and, when a
+    // ResourceRequester scope is open, the file that asked.
     // Logs "Can't find resource: %s" and returns null when the name is not declared.
     Sprite* GetSprite(const char* name);
     // Returns null, silently, when the name is not declared.
@@ -44,8 +46,14 @@ public:
     // The picture files behind the resources held, each once: declared textures and the picture files that
     // sprites and animations name directly (for Engine::Texture_Prefetch).
     std::vector<std::string> PictureFiles() const;
+    // The resource scripts this manager was built from, joined by ", " ("no resource script" when none).
+    std::string ScriptNames() const;
 
 private:
+    static constexpr std::size_t MAX_NAMED_SCRIPTS = 4;
+    void LogWhereMissing(const char* what, const char* name) const;
+
     std::array<std::vector<std::unique_ptr<ResDesc>>, RES_KIND_COUNT> m_lists; // each in the order added
     EngineRef m_engine;
+    std::vector<std::string> m_scripts; // the scripts read, in order; at most MAX_NAMED_SCRIPTS
 };

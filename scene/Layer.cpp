@@ -3,6 +3,7 @@
 
 #include "scene/Layer.h"
 
+#include "media/ResourceRequester.h"
 #include "media/Sprite.h"
 #include "minigames/MiniGame.h"
 #include "minigames/MiniGameFactory.h"
@@ -159,6 +160,8 @@ void Layer::RenderShowType(int showType) {
 
 void Layer::BuildMiniGame(Font* font, StringTable* strings, bool packAttached) {
     if (m_miniGamePath == "none") return;
+    // What the mini-game's pieces miss is named by its settings file.
+    const ResourceRequester asker(m_miniGamePath);
     m_miniGame = minigames::CreateMiniGame(m_miniGamePath, strings, font, packAttached);
 }
 

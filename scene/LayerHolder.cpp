@@ -9,6 +9,7 @@
 #include "scene/LayerHolder.h"
 
 #include "media/RandomSoundPlayer.h"
+#include "media/ResourceRequester.h"
 #include "media/Sprite.h"
 #include "platform/engine/Engine.h"
 #include "scene/Layer.h"
@@ -261,6 +262,8 @@ void LayerHolder::LinkObjects(int layer, const std::string& first, const std::st
     const HTEXTURE texture = engine->Texture_Load(textureName.c_str());
     if (!texture) {
         engine->System_Log("Can't find resource: %s", textureName.c_str());
+        engine->System_Log("Picture file '%s' of the link between %s and %s does not load%s", textureName.c_str(),
+                           first.c_str(), second.c_str(), ResourceRequester::AskedBy().c_str());
         engine->Release();
         return;
     }

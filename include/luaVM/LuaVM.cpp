@@ -188,8 +188,12 @@ void LuaVM::RunScript(const char* path, bool /*fromPack*/) {
 
     if (path[0] == '/') {
         // Disk road: a full path.
-        const bool ran = m_sandbox ? RunFile(path) : luaL_loadfile(m_state, path) == 0 && Call() == 0;
-        if (!ran) engine->System_Log("Can`t read script %s", path);
+        std::string error;
+        const bool ran = m_sandbox ? RunFile(path, &error) : Run(luaL_loadfile(m_state, path), &error);
+        if (!ran) {
+            engine->System_Log("Can`t read script %s", path);
+            engine->System_Log("Lua error in script %s: %s", path, error.c_str());
+        }
         lua_settop(m_state, top);
         return;
     }
@@ -209,6 +213,10 @@ void LuaVM::RunScript(const char* path, bool /*fromPack*/) {
     engine->Resource_Free(bytes);
     if (status != 0) {
         engine->System_Log("Can`t read script");
+        // The loader's message carries the chunk's name (the path) and the line of the fault.
+        const char* error = refused ? (size > MAX_DATA_FILE_BYTES ? "file too large" : "binary chunks are not read")
+                                    : lua_tostring(m_state, -1);
+        engine->System_Log("Lua error in script %s: %s", path, error ? error : "(error object is not a string)");
     } else if (Call() != 0 && m_sandbox) {
         // A scene script's run-time error is its own business; a description that a bounded state stopped (too
         // long, too much memory, an error) is reported, since whatever it had not built yet is missing.

@@ -52,9 +52,10 @@ public:
     // Runs one script. A path that starts with '/' is read from disk ("Can`t read script %s" when it does not
     // load or run); any other path through the engine's resource loading, the pack then the disk ("Can`t find
     // script" when there are no bytes, "Can`t read script" when it does not load; a run-time error is logged
-    // only in a bounded state, as "Script %s stopped: %s"). A full garbage collection runs first; the stack is
-    // left as it was found. fromPack is kept for the callers' sake: on this platform the path alone decides the
-    // road.
+    // only in a bounded state, as "Script %s stopped: %s"). Each "Can`t read script" line is followed by one that
+    // names the file and the Lua message with its line ("Lua error in script %s: %s"). A full garbage collection
+    // runs first; the stack is left as it was found. fromPack is kept for the callers' sake: on this platform the
+    // path alone decides the road.
     void RunScript(const char* path, bool fromPack);
     // Loads and runs a file from disk; false with the error text when it does not load or run. Logs nothing.
     bool RunFile(const std::string& path, std::string* error = nullptr);

@@ -231,6 +231,20 @@ TEST_F(StartupTest, FailuresToStartEndWithAStatusAndAReason) {
     }
 }
 
+// Without its start scene the game says where it looked: in data.pak and on disk, both by their full paths.
+TEST_F(StartupTest, AMissingStartSceneIsReportedWithThePathsLookedAt) {
+    std::filesystem::remove(ProgramFolder() + "data/scenes/Menu/MainMenuBack.scene");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame("", Options()), STATUS_NO_START_SCENE);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string reason = "Can't start: neither data.pak nor the program folder holds the start scene "
+                               "data/scenes/Menu/MainMenuBack.scene\n";
+    const std::string where = "Looked for data/scenes/Menu/MainMenuBack.scene in " + ProgramFolder() +
+                              "data.pak and for the file " + ProgramFolder() +
+                              "data/scenes/Menu/MainMenuBack.scene\n";
+    EXPECT_NE(errors.find(reason + where), std::string::npos) << errors;
+}
+
 TEST_F(StartupTest, TheSaveFolderIsBuiltBelowTheDataFolder) {
     std::string folder;
     bool folderNew = false;

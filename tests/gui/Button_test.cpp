@@ -251,6 +251,8 @@ TEST_F(ButtonTest, MissingPicturesLeaveNullSpritesThatAreNeverDrawn) {
     EXPECT_EQ(fromFiles.GetNormalSprite(), nullptr);
     EXPECT_EQ(fromFiles.GetHoverSprite(), nullptr);
     EXPECT_TRUE(Logged("Can't find resource: gui/fixtures/nothing.png"));
+    EXPECT_EQ(LoggedAfter("Can't find resource: gui/fixtures/nothing.png"),
+              "Picture file 'gui/fixtures/nothing.png' does not load");
 
     gui::Button fromManager("missing", "", CENTRE, Vector2(40, 20), true);
     fromManager.Load(Resources(), nullptr, nullptr);

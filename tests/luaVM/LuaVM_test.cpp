@@ -72,6 +72,42 @@ TEST_F(LuaVMTest, AbsolutePathTakesTheDiskRoad) {
     EXPECT_EQ(vm.GetStackDepth(), 0);
 }
 
+// Each "Can`t read script" line is followed by one naming the file and Lua's message with the line at fault.
+TEST_F(LuaVMTest, AScriptThatDoesNotLoadIsNamedWithItsLuaError) {
+    TempDir dir;
+    engine->SetProgramFolder(dir.Str() + "/");
+    dir.Write("broken.lua", "x = 1\ny = = 2\n");
+    const std::string failing = dir.Write("failing.lua", "x = 1\nerror('boom')\n");
+    const std::string missing = dir.Str() + "/nope.lua";
+    const struct {
+        const char* what;
+        std::string path;
+        std::string first;  // the line the log has always had
+        std::string second; // the line after it, or its beginning when `prefix`
+        bool prefix;
+    } cases[] = {
+        {"syntax error on the engine road", "broken.lua", "Can`t read script",
+         "Lua error in script broken.lua: [string \"broken.lua\"]:2: unexpected symbol near '='", false},
+        {"run-time error on the disk road", failing, "Can`t read script " + failing,
+         "Lua error in script " + failing + ": " + failing + ":2: boom", false},
+        {"missing file on the disk road", missing, "Can`t read script " + missing,
+         "Lua error in script " + missing + ": cannot open " + missing, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->ClearLog();
+        LuaVM vm(true);
+        vm.RunScript(c.path.c_str(), true);
+        ASSERT_EQ(engine->LogLines().size(), 2u);
+        EXPECT_EQ(engine->LogLines()[0], c.first);
+        if (c.prefix)
+            EXPECT_EQ(engine->LogLines()[1].rfind(c.second, 0), 0u) << engine->LogLines()[1];
+        else
+            EXPECT_EQ(engine->LogLines()[1], c.second);
+        EXPECT_EQ(vm.GetStackDepth(), 0);
+    }
+}
+
 TEST_F(LuaVMTest, FullGarbageCollectionRunsBeforeEachScript) {
     LuaVM vm(true);
     Run(vm, "local p = newproxy(true); getmetatable(p).__gc = function() collected = true end; p = nil");
@@ -242,7 +278,9 @@ TEST_F(LuaVMTest, DataReaderOnTheEngineRoadRefusesBinaryChunksAndLogsAStoppedRun
 
     auto vm = LuaVM::CreateDataReader();
     vm->RunScript("binary.lua", true);
-    EXPECT_EQ(engine->LogLines(), std::vector<std::string>{"Can`t read script"});
+    EXPECT_EQ(engine->LogLines(),
+              (std::vector<std::string>{"Can`t read script",
+                                        "Lua error in script binary.lua: binary chunks are not read"}));
     EXPECT_TRUE(IsNil(*vm, "x"));
     engine->ClearLog();
     vm->RunScript("loop.lua", true);

@@ -7,12 +7,16 @@
 #include "media/Font.h"
 #include "media/ResDesc.h"
 #include "media/ResourceManager.h"
+#include "media/ResourceRequester.h"
 #include "media/ResourceScriptTokenizer.h"
 #include "media/Sprite.h"
 #include "media/StringTable.h"
 
 #include <climits>
+#include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -183,8 +187,10 @@ TEST_F(ResourceScriptTest, SpritesInheritFromTheirBaseAndAreMadeOnceWithTheirTex
     EXPECT_EQ(manager.GetSprite("BASE"), nullptr);
     EXPECT_EQ(manager.GetAnimation("base"), nullptr);
     EXPECT_EQ(manager.GetFont("nofont"), nullptr);
+    const std::string where = std::string(" is not declared in ") + MESSAGES_SCRIPT;
     EXPECT_EQ(engine->LogLines(),
-              (std::vector<std::string>{"Can't find resource: BASE", "Can't find resource: nofont"}));
+              (std::vector<std::string>{"Can't find resource: BASE", "Sprite 'BASE'" + where,
+                                        "Can't find resource: nofont", "Font 'nofont'" + where}));
 
     Animation* anim = manager.GetAnimation("anim");
     ASSERT_NE(anim, nullptr);
@@ -204,7 +210,9 @@ TEST_F(ResourceScriptTest, TextureFallbackRegistersTheFile) {
     EXPECT_EQ(manager.GetTexture(file), tex);
     EXPECT_TRUE(engine->LogLines().empty());
     EXPECT_EQ(manager.GetTexture("media/fixtures/nothing.png"), 0u);
-    EXPECT_EQ(engine->LogLines(), std::vector<std::string>{"Can't find resource: media/fixtures/nothing.png"});
+    EXPECT_EQ(engine->LogLines(), (std::vector<std::string>{"Can't find resource: media/fixtures/nothing.png",
+                                                            "Picture file 'media/fixtures/nothing.png' is not "
+                                                            "declared in no resource script"}));
     EXPECT_EQ(manager.FindDescriptor(ResKind::Texture, "media/fixtures/nothing.png"), nullptr);
 }
 
@@ -223,8 +231,52 @@ TEST_F(ResourceScriptTest, ScriptsCanBeReadAgainAndMissingOnesLeaveTheManagerEmp
     engine->ClearLog();
     ResourceManager missing("media/fixtures/absent.res");
     EXPECT_EQ(missing.GetSprite("a"), nullptr);
-    EXPECT_EQ(engine->LogLines(), (std::vector<std::string>{"Script 'media/fixtures/absent.res' not found.",
-                                                            "Can't find resource: a"}));
+    EXPECT_EQ(engine->LogLines(),
+              (std::vector<std::string>{"Script 'media/fixtures/absent.res' not found.", "Can't find resource: a",
+                                        "Sprite 'a' is not declared in media/fixtures/absent.res"}));
+}
+
+// A missing resource's line is followed by one that names every resource script looked in and, when a requester
+// scope is open on the thread, the file that asked; an inner scope names its file until it ends.
+TEST_F(ResourceScriptTest, AMissingResourceNamesItsScriptsAndTheFileThatAskedForIt) {
+    ResourceManager manager("media/fixtures/twice.res");
+    manager.ChangeScript(MESSAGES_SCRIPT);
+    const std::string scripts = std::string("media/fixtures/twice.res, ") + MESSAGES_SCRIPT;
+    const struct {
+        const char* asker; // null: no scope
+        std::function<void()> ask;
+        std::string line;
+    } cases[] = {
+        {nullptr, [&] { manager.GetSprite("ghost"); }, "Sprite 'ghost' is not declared in " + scripts},
+        {"data/scenes/Room/Room.scene", [&] { manager.GetSprite("ghost"); },
+         "Sprite 'ghost' is not declared in " + scripts + " (asked for by data/scenes/Room/Room.scene)"},
+        {"data/gui/gui.lua", [&] { manager.GetFont("nofont"); },
+         "Font 'nofont' is not declared in " + scripts + " (asked for by data/gui/gui.lua)"},
+        {"data/scenes/Room/Room.lua", [&] { manager.GetTexture("media/fixtures/nothing.png"); },
+         "Picture file 'media/fixtures/nothing.png' is not declared in " + scripts +
+             " (asked for by data/scenes/Room/Room.lua)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        engine->ClearLog();
+        std::optional<ResourceRequester> scope;
+        if (c.asker) scope.emplace(c.asker);
+        c.ask();
+        ASSERT_EQ(engine->LogLines().size(), 2u);
+        EXPECT_EQ(engine->LogLines()[0].rfind("Can't find resource: ", 0), 0u);
+        EXPECT_EQ(engine->LogLines()[1], c.line);
+    }
+
+    const ResourceRequester outer("outer.scene");
+    {
+        const ResourceRequester inner("inner.lua");
+        EXPECT_EQ(ResourceRequester::Current(), "inner.lua");
+    }
+    EXPECT_EQ(ResourceRequester::Current(), "outer.scene");
+    // A scope belongs to its thread: another thread's lookups name no asker.
+    std::string elsewhere = "unset";
+    std::thread([&] { elsewhere = ResourceRequester::Current(); }).join();
+    EXPECT_EQ(elsewhere, "");
 }
 
 TEST_F(ResourceScriptTest, EveryKindReadsItsParametersAndInheritsThem) {

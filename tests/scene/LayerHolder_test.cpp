@@ -1,6 +1,7 @@
 #include "scene/LayerHolder.h"
 
 #include "SceneTestSupport.h"
+#include "media/ResourceRequester.h"
 #include "minigames/MiniGame.h"
 #include "scene/Layer.h"
 #include "scene/LayerFade.h"
@@ -239,6 +240,17 @@ TEST_F(LayerHolderTest, LinkWithAMissingTextureIsSkipped) {
     holder->LinkObjects(0, "H.main.low", "H.main.high", "scene/fixtures/absent.png", {1, 1, 1, 1}, 4.0f);
     EXPECT_TRUE(holder->GetLayer(0)->Links().empty());
     EXPECT_TRUE(Logged("Can't find resource: scene/fixtures/absent.png"));
+    // The line after it names the link and, with a requester scope open, the script that asked.
+    EXPECT_EQ(LoggedAfter("Can't find resource: scene/fixtures/absent.png"),
+              "Picture file 'scene/fixtures/absent.png' of the link between H.main.low and H.main.high does not load");
+    engine->ClearLog();
+    {
+        const ResourceRequester asker("data/scenes/H/H.lua");
+        holder->LinkObjects(0, "H.main.low", "H.main.high", "scene/fixtures/absent.png", {1, 1, 1, 1}, 4.0f);
+    }
+    EXPECT_EQ(LoggedAfter("Can't find resource: scene/fixtures/absent.png"),
+              "Picture file 'scene/fixtures/absent.png' of the link between H.main.low and H.main.high does not load"
+              " (asked for by data/scenes/H/H.lua)");
     holder->LinkObjects(7, "a", "b", "scene/fixtures/absent.png", {1, 1, 1, 1}, 4.0f); // ignored
 }
 

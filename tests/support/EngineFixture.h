@@ -26,6 +26,13 @@ protected:
             if (l == line) return true;
         return false;
     }
+    // The line logged right after the first line that equals `line` exactly; empty when there is none.
+    std::string LoggedAfter(const std::string& line) const {
+        const auto& lines = engine->LogLines();
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i] == line) return lines[i + 1];
+        return {};
+    }
 
     RecordingEngine* engine = nullptr;
 

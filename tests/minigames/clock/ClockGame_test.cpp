@@ -316,8 +316,9 @@ TEST_F(ClockGameTest, HandsAreDrawnTurnedAboutTheCentreAndMissingOnesAreLogged) 
     engine->ClearLog();
     auto game = Make(Settings("StartAngles = {90, 0}\nArrows = {'ArrowSmall', 'Missing', '', 'ArrowBig'}\n"));
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(engine->LogLines(), std::vector<std::string>{"Can't find resource: Missing"})
-        << "an empty name is not looked up";
+    ASSERT_EQ(engine->LogLines().size(), 2u) << "an empty name is not looked up";
+    EXPECT_EQ(engine->LogLines()[0], "Can't find resource: Missing");
+    EXPECT_EQ(engine->LogLines()[1].rfind("Sprite 'Missing' is not declared in ", 0), 0u) << engine->LogLines()[1];
     engine->ClearDrawn();
     game->Render();
     const auto& quads = engine->Quads();

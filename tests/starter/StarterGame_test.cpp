@@ -1,0 +1,134 @@
+// The starter game, built into its own folder, played on the recording engine as a player would: it starts on its
+// title screen, the sign leads into the room, and a click on the lamp puts it into the bag. Nothing it asks for is
+// missing and every script of it loads.
+
+#include "core/BuiltInParts.h"
+#include "core/ConfigDesc.h"
+#include "core/Game.h"
+#include "core/GameWorld.h"
+#include "core/ScriptInterface.h"
+#include "core/Startup.h"
+#include "media/ResourceManager.h"
+#include "media/Sprite.h"
+#include "menu/Settings.h"
+#include "scene/GameParts.h"
+#include "scene/LayerHolder.h"
+#include "scene/Region.h"
+#include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int FADE_FRAMES = 60; // a scene change's fade (0.6 s) at 60 frames a second, with room to spare
+
+class StarterGameTest : public RecordingEngineTest {
+protected:
+    void SetUp() override {
+        InstallScriptInterface();
+        RecordingEngineTest::SetUp();
+        engine->SetProgramFolder(STARTER_GAME_DIR "/");
+        engine->SetFrameTime(1.0f / 60.0f);
+        ConfigDesc config;
+        ASSERT_TRUE(LoadConfig(STARTER_GAME_DIR "/config.lua", config));
+        ASSERT_TRUE(engine->Resource_AttachPack(STARTER_GAME_DIR "/data.pak", config.packPassword.c_str()));
+        m_settings = BuildSettings(config);
+        g_settings = m_settings.get();
+        bool folderNew = false;
+        ASSERT_TRUE(BuildSaveFolder(config.title, m_saveFolder, folderNew));
+        engine->System_SetStateBool(HGE_HIDEMOUSE, true);
+        engine->System_Initiate();
+        m_savedReaders = gui::GetGuiPartReaders();
+        gui::RegisterBuiltInGuiParts();
+        m_game = Game::Create(m_saveFolder, true, true);
+        ASSERT_NE(m_game, nullptr);
+        g_game = m_game.get();
+        engine->System_SetStateFunc(HGE_FRAMEFUNC, FrameCallback);
+        engine->System_SetStateFunc(HGE_RENDERFUNC, RenderCallback);
+        ASSERT_TRUE(m_game->GetWorld()->Start());
+        world = m_game->GetWorld();
+    }
+
+    void TearDown() override {
+        m_game.reset();
+        gui::SetGuiPartReaders(m_savedReaders);
+        g_game = nullptr;
+        g_settings = nullptr;
+        m_settings.reset();
+        RecordingEngineTest::TearDown();
+        RemoveScriptInterface();
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine->Frame();
+    }
+    void ClickAt(const Vector2& point, int frames) {
+        engine->Click(point.x, point.y);
+        Frames(frames);
+    }
+    // True when the last frame drew a quad with the picture of the scene's sprite `name`.
+    bool Drawn(const char* name) const {
+        ResourceManager* resources = world->GetSceneResources();
+        Sprite* sprite = resources ? resources->GetSprite(name) : nullptr;
+        if (!sprite) return false;
+        const auto& quads = engine->Quads();
+        return std::any_of(quads.begin(), quads.end(),
+                           [&](const auto& drawn) { return drawn.quad.tex == sprite->GetTexture(); });
+    }
+    // The log lines that tell a maker something of the game is wrong.
+    std::vector<std::string> Faults() const {
+        std::vector<std::string> faults;
+        for (const std::string& line : engine->LogLines())
+            for (const char* mark : {"Can't find resource", "Can`t read script", "Can`t find script", "Lua error",
+                                     "not found", "line "})
+                if (line.find(mark) != std::string::npos) faults.push_back(line);
+        return faults;
+    }
+
+    GameWorld* world = nullptr;
+
+private:
+    TempDir m_data;
+    ScopedEnv m_xdgData{"XDG_DATA_HOME", m_data.Str().c_str()};
+    ScopedEnv m_password{"PACK_PASSWORD", nullptr};
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<Game> m_game;
+    std::string m_saveFolder;
+    gui::GuiPartReaders m_savedReaders;
+};
+
+TEST_F(StarterGameTest, StartsOnTheTitleEntersTheRoomAndPutsTheLampIntoTheBag) {
+    // The title screen: its picture and its sign, without the in-game panel.
+    Frames(2);
+    ASSERT_EQ(world->GetScene()->GetHolderName(), "Title");
+    EXPECT_EQ(world->GetSceneType(), 3);
+    EXPECT_TRUE(Drawn("Back"));
+    EXPECT_TRUE(Drawn("Start"));
+
+    // The sign leads into the room, whose bag is empty.
+    math::Region* sign = world->GetScene()->FindRegion("Title.Main.Start");
+    ASSERT_NE(sign, nullptr);
+    ClickAt(sign->GetPosition(), FADE_FRAMES);
+    ASSERT_EQ(world->GetScene()->GetHolderName(), "Room");
+    EXPECT_EQ(world->GetSceneType(), 0);
+    EXPECT_TRUE(Drawn("Lamp"));
+    gui::IGamePlayPanel* panel = world->GetGamePlayMenu();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->HasBag());
+    EXPECT_FALSE(panel->HasItem("Lamp"));
+
+    // A click on the lamp: it goes into the bag, the room remembers it and no longer shows it.
+    math::Region* lamp = world->GetScene()->FindRegion("Room.Main.Lamp");
+    ASSERT_NE(lamp, nullptr);
+    ClickAt(lamp->GetPosition(), 30);
+    EXPECT_TRUE(panel->HasItem("Lamp"));
+    EXPECT_EQ(world->GetVariable("Room.Main.Lamp"), "taken");
+    EXPECT_FALSE(lamp->IsVisible());
+    EXPECT_FALSE(Drawn("Lamp"));
+
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+} // namespace
