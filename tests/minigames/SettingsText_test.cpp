@@ -14,6 +14,10 @@
 #include <string>
 #include <sys/wait.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace minigames;
 
 namespace {
@@ -51,6 +55,11 @@ public:
         m_path = std::make_unique<ScopedEnv>("LOCPATH", m_folder.Str().c_str());
         m_used = true;
         if (!std::setlocale(LC_ALL, COMMA_LOCALE)) return false;
+#if defined(__SANITIZE_ADDRESS__)
+        // The C library's newlocale (behind std::locale's constructor) keeps its copy of LOCPATH's folder list
+        // for good: a few bytes the leak checker would lay at the test's door.
+        __lsan::ScopedDisabler keepTheFolderList;
+#endif
         std::locale::global(std::locale(COMMA_LOCALE));
         return true;
     }
