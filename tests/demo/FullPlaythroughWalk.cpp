@@ -85,11 +85,23 @@ Picture FullPlaythroughTest::Shot(const std::string& label) {
     return LoadPicture(path);
 }
 
+// The least share of its background that each labelled screenshot shows. The walk runs with the engine's random
+// numbers seeded, so a screenshot shows the same on every run: these are what such a run shows, less about 0.03
+// for other software renderers' rounding (what lies over the background, the panel's bag, the title's buttons,
+// the scene's things, sets each share).
+const std::map<std::string, double> LEAST_BACKGROUND_SHARE = {
+    {"title", 0.82}, {"comic", 0.77}, {"workshop", 0.73}, {"shelf", 0.83}, {"map", 0.93},
+    {"clockwork mended", 0.84}, {"harbour", 0.79}, {"Cottage", 0.88}, {"Boathouse", 0.83}, {"Harbour", 0.89},
+    {"lantern lit", 0.97}, {"fireworks", 0.91}, {"title after the finale", 0.82},
+};
+
 void FullPlaythroughTest::ExpectBackground(const Picture& shot, const std::string& picture, const std::string& label) {
     const Picture back = ScenePicture(picture);
     ASSERT_GT(back.width, 0) << picture;
     ASSERT_EQ(shot.width, SCREEN_WIDTH) << label;
-    EXPECT_GT(BackShare(shot, back), 0.6) << label << " shows too little of " << picture;
+    const auto least = LEAST_BACKGROUND_SHARE.find(label);
+    ASSERT_NE(least, LEAST_BACKGROUND_SHARE.end()) << "no least share for " << label;
+    EXPECT_GT(BackShare(shot, back), least->second) << label << " shows too little of " << picture;
 }
 
 // The pixels near the list's ink colour in the EyeSpy list's strip: the unstruck lettering.
@@ -286,7 +298,7 @@ void FullPlaythroughTest::OpenTheMapOnTheWall() {
         }
     }
     ASSERT_GT(differing, 20);
-    EXPECT_GT(static_cast<double>(running) / differing, 0.7) << "the running clockwork is drawn";
+    EXPECT_GT(static_cast<double>(running) / differing, 0.94) << "the running clockwork is drawn";
 }
 
 void FullPlaythroughTest::GoToTheHarbour() {
@@ -466,7 +478,7 @@ void FullPlaythroughTest::LightTheLanternAndPlayTheFinale() {
     // The final curtain falls over the finale, which stays until the curtain is down.
     m_hands.Wait(0.7f);
     EXPECT_EQ(Holder(), "Finale") << "the title screen waits for the curtain";
-    EXPECT_GT(BackShare(Shot("curtain down"), LoadPicture(PACK_TREE + "gui/Curtain/Curtain1.png")), 0.6)
+    EXPECT_GT(BackShare(Shot("curtain down"), LoadPicture(PACK_TREE + "gui/Curtain/Curtain1.png")), 0.97)
         << "the closed curtain covers the screen";
     WaitFor([&] { return Holder() == "MainMenu"; }, 15.0f, "the curtain to rise on the title screen");
     WaitFor([&] { return Item("Demo.Curtain") == "up"; }, 10.0f, "the curtain to rise");
@@ -533,7 +545,7 @@ void FullPlaythroughTest::ReadTheDiary() {
     const Picture book = LoadPicture(PACK_TREE + "gui/Menu/Book.png");
     ASSERT_GT(book.width, 0);
     EXPECT_GT(ShownShare(open, book, 512 - book.width / 2, 384 - book.height / 2, {0, 0, book.width, book.height}),
-              0.4)
+              0.94)
         << "the diary's book is on the screen";
     const std::uint32_t before = diary->GetCurrent();
     // It opens on the newest page; an arrow turns back to the one before (or on, from the first).
@@ -554,7 +566,7 @@ void FullPlaythroughTest::FollowTheGuide() {
     ASSERT_GT(book.width, 0);
     EXPECT_GT(ShownShare(Shot("guide"), book, 512 - book.width / 2, 384 - book.height / 2,
                          {0, 0, book.width, book.height}),
-              0.4)
+              0.88)
         << "the guide's book is on the screen";
     // The contents' first link, where it is written, leads to its page (counted from 1 in the link).
     menu::GuidePage* contents = guide->GetPage(0);

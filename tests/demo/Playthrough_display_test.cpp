@@ -56,6 +56,9 @@ constexpr float SIGN_X = 512, SIGN_Y = 620, CLASSIC_X = 362, CLASSIC_Y = 330;
 constexpr int Frames(float seconds) { return static_cast<int>(seconds / FRAME_TIME + 0.5f); }
 // A scene change fades out and in (0.6 s); the new scene has settled well after that.
 constexpr int SCENE_CHANGE = Frames(1.5f);
+// The walks run with the engine's random numbers seeded, so each screenshot shows the same on every run: the
+// least shares of pictures checked below are what such a run shows, less about 0.03 for other software
+// renderers' rounding.
 
 // ---------------------------------------------------------------------------------------------------------------
 // The player: mouse events and checks at set frames
@@ -249,7 +252,13 @@ protected:
     }
     std::string Item(const std::string& label, const std::string& key) { return m_seen[label].items[key]; }
 
-    void ExpectScenesOnScreen(const std::map<std::string, std::string>& scenes);
+    // A labelled moment, the scene it shows, and the least share of that scene's picture to be seen there.
+    struct SceneShot {
+        std::string label;
+        std::string holder;
+        double least;
+    };
+    void ExpectScenesOnScreen(const std::vector<SceneShot>& scenes);
     double ClockFrameShare(const std::string& label, int frame, int other);
     void ExpectFilesAfterTheGame();
 
@@ -269,14 +278,14 @@ private:
 
 // Each labelled moment shows its scene, by the game's word and on the screen: the scene's own background
 // picture shows around its objects, and no other scene's does.
-void PlaythroughTest::ExpectScenesOnScreen(const std::map<std::string, std::string>& scenes) {
+void PlaythroughTest::ExpectScenesOnScreen(const std::vector<SceneShot>& scenes) {
     const std::map<std::string, Picture> backs = {
         {"MainMenu", LoadPicture(PICTURES + "Menu/Back.png")}, {"Comics1", LoadPicture(PICTURES + "Comics/Back.png")},
         {"Workshop", LoadPicture(PICTURES + "Workshop/Back.png")}, {"Shelf", LoadPicture(PICTURES + "Shelf/Back.png")},
         {"Map", LoadPicture(PICTURES + "Map/Back.png")},
     };
     for (const auto& [holder, back] : backs) ASSERT_GT(back.width, 0) << holder;
-    for (const auto& [label, holder] : scenes) {
+    for (const auto& [label, holder, least] : scenes) {
         EXPECT_EQ(Seen(label).holder, holder) << label;
         const Picture shot = Shot(label);
         ASSERT_EQ(shot.width, SCREEN_WIDTH) << label;
@@ -285,7 +294,7 @@ void PlaythroughTest::ExpectScenesOnScreen(const std::map<std::string, std::stri
         for (const auto& [other, back] : backs) {
             const double share = BackShare(shot, back);
             if (other == holder)
-                EXPECT_GT(share, 0.7) << label << " shows too little of " << holder << "'s picture";
+                EXPECT_GT(share, least) << label << " shows too little of " << holder << "'s picture";
             else
                 EXPECT_LT(share, 0.5) << label << " shows " << other << "'s picture";
         }
@@ -407,10 +416,12 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     EXPECT_TRUE(m_deltaSteady) << "every frame lasts the fixed frame time";
     EXPECT_LE(m_frames, closedAt + 2) << "closing the window ends the game at once";
     ASSERT_TRUE(AllReached());
+    // What lies over each background (the title's buttons, the workshop's clockwork and parts, the shelf's
+    // things) sets its least share.
     ExpectScenesOnScreen({
-        {"title", "MainMenu"}, {"comic", "Comics1"}, {"workshop", "Workshop"}, {"shelf", "Shelf"},
-        {"shelf cleared", "Shelf"}, {"workshop with the parts", "Workshop"}, {"clockwork mended", "Workshop"},
-        {"map", "Map"}, {"back from the map", "Workshop"},
+        {"title", "MainMenu", 0.82}, {"comic", "Comics1", 0.96}, {"workshop", "Workshop", 0.70},
+        {"shelf", "Shelf", 0.83}, {"shelf cleared", "Shelf", 0.95}, {"workshop with the parts", "Workshop", 0.83},
+        {"clockwork mended", "Workshop", 0.74}, {"map", "Map", 0.93}, {"back from the map", "Workshop", 0.84},
     });
     EXPECT_TRUE(Seen("title").openMenus.empty());
     EXPECT_EQ(Seen("title").player, PLAYER);
@@ -424,13 +435,13 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     EXPECT_TRUE(Seen("comic").openMenus.empty());
 
     // The intro's first splash is the last entry of its list, the studio's picture, over the whole screen.
-    EXPECT_GT(BackShare(Shot("first splash"), LoadPicture(DEMO_PACK_TREE "/data/gui/Intro/Studio.png")), 0.8);
+    EXPECT_GT(BackShare(Shot("first splash"), LoadPicture(DEMO_PACK_TREE "/data/gui/Intro/Studio.png")), 0.97);
 
     // The close-up layer over the room.
     EXPECT_EQ(Seen("drawer").holder, "Workshop");
     EXPECT_EQ(Seen("drawer").layer, 1);
     const Picture drawerBack = LoadPicture(PICTURES + "Workshop/DrawerBack.png");
-    EXPECT_GT(ShownShare(Shot("drawer"), drawerBack, 512 - 330, 350 - 220, {0, 0, 660, 440}, 8), 0.6);
+    EXPECT_GT(ShownShare(Shot("drawer"), drawerBack, 512 - 330, 350 - 220, {0, 0, 660, 440}, 8), 0.91);
     EXPECT_EQ(Seen("shelf").layer, 0) << "the cross closed the close-up";
 
     // The puzzle's states in itemsMap, step by step.
@@ -452,8 +463,8 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     EXPECT_EQ(Item("both parts in", "Workshop.Main.Clock"), "ready");
     EXPECT_EQ(Item("clockwork mended", "Workshop.Main.Clock"), "fixed");
     EXPECT_EQ(Item("clockwork mended", "Workshop.Main.OilCan"), "used");
-    EXPECT_GT(ClockFrameShare("workshop", 0, 3), 0.7) << "the broken clockwork is drawn at first";
-    EXPECT_GT(ClockFrameShare("clockwork mended", 3, 0), 0.7) << "the running clockwork is drawn at the end";
+    EXPECT_GT(ClockFrameShare("workshop", 0, 3), 0.97) << "the broken clockwork is drawn at first";
+    EXPECT_GT(ClockFrameShare("clockwork mended", 3, 0), 0.94) << "the running clockwork is drawn at the end";
 
     // While the map shows, the save file names the scene it was opened from.
     const Checkpoint& map = Seen("map");
@@ -516,9 +527,10 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     Play();
 
     ASSERT_TRUE(AllReached());
-    ExpectScenesOnScreen({{"resumed", "Workshop"}, {"harbour", "Harbour"}, {"title again", "MainMenu"}});
+    ExpectScenesOnScreen(
+        {{"resumed", "Workshop", 0.84}, {"harbour", "Harbour", 0.97}, {"title again", "MainMenu", 0.82}});
     EXPECT_EQ(Item("resumed", "Workshop.Main.Clock"), "fixed");
-    EXPECT_GT(ClockFrameShare("resumed", 3, 0), 0.7) << "the saved state shows the running clockwork";
+    EXPECT_GT(ClockFrameShare("resumed", 3, 0), 0.94) << "the saved state shows the running clockwork";
 
     // The lantern is still dark over the lighthouse (the mended clockwork only lets it turn; it is lit inside):
     // no brighter there than the harbour's own picture.
@@ -535,14 +547,14 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
 
     // The lantern's picture covers the screen.
     EXPECT_EQ(Seen("lantern").holder, "Finale");
-    EXPECT_GT(BackShare(Shot("lantern"), LoadPicture(PICTURES + "Finale/Lantern.png")), 0.8) << "the lantern lit";
+    EXPECT_GT(BackShare(Shot("lantern"), LoadPicture(PICTURES + "Finale/Lantern.png")), 0.97) << "the lantern lit";
     const Picture finaleBack = LoadPicture(PICTURES + "Finale/Back.png");
     // Continue lets the closed curtain cover the finale before the title screen comes.
     EXPECT_EQ(Seen("curtain down").holder, "Finale");
-    EXPECT_GT(BackShare(Shot("curtain down"), LoadPicture(DEMO_PACK_TREE "/data/gui/Curtain/Curtain1.png")), 0.6);
+    EXPECT_GT(BackShare(Shot("curtain down"), LoadPicture(DEMO_PACK_TREE "/data/gui/Curtain/Curtain1.png")), 0.97);
     // After it the finale's own picture shows under the fireworks and the end text.
     EXPECT_EQ(Seen("fireworks").holder, "Finale");
-    EXPECT_GT(BackShare(Shot("fireworks"), finaleBack), 0.5);
+    EXPECT_GT(BackShare(Shot("fireworks"), finaleBack), 0.91);
 
     // The story is complete: the save file says so and the title's sign would now resume at the harbour.
     LoadedProfile save;
@@ -595,8 +607,8 @@ TEST_F(PlaythroughTest, AFirstStartAsksForANameAndTheNewPlayerIsSaved) {
     Play();
 
     ASSERT_TRUE(AllReached());
-    ExpectScenesOnScreen(
-        {{"title with the new player", "MainMenu"}, {"comic", "Comics1"}, {"title again", "MainMenu"}});
+    ExpectScenesOnScreen({{"title with the new player", "MainMenu", 0.82}, {"comic", "Comics1", 0.96},
+                          {"title again", "MainMenu", 0.82}});
     const std::vector<MenuId> nameEntry = {MenuId::EDIT_NAME};
     EXPECT_EQ(Seen("name asked").openMenus, nameEntry);
     EXPECT_EQ(Seen("name asked").player, L"");

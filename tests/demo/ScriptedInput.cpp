@@ -61,6 +61,7 @@ Engine* CreateEngine(const std::string& folder, float frameTime) {
     auto* sdl = static_cast<SdlEngine*>(engine);
     sdl->SetProgramFolder(folder);
     sdl->SetFixedDelta(frameTime);
+    engine->Random_Seed(WALK_SEED);
     engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
     engine->System_SetStateBool(HGE_DONTSUSPEND, true);
     return engine;

@@ -24,9 +24,14 @@ void PushMouse(SDL_Window* window, std::uint32_t type, float x, float y, int scr
 // A key going down or up, as the keyboard sends it.
 void PushKey(SDL_Window* window, std::uint32_t type, SDL_Keycode key);
 
+// The seed of the engine's random numbers in a scripted run: the game's random choices (particles, effects,
+// mini-games' shuffles) come out the same on every run, and so do its screens.
+constexpr int WALK_SEED = 20261213;
+
 // The real engine as a scripted test runs the game: the program folder `folder`, every frame lasting `frameTime`
-// whatever the wall clock says (so frames need not wait for the display), and the game kept running when the
-// focus comes and goes (there is no window manager). Null when the engine cannot be made.
+// whatever the wall clock says (so frames need not wait for the display), the random numbers seeded with
+// WALK_SEED, and the game kept running when the focus comes and goes (there is no window manager). Null when the
+// engine cannot be made.
 Engine* CreateEngine(const std::string& folder, float frameTime);
 
 } // namespace scripted

@@ -4,6 +4,7 @@
 
 #include "media/MediaTestEngine.h"
 #include "platform/engine/AudioDevice.h"
+#include "platform/engine/AudioMixer.h"
 
 #include <SDL.h>
 
@@ -16,6 +17,29 @@
 #include <thread>
 
 namespace {
+
+// SDL writes whole buffers of silence (1024 frames, 2048 samples each) until the device is started, more of them
+// on a loaded machine.
+constexpr std::size_t SILENT_BUFFER = 2048;
+// The sound the test compares: 0.4 s of stereo samples.
+constexpr std::size_t COMPARED = AudioMixer::RATE * 2 * 2 / 5;
+
+// The 16-bit samples the disk driver has written to `path` so far.
+std::vector<std::int16_t> ReadSamples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::int16_t> written;
+    std::int16_t sample;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) written.push_back(sample);
+    return written;
+}
+
+// True once `written` holds `wanted` samples after the whole buffers of silence that lead it.
+bool HoldsSound(const std::vector<std::int16_t>& written, std::size_t wanted) {
+    const auto first = std::find_if(written.begin(), written.end(), [](std::int16_t v) { return v != 0; });
+    if (first == written.end()) return false;
+    const std::size_t lead = static_cast<std::size_t>(first - written.begin()) / SILENT_BUFFER * SILENT_BUFFER;
+    return written.size() >= lead + wanted;
+}
 
 class SoundManagerDiskAudioTest : public MediaEngineTest {
 protected:
@@ -53,21 +77,22 @@ TEST_F(SoundManagerDiskAudioTest, MusicAndEffectTogetherAreTheSumOfBoth) {
         sounds.PlaySound("data/sounds/effects/bell.ogg", false);
         AudioDevice device(engine->Mixer());
         if (!device.Open()) GTEST_SKIP() << "SDL's disk audio driver is not available: " << SDL_GetError();
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // The driver writes in real time: wait, with a generous bound for a loaded machine, until the file holds
+        // 0.4 s of sound after its leading silence.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!HoldsSound(ReadSamples(raw), COMPARED) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         device.Close();
     }
 
-    std::ifstream in(raw, std::ios::binary);
-    std::vector<std::int16_t> written;
-    std::int16_t sample;
-    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) written.push_back(sample);
-    ASSERT_GE(written.size(), 4096u) << "the device wrote too little";
-    // SDL writes whole buffers of silence (1024 frames each) until the device is started, more of them on a
-    // loaded machine: line the output up with the offline mix after such a lead.
+    const std::vector<std::int16_t> written = ReadSamples(raw);
+    ASSERT_TRUE(HoldsSound(written, COMPARED))
+        << "the device wrote " << written.size() << " samples in 20 s";
+    // Line the output up with the offline mix after a lead of silent buffers.
     int worst = INT_MAX;
     double energy = 0;
     std::size_t count = 0;
-    for (std::size_t lead = 0; lead + 4096 <= written.size(); lead += 2048) {
+    for (std::size_t lead = 0; lead + 2 * SILENT_BUFFER <= written.size(); lead += SILENT_BUFFER) {
         if (std::any_of(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(lead), [](std::int16_t v) {
                 return v != 0;
             }))

@@ -1,13 +1,80 @@
 #include "minigames/SettingsText.h"
 
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
 
 #include <clocale>
+#include <cstdlib>
+#include <locale>
+#include <memory>
 #include <string>
+#include <sys/wait.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using namespace minigames;
+
+namespace {
+
+constexpr const char* COMMA_LOCALE = "de_DE.UTF-8";
+
+// A locale that writes numbers with a decimal comma (and a point between thousands), compiled by the C library's
+// localedef into a temporary folder, so the test needs no locale installed on the machine. `Use` points the C
+// library there (LOCPATH) and makes it the process's C and C++ locale until the object goes.
+class CommaLocale {
+public:
+    CommaLocale() {
+        const std::string command = std::string("localedef -i de_DE -f UTF-8 '") + m_folder.Str() + "/" +
+                                    COMMA_LOCALE + "' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        m_toolMissing = !WIFEXITED(status) || WEXITSTATUS(status) == 127;
+        // 1 means warnings only: the locale is written.
+        m_made = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
+    }
+    ~CommaLocale() {
+        if (!m_used) return;
+        m_path.reset(); // the saved locale is found where it was found before
+        std::setlocale(LC_ALL, m_saved.c_str());
+        std::locale::global(m_savedGlobal);
+    }
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+
+    bool ToolMissing() const { return m_toolMissing; }
+    bool Made() const { return m_made; }
+    // False when the C library does not take the locale made.
+    bool Use() {
+        m_saved = std::setlocale(LC_ALL, nullptr);
+        m_savedGlobal = std::locale();
+        m_path = std::make_unique<ScopedEnv>("LOCPATH", m_folder.Str().c_str());
+        m_used = true;
+        if (!std::setlocale(LC_ALL, COMMA_LOCALE)) return false;
+#if defined(__SANITIZE_ADDRESS__)
+        // The C library's newlocale (behind std::locale's constructor) keeps its copy of LOCPATH's folder list
+        // for good: a few bytes the leak checker would lay at the test's door.
+        __lsan::ScopedDisabler keepTheFolderList;
+#endif
+        std::locale::global(std::locale(COMMA_LOCALE));
+        return true;
+    }
+
+private:
+    TempDir m_folder;
+    bool m_toolMissing = false;
+    bool m_made = false;
+    bool m_used = false;
+    std::string m_saved;
+    std::locale m_savedGlobal;
+    std::unique_ptr<ScopedEnv> m_path;
+};
+
+} // namespace
 
 TEST(SettingsTextTest, FloatsAsAnOutputStreamWritesThem) {
     const struct {
@@ -24,13 +91,18 @@ TEST(SettingsTextTest, FloatsAsAnOutputStreamWritesThem) {
 }
 
 TEST(SettingsTextTest, FloatsIgnoreTheProcessLocale) {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    const bool haveComma = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
-    std::locale::global(std::locale(std::setlocale(LC_ALL, nullptr)));
-    EXPECT_EQ(FormatFloat(0.5f), "0.5");
-    std::setlocale(LC_ALL, saved.c_str());
-    std::locale::global(std::locale::classic());
-    if (!haveComma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    CommaLocale comma;
+    if (comma.ToolMissing()) GTEST_SKIP() << "localedef (Debian's libc-bin) is missing: no locale can be made";
+    ASSERT_TRUE(comma.Made()) << "localedef could not make " << COMMA_LOCALE << " (are Debian's locales installed?)";
+    ASSERT_TRUE(comma.Use()) << "the C library does not take the locale made";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "the locale made writes a decimal comma";
+
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {{0.5f, "0.5"}, {-3.25f, "-3.25"}, {123456.7f, "123457"}, {2.5e-7f, "2.5e-07"}};
+    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.value), c.text);
+    EXPECT_EQ(FormatPoint({0.5f, -1.25f}), "{0.5, -1.25}");
 }
 
 TEST(SettingsTextTest, HeaderLinesAndQuoting) {
