@@ -1,0 +1,389 @@
+// The boathouse's close-ups played by what is on the screen: the real game resumes a saved game in the boathouse,
+// and a scripted player opens each close-up, takes screenshots, finds the things to press or drag in them by their
+// colours (taken from the demo's own pictures) and presses or drags there, as a player does by eye. A piece drawn
+// away from where it takes presses is then missed and the close-up is not solved. Every screenshot of a close-up
+// is also checked for its pieces drawn outside its frame. Played so: the spyglass, the rails, the window boxes, the
+// model slipway and the figurehead's shelf.
+
+#include "CloseUpWalk.h"
+#include "ScreenFinder.h"
+#include "ScreenPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace closeups;
+
+class BoathouseCloseUpsTest : public CloseUpWalk {
+protected:
+    void FindTheBoatByEye();
+    void LayTheRailsByEye();
+    void FillTheBasketsByEye();
+    void LaunchTheBallByEye();
+    void SetTheOfferingsByEye();
+
+    // Expects none of `colours` drawn outside `frame` on `shot` beyond what the room showed there before the
+    // close-up opened.
+    void ExpectInsideFrame(const Picture& room, const Picture& shot, const SDL_Rect& frame,
+                           const std::vector<std::uint32_t>& colours, const std::string& when);
+    // Holds the mouse button down on `at` for `seconds`, then lets go.
+    void Hold(const Vector2& at, float seconds);
+};
+
+void BoathouseCloseUpsTest::ExpectInsideFrame(const Picture& room, const Picture& shot, const SDL_Rect& frame,
+                                              const std::vector<std::uint32_t>& colours, const std::string& when) {
+    for (const std::uint32_t colour : colours)
+        EXPECT_LE(CountOutside(shot, colour, frame), CountOutside(room, colour, frame) + 20)
+            << std::hex << colour << std::dec << " drawn outside the close-up's frame " << when;
+}
+
+void BoathouseCloseUpsTest::Hold(const Vector2& at, float seconds) {
+    m_hands.MoveMouse(at);
+    m_hands.RunFrames(2);
+    m_hands.PressButton();
+    m_hands.Wait(seconds);
+    m_hands.ReleaseButton();
+    m_hands.RunFrames(2);
+}
+
+bool Near(const Vector2& a, const Vector2& b, float distance) {
+    return std::fabs(a.x - b.x) <= distance && std::fabs(a.y - b.y) <= distance;
+}
+
+Vector2 BoxCentre(const SDL_Rect& box) {
+    return {static_cast<float>(box.x) + static_cast<float>(box.w) * 0.5f,
+            static_cast<float>(box.y) + static_cast<float>(box.h) * 0.5f};
+}
+
+SDL_Rect Around(const Vector2& at, int reach) {
+    return {static_cast<int>(at.x) - reach, static_cast<int>(at.y) - reach, 2 * reach, 2 * reach};
+}
+
+// Whether `colour` covers a patch of 150 pixels or more within `reach` of `at`.
+bool Shows(const Picture& shot, std::uint32_t colour, const Vector2& at, int reach) {
+    return !FindColour(shot, colour, Around(at, reach), 150).empty();
+}
+
+// The pixels of `colour` within `reach` of `at`.
+int PixelsOf(const Picture& shot, std::uint32_t colour, const Vector2& at, int reach) {
+    int pixels = 0;
+    for (const ColourPatch& patch : FindColour(shot, colour, Around(at, reach), 1)) pixels += patch.pixels;
+    return pixels;
+}
+
+bool Inside(const Vector2& p, const SDL_Rect& box) {
+    return p.x >= static_cast<float>(box.x) && p.x < static_cast<float>(box.x + box.w) &&
+           p.y >= static_cast<float>(box.y) && p.y < static_cast<float>(box.y + box.h);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The spyglass: the arrows found on the stand, the glass by its brass frame and the boat by its sail in the small
+// picture; the glass slid right over the boat, then down until the boat shows in it
+// ---------------------------------------------------------------------------------------------------------------
+
+// Where the glass is: the middle of its brass frame, or (-1, -1) when it is not seen.
+Vector2 GlassAt(const Picture& shot, const SDL_Rect& area, SDL_Rect* box = nullptr) {
+    const std::uint32_t brass = PictureColour("minigames/Spyglass/Frame.png", 5, 60);
+    for (const ColourPatch& patch : FindColour(shot, brass, area, 600)) {
+        if (patch.box.w < 130 || patch.box.w > 160 || patch.box.h < 100 || patch.box.h > 130) continue;
+        if (box) *box = patch.box;
+        return BoxCentre(patch.box);
+    }
+    return {-1, -1};
+}
+
+void BoathouseCloseUpsTest::FindTheBoatByEye() {
+    const Picture room = Shot("boathouse");
+    const SDL_Rect frame = Frame(600, 520);
+    // An arrow's disc, a little below its rim (the disc's brass darkens downwards, over the arrow's own colour).
+    const std::uint32_t disc = PictureColour("minigames/Spyglass/Stand.png", 300, 466);
+    const std::uint32_t sail = PictureColour("minigames/Spyglass/SeaSmall.png", 262, 158);
+    const std::uint32_t sea = PictureColour("minigames/Spyglass/SeaSmall.png", 20, 200);
+    const std::uint32_t rod = PictureColour("minigames/Spyglass/Rod.png", 128, 4);
+    const std::uint32_t brass = PictureColour("minigames/Spyglass/Frame.png", 5, 60);
+
+    Open("Boathouse.Main.Spyglass");
+    const Picture shot = Shot("spyglass");
+    ExpectInsideFrame(room, shot, frame, {disc, sea, rod, brass}, "when the spyglass opens");
+    std::vector<ColourPatch> arrows;
+    for (const ColourPatch& patch : FindColour(shot, disc, frame, 150))
+        if (patch.box.w >= 30 && patch.box.w <= 60 && patch.box.h <= 30) arrows.push_back(patch);
+    Require(arrows.size() == 4, "the spyglass's four arrows are seen");
+    auto most = [&](auto better) {
+        return std::max_element(arrows.begin(), arrows.end(), better)->centre;
+    };
+    const Vector2 right = most([](const ColourPatch& a, const ColourPatch& b) { return a.centre.x < b.centre.x; });
+    const Vector2 down = most([](const ColourPatch& a, const ColourPatch& b) { return a.centre.y < b.centre.y; });
+    SDL_Rect glassBox{0, 0, 0, 0};
+    Vector2 glass = GlassAt(shot, frame, &glassBox);
+    Require(glass.x > 0, "the glass is seen");
+    // The boat in the small picture is its sail that lies outside the glass.
+    Vector2 boat(-1, -1);
+    for (const ColourPatch& patch : FindColour(shot, sail, frame, 15))
+        if (!Inside(patch.centre, glassBox)) boat = patch.centre;
+    Require(boat.x > 0, "the boat's sail is seen in the small picture");
+    Require(boat.x > glass.x && boat.y > glass.y, "the boat lies down to the right of the glass");
+
+    // Right until the glass stands over the boat, a short hold at a time.
+    for (int hold = 0; hold < 20 && glass.x < boat.x - 10.0f; ++hold) {
+        Hold(right, 0.4f);
+        const Vector2 before = glass;
+        glass = GlassAt(Shot("spyglass, right " + std::to_string(hold)), frame);
+        Require(glass.x > before.x + 4.0f && std::fabs(glass.y - before.y) < 1.0f,
+                "the glass slides right while the right arrow, pressed where it is drawn, is held");
+    }
+    // Down until the boat shows in the glass and the spyglass is done with.
+    for (int hold = 0; hold < 20 && Item("Boathouse.Main.Spyglass") != "solved"; ++hold) {
+        Hold(down, 0.3f);
+        const Vector2 before = glass;
+        const Picture look = Shot("spyglass, down " + std::to_string(hold));
+        glass = GlassAt(look, frame, &glassBox);
+        Require(glass.y > before.y + 3.0f || Item("Boathouse.Main.Spyglass") == "solved",
+                "the glass slides down while the down arrow, pressed where it is drawn, is held");
+        ExpectInsideFrame(room, look, frame, {sea, rod, brass}, "while the glass slides");
+    }
+    Require(Item("Boathouse.Main.Spyglass") == "solved", "the boat is found");
+    // The finished close-up stays open a moment: the boat's sail shows large in the glass.
+    bool sailInGlass = false;
+    for (const ColourPatch& patch : FindColour(Shot("spyglass, boat found"), sail, frame, 40))
+        sailInGlass = sailInGlass || Inside(patch.centre, glassBox);
+    EXPECT_TRUE(sailInGlass) << "the boat shows in the glass";
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the spyglass to close");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The window boxes: a flower in full bloom found by its colour and width above the sill, dropped on the basket whose
+// tag shows that colour below it
+// ---------------------------------------------------------------------------------------------------------------
+
+void BoathouseCloseUpsTest::FillTheBasketsByEye() {
+    const Picture room = Shot("boathouse");
+    const SDL_Rect frame = Frame(480, 420);
+    const char* const KINDS[] = {"RedRose", "WhiteRose", "Lilia", "Gerbera"};
+    // A flower's petals, as the one carried on the cursor shows them (between its heart and its points).
+    std::vector<std::uint32_t> petals;
+    for (const char* kind : KINDS)
+        petals.push_back(PictureColour(std::string("minigames/WindowBoxes/") + kind + "Mouse.png", 33, 25));
+    const std::uint32_t sillWood = PictureColour("minigames/WindowBoxes/Sill.png", 240, 185);
+
+    Open("Boathouse.Main.WindowBoxes");
+    const Picture first = Shot("window boxes");
+    ExpectInsideFrame(room, first, frame, petals, "when the window boxes open");
+    const std::vector<ColourPatch> sills = FindColour(first, sillWood, frame, 5000);
+    Require(!sills.empty(), "the sill is seen");
+    const SDL_Rect sill = sills[0].box;
+    // The flowers stand on the sill; the baskets hang below it.
+    const SDL_Rect boxes{frame.x, frame.y, frame.w, sill.y + sill.h - frame.y};
+    const SDL_Rect hanging{frame.x, sill.y + sill.h, frame.w, frame.y + frame.h - (sill.y + sill.h)};
+
+    int dropped = 0, looks = 0;
+    const int end = m_hands.FrameCount() + m_hands.FramesFor(120.0f);
+    while (m_hands.FrameCount() < end && Item("Boathouse.Main.WindowBoxes") != "solved") {
+        const Picture shot = Shot("window boxes, look " + std::to_string(looks++ % 50));
+        bool took = false;
+        for (std::size_t kind = 0; kind < petals.size() && !took; ++kind) {
+            // A flower in full bloom spreads its petals wider than a bud half open.
+            std::optional<ColourPatch> bloom, tag;
+            for (const ColourPatch& patch : FindColour(shot, petals[kind], boxes, 150))
+                if (patch.box.w >= 36) bloom = patch;
+            // Its basket's tag: the small star of its colour lowest on the basket.
+            for (const ColourPatch& patch : FindColour(shot, petals[kind], hanging, 40))
+                if (patch.box.w < 30 && (!tag || patch.centre.y > tag->centre.y)) tag = patch;
+            if (!bloom || !tag) continue;
+            m_hands.Drag(bloom->centre, tag->centre);
+            ++dropped;
+            took = true;
+        }
+        if (!took) m_hands.Wait(0.15f);
+        if (looks % 10 == 0) ExpectInsideFrame(room, shot, frame, petals, "while the flowers grow");
+    }
+    std::printf("[ boxes    ] %d flowers dropped, %d looks\n", dropped, looks);
+    Require(Item("Boathouse.Main.WindowBoxes") == "solved", "every basket is filled");
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the window boxes to close");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The model slipway: the chutes found by their wood, the brackets by their bars; each chute dragged onto a bracket,
+// then the ball runs into the boat
+// ---------------------------------------------------------------------------------------------------------------
+
+void BoathouseCloseUpsTest::LaunchTheBallByEye() {
+    const Picture room = Shot("boathouse");
+    const SDL_Rect frame = Frame(700, 560);
+    const std::uint32_t wood = PictureColour("minigames/Slipway/Chute.png", 90, 10);
+    const std::uint32_t bar = PictureColour("minigames/Slipway/Bracket.png", 40, 40);
+    const std::uint32_t ball = PictureColour("minigames/Slipway/Ball.png", 16, 22);
+
+    Open("Boathouse.Main.Slipway");
+    // The chutes, left to right (the boat's deck is of the same wood but shorter), and the brackets' bars (the
+    // ball's peg and the chutes' dark edges are larger patches of that colour).
+    auto chutesOn = [&](const Picture& shot) {
+        std::vector<ColourPatch> chutes = FindColour(shot, wood, frame, 1700);
+        std::sort(chutes.begin(), chutes.end(),
+                  [](const ColourPatch& a, const ColourPatch& b) { return a.centre.x < b.centre.x; });
+        return chutes;
+    };
+    const Picture shot = Shot("slipway");
+    ExpectInsideFrame(room, shot, frame, {wood, ball}, "when the slipway opens");
+    const std::vector<ColourPatch> chutes = chutesOn(shot);
+    Require(chutes.size() == 2, "the two chutes are seen");
+    std::vector<Vector2> brackets;
+    for (const ColourPatch& patch : FindColour(shot, bar, frame, 60))
+        if (patch.pixels <= 300) brackets.push_back(patch.centre);
+    Require(brackets.size() == 2, "the two brackets are seen");
+
+    // The left chute onto the upper bracket: it lies there, and the other chute stays where it was.
+    std::sort(brackets.begin(), brackets.end(), [](const Vector2& a, const Vector2& b) { return a.y < b.y; });
+    m_hands.Drag(chutes[0].centre, brackets[0]);
+    m_hands.Wait(0.3f);
+    const Picture one = Shot("slipway, a chute on a bracket");
+    bool onBracket = false, otherStays = false;
+    for (const ColourPatch& chute : FindColour(one, wood, frame, 1700)) {
+        onBracket = onBracket || Near(chute.centre, brackets[0], 6.0f);
+        otherStays = otherStays || Near(chute.centre, chutes[1].centre, 2.0f);
+    }
+    EXPECT_TRUE(onBracket) << "the chute, grabbed where it is drawn, lies on the bracket it was dropped on";
+    EXPECT_TRUE(otherStays) << "the other chute stays where it was";
+    Require(Item("Boathouse.Main.Slipway") != "solved", "the slipway is not done with one chute");
+
+    m_hands.Drag(chutes[1].centre, brackets[1]);
+    // The ball rolls down the chutes at a steady pace (the world moves a body at most two pixels a step).
+    m_hands.Wait(3.0f);
+    ExpectInsideFrame(room, Shot("slipway, the ball runs"), frame, {wood, ball}, "while the ball runs");
+    WaitFor([&] { return Item("Boathouse.Main.Slipway") == "solved"; }, 30.0f, "the ball to run into the boat");
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the slipway to close");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The figurehead's shelf: the offerings found by their colours, each bracket by its plank, and the outline a bracket
+// shows told by the tint it casts on the shelf; each offering dragged onto the bracket of its outline
+// ---------------------------------------------------------------------------------------------------------------
+
+// The pixels of `box` whose colour lies between `ground` and `colour`: the colour itself or a faint wash of it over
+// the ground, as an outline drawn in that colour shows.
+int TintedPixels(const Picture& shot, const SDL_Rect& box, std::uint32_t ground, std::uint32_t colour) {
+    auto channels = [](std::uint32_t c) {
+        return std::array<float, 3>{static_cast<float>((c >> 16) & 0xFF), static_cast<float>((c >> 8) & 0xFF),
+                                    static_cast<float>(c & 0xFF)};
+    };
+    const auto g = channels(ground), c = channels(colour);
+    const std::array<float, 3> along{c[0] - g[0], c[1] - g[1], c[2] - g[2]};
+    const float length = along[0] * along[0] + along[1] * along[1] + along[2] * along[2];
+    if (length < 1.0f) return 0;
+    int count = 0;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            if (!shot.Contains(x, y)) continue;
+            const auto p = channels(shot.At(x, y));
+            const std::array<float, 3> d{p[0] - g[0], p[1] - g[1], p[2] - g[2]};
+            const float share = (d[0] * along[0] + d[1] * along[1] + d[2] * along[2]) / length;
+            if (share < 0.25f || share > 1.1f) continue;
+            float off = 0;
+            for (int i = 0; i < 3; ++i) off += (d[i] - share * along[i]) * (d[i] - share * along[i]);
+            count += off <= 300.0f;
+        }
+    }
+    return count;
+}
+
+void BoathouseCloseUpsTest::SetTheOfferingsByEye() {
+    const Picture room = Shot("boathouse");
+    const SDL_Rect frame = Frame(640, 520);
+    // Each offering's colour, where its picture shows it plainly.
+    struct Offering {
+        const char* picture;
+        int x, y;
+    };
+    const Offering OFFERINGS[] = {{"Pebble", 36, 24}, {"Star", 38, 31}, {"Shell", 47, 28}, {"Coin", 25, 25},
+                                  {"Bead", 30, 10}};
+    std::vector<std::uint32_t> colours;
+    for (const Offering& o : OFFERINGS)
+        colours.push_back(PictureColour(std::string("minigames/Figurehead/") + o.picture + ".png", o.x, o.y));
+    const std::uint32_t plank = PictureColour("minigames/Figurehead/BracketShell.png", 45, 63);
+
+    Open("Boathouse.Main.Figurehead");
+    const Picture shot = Shot("figurehead");
+    ExpectInsideFrame(room, shot, frame, colours, "when the shelf opens");
+    // The brackets by their planks; what a bracket shows stands just above its plank.
+    std::vector<ColourPatch> planks = FindColour(shot, plank, frame, 600);
+    Require(planks.size() == 5, "the five brackets are seen");
+    // The offerings wait below the lowest bracket.
+    int lowest = 0;
+    for (const ColourPatch& p : planks) lowest = std::max(lowest, p.box.y + p.box.h);
+    const SDL_Rect waiting{frame.x, lowest, frame.w, frame.y + frame.h - lowest};
+    std::vector<Vector2> offerings;
+    for (const std::uint32_t colour : colours) {
+        const std::vector<ColourPatch> seen = FindColour(shot, colour, waiting, 150);
+        Require(!seen.empty(), "every offering is seen below the brackets");
+        offerings.push_back(seen[0].centre);
+    }
+    // Each offering's bracket: the one whose outline shows most of its colour.
+    std::vector<Vector2> places;
+    for (std::size_t o = 0; o < colours.size(); ++o) {
+        int best = -1, bestCount = 0;
+        for (std::size_t b = 0; b < planks.size(); ++b) {
+            const SDL_Rect& p = planks[b].box;
+            const SDL_Rect outline{p.x + 4, p.y - 48, p.w - 8, 48};
+            const std::uint32_t ground = shot.At(p.x + 1, p.y - 40);
+            const int count = TintedPixels(shot, outline, ground, colours[o]);
+            if (count > bestCount) best = static_cast<int>(b), bestCount = count;
+        }
+        Require(best >= 0, std::string("a bracket shows the outline of the ") + OFFERINGS[o].picture);
+        const SDL_Rect& p = planks[static_cast<std::size_t>(best)].box;
+        places.push_back({static_cast<float>(p.x) + static_cast<float>(p.w) * 0.5f, static_cast<float>(p.y) - 21.0f});
+    }
+    for (std::size_t o = 0; o < places.size(); ++o)
+        for (std::size_t other = 0; other < o; ++other)
+            Require(!Near(places[o], places[other], 1.0f), "each offering has a bracket of its own");
+
+    Picture before = shot;
+    for (std::size_t o = 0; o < offerings.size(); ++o) {
+        m_hands.Drag(offerings[o], places[o]);
+        m_hands.Wait(0.3f);
+        if (o + 1 == offerings.size()) break;
+        const Picture after = Shot(std::string("figurehead, the ") + OFFERINGS[o].picture + " set");
+        // Some brackets draw their outline in the offering's own colour: the offering adds a good deal more.
+        EXPECT_GT(PixelsOf(after, colours[o], places[o], 40), PixelsOf(before, colours[o], places[o], 40) + 300)
+            << "the " << OFFERINGS[o].picture << ", grabbed where it is drawn, rests on its bracket";
+        EXPECT_FALSE(Shows(after, colours[o], offerings[o], 30))
+            << "the " << OFFERINGS[o].picture << " has left its place below";
+        EXPECT_TRUE(Shows(after, colours[o + 1], offerings[o + 1], 30))
+            << "the " << OFFERINGS[o + 1].picture << " still waits where it was";
+        ExpectInsideFrame(room, after, frame, colours, "while the offerings are set");
+        before = after;
+    }
+    WaitFor([&] { return Item("Boathouse.Main.Figurehead") == "solved"; }, 5.0f, "the offerings to be set");
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the shelf to close");
+}
+
+} // namespace
+
+TEST_F(BoathouseCloseUpsTest, TheSpyglassAndTheWindowBoxesArePlayedByWhatTheScreenShows) {
+    SaveGameIn("Boathouse/Boathouse.scene", {{"Harbour.Main.KeyBit", "given"}, {"Boathouse.Main.KeyShank", "taken"}});
+    Play([&] {
+        ResumeIn("Boathouse");
+        FindTheBoatByEye();
+        m_hands.Wait(1.0f);
+        FillTheBasketsByEye();
+    });
+}
+
+TEST_F(BoathouseCloseUpsTest, TheSlipwayAndTheFigureheadArePlayedByWhatTheScreenShows) {
+    SaveGameIn("Boathouse/Boathouse.scene", {{"Harbour.Main.KeyBit", "given"}, {"Boathouse.Main.KeyShank", "taken"}});
+    Play([&] {
+        ResumeIn("Boathouse");
+        LaunchTheBallByEye();
+        m_hands.Wait(1.0f);
+        SetTheOfferingsByEye();
+    });
+}
