@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +38,9 @@ protected:
     // close-up opened.
     void ExpectInsideFrame(const Picture& room, const Picture& shot, const SDL_Rect& frame,
                            const std::vector<std::uint32_t>& colours, const std::string& when);
+    // Looks at the open close-up until `clear` holds for the shot, at most three seconds (the hint pot's glow, once
+    // it has charged, passes over the screen's middle for a moment); the last shot.
+    Picture LookUntil(const std::string& label, const std::function<bool(const Picture&)>& clear);
     // Holds the mouse button down on `at` for `seconds`, then lets go.
     void Hold(const Vector2& at, float seconds);
 };
@@ -45,6 +50,16 @@ void BoathouseCloseUpsTest::ExpectInsideFrame(const Picture& room, const Picture
     for (const std::uint32_t colour : colours)
         EXPECT_LE(CountOutside(shot, colour, frame), CountOutside(room, colour, frame) + 20)
             << std::hex << colour << std::dec << " drawn outside the close-up's frame " << when;
+}
+
+Picture BoathouseCloseUpsTest::LookUntil(const std::string& label,
+                                        const std::function<bool(const Picture&)>& clear) {
+    Picture shot = Shot(label);
+    for (int look = 0; look < 10 && !clear(shot); ++look) {
+        m_hands.Wait(0.3f);
+        shot = Shot(label);
+    }
+    return shot;
 }
 
 void BoathouseCloseUpsTest::Hold(const Vector2& at, float seconds) {
@@ -113,11 +128,16 @@ void BoathouseCloseUpsTest::FindTheBoatByEye() {
     const std::uint32_t brass = PictureColour("minigames/Spyglass/Frame.png", 5, 60);
 
     Open("Boathouse.Main.Spyglass");
-    const Picture shot = Shot("spyglass");
+    auto arrowsOn = [&](const Picture& seen) {
+        std::vector<ColourPatch> arrows;
+        for (const ColourPatch& patch : FindColour(seen, disc, frame, 150))
+            if (patch.box.w >= 30 && patch.box.w <= 60 && patch.box.h <= 30) arrows.push_back(patch);
+        return arrows;
+    };
+    const Picture shot = LookUntil(
+        "spyglass", [&](const Picture& seen) { return arrowsOn(seen).size() == 4 && GlassAt(seen, frame).x > 0; });
     ExpectInsideFrame(room, shot, frame, {disc, sea, rod, brass}, "when the spyglass opens");
-    std::vector<ColourPatch> arrows;
-    for (const ColourPatch& patch : FindColour(shot, disc, frame, 150))
-        if (patch.box.w >= 30 && patch.box.w <= 60 && patch.box.h <= 30) arrows.push_back(patch);
+    const std::vector<ColourPatch> arrows = arrowsOn(shot);
     Require(arrows.size() == 4, "the spyglass's four arrows are seen");
     auto most = [&](auto better) {
         return std::max_element(arrows.begin(), arrows.end(), better)->centre;
@@ -162,6 +182,189 @@ void BoathouseCloseUpsTest::FindTheBoatByEye() {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// The rails: the yard's grid found by its ground and the slipway's water, each tile's track read by where its rails
+// meet the tile's edges; a way from the shed to the slipway planned over the tiles seen, and each tile on it clicked
+// where it is drawn until its track joins up
+// ---------------------------------------------------------------------------------------------------------------
+
+// Sides of a tile, clockwise from the top.
+constexpr int UP = 0, RIGHT = 1, DOWN = 2, LEFT = 3;
+constexpr int STEP_X[4] = {0, 1, 0, -1}, STEP_Y[4] = {-1, 0, 1, 0};
+
+// What the yard shows: its grid of tiles (column by column, each from the top), the shed's and the slipway's tiles,
+// the stacks of crates and, for every tile, the sides its rails reach (bit s for side s).
+struct YardSeen {
+    SDL_Rect grid{0, 0, 0, 0};
+    float tile = 0;
+    int columns = 0, rows = 0;
+    int shed = -1, slipway = -1;
+    std::vector<bool> stack;
+    std::vector<int> open;
+
+    int Count() const { return columns * rows; }
+    Vector2 Centre(int t) const {
+        return {static_cast<float>(grid.x) + tile * (static_cast<float>(t / rows) + 0.5f),
+                static_cast<float>(grid.y) + tile * (static_cast<float>(t % rows) + 0.5f)};
+    }
+    int TileAt(const Vector2& p) const {
+        const int c = static_cast<int>((p.x - static_cast<float>(grid.x)) / tile);
+        const int r = static_cast<int>((p.y - static_cast<float>(grid.y)) / tile);
+        return c >= 0 && r >= 0 && c < columns && r < rows ? c * rows + r : -1;
+    }
+    int Neighbour(int t, int side) const {
+        const int c = t / rows + STEP_X[side], r = t % rows + STEP_Y[side];
+        return c >= 0 && r >= 0 && c < columns && r < rows ? c * rows + r : -1;
+    }
+};
+
+int SideCount(int sides) {
+    int count = 0;
+    for (int s = 0; s < 4; ++s) count += (sides >> s) & 1;
+    return count;
+}
+
+YardSeen LookAtTheYard(const Picture& shot, const SDL_Rect& area) {
+    YardSeen yard;
+    const std::uint32_t water = PictureColour("minigames/Rails/Slipway.png", 4, 4);
+    const std::uint32_t ground = PictureColour("minigames/Rails/Straight.png", 2, 2);
+    const std::uint32_t rail = PictureColour("minigames/Rails/Straight.png", 40, 28);
+    const std::uint32_t wall = PictureColour("minigames/Rails/Shed.png", 60, 60);
+    const std::uint32_t crate = PictureColour("minigames/Rails/Stack.png", 57, 44);
+    // The slipway's tile is water to its edges: its size is the tiles' size.
+    const std::vector<ColourPatch> sea = FindColour(shot, water, area, 1000);
+    if (sea.size() != 1) return yard;
+    yard.tile = static_cast<float>(sea[0].box.w + sea[0].box.h) * 0.5f;
+    if (yard.tile < 32.0f || yard.tile > 128.0f) return yard;
+    // The grid reaches as far as the tiles' ground and the slipway's water.
+    int x1 = sea[0].box.x, y1 = sea[0].box.y, x2 = x1 + sea[0].box.w, y2 = y1 + sea[0].box.h;
+    for (const ColourPatch& patch : FindColour(shot, ground, area, 30)) {
+        x1 = std::min(x1, patch.box.x), y1 = std::min(y1, patch.box.y);
+        x2 = std::max(x2, patch.box.x + patch.box.w), y2 = std::max(y2, patch.box.y + patch.box.h);
+    }
+    yard.grid = {x1, y1, x2 - x1, y2 - y1};
+    yard.columns = static_cast<int>(std::lround(static_cast<float>(yard.grid.w) / yard.tile));
+    yard.rows = static_cast<int>(std::lround(static_cast<float>(yard.grid.h) / yard.tile));
+    if (yard.columns < 2 || yard.rows < 2 || yard.Count() > 64) {
+        yard.columns = yard.rows = 0;
+        return yard;
+    }
+    yard.slipway = yard.TileAt(sea[0].centre);
+    const std::vector<ColourPatch> walls = FindColour(shot, wall, area, 200);
+    if (!walls.empty()) yard.shed = yard.TileAt(walls[0].centre);
+    yard.stack.assign(static_cast<std::size_t>(yard.Count()), false);
+    for (const ColourPatch& patch : FindColour(shot, crate, area, 100))
+        if (const int t = yard.TileAt(patch.centre); t >= 0) yard.stack[static_cast<std::size_t>(t)] = true;
+    // A side is open where rails cross a strip just inside it.
+    const int reach = static_cast<int>(yard.tile * 0.25f), in = 3;
+    for (int t = 0; t < yard.Count(); ++t) {
+        const Vector2 c = yard.Centre(t);
+        const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y), half = static_cast<int>(yard.tile * 0.5f);
+        int sides = 0;
+        for (int side = 0; side < 4; ++side) {
+            int rails = 0;
+            for (int along = -reach; along <= reach; ++along) {
+                for (int depth = in; depth <= in + 1; ++depth) {
+                    const int x = side == LEFT ? cx - half + depth : side == RIGHT ? cx + half - 1 - depth : cx + along;
+                    const int y = side == UP ? cy - half + depth : side == DOWN ? cy + half - 1 - depth : cy + along;
+                    rails += shot.Contains(x, y) && ColourDistance(shot.At(x, y), rail) <= 3 * 12 * 12;
+                }
+            }
+            if (rails >= 4) sides |= 1 << side;
+        }
+        yard.open.push_back(sides);
+    }
+    return yard;
+}
+
+// A way of track from the shed's opening into the slipway through its opening, over tiles whose kind is known
+// (a straight joins opposite sides, a curve two neighbouring ones): each tile on it with the sides it must join.
+// Empty when there is none.
+using Track = std::vector<std::pair<int, int>>;
+bool Lay(const YardSeen& yard, const std::vector<int>& kinds, int tile, int from, int slipwaySide, Track& track,
+         std::vector<bool>& used) {
+    if (tile < 0 || used[static_cast<std::size_t>(tile)]) return false;
+    if (tile == yard.slipway) return from == slipwaySide;
+    const int kind = kinds[static_cast<std::size_t>(tile)];
+    if (kind == 0) return false;
+    std::vector<int> exits;
+    if (kind == 1) exits = {(from + 2) % 4};
+    else exits = {(from + 1) % 4, (from + 3) % 4};
+    used[static_cast<std::size_t>(tile)] = true;
+    for (const int exit : exits) {
+        track.push_back({tile, (1 << from) | (1 << exit)});
+        if (Lay(yard, kinds, yard.Neighbour(tile, exit), (exit + 2) % 4, slipwaySide, track, used)) return true;
+        track.pop_back();
+    }
+    used[static_cast<std::size_t>(tile)] = false;
+    return false;
+}
+
+void BoathouseCloseUpsTest::LayTheRailsByEye() {
+    const Picture room = Shot("boathouse");
+    const SDL_Rect frame = Frame(400, 320);
+    const std::uint32_t rail = PictureColour("minigames/Rails/Straight.png", 40, 28);
+    const std::uint32_t trolley = PictureColour("minigames/Rails/Trolley.png", 30, 5);
+    const std::uint32_t crate = PictureColour("minigames/Rails/Stack.png", 57, 44);
+
+    Open("Boathouse.Main.Rails");
+    // What each tile is, as seen so far: 1 straight, 2 curve, 0 not known or no track to turn.
+    std::vector<int> kinds;
+    int shedSide = -1, slipwaySide = -1, clicks = 0, looks = 0, hidden = 0;
+    bool turnSeen = false;
+    std::pair<int, int> clicked{-1, 0}; // the first tile clicked and the sides it showed before
+    for (; looks < 60 && Item("Boathouse.Main.Rails") != "solved"; ++looks) {
+        const Picture shot = Shot("rails, look " + std::to_string(looks % 20));
+        if (looks % 5 == 0) ExpectInsideFrame(room, shot, frame, {rail, trolley, crate}, "while the trolley runs");
+        const YardSeen yard = LookAtTheYard(shot, frame);
+        if (yard.Count() == 0 || yard.shed < 0 || yard.slipway < 0) {
+            // The trolley over the shed or the slipway hides it for a moment.
+            Require(++hidden < 10, "the yard's tiles, shed and slipway are seen");
+            m_hands.Wait(0.3f);
+            continue;
+        }
+        kinds.resize(static_cast<std::size_t>(yard.Count()), 0);
+        for (int t = 0; t < yard.Count(); ++t) {
+            const int sides = yard.open[static_cast<std::size_t>(t)];
+            if (t == yard.shed && SideCount(sides) == 1) shedSide = std::countr_zero(static_cast<unsigned>(sides));
+            if (t == yard.slipway && SideCount(sides) == 1)
+                slipwaySide = std::countr_zero(static_cast<unsigned>(sides));
+            if (t == yard.shed || t == yard.slipway || yard.stack[static_cast<std::size_t>(t)]) continue;
+            // Two sides: the trolley hides none of its rails. Opposite sides make a straight.
+            if (SideCount(sides) == 2) kinds[static_cast<std::size_t>(t)] = (sides == 5 || sides == 10) ? 1 : 2;
+        }
+        // The first tile clicked has turned a quarter clockwise.
+        if (clicked.first >= 0 && !turnSeen) {
+            const int now = yard.open[static_cast<std::size_t>(clicked.first)];
+            const int turned = ((clicked.second << 1) | (clicked.second >> 3)) & 15;
+            if (SideCount(now) == 2) {
+                EXPECT_EQ(now, turned) << "the tile clicked where it is drawn turned a quarter clockwise";
+                turnSeen = true;
+            }
+        }
+        if (shedSide < 0 || slipwaySide < 0) {
+            m_hands.Wait(0.3f);
+            continue;
+        }
+        Track track;
+        std::vector<bool> used(static_cast<std::size_t>(yard.Count()), false);
+        used[static_cast<std::size_t>(yard.shed)] = true;
+        Lay(yard, kinds, yard.Neighbour(yard.shed, shedSide), (shedSide + 2) % 4, slipwaySide, track, used);
+        for (const auto& [tile, sides] : track) {
+            const int now = yard.open[static_cast<std::size_t>(tile)];
+            if (SideCount(now) != 2 || now == sides) continue;
+            if (clicked.first < 0) clicked = {tile, now};
+            m_hands.ClickSteady(yard.Centre(tile), 0.05f);
+            ++clicks;
+        }
+        m_hands.Wait(0.4f);
+    }
+    std::printf("[ rails    ] %d clicks, %d looks\n", clicks, looks);
+    EXPECT_TRUE(turnSeen) << "a clicked tile was seen to turn";
+    Require(Item("Boathouse.Main.Rails") == "solved", "the trolley reaches the slipway");
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the rails to close");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // The window boxes: a flower in full bloom found by its colour and width above the sill, dropped on the basket whose
 // tag shows that colour below it
 // ---------------------------------------------------------------------------------------------------------------
@@ -177,8 +380,11 @@ void BoathouseCloseUpsTest::FillTheBasketsByEye() {
     const std::uint32_t sillWood = PictureColour("minigames/WindowBoxes/Sill.png", 240, 185);
 
     Open("Boathouse.Main.WindowBoxes");
-    const Picture first = Shot("window boxes");
-    ExpectInsideFrame(room, first, frame, petals, "when the window boxes open");
+    const Picture first = LookUntil(
+        "window boxes", [&](const Picture& seen) { return !FindColour(seen, sillWood, frame, 5000).empty(); });
+    // The white rose is left out there: the tips' paper above the close-up has its colour.
+    const std::vector<std::uint32_t> coloured = {petals[0], petals[2], petals[3]};
+    ExpectInsideFrame(room, first, frame, coloured, "when the window boxes open");
     const std::vector<ColourPatch> sills = FindColour(first, sillWood, frame, 5000);
     Require(!sills.empty(), "the sill is seen");
     const SDL_Rect sill = sills[0].box;
@@ -190,8 +396,9 @@ void BoathouseCloseUpsTest::FillTheBasketsByEye() {
     const int end = m_hands.FrameCount() + m_hands.FramesFor(120.0f);
     while (m_hands.FrameCount() < end && Item("Boathouse.Main.WindowBoxes") != "solved") {
         const Picture shot = Shot("window boxes, look " + std::to_string(looks++ % 50));
+        // Every kind in full bloom is taken in turn: a bloom lasts longer than the drags of one look.
         bool took = false;
-        for (std::size_t kind = 0; kind < petals.size() && !took; ++kind) {
+        for (std::size_t kind = 0; kind < petals.size(); ++kind) {
             // A flower in full bloom spreads its petals wider than a bud half open.
             std::optional<ColourPatch> bloom, tag;
             for (const ColourPatch& patch : FindColour(shot, petals[kind], boxes, 150))
@@ -204,8 +411,8 @@ void BoathouseCloseUpsTest::FillTheBasketsByEye() {
             ++dropped;
             took = true;
         }
-        if (!took) m_hands.Wait(0.15f);
-        if (looks % 10 == 0) ExpectInsideFrame(room, shot, frame, petals, "while the flowers grow");
+        if (!took) m_hands.Wait(0.3f);
+        if (looks % 10 == 0) ExpectInsideFrame(room, shot, frame, coloured, "while the flowers grow");
     }
     std::printf("[ boxes    ] %d flowers dropped, %d looks\n", dropped, looks);
     Require(Item("Boathouse.Main.WindowBoxes") == "solved", "every basket is filled");
@@ -233,13 +440,19 @@ void BoathouseCloseUpsTest::LaunchTheBallByEye() {
                   [](const ColourPatch& a, const ColourPatch& b) { return a.centre.x < b.centre.x; });
         return chutes;
     };
-    const Picture shot = Shot("slipway");
+    auto bracketsOn = [&](const Picture& seen) {
+        std::vector<Vector2> brackets;
+        for (const ColourPatch& patch : FindColour(seen, bar, frame, 60))
+            if (patch.pixels <= 300) brackets.push_back(patch.centre);
+        return brackets;
+    };
+    const Picture shot = LookUntil("slipway", [&](const Picture& seen) {
+        return chutesOn(seen).size() == 2 && bracketsOn(seen).size() == 2;
+    });
     ExpectInsideFrame(room, shot, frame, {wood, ball}, "when the slipway opens");
     const std::vector<ColourPatch> chutes = chutesOn(shot);
     Require(chutes.size() == 2, "the two chutes are seen");
-    std::vector<Vector2> brackets;
-    for (const ColourPatch& patch : FindColour(shot, bar, frame, 60))
-        if (patch.pixels <= 300) brackets.push_back(patch.centre);
+    std::vector<Vector2> brackets = bracketsOn(shot);
     Require(brackets.size() == 2, "the two brackets are seen");
 
     // The left chute onto the upper bracket: it lies there, and the other chute stays where it was.
@@ -312,7 +525,8 @@ void BoathouseCloseUpsTest::SetTheOfferingsByEye() {
     const std::uint32_t plank = PictureColour("minigames/Figurehead/BracketShell.png", 45, 63);
 
     Open("Boathouse.Main.Figurehead");
-    const Picture shot = Shot("figurehead");
+    const Picture shot = LookUntil(
+        "figurehead", [&](const Picture& seen) { return FindColour(seen, plank, frame, 600).size() == 5; });
     ExpectInsideFrame(room, shot, frame, colours, "when the shelf opens");
     // The brackets by their planks; what a bracket shows stands just above its plank.
     std::vector<ColourPatch> planks = FindColour(shot, plank, frame, 600);
@@ -368,11 +582,13 @@ void BoathouseCloseUpsTest::SetTheOfferingsByEye() {
 
 } // namespace
 
-TEST_F(BoathouseCloseUpsTest, TheSpyglassAndTheWindowBoxesArePlayedByWhatTheScreenShows) {
+TEST_F(BoathouseCloseUpsTest, TheSpyglassTheRailsAndTheWindowBoxesArePlayedByWhatTheScreenShows) {
     SaveGameIn("Boathouse/Boathouse.scene", {{"Harbour.Main.KeyBit", "given"}, {"Boathouse.Main.KeyShank", "taken"}});
     Play([&] {
         ResumeIn("Boathouse");
         FindTheBoatByEye();
+        m_hands.Wait(1.0f);
+        LayTheRailsByEye();
         m_hands.Wait(1.0f);
         FillTheBasketsByEye();
     });
