@@ -1,9 +1,9 @@
 // The boathouse's close-ups played by what is on the screen: the real game resumes a saved game in the boathouse,
 // and a scripted player opens each close-up, takes screenshots, finds the things to press or drag in them by their
 // colours (taken from the demo's own pictures) and presses or drags there, as a player does by eye. A piece drawn
-// away from where it takes presses is then missed and the close-up is not solved. Every screenshot of a close-up
-// is also checked for its pieces drawn outside its frame. Played so: the spyglass, the rails, the window boxes, the
-// model slipway and the figurehead's shelf.
+// away from where it takes presses is then missed and the close-up is not solved. On the way the screenshots are
+// checked for the close-up's pieces drawn outside its frame. Played so, each to its end: the spyglass, the rails,
+// the window boxes, the model slipway and the figurehead's shelf.
 
 #include "CloseUpWalk.h"
 #include "ScreenFinder.h"
