@@ -165,12 +165,10 @@ void CottageHarbourCloseUpsTest::PutTheChartTogetherByEye() {
         shot = Shot("sea chart, swap " + std::to_string(swaps));
         Require(ReadSquares(shot, chart, seen), "every square of the chart is seen once after a swap");
         // The two squares clicked where they are drawn have changed places; the others lie as they lay.
-        for (int at = 0; at < count; ++at) {
-            const int wanted = at == wrong ? before[static_cast<std::size_t>(right)]
-                                           : at == right ? before[static_cast<std::size_t>(wrong)]
-                                                         : before[static_cast<std::size_t>(at)];
-            EXPECT_EQ(seen.shows[static_cast<std::size_t>(at)], wanted) << "square " << at << " after a swap";
-        }
+        std::vector<int> swapped = before;
+        std::swap(swapped[static_cast<std::size_t>(wrong)], swapped[static_cast<std::size_t>(right)]);
+        Require(seen.shows == swapped, "squares " + std::to_string(wrong) + " and " + std::to_string(right) +
+                                           " clicked where they are drawn change places, and only they");
     }
     std::printf("[ chart    ] cut %d x %d, %d swaps\n", seen.columns, seen.rows, swaps);
     WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the mended chart's close-up to close");
