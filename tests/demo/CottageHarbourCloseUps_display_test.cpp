@@ -81,7 +81,10 @@ int SquareShown(const Picture& shot, const Picture& chart, int columns, int rows
         const SDL_Rect part{(s % columns) * w + 1, (s / columns) * h + 1, w - 2, h - 2};
         const double share =
             PartShown(shot, square.x + 1, square.y + 1, chart, part, SQUARE_PROBES, SQUARE_TOLERANCE);
-        if (share > bestShare) bestShare = share, best = s;
+        if (share > bestShare) {
+            bestShare = share;
+            best = s;
+        }
     }
     return best;
 }
@@ -359,7 +362,8 @@ void ReadTheTiles(const Picture& shot, const PipeColours& colours, PipesSeen& se
         else if (IsPipe(shot, colours, c))
             tile.kind = Tile::Kind::PIPE;
         const Vector2 corner = c + Vector2(-0.375f * seen.pitch, -0.375f * seen.pitch);
-        tile.iced = NearColour(shot.At(static_cast<int>(corner.x), static_cast<int>(corner.y)), colours.icedTile, 8);
+        const int cornerX = static_cast<int>(corner.x), cornerY = static_cast<int>(corner.y);
+        tile.iced = shot.Contains(cornerX, cornerY) && NearColour(shot.At(cornerX, cornerY), colours.icedTile, 8);
         for (int side = 0; side < 4; ++side)
             if (IsPipe(shot, colours, c + TOWARDS[side] * (0.45f * seen.pitch))) tile.openings |= 1 << side;
     }
@@ -400,7 +404,7 @@ std::vector<Step> WayForTheWater(const PipesSeen& seen) {
     std::vector<bool> used(seen.tiles.size(), false);
     // Depth first over the ways without a tile twice; a grid of a dozen tiles has few.
     std::function<void(int, int)> go = [&](int at, int in) {
-        if (!best.empty() && way.size() + 1 >= best.size()) return;
+        if (!best.empty() && way.size() >= best.size()) return; // no shorter way on from here
         const Tile& tile = seen.tiles[static_cast<std::size_t>(at)];
         if (tile.kind == Tile::Kind::TRAY) {
             if (Holds(tile.openings, in)) best = way;
@@ -466,9 +470,8 @@ void CottageHarbourCloseUpsTest::LeadTheWaterByEye() {
     int clicks = 0;
     for (const Step& step : way) {
         const int wanted = (1 << step.in) | (1 << step.out);
-        for (int turn = 0; turn < 3 && (seen.tiles[static_cast<std::size_t>(step.tile)].openings & wanted) != wanted &&
-                           m_hands.ActiveLayer() > 0;
-             ++turn, ++clicks) {
+        auto open = [&] { return (seen.tiles[static_cast<std::size_t>(step.tile)].openings & wanted) == wanted; };
+        for (int turn = 0; turn < 3 && !open() && m_hands.ActiveLayer() > 0; ++turn, ++clicks) {
             m_hands.ClickSteady(seen.Centre(step.tile), 0.45f); // a quarter turn takes 0.3 s
             const std::vector<Tile> before = look("pipes, click " + std::to_string(clicks));
             // The piece clicked where it is drawn has turned a quarter to the left; the others lie as they lay.
@@ -477,8 +480,7 @@ void CottageHarbourCloseUpsTest::LeadTheWaterByEye() {
                 << "tile " << step.tile << " turned by a click";
             othersStay(before, step.tile);
         }
-        Require((seen.tiles[static_cast<std::size_t>(step.tile)].openings & wanted) == wanted,
-                "tile " + std::to_string(step.tile) + " open for the water");
+        Require(open(), "tile " + std::to_string(step.tile) + " open for the water");
     }
     std::printf("[ pipes    ] grid %d x %d, pitch %.1f; %zu tiles on the way, %d clicks\n", seen.columns, seen.rows,
                 seen.pitch, way.size(), clicks);
@@ -568,7 +570,8 @@ void CottageHarbourCloseUpsTest::SetTheTideClockByEye() {
             const float radians = angle * 3.14159265f / 180.0f;
             const float along = 0.6f * static_cast<float>(minute ? seen.minuteReach : seen.hourReach);
             const Vector2 grab = middle + Vector2(std::sin(radians), -std::cos(radians)) * along;
-            Require(NearColour(shot.At(static_cast<int>(grab.x), static_cast<int>(grab.y)), hand, 10),
+            const int grabX = static_cast<int>(grab.x), grabY = static_cast<int>(grab.y);
+            Require(shot.Contains(grabX, grabY) && NearColour(shot.At(grabX, grabY), hand, 10),
                     "the hand is drawn where it is grabbed");
             const float pixels = std::clamp(turn / degreesPerPixel, 5.0f - grab.y, SCREEN_HEIGHT - 5.0f - grab.y);
             m_hands.Drag(grab, grab + Vector2(0, pixels));
