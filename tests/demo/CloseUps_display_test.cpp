@@ -24,7 +24,7 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <queue>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,31 +106,8 @@ WindowSeen LookAtTheWindow(const Picture& shot, const SDL_Rect& area) {
 
 // The knob to turn first on the shortest way to every pane on its frame, or -1 when none leads there.
 int FirstTurn(const WindowSeen& seen) {
-    // A turn moves top left to bottom left, bottom left to bottom right, bottom right to top right, top right to
-    // top left.
-    auto turn = [](std::vector<int> panes, const std::array<int, 4>& k) {
-        const std::vector<int> before = panes;
-        panes[static_cast<std::size_t>(k[3])] = before[static_cast<std::size_t>(k[0])];
-        panes[static_cast<std::size_t>(k[2])] = before[static_cast<std::size_t>(k[3])];
-        panes[static_cast<std::size_t>(k[1])] = before[static_cast<std::size_t>(k[2])];
-        panes[static_cast<std::size_t>(k[0])] = before[static_cast<std::size_t>(k[1])];
-        return panes;
-    };
-    std::map<std::vector<int>, int> firstTurn{{seen.pane, -1}};
-    std::queue<std::vector<int>> open;
-    open.push(seen.pane);
-    while (!open.empty()) {
-        const std::vector<int> panes = open.front();
-        open.pop();
-        if (panes == seen.frame) return firstTurn[panes];
-        for (std::size_t k = 0; k < seen.knobCells.size(); ++k) {
-            std::vector<int> next = turn(panes, seen.knobCells[k]);
-            if (firstTurn.count(next)) continue;
-            firstTurn[next] = firstTurn[panes] < 0 ? static_cast<int>(k) : firstTurn[panes];
-            open.push(next);
-        }
-    }
-    return -1;
+    const std::optional<std::vector<int>> turns = solvers::KnobTurns(seen.knobCells, seen.pane, seen.frame);
+    return turns && !turns->empty() ? turns->front() : -1;
 }
 
 void CloseUpsTest::MendTheWindowByEye() {

@@ -90,3 +90,32 @@ TEST_F(DemoMiniGamesTest, PastimesOpenTakeADragAndCloseWithoutAnEnd) {
     }
     EXPECT_EQ(world->GetItemsMap(), itemsBefore) << "no pastime marks anything";
 }
+
+// The round window's turn search, which the solver here and the walk by what the screen shows both follow: one
+// knob's turn carries top left to bottom left, bottom left to bottom right, bottom right to top right and top right
+// to top left, and the search finds the shortest row of turns or says there is none.
+TEST(WindowKnobTurns, FindTheShortestRowOfTurnsOrNone) {
+    using Knobs = std::vector<std::array<int, 4>>;
+    const Knobs one = {{0, 1, 2, 3}};
+    // Two knobs side by side over a row of three cells on a row of three: cells 0 1 2 above 3 4 5.
+    const Knobs two = {{0, 1, 4, 3}, {1, 2, 5, 4}};
+    struct Case {
+        const char* what;
+        Knobs knobs;
+        std::vector<int> panes, wanted;
+        std::optional<std::vector<int>> turns;
+    };
+    const Case cases[] = {
+        {"already there", one, {1, 2, 3, 4}, {1, 2, 3, 4}, std::vector<int>{}},
+        {"one turn", one, {1, 2, 3, 4}, {2, 3, 4, 1}, std::vector<int>{0}},
+        {"three turns, not one back", one, {1, 2, 3, 4}, {4, 1, 2, 3}, std::vector<int>{0, 0, 0}},
+        {"two panes swapped cannot be reached", one, {1, 2, 3, 4}, {1, 3, 2, 4}, std::nullopt},
+        {"the right knob, then the left", two, {0, 1, 2, 3, 4, 5}, {2, 1, 5, 0, 3, 4}, std::vector<int>{1, 0}},
+        {"a knob on a cell that is not there", Knobs{{0, 1, 9, 3}}, {1, 2, 3, 4}, {2, 3, 4, 1}, std::nullopt},
+        {"fewer wanted panes than cells", one, {1, 2, 3, 4}, {1, 2, 3}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(solvers::KnobTurns(c.knobs, c.panes, c.wanted), c.turns);
+    }
+}

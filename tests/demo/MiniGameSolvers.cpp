@@ -336,6 +336,43 @@ void LayTheRails(PlayerHands& hands) {
     }
 }
 
+std::optional<std::vector<int>> KnobTurns(const std::vector<std::array<int, 4>>& knobCells,
+                                          const std::vector<int>& panes, const std::vector<int>& wanted) {
+    if (panes.size() != wanted.size()) return std::nullopt;
+    for (const auto& cells : knobCells)
+        for (const int cell : cells)
+            if (cell < 0 || static_cast<std::size_t>(cell) >= panes.size()) return std::nullopt;
+    // A breadth-first search over the arrangements, each kept with the arrangement and the knob it was reached
+    // from. Every arrangement is a reordering of the same panes, so the search ends; the bound keeps a window of
+    // many cells from taking the test's memory.
+    constexpr std::size_t MOST_ARRANGEMENTS = 200000;
+    std::map<std::vector<int>, std::pair<std::vector<int>, int>> cameFrom{{panes, {{}, -1}}};
+    std::queue<std::vector<int>> open;
+    open.push(panes);
+    while (!open.empty() && !cameFrom.count(wanted)) {
+        const std::vector<int> now = open.front();
+        open.pop();
+        for (std::size_t k = 0; k < knobCells.size(); ++k) {
+            const std::array<int, 4>& c = knobCells[k];
+            std::vector<int> next = now;
+            next[static_cast<std::size_t>(c[3])] = now[static_cast<std::size_t>(c[0])];
+            next[static_cast<std::size_t>(c[2])] = now[static_cast<std::size_t>(c[3])];
+            next[static_cast<std::size_t>(c[1])] = now[static_cast<std::size_t>(c[2])];
+            next[static_cast<std::size_t>(c[0])] = now[static_cast<std::size_t>(c[1])];
+            if (cameFrom.count(next)) continue;
+            if (cameFrom.size() >= MOST_ARRANGEMENTS) return std::nullopt;
+            cameFrom[next] = {now, static_cast<int>(k)};
+            open.push(std::move(next));
+        }
+    }
+    if (!cameFrom.count(wanted)) return std::nullopt;
+    std::vector<int> turns;
+    for (std::vector<int> at = wanted; cameFrom[at].second >= 0; at = cameFrom[at].first)
+        turns.push_back(cameFrom[at].second);
+    std::reverse(turns.begin(), turns.end());
+    return turns;
+}
+
 void MendTheWindow(PlayerHands& hands) {
     auto* game = hands.OpenMiniGame<minigames::ModeRotatedSquare>();
     ASSERT_NE(game, nullptr);
@@ -362,32 +399,9 @@ void MendTheWindow(PlayerHands& hands) {
                          cellAt({k.x - h, k.y + h})});
         for (int cell : knobs.back()) ASSERT_GE(cell, 0) << "every knob turns four cells";
     }
-    // A turn moves top left to bottom left, bottom left to bottom right, bottom right to top right and top right
-    // to top left. The shortest row of turns comes from a search over the arrangements.
-    auto turn = [](std::vector<int> panes, const std::array<int, 4>& k) {
-        const std::vector<int> before = panes;
-        panes[static_cast<std::size_t>(k[3])] = before[static_cast<std::size_t>(k[0])];
-        panes[static_cast<std::size_t>(k[2])] = before[static_cast<std::size_t>(k[3])];
-        panes[static_cast<std::size_t>(k[1])] = before[static_cast<std::size_t>(k[2])];
-        panes[static_cast<std::size_t>(k[0])] = before[static_cast<std::size_t>(k[1])];
-        return panes;
-    };
-    std::map<std::vector<int>, std::vector<int>> turnsTo{{start, {}}};
-    std::queue<std::vector<int>> open;
-    open.push(start);
-    while (!open.empty() && !turnsTo.count(goal)) {
-        const std::vector<int> panes = open.front();
-        open.pop();
-        for (std::size_t k = 0; k < knobs.size(); ++k) {
-            std::vector<int> next = turn(panes, knobs[k]);
-            if (turnsTo.count(next)) continue;
-            turnsTo[next] = turnsTo[panes];
-            turnsTo[next].push_back(static_cast<int>(k));
-            open.push(next);
-        }
-    }
-    ASSERT_TRUE(turnsTo.count(goal)) << "the window can be mended";
-    for (int k : turnsTo[goal]) hands.ClickSteady(game->GetButtons()[static_cast<std::size_t>(k)]->GetPos(), 0.67f);
+    const std::optional<std::vector<int>> turns = KnobTurns(knobs, start, goal);
+    ASSERT_TRUE(turns.has_value()) << "the window can be mended";
+    for (int k : *turns) hands.ClickSteady(game->GetButtons()[static_cast<std::size_t>(k)]->GetPos(), 0.67f);
 }
 
 void FillTheBaskets(PlayerHands& hands) {

@@ -9,7 +9,10 @@
 #include "scene/Layer.h"
 #include "scene/LayerHolder.h"
 
+#include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 class PlayerHands {
 public:
@@ -69,6 +72,14 @@ void LaunchTheBall(PlayerHands& hands);
 void SetTheOfferings(PlayerHands& hands);
 // The harbour's tide clock: both hands dragged round to a quarter past six.
 void SetTheTideClock(PlayerHands& hands);
+
+// The round window's knobs, each turning its four cells (top left, top right, bottom right, bottom left) once
+// round: top left to bottom left, bottom left to bottom right, bottom right to top right, top right to top left.
+// The shortest row of knobs to turn (indices into `knobCells`) that brings the panes' colours `panes` (one per
+// cell) to `wanted`: empty when they are there already; nullopt when no row of turns leads there, when a knob
+// names a cell that is not there, or when the search would outgrow its bound.
+std::optional<std::vector<int>> KnobTurns(const std::vector<std::array<int, 4>>& knobCells,
+                                          const std::vector<int>& panes, const std::vector<int>& wanted);
 
 // A puzzle of the demo with an end: its scene, the region that opens its close-up and keeps the solved mark, and
 // its solver.

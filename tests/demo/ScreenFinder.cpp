@@ -1,6 +1,7 @@
 #include "ScreenFinder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 std::vector<ColourPatch> FindColour(const Picture& shot, std::uint32_t colour, const SDL_Rect& area, int minPixels,
@@ -94,4 +95,103 @@ int ColourDistance(std::uint32_t a, std::uint32_t b) {
         sum += d * d;
     }
     return sum;
+}
+
+Picture PackPicture(const std::string& packPath) { return LoadPicture(DEMO_PACK_TREE "/data/" + packPath); }
+
+bool NearColour(std::uint32_t pixel, std::uint32_t colour, int tolerance) {
+    for (int shift = 0; shift <= 16; shift += 8)
+        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) >
+            tolerance)
+            return false;
+    return true;
+}
+
+SDL_Rect BoxOfOthers(const Picture& shot, const SDL_Rect& area, const std::vector<std::uint32_t>& colours,
+                     int tolerance) {
+    int minX = area.x + area.w, minY = area.y + area.h, maxX = area.x - 1, maxY = area.y - 1;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            if (!shot.Contains(x, y)) continue;
+            const std::uint32_t pixel = shot.At(x, y);
+            if (std::any_of(colours.begin(), colours.end(),
+                            [&](std::uint32_t colour) { return NearColour(pixel, colour, tolerance); }))
+                continue;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX < minX) return {area.x, area.y, 0, 0};
+    return {minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
+double PartShown(const Picture& shot, int left, int top, const Picture& picture, const SDL_Rect& part, int step,
+                 int tolerance) {
+    int probes = 0, shown = 0;
+    for (int y = part.y; y < part.y + part.h; y += std::max(step, 1)) {
+        for (int x = part.x; x < part.x + part.w; x += std::max(step, 1)) {
+            const int sx = left + x - part.x, sy = top + y - part.y;
+            if (!picture.Contains(x, y) || !shot.Contains(sx, sy)) continue;
+            ++probes;
+            shown += NearColour(shot.At(sx, sy), picture.At(x, y), tolerance);
+        }
+    }
+    return probes ? static_cast<double>(shown) / probes : 0.0;
+}
+
+int ReachAlong(const Picture& shot, std::uint32_t colour, const Vector2& from, float degrees, int start, int end,
+               int tolerance) {
+    const float radians = degrees * 3.14159265f / 180.0f;
+    const float dx = std::sin(radians), dy = -std::cos(radians);
+    auto matches = [&](int distance) {
+        const int x = static_cast<int>(std::lround(from.x + dx * static_cast<float>(distance)));
+        const int y = static_cast<int>(std::lround(from.y + dy * static_cast<float>(distance)));
+        return shot.Contains(x, y) && NearColour(shot.At(x, y), colour, tolerance);
+    };
+    if (!matches(start)) return start - 1;
+    int reach = start;
+    for (int distance = start + 1; distance <= end && distance <= reach + 3; ++distance)
+        if (matches(distance)) reach = distance;
+    return reach;
+}
+
+namespace {
+
+// Whether `seen` is `under`, or `under` shaded darker, within `tolerance` per channel.
+bool ShadeOf(std::uint32_t under, std::uint32_t seen, int tolerance) {
+    // The shade that carries `under` nearest to `seen`, by least squares over the channels.
+    float dot = 0.0f, norm = 0.0f;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const float u = static_cast<float>((under >> shift) & 0xFF), s = static_cast<float>((seen >> shift) & 0xFF);
+        dot += u * s;
+        norm += u * u;
+    }
+    const float shade = norm > 0.0f ? std::clamp(dot / norm, 0.0f, 1.0f) : 0.0f;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const float u = static_cast<float>((under >> shift) & 0xFF), s = static_cast<float>((seen >> shift) & 0xFF);
+        if (std::fabs(s - u * shade) > static_cast<float>(tolerance)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int CountDrawnOutside(const Picture& shot, const Picture& room, std::uint32_t colour, const SDL_Rect& frame,
+                      const SDL_Rect& within, int tolerance) {
+    // What moves in the room (a boat on the waves) may lie a few pixels from where the room's shot has it.
+    constexpr int MOVED = 4;
+    int count = 0;
+    for (int y = std::max(within.y, 0); y < std::min(within.y + within.h, shot.height); ++y) {
+        for (int x = std::max(within.x, 0); x < std::min(within.x + within.w, shot.width); ++x) {
+            const SDL_Point at{x, y};
+            if (SDL_PointInRect(&at, &frame) || !NearColour(shot.At(x, y), colour, tolerance)) continue;
+            bool roomsOwn = false;
+            for (int dy = -MOVED; dy <= MOVED && !roomsOwn; ++dy)
+                for (int dx = -MOVED; dx <= MOVED && !roomsOwn; ++dx)
+                    roomsOwn = room.Contains(x + dx, y + dy) &&
+                               ShadeOf(room.At(x + dx, y + dy), shot.At(x, y), tolerance);
+            count += !roomsOwn;
+        }
+    }
+    return count;
 }

@@ -37,3 +37,33 @@ std::uint32_t PictureColour(const std::string& packPath, int x, int y);
 std::uint32_t Blend(std::uint32_t top, float alpha, std::uint32_t under);
 // The squared distance of two colours in RGB.
 int ColourDistance(std::uint32_t a, std::uint32_t b);
+
+// A picture of the built demo's pack tree ("minigames/SeaChart/Chart.png"); empty when it cannot be read.
+Picture PackPicture(const std::string& packPath);
+
+// Whether `pixel` lies within `tolerance` (per channel) of `colour`.
+bool NearColour(std::uint32_t pixel, std::uint32_t colour, int tolerance = 12);
+
+// The box of the pixels of `area` that are none of `colours` (within `tolerance`); empty (w = 0) when there are
+// none. What lies on a plain board, for one.
+SDL_Rect BoxOfOthers(const Picture& shot, const SDL_Rect& area, const std::vector<std::uint32_t>& colours,
+                     int tolerance = 12);
+
+// The share of probe points, every `step` pixels over `part` of `picture`, that the screenshot shows within
+// `tolerance` with the part's top-left corner at (left, top); 0 when no probe lies on the screen. Tighter than
+// ShownShare: it tells a square of a picture from its neighbours of the same colours.
+double PartShown(const Picture& shot, int left, int top, const Picture& picture, const SDL_Rect& part, int step,
+                 int tolerance);
+
+// How far from `from`, along the direction `degrees` (clockwise from straight up on the screen), a run of pixels
+// of `colour` reaches when it starts at the distance `start`: the farthest distance up to `end` reached with gaps
+// of at most two pixels, or start - 1 when the pixel at `start` is not of that colour. A hand or a needle drawn
+// from a centre reaches far along its own direction.
+int ReachAlong(const Picture& shot, std::uint32_t colour, const Vector2& from, float degrees, int start, int end,
+               int tolerance = 12);
+
+// The pixels of `within` within `tolerance` of `colour` outside `frame` that are not the room's own: `room` is the
+// screen without the close-up, and a pixel that shows a pixel of the room within four pixels of it, or that pixel
+// shaded darker (the room is dimmed under an open close-up), belongs to the room.
+int CountDrawnOutside(const Picture& shot, const Picture& room, std::uint32_t colour, const SDL_Rect& frame,
+                      const SDL_Rect& within, int tolerance = 12);
