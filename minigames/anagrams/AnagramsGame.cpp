@@ -111,7 +111,28 @@ void ModeAnagrams::LoadPhrase() {
     m_state = MINIGAME_PLAYING;
     const wchar_t* phrase = m_strings && !m_phraseKey.empty() ? m_strings->GetString(m_phraseKey.c_str()) : nullptr;
     if (!phrase) return;
+    // A scramble can leave the whole phrase as it must read, which would open the lock already solved: it is drawn
+    // again then, a few times at most (a phrase whose letters cannot move stays as it is).
+    for (int draw = 0; draw < MAX_SCRAMBLES; ++draw) {
+        BuildWords(phrase);
+        if (!(m_shuffleLetters || m_shuffleWords) || !ReadsRight()) break;
+    }
+    LayoutWords(false);
+}
 
+bool ModeAnagrams::ReadsRight() const {
+    std::wstring built;
+    for (const auto& word : m_words) {
+        if (!word->IsSpelledRight()) return false;
+        built += word->GetText() + L' ';
+    }
+    return built == m_expectedText;
+}
+
+void ModeAnagrams::BuildWords(const wchar_t* phrase) {
+    m_words.clear();
+    m_expectedText.clear();
+    m_lineBreaks.clear();
     std::wstring word;
     std::vector<bool> fixed; // one mark per character of `word`
     bool fixNext = false;
@@ -144,7 +165,6 @@ void ModeAnagrams::LoadPhrase() {
         for (int n = 0; n < count; ++n)
             std::swap(m_words[m_engine->Random_Int(0, count - 1)], m_words[m_engine->Random_Int(0, count - 1)]);
     }
-    LayoutWords(false);
 }
 
 void ModeAnagrams::LayoutWords(bool move) {

@@ -67,6 +67,11 @@ public:
 private:
     void ReadSettings(LuaVM& settings);
     void LoadPhrase();
+    // The words of `phrase`, scrambled as the options say, with the expected text and the line breaks.
+    void BuildWords(const wchar_t* phrase);
+    // True when the words, in their order, read the phrase as it must read.
+    bool ReadsRight() const;
+    static constexpr int MAX_SCRAMBLES = 8;
     // Places the words in rows inside the field; with `move` the letters travel to their new places.
     void LayoutWords(bool move);
     void ExchangeWords(std::size_t clicked);

@@ -39,7 +39,8 @@ protected:
                                                L"Phrase=\"CAT |DOG\\nBIRD  FI|SH|\"\r\n"
                                                L"Pair=\"ONE TWO\"\r\n"
                                                L"Word=\"PLANET\"\r\n"
-                                               L"Fixed=\"|P|L|A|N|E|T\"\r\n"))
+                                               L"Fixed=\"|P|L|A|N|E|T\"\r\n"
+                                               L"Short=\"AB\"\r\n"))
                 .c_str());
         font = std::make_unique<Font>(FONT);
     }
@@ -245,6 +246,18 @@ TEST_F(AnagramsGameTest, ScramblingLeavesFixedLettersInPlace) {
         }
         EXPECT_EQ(Make(L"Fixed", true, false)->GetWords()[0]->GetShown(), L"PLANET") << "every letter fixed";
     }
+}
+
+// A scramble that leaves the whole phrase reading right would open the lock solved: it is drawn again. (Two
+// letters stay in order after their two random exchanges half the time.) A phrase nothing can scramble stays.
+TEST_F(AnagramsGameTest, ThePhraseNeverStartsReadingRight) {
+    for (int seed = 1; seed <= 40; ++seed) {
+        engine->Random_Seed(seed);
+        EXPECT_EQ(Make(L"Short", true, false)->GetWords()[0]->GetShown(), L"BA") << seed;
+        auto words = Make(L"Pair", false, true);
+        EXPECT_EQ(Order(*words), L"TWO ONE ") << seed;
+    }
+    EXPECT_EQ(Make(L"Fixed", true, true)->GetWords()[0]->GetShown(), L"PLANET") << "every letter fixed";
 }
 
 TEST_F(AnagramsGameTest, SelectingALetterHighlightsAndPulsesIt) {
