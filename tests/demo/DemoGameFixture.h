@@ -1,15 +1,7 @@
 #pragma once
-// The demo game running on the recording engine: the built game folder and its pack, the script interface and
-// the mini-game kinds installed, a fixed frame time, and helpers that click, drag and read the scene's state.
+// The demo game running on the recording engine (BuiltGameTest on the built demo folder), with helpers that click,
+// drag and read the scene's state.
 
-#include "core/ConfigDesc.h"
-#include "core/Game.h"
-#include "core/GameWorld.h"
-#include "core/ScriptInterface.h"
-#include "menu/Settings.h"
-#include "core/Startup.h"
-#include "core/BuiltInParts.h"
-#include "scene/GameParts.h"
 #include "menu/MenuManager.h"
 #include "minigames/BuiltInKinds.h"
 #include "scene/Layer.h"
@@ -17,9 +9,7 @@
 #include "scene/Object.h"
 #include "scene/Region.h"
 #include "support/ActionRecorder.h"
-#include "support/EngineFixture.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "support/BuiltGameTest.h"
 
 #include <cmath>
 #include <filesystem>
@@ -33,48 +23,10 @@ inline constexpr const wchar_t* PLAYER = L"WREN";
 // The title's sign (the main menu's play button) and the game-type question's Classic button.
 inline const Vector2 TITLE_SIGN(512, 620), CLASSIC_BUTTON(362, 330);
 
-class DemoGameTest : public RecordingEngineTest {
+class DemoGameTest : public BuiltGameTest {
 protected:
-    void SetUp() override {
-        InstallScriptInterface();
-        RecordingEngineTest::SetUp();
-        engine->SetProgramFolder(DEMO_GAME_DIR "/");
-        engine->SetFrameTime(1.0f / 60.0f);
-        ASSERT_TRUE(engine->Resource_AttachPack(DEMO_GAME_DIR "/data.pak", PACK_PASSWORD));
+    DemoGameTest() : BuiltGameTest(DEMO_GAME_DIR "/", PACK_PASSWORD) {}
 
-        ConfigDesc config;
-        ASSERT_TRUE(LoadConfig(m_configPath, config));
-        m_settings = BuildSettings(config);
-        g_settings = m_settings.get();
-        bool folderNew = false;
-        ASSERT_TRUE(BuildSaveFolder(config.title, m_saveFolder, folderNew));
-        engine->System_SetStateBool(HGE_HIDEMOUSE, true);
-        engine->System_Initiate();
-        // The GUI pieces the program installs at start-up (the intro, the captions, the menus, ...).
-        m_savedReaders = gui::GetGuiPartReaders();
-        gui::RegisterBuiltInGuiParts();
-        m_game = Game::Create(m_saveFolder, true, true);
-        ASSERT_NE(m_game, nullptr);
-        g_game = m_game.get();
-        engine->System_SetStateFunc(HGE_FRAMEFUNC, FrameCallback);
-        engine->System_SetStateFunc(HGE_RENDERFUNC, RenderCallback);
-        m_game->GetWorld()->Start();
-        world = m_game->GetWorld();
-    }
-
-    void TearDown() override {
-        m_game.reset();
-        gui::SetGuiPartReaders(m_savedReaders);
-        g_game = nullptr;
-        g_settings = nullptr;
-        m_settings.reset();
-        RecordingEngineTest::TearDown();
-        RemoveScriptInterface();
-    }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine->Frame();
-    }
     // The start-up splashes (a picture, a video, a picture) are each clicked away once they have shown past the
     // second in which clicks are ignored (0.4 s of fade-in, then 1.2 s shown), before they end by themselves;
     // each fades to black in 0.4 s; then the title screen shows, and on a first start the name entry over it,
@@ -165,27 +117,11 @@ protected:
     std::string Holder() const { return world->GetScene()->GetHolderName(); }
     math::Region* Find(const std::string& fullName) const { return world->GetScene()->FindRegion(fullName); }
     std::string Item(const std::string& key) const { return world->GetVariable(key); }
-    std::string SaveFilePath() const { return m_saveFolder + g_settings->GetCurrentPlayerFileName(); }
-    const std::string& SaveFolder() const { return m_saveFolder; }
+    std::string SaveFilePath() const { return SaveFolder() + g_settings->GetCurrentPlayerFileName(); }
     std::string SaveFile() const {
         std::ifstream in(SaveFilePath(), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     }
-
-    GameWorld* world = nullptr;
-    // The start-up configuration the game reads; a fixture may name another before SetUp.
-    std::string m_configPath = DEMO_GAME_DIR "/config.lua";
-
-private:
-    TempDir m_data;
-    ScopedEnv m_xdgData{"XDG_DATA_HOME", m_data.Str().c_str()};
-    TempDir m_runtime;
-    ScopedEnv m_xdgRuntime{"XDG_RUNTIME_DIR", m_runtime.Str().c_str()};
-    std::string m_saveFolder;
-    std::unique_ptr<Settings> m_settings;
-    std::unique_ptr<Game> m_game;
-    gui::GuiPartReaders m_savedReaders;
 };
-

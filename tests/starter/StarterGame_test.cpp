@@ -2,21 +2,11 @@
 // title screen, the sign leads into the room, and a click on the lamp puts it into the bag. Nothing it asks for is
 // missing and every script of it loads.
 
-#include "core/BuiltInParts.h"
-#include "core/ConfigDesc.h"
-#include "core/Game.h"
-#include "core/GameWorld.h"
-#include "core/ScriptInterface.h"
-#include "core/Startup.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
-#include "menu/Settings.h"
-#include "scene/GameParts.h"
 #include "scene/LayerHolder.h"
 #include "scene/Region.h"
-#include "support/EngineFixture.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "support/BuiltGameTest.h"
 
 #include <algorithm>
 
@@ -24,46 +14,10 @@ namespace {
 
 constexpr int FADE_FRAMES = 60; // a scene change's fade (0.6 s) at 60 frames a second, with room to spare
 
-class StarterGameTest : public RecordingEngineTest {
+class StarterGameTest : public BuiltGameTest {
 protected:
-    void SetUp() override {
-        InstallScriptInterface();
-        RecordingEngineTest::SetUp();
-        engine->SetProgramFolder(STARTER_GAME_DIR "/");
-        engine->SetFrameTime(1.0f / 60.0f);
-        ConfigDesc config;
-        ASSERT_TRUE(LoadConfig(STARTER_GAME_DIR "/config.lua", config));
-        ASSERT_TRUE(engine->Resource_AttachPack(STARTER_GAME_DIR "/data.pak", config.packPassword.c_str()));
-        m_settings = BuildSettings(config);
-        g_settings = m_settings.get();
-        bool folderNew = false;
-        ASSERT_TRUE(BuildSaveFolder(config.title, m_saveFolder, folderNew));
-        engine->System_SetStateBool(HGE_HIDEMOUSE, true);
-        engine->System_Initiate();
-        m_savedReaders = gui::GetGuiPartReaders();
-        gui::RegisterBuiltInGuiParts();
-        m_game = Game::Create(m_saveFolder, true, true);
-        ASSERT_NE(m_game, nullptr);
-        g_game = m_game.get();
-        engine->System_SetStateFunc(HGE_FRAMEFUNC, FrameCallback);
-        engine->System_SetStateFunc(HGE_RENDERFUNC, RenderCallback);
-        ASSERT_TRUE(m_game->GetWorld()->Start());
-        world = m_game->GetWorld();
-    }
+    StarterGameTest() : BuiltGameTest(STARTER_GAME_DIR "/", "") {}
 
-    void TearDown() override {
-        m_game.reset();
-        gui::SetGuiPartReaders(m_savedReaders);
-        g_game = nullptr;
-        g_settings = nullptr;
-        m_settings.reset();
-        RecordingEngineTest::TearDown();
-        RemoveScriptInterface();
-    }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine->Frame();
-    }
     void ClickAt(const Vector2& point, int frames) {
         engine->Click(point.x, point.y);
         Frames(frames);
@@ -86,17 +40,6 @@ protected:
                 if (line.find(mark) != std::string::npos) faults.push_back(line);
         return faults;
     }
-
-    GameWorld* world = nullptr;
-
-private:
-    TempDir m_data;
-    ScopedEnv m_xdgData{"XDG_DATA_HOME", m_data.Str().c_str()};
-    ScopedEnv m_password{"PACK_PASSWORD", nullptr};
-    std::unique_ptr<Settings> m_settings;
-    std::unique_ptr<Game> m_game;
-    std::string m_saveFolder;
-    gui::GuiPartReaders m_savedReaders;
 };
 
 TEST_F(StarterGameTest, StartsOnTheTitleEntersTheRoomAndPutsTheLampIntoTheBag) {
