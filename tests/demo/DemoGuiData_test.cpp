@@ -1,0 +1,269 @@
+// The demo game's GUI description, diary, guide, navigation map, configuration and particle files, read from the
+// built game folder with the game's own readers (DemoDataFixture.h).
+
+#include "DemoDataFixture.h"
+
+TEST_F(DemoDataTest, GuiDescriptionDefinesEveryTableTheGameReads) {
+    // Read as the game reads it: a data file, without libraries or host functions, within the run's bounds.
+    const std::unique_ptr<LuaVM> bare = LuaVM::CreateDataReader();
+    std::string error;
+    ASSERT_TRUE(bare->RunString(PackText("data/gui/gui.lua"), "data/gui/gui.lua", &error)) << error;
+    lua_State* B = bare->GetState();
+    // Each global with the keys its reader requires (nested widgets are checked where the readers need them).
+    const std::vector<std::pair<const char*, std::vector<const char*>>> globals = {
+        {"GamePlayMenu", {"left", "right", "sg", "exit", "diary", "mapB", "hint", "effectName", "effectNameSwitchOld"}},
+        {"FaderSettings", {"scaleEnd1", "scaleEnd2", "scaleEnd3", "len", "faze", "allTime", "delayColor", "delay"}},
+        {"Intro", {"resource", "processTime", "finalTime", "waitTime", "AllIntros"}},
+        {"StrategyGuide", {"pages", "back", "leftArrow", "rightArrow", "home", "cancel", "text", "pos"}},
+        {"MenuCredits", {"stringSettings", "backPicture", "menuName", "pos", "buttonOk"}},
+        {"MenuGlobalOptions", {"picture", "buttonOk", "fullscreen", "cursor", "music", "effect", "pos"}},
+        {"MenuProfiles", {"back", "backLB", "createB", "deleteB", "renameB", "continueB", "menuName", "col1Name",
+                          "col2Name", "position", "lbPos", "mark", "step", "textSize", "color"}},
+        {"MenuEditName", {"back", "name", "okB", "exitB", "text", "pos", "editLen"}},
+        {"MenuMessageBox", {"back", "okB", "pos", "textPos", "color", "width", "textSize"}},
+        {"MenuDeletePlayer", {"back", "okB", "cancelB", "pos", "textPos", "color", "width", "textSize"}},
+        {"MenuInGameOptions", {"back", "continueB", "optionsB", "exitB", "pos"}},
+        {"MenuExitGame", {"back", "okB", "cancelB", "pos", "textPos", "color", "width", "textSize"}},
+        {"DiaryMenu", {"pages", "back", "leftArrow", "rightArrow", "okB", "pos"}},
+        {"ChangeGameType", {"casual", "expert", "posCasual", "posExpert", "casualId", "expertId", "color",
+                            "rectSize", "rectPos", "timeShowLight", "textSize"}},
+        {"MenuEnableTutorial", {"back", "okB", "cancelB", "pos", "textPos", "color", "width", "textSize"}},
+        {"MenuCompleteGame", {"back", "okB", "cancelB", "pos", "textPos", "color", "width", "textSize"}},
+        {"MenuMain", {"buttons", "name"}},
+        {"MiniViewButton", {"inActiveName", "activeName", "pos", "size", "pulsed"}},
+        {"EyeSpyCompleteWnd", {"button", "backPos", "itemPos", "textPos", "textField", "backName", "allTime",
+                               "flyTime", "textSize", "textColor"}},
+        {"ItemWindow", {"button", "backPos", "itemPos", "textPos", "textField", "backName", "allTime", "flyTime",
+                        "textSize", "textColor"}},
+        {"ISpyRemove", {"startEffect", "goEffect", "removeEffect", "startTime", "goTime", "removeTime"}},
+        {"HintProc", {"pointEffectName", "goEffectName", "timeWait", "speedCoof"}},
+        {"ComicsStrings", {"showTime", "hideTime", "textSize", "minTime", "coofTime", "pos", "size", "color"}},
+        {"InGameCurtian", {"names", "fps"}},
+        {"FinalCurtian", {"names", "fps"}},
+        {"EyeSpyPanel", {"Position", "DownPosition", "ClientFieldSize", "ClientFieldPos", "StartColorString",
+                         "FinalColorString", "ConstructColorString", "MgPanelColorText", "TextSize", "NumberColumns",
+                         "NumberRows", "TextureName", "TextureDamageName", "CompleteWait"}},
+        {"ItemPanel", {"PositionOnScreen", "ClientPosition", "DownPosition", "ClientSize", "ButtonNextKeyPosition",
+                       "ButtonPrevKeyPosition", "NumKeysInPage", "TextureBackName", "TextureBackNameDamage",
+                       "TextureButtonName", "TextureButtonNamePress", "TextureFrameName", "TexturePanelName",
+                       "DeltaName", "partsKey", "ManagerItem"}},
+    };
+    for (const auto& [global, keys] : globals) {
+        lua_getglobal(B, global);
+        ASSERT_TRUE(lua_istable(B, -1)) << global;
+        for (const char* key : keys) {
+            lua_getfield(B, -1, key);
+            EXPECT_FALSE(lua_isnil(B, -1)) << global << "." << key;
+            lua_pop(B, 1);
+        }
+        lua_pop(B, 1);
+    }
+    // Typed spot checks of values the readers refuse in another kind.
+    lua_getglobal(B, "MiniViewButton");
+    bool pulsed = true;
+    EXPECT_TRUE(GetLuaField(B, -1, "pulsed", pulsed));
+    lua_pop(B, 1);
+    lua_getglobal(B, "GamePlayMenu");
+    lua_getfield(B, -1, "hint");
+    std::vector<std::string> textures;
+    EXPECT_TRUE(GetLuaField(B, -1, "textures", textures));
+    EXPECT_GE(textures.size(), 10u);
+    lua_pop(B, 2);
+
+    // Every picture that gui.lua names is in the GUI resources; the intro's pictures in its own script.
+    const std::string gui = PackText("data/gui/gui.lua");
+    ResourceManager resources("data/gui/resources.res");
+    for (const std::string& literal : StringLiterals(gui)) {
+        if (literal.rfind("data/gui/", 0) != 0 || literal.find('.') != std::string::npos) continue;
+        if (literal == "data/gui/Menu/" || literal == "data/gui/Gameplay/DiaryLight" || literal == "data/gui/Guide/")
+            continue;
+        const bool found = resources.FindDescriptor(ResKind::Sprite, literal.c_str()) ||
+                           resources.FindDescriptor(ResKind::Animation, literal.c_str());
+        EXPECT_TRUE(found) << literal;
+    }
+    // The strategy guide's pictures, whose names its page helper puts together.
+    lua_getglobal(B, "StrategyGuide");
+    lua_getfield(B, -1, "pages");
+    int guidePictures = 0;
+    for (int page = 1; page <= static_cast<int>(lua_objlen(B, -1)); ++page) {
+        lua_rawgeti(B, -1, page);
+        lua_getfield(B, -1, "pictures");
+        for (int i = 1; i <= static_cast<int>(lua_objlen(B, -1)); ++i) {
+            lua_rawgeti(B, -1, i);
+            std::string name;
+            EXPECT_TRUE(GetLuaField(B, -1, "pictureName", name));
+            EXPECT_NE(resources.FindDescriptor(ResKind::Sprite, name.c_str()), nullptr) << name;
+            ++guidePictures;
+            lua_pop(B, 1);
+        }
+        lua_pop(B, 2);
+    }
+    lua_pop(B, 2);
+    EXPECT_GT(guidePictures, 0);
+    for (int i = 1; i <= 3; ++i) {
+        const std::string light = "data/gui/Gameplay/DiaryLight" + std::to_string(i);
+        EXPECT_NE(resources.FindDescriptor(ResKind::Sprite, light.c_str()), nullptr) << light;
+    }
+    for (const std::string& button : CallArguments(gui, "button"))
+        for (const char* suffix : {"", "On"}) {
+            const std::string name = "data/gui/Menu/" + button + suffix;
+            EXPECT_NE(resources.FindDescriptor(ResKind::Sprite, name.c_str()), nullptr) << name;
+        }
+    EXPECT_TRUE(InPack("data/video/intro.ogv"));
+
+    // The particle effects that the panels and windows start.
+    const std::set<std::string> emitters = EmitterNames();
+    static const std::regex effect(R"re((?:effectName|effectNameSwitchOld|startEffect|goEffect|removeEffect|)re"
+                                   R"re(pointEffectName|goEffectName)\s*=\s*"([^"]+)")re");
+    int effects = 0;
+    for (auto it = std::sregex_iterator(gui.begin(), gui.end(), effect); it != std::sregex_iterator(); ++it) {
+        ++effects;
+        EXPECT_TRUE(emitters.count((*it)[1])) << (*it)[1];
+    }
+    EXPECT_EQ(effects, 7);
+}
+
+// Each diary text is laid out in a box whose top-left corner is its "pos" from the book's centre: every box lies
+// wholly on one page of the book, left or right of the spine, so no line runs over the spine or off the book.
+TEST_F(DemoDataTest, DiaryTextsLieOnOnePageOfTheBook) {
+    // The book's size from its picture's PNG header (width and height, big-endian, at bytes 16 and 20).
+    const std::string book = PackText("data/gui/Menu/Book.png");
+    ASSERT_GE(book.size(), 24u);
+    const auto be32 = [&](std::size_t at) {
+        return static_cast<float>((static_cast<std::uint32_t>(static_cast<unsigned char>(book[at])) << 24) |
+                                  (static_cast<std::uint32_t>(static_cast<unsigned char>(book[at + 1])) << 16) |
+                                  (static_cast<std::uint32_t>(static_cast<unsigned char>(book[at + 2])) << 8) |
+                                  static_cast<std::uint32_t>(static_cast<unsigned char>(book[at + 3])));
+    };
+    const float halfWidth = be32(16) / 2, halfHeight = be32(20) / 2;
+    ASSERT_GT(halfWidth, 0.0f);
+
+    LuaVM bare(true); // the standard libraries for the formatting below
+    bare.RunScript("data/gui/gui.lua", true);
+    std::string error;
+    // Every text box as "key left top right bottom" lines.
+    ASSERT_TRUE(bare.RunString(R"lua(
+        local lines = {}
+        for _, page in ipairs(DiaryMenu.pages) do
+            for _, text in ipairs(page.texts) do
+                lines[#lines + 1] = string.format("%s %f %f %f %f", text.id, text.pos[1], text.pos[2],
+                                                  text.pos[1] + text.sizeRect[1], text.pos[2] + text.sizeRect[2])
+            end
+        end
+        DiaryBoxes = table.concat(lines, string.char(10))
+    )lua", "diary boxes", &error)) << error;
+    std::istringstream boxes(GlobalString(bare.GetState(), "DiaryBoxes"));
+    int count = 0;
+    std::string key;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    while (boxes >> key >> left >> top >> right >> bottom) {
+        ++count;
+        const bool onLeftPage = left >= -halfWidth && right <= 0.0f;
+        const bool onRightPage = left >= 0.0f && right <= halfWidth;
+        EXPECT_TRUE(onLeftPage || onRightPage) << key << " from " << left << " to " << right;
+        EXPECT_GE(top, -halfHeight) << key;
+        EXPECT_LE(bottom, halfHeight) << key;
+    }
+    EXPECT_GT(count, 0);
+}
+
+TEST_F(DemoDataTest, TheGuidesContentsLinkEveryOtherPageOnce) {
+    LuaVM bare(true);
+    bare.RunScript("data/gui/gui.lua", true);
+    std::string error;
+    ASSERT_TRUE(bare.RunString(R"lua(
+        local pages = StrategyGuide.pages
+        local linked, problems = {}, {}
+        for _, link in ipairs(pages[1].hyperTexts) do
+            local page = link.jumpToPage
+            if page < 2 or page > #pages then problems[#problems + 1] = "link to page " .. page end
+            if linked[page] then problems[#problems + 1] = "page " .. page .. " linked twice" end
+            linked[page] = true
+        end
+        for page = 2, #pages do
+            if not linked[page] then problems[#problems + 1] = "page " .. page .. " not in the contents" end
+        end
+        GuideProblems = table.concat(problems, ", ")
+        GuidePages = #pages
+    )lua", "guide links", &error)) << error;
+    EXPECT_EQ(GlobalString(bare.GetState(), "GuideProblems"), "");
+    // The contents, five parts of the story, the cottage and the boathouse.
+    lua_getglobal(bare.GetState(), "GuidePages");
+    EXPECT_EQ(lua_tointeger(bare.GetState(), -1), 8);
+    lua_pop(bare.GetState(), 1);
+}
+
+TEST_F(DemoDataTest, NavigationMapPointsAtTheFirstUnfinishedPlace) {
+    LuaVM map(true);
+    map.RunScript("data/scenes/NaviMap.lua", true);
+    // The host functions the map script uses, standing in for the game: itemsMap values and the map hint.
+    const char* const stubs = R"lua(
+        state = {}
+        function ObjectState(key) return state[key] or "none" end
+        function MapHint(point, n) hinted = point end
+    )lua";
+    std::string error;
+    ASSERT_TRUE(map.RunString(stubs, "stubs", &error)) << error;
+    lua_State* L = map.GetState();
+    const auto ask = [&](const char* setup) {
+        EXPECT_TRUE(map.RunString(std::string("hinted = nil ") + setup, "setup", &error)) << error;
+        LuaFunctionCall call(L, "JumpToPlayableLocation");
+        call.SetResultCount(1);
+        EXPECT_TRUE(call.Call());
+        bool answer = false;
+        call.PopBoolean(answer);
+        return answer;
+    };
+    EXPECT_TRUE(ask(""));
+    EXPECT_TRUE(map.RunString("assert(hinted[1] == 200)", "check", &error)) << error; // the workshop first
+    // Then the harbour (Tobias's part of the key), the cottage (its bow), the boathouse (its shank), the harbour.
+    const std::pair<const char*, int> steps[] = {{"state['Workshop.Main.Clock'] = 'fixed'", 760},
+                                                 {"state['Harbour.Main.KeyBit'] = 'given'", 470},
+                                                 {"state['Cottage.Main.KeyBow'] = 'taken'", 900},
+                                                 {"state['Boathouse.Main.KeyShank'] = 'taken'", 760}};
+    for (const auto& [setup, x] : steps) {
+        EXPECT_TRUE(ask(setup)) << setup;
+        EXPECT_TRUE(map.RunString("assert(hinted[1] == " + std::to_string(x) + ")", "check", &error)) << setup;
+    }
+    EXPECT_FALSE(ask("state['Demo.Finished'] = 'yes'"));
+    EXPECT_TRUE(map.RunString("assert(hinted == nil)", "check", &error)) << error;
+}
+
+// The demo ships with five free player slots and no current player, so that a first start asks for a name;
+// each slot has a save file of its own.
+TEST_F(DemoDataTest, ConfigurationOffersFivePlayerSlotsWithSaveFiles) {
+    auto vm = LuaVM::CreateBare();
+    std::string error;
+    ASSERT_TRUE(vm->RunFile(DEMO_GAME_DIR "/config.lua", &error)) << error;
+    const char* const check = R"lua(
+        local c = config
+        assert(type(c.Title) == "string" and #c.Title > 0 and #c.Title < 248)
+        assert(c.WindowSize[1] == 1024 and c.WindowSize[2] == 768)
+        for _, k in ipairs({ "SoundVolume", "FXVolume", "Window", "Cursor" }) do assert(type(c[k]) == "number", k) end
+        assert(#c.Players == 5)
+        assert(c.CurrentPlayer == "", "no current player: the first start asks for a name")
+        local files = {}
+        for _, p in ipairs(c.Players) do
+            for _, k in ipairs({ "name", "fileName", "step", "enableTutorial", "enableMap", "age", "gameType" }) do
+                assert(p[k] ~= nil, k)
+            end
+            assert(p.name == "" and p.step == -1, "a free slot")
+            assert(p.fileName:match("^[%w_]+%.sav$"), p.fileName)
+            assert(not files[p.fileName:lower()], "a save file of its own: " .. p.fileName)
+            files[p.fileName:lower()] = true
+        end
+    )lua";
+    EXPECT_TRUE(vm->RunString(check, "config check", &error)) << error;
+}
+
+TEST_F(DemoDataTest, ParticleFilesParse) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DEMO_GAME_DIR "/data/particles")) {
+        if (entry.path().extension() != ".ptc") continue;
+        ++files;
+        particles::PtcParser parser;
+        EXPECT_NE(parser.Parse(ReadFile(entry.path()), entry.path().string()), nullptr)
+            << entry.path() << ": " << parser.Error();
+    }
+    EXPECT_GT(files, 0);
+}
