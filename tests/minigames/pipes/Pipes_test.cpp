@@ -211,6 +211,21 @@ TEST_F(PipesTest, PiecesOpenTheirTypesSidesAndPlayablePiecesAreScrambled) {
 
 // ---- water and the solved test ------------------------------------------------------------------------------
 
+// The random turns never open the puzzle solved: a straight piece between the source and the target passes the
+// water after half of its draws, and such a draw is made again. A board that is solved however it lies (the
+// source beside the target) is still built.
+TEST_F(PipesTest, TheScrambleNeverOpensThePuzzleSolved) {
+    for (int seed = 1; seed <= 40; ++seed) {
+        engine->Random_Seed(seed);
+        auto game = BuildGrid(3, Entry(100, 100, minigames::PIPE_SOURCE) + Entry(164, 100, minigames::PIPE_STRAIGHT) +
+                                     Entry(228, 100, minigames::PIPE_TARGET));
+        EXPECT_FALSE(game->GetSquares()[2]->IsFilled()) << seed << ": the water reaches the target";
+    }
+    auto touching = BuildGrid(2, Entry(100, 100, minigames::PIPE_SOURCE) + Entry(164, 100, minigames::PIPE_TARGET));
+    EXPECT_EQ(touching->GetSquares().size(), 2u);
+    EXPECT_TRUE(touching->GetSquares()[1]->IsFilled());
+}
+
 TEST_F(PipesTest, WaterRunsThroughFacingOpenSidesOnOneRow) {
     const struct {
         const char* what;
@@ -277,7 +292,7 @@ TEST_F(PipesTest, GameTypesDecideWhatSolvesThePuzzle) {
 }
 
 TEST_F(PipesTest, SkipEndsTheGameAndFreezesThePieces) {
-    auto game = BuildGrid(3, Entry(100, 100, 5) + Entry(164, 100, 3) + Entry(228, 100, 6));
+    auto game = BuildGrid(3, Entry(100, 100, 5) + Entry(164, 100, minigames::PIPE_STRAIGHT) + Entry(228, 100, 6));
     game->Skip();
     EXPECT_EQ(game->GetState(), minigames::MINIGAME_SKIPPED);
     game->OnLButtonDown({164, 100});
