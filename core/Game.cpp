@@ -56,11 +56,16 @@ bool Game::LoadFonts() {
 }
 
 std::unique_ptr<Game> Game::Create(const std::string& saveFolder, bool packAttached, bool settingsNew) {
+    return Create(saveFolder, packAttached, settingsNew, PreparedScene());
+}
+
+std::unique_ptr<Game> Game::Create(const std::string& saveFolder, bool packAttached, bool settingsNew,
+                                   PreparedScene start) {
     std::unique_ptr<Game> game(new Game(saveFolder, packAttached));
     if (!game->LoadFonts()) return nullptr;
     // The world's construction and start may already reach the game through the program-wide actions.
     g_game = game.get();
-    game->m_world = std::make_unique<GameWorld>(packAttached, settingsNew);
+    game->m_world = std::make_unique<GameWorld>(packAttached, settingsNew, std::move(start));
     game->m_world->LoadParts(game->m_systemFont, game->m_eyeSpyFont, game->m_settings, game->m_menuStrings.get());
     game->m_created = true;
     return game;

@@ -11,6 +11,7 @@
 
 class Font;
 class GameWorld;
+struct PreparedScene;
 class ResourceManager;
 class SceneTransition;
 class ScreenMessage;
@@ -27,8 +28,9 @@ public:
     // Builds the game; null (with nothing written) when the fonts "System", "Dialogs" or "EyeSpyFont" are
     // missing from "data/fonts/fonts.fnt". The settings are g_settings, which must outlive the game.
     static std::unique_ptr<Game> Create(const std::string& saveFolder, bool packAttached, bool settingsNew);
-    // Hands the pictures the game's first frame draws (its fonts' pages, the start scene's) to the decoding
-    // workers before the window is made, and names the GUI's to them for later; `fromPack` as for Create.
+    // The same with the start scene read ahead (GameWorld::ReadStartScene with `packAttached`); the world takes it.
+    static std::unique_ptr<Game> Create(const std::string& saveFolder, bool packAttached, bool settingsNew,
+                                        PreparedScene start);
     // Deletes the world (which writes the player's save file) and the rest, then writes settings.dat.
     ~Game();
     Game(const Game&) = delete;

@@ -75,7 +75,7 @@ std::unique_ptr<Part> ReadPart(lua_State* state, const char* name, const Reader&
 // Construction
 // ---------------------------------------------------------------------------------------------------------------
 
-GameWorld::GameWorld(bool fromPack, bool settingsNew)
+GameWorld::GameWorld(bool fromPack, bool settingsNew, PreparedScene start)
     : m_scene(std::make_unique<LayerHolder>()),
       m_sceneScript(std::make_unique<LuaVM>(true)),
       m_mapScript(std::make_unique<LuaVM>(true)),
@@ -89,8 +89,16 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew)
     // The world's own counter unless the GUI code supplies one.
     m_clickCounter = readers.clickCounter ? readers.clickCounter(1.0f, 5, 3.0f)
                                           : std::make_unique<ClickCounter>(1.0f, 5, 3.0f);
-    // The start scene's pictures are decoded while the GUI is built; the GUI's are decoded when first drawn.
-    ReadScene(START_SCENE_PATH, fromPack);
+    // The start scene's pictures are decoded while the GUI is built (or already while the window was made); the
+    // GUI's are decoded when first drawn.
+    if (start.path == START_SCENE_PATH && start.fromPack == fromPack) {
+        m_preparedPath = std::move(start.path);
+        m_preparedFromPack = start.fromPack;
+        m_preparedScene = std::move(start.holder);
+        m_preparedResources = std::move(start.resources);
+    } else {
+        ReadScene(START_SCENE_PATH, fromPack);
+    }
     m_guiResources = std::make_unique<ResourceManager>(GUI_RESOURCES_PATH);
     engine->Texture_Prefetch(m_guiResources->PictureFiles(), PictureUse::AfterFirstFrame);
 

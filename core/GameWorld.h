@@ -35,6 +35,21 @@ class RegionScriptHost;
 }
 class WorldSceneLinks;
 
+// A scene file read ahead of its change: its path, whether it came from the pack, its layer holder (null when the
+// file does not describe a whole scene) and its resources (null for "none"). Its pictures were named to the
+// engine's decoding workers when it was read.
+struct PreparedScene {
+    std::string path;
+    bool fromPack = false;
+    std::unique_ptr<LayerHolder> holder;
+    std::unique_ptr<ResourceManager> resources;
+
+    PreparedScene();
+    PreparedScene(PreparedScene&&) noexcept;
+    PreparedScene& operator=(PreparedScene&&) noexcept;
+    ~PreparedScene();
+};
+
 class GameWorld {
 public:
     static constexpr int CURSOR_COUNT = 15;
@@ -48,7 +63,13 @@ public:
 
     // Reads "data/gui/resources.res", "data/gui/gui.lua" and "data/scenes/NaviMap.lua" and starts the cursors
     // and the particle system. `fromPack`: data.pak is attached; `settingsNew`: the settings were made fresh.
-    GameWorld(bool fromPack, bool settingsNew);
+    // `start`: the start scene as ReadStartScene read it with the same `fromPack`; without it the start scene
+    // is read here.
+    GameWorld(bool fromPack, bool settingsNew, PreparedScene start = {});
+    // Reads the start scene's file and resource script and names its pictures to the decoding workers; nothing
+    // is loaded. Start-up calls it before the window is made, so that the pictures decode meanwhile, and hands
+    // the result to the constructor. Needs only the engine and its pack.
+    static PreparedScene ReadStartScene(bool fromPack);
     // Writes the player's save file, then tears down in an order in which everything that owns emitters or
     // uses resources goes before the particle manager and the resources.
     ~GameWorld();

@@ -27,7 +27,30 @@ void StopEffect(const std::string& name) {
 
 // Scene types 4 (with the in-game curtain) and 5 (without it) are comics: the in-game panel is slid away.
 bool IsComicsScene(int sceneType) { return sceneType == 4 || sceneType == 5; }
+
+// The layer holder a scene file describes, null when it describes no whole scene. The file runs in a bounded
+// state without the standard libraries, closed once its table is read.
+std::unique_ptr<LayerHolder> ReadSceneTable(const std::string& file, bool fromPack) {
+    const std::unique_ptr<LuaVM> state = LuaVM::CreateSceneReader();
+    state->RunScript(file.c_str(), fromPack);
+    return ReadSceneFile(state->GetState());
+}
+
+// The scene's resources, null for "none"; their pictures are drawn by the scene's first frame, so they are
+// decoded ahead while the change is still to come or under way.
+std::unique_ptr<ResourceManager> ReadSceneResources(const LayerHolder& holder) {
+    if (holder.GetResourceName() == "none") return nullptr;
+    auto resources = std::make_unique<ResourceManager>(holder.GetResourceName().c_str());
+    EngineRef engine;
+    engine->Texture_Prefetch(resources->PictureFiles(), PictureUse::BeforeFirstFrame);
+    return resources;
+}
 } // namespace
+
+PreparedScene::PreparedScene() = default;
+PreparedScene::PreparedScene(PreparedScene&&) noexcept = default;
+PreparedScene& PreparedScene::operator=(PreparedScene&&) noexcept = default;
+PreparedScene::~PreparedScene() = default;
 
 // ---------------------------------------------------------------------------------------------------------------
 // Scene change
@@ -105,10 +128,7 @@ void GameWorld::ReadScene(const std::string& path, bool fromPack) {
     m_preparedPath = path;
     m_preparedFromPack = fromPack;
     m_preparedResources.reset();
-    // The scene file runs in a bounded state without the standard libraries, closed once its table is read.
-    const std::unique_ptr<LuaVM> file = LuaVM::CreateSceneReader();
-    file->RunScript(ScriptPath(path).c_str(), fromPack);
-    m_preparedScene = ReadSceneFile(file->GetState());
+    m_preparedScene = ReadSceneTable(ScriptPath(path), fromPack);
     if (!m_preparedScene) return;
     EngineRef engine;
     // The first scene with the in-game panel (any but type 3) draws the panel's pictures, and a comic its curtain:
@@ -117,10 +137,18 @@ void GameWorld::ReadScene(const std::string& path, bool fromPack) {
         m_guiPicturesAhead = true;
         engine->Texture_Prefetch(m_guiResources->PictureFiles(), PictureUse::BeforeFirstFrame);
     }
-    if (m_preparedScene->GetResourceName() == "none") return;
-    m_preparedResources = std::make_unique<ResourceManager>(m_preparedScene->GetResourceName().c_str());
-    // Drawn by the scene's first frame: decoded ahead while the change is still to come or under way.
-    engine->Texture_Prefetch(m_preparedResources->PictureFiles(), PictureUse::BeforeFirstFrame);
+    m_preparedResources = ReadSceneResources(*m_preparedScene);
+}
+
+PreparedScene GameWorld::ReadStartScene(bool fromPack) {
+    // As ReadScene reads it in a world whose GUI resources are not read yet.
+    PreparedScene start;
+    start.path = START_SCENE_PATH;
+    start.fromPack = fromPack;
+    EngineRef engine;
+    start.holder = ReadSceneTable(fromPack ? start.path : engine->Resource_MakePath(nullptr) + start.path, fromPack);
+    if (start.holder) start.resources = ReadSceneResources(*start.holder);
+    return start;
 }
 
 void GameWorld::PrepareScene(const std::string& path) {

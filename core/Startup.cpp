@@ -83,16 +83,11 @@ void ReportMissingStartScene(Engine* engine) {
                  file.c_str());
 }
 
-// The part of the run after the engine is up: the game, its start, the loop and the game's end.
+// The part of the run after the engine is up: the game, its start, the loop and the game's end. `start` is the
+// start scene read ahead with `packAttached`.
 int RunEngine(Engine* engine, bool packAttached, const std::string& folder, bool settingsNew,
-              const std::string& commandLine, const StartupOptions& options) {
-    // Scene scripts drive the game through the host functions and region methods: in place before any script runs.
-    InstallScriptInterface();
-    // Layers build their mini-games through the factory: every kind of this program is known before a scene loads.
-    minigames::RegisterBuiltInKinds();
-    // The game world takes its GUI pieces from the reader slots when it is made.
-    gui::RegisterBuiltInGuiParts();
-    std::unique_ptr<Game> game = Game::Create(folder, packAttached, settingsNew);
+              const std::string& commandLine, const StartupOptions& options, PreparedScene start) {
+    std::unique_ptr<Game> game = Game::Create(folder, packAttached, settingsNew, std::move(start));
     if (!game) {
         engine->System_Log("%s", Game::FATAL_MESSAGE);
         return STATUS_NO_GAME;
@@ -180,8 +175,17 @@ int RunGame(const std::string& commandLine, const StartupOptions& options) {
     if (g_engine) {
         ConfigureEngine(g_engine, config, *settings, folder);
         const bool packAttached = g_engine->Resource_AttachPack(PACK_NAME, PackPassword(config).c_str());
+        // Scene scripts drive the game through the host functions and region methods: in place before any script
+        // runs. Layers build their mini-games through the factory: every kind is known before a scene loads. The
+        // game world takes its GUI pieces from the reader slots when it is made.
+        InstallScriptInterface();
+        minigames::RegisterBuiltInKinds();
+        gui::RegisterBuiltInGuiParts();
+        // The start scene is read before the window is made: the workers decode the pictures of the first frame
+        // while the window and its GL context are made, the longest wait of the start.
+        PreparedScene start = GameWorld::ReadStartScene(packAttached);
         if (g_engine->System_Initiate())
-            status = RunEngine(g_engine, packAttached, folder, settingsNew, commandLine, options);
+            status = RunEngine(g_engine, packAttached, folder, settingsNew, commandLine, options, std::move(start));
     }
     if (status == STATUS_NO_ENGINE) std::fprintf(stderr, "Can't start the engine (window, graphics or sound)\n");
     g_settings = nullptr;

@@ -167,6 +167,9 @@ void Font::Load(const char* fileName, bool mipmap) {
     const std::int32_t textureCount = static_cast<std::int32_t>(font.pages.size());
     const std::vector<GlyphRecord>& records = font.records;
     {
+        // A font is drawn by the frame that follows its load: its pages are decoded on the engine's workers while
+        // the rest is built, and each page takes its pixels when first drawn.
+        engine->Texture_Prefetch(font.pages, PictureUse::BeforeFirstFrame);
         FilterOn filter(engine);
         for (const std::string& page : font.pages) m_textures.push_back(engine->Texture_Load(page.c_str(), 0, mipmap));
     }

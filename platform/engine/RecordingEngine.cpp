@@ -55,6 +55,11 @@ int RecordingEngine::ResourceLoads(const std::string& filename) const {
     return found == m_loads.end() ? 0 : found->second;
 }
 
+void RecordingEngine::Texture_Prefetch(const std::vector<std::string>& filenames, PictureUse use) {
+    for (const std::string& name : filenames) m_namedPictures.push_back({name, use, m_initiated});
+    EngineBase::Texture_Prefetch(filenames, use);
+}
+
 bool RecordingEngine::System_Snapshot(const char* /*pngPath*/) {
     System_Log("The recording engine has no screen to take a snapshot of");
     return false;

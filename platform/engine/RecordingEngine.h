@@ -110,6 +110,16 @@ public:
     // How often Resource_Load was asked for `filename` (the name exactly as given). Safe on any thread.
     int ResourceLoads(const std::string& filename) const;
 
+    // A picture named to Texture_Prefetch: its name, its use, and whether the engine was initiated then.
+    struct NamedPicture {
+        std::string name;
+        PictureUse use;
+        bool initiated;
+    };
+    // Names as every engine does, and records the names in the order they came.
+    void Texture_Prefetch(const std::vector<std::string>& filenames, PictureUse use) override;
+    const std::vector<NamedPicture>& NamedPictures() const { return m_namedPictures; }
+
 private:
     // One input event; events are queued per frame, the front batch applies to the next frame.
     struct InputEvent {
@@ -137,6 +147,7 @@ private:
     std::vector<HTARGET> m_sceneStack;
     mutable std::mutex m_loadsMutex; // Resource_Load may be called on the picture workers
     std::map<std::string, int> m_loads;
+    std::vector<NamedPicture> m_namedPictures;
     std::map<HTARGET, HTEXTURE> m_targets;
     HTARGET m_nextTarget = 1;
     std::vector<DrawnQuad> m_quads;

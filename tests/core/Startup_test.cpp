@@ -303,3 +303,19 @@ TEST_F(StartupTest, EachFaultOfTheGuisResourceScriptIsLoggedOnceInFileOrder) {
                               ": Resource 'faulty' of the same type already has been defined.",
                       }));
 }
+
+// The start scene is read once, before the window is made: the workers decode the first frame's pictures while
+// the window and its GL context are made, and the scene's change at the start uses that read.
+TEST_F(StartupTest, TheStartScenesPicturesAreNamedBeforeTheWindowFromOneReadOfItsScripts) {
+    ASSERT_TRUE(RunAndTellIfStarted());
+    std::vector<std::string> beforeWindow;
+    for (const RecordingEngine::NamedPicture& named : engine->NamedPictures())
+        if (!named.initiated && named.use == PictureUse::BeforeFirstFrame) beforeWindow.push_back(named.name);
+    std::sort(beforeWindow.begin(), beforeWindow.end());
+    // The pictures of the start scene's resource script, data/scenes/Test/room.res.
+    EXPECT_EQ(beforeWindow, (std::vector<std::string>{"data/pictures/back.png", "data/pictures/box.png"}));
+    EXPECT_EQ(engine->ResourceLoads("data/scenes/Test/room.res"), 1);
+    EXPECT_TRUE(std::none_of(engine->LogLines().begin(), engine->LogLines().end(), [](const std::string& line) {
+        return line.find("has no complete LayerHolder table") != std::string::npos;
+    }));
+}

@@ -269,3 +269,35 @@ TEST_F(FontTest, FontResourceSetsTheDescriptorsValues) {
 }
 
 } // namespace
+
+// A font's pages are named to the engine's decoding workers before they are loaded (a font is drawn by the next
+// frame), and the pixels the workers give are those of a load without them.
+TEST_F(FontTest, PagesAreNamedForTheWorkersAndLoadTheSamePixels) {
+    const std::string page = std::string(TOOLS_BINARY_DIR) + "/fontmaker/test/DejaVuSans20_0.png";
+    auto pagePixels = [this](const Font& font) {
+        const Sprite* glyph = font.GetGlyph(L'A');
+        if (!glyph) return std::vector<std::uint32_t>();
+        const HTEXTURE texture = glyph->GetTexture();
+        const std::size_t count = static_cast<std::size_t>(engine->Texture_GetWidth(texture)) *
+                                  static_cast<std::size_t>(engine->Texture_GetHeight(texture));
+        const std::uint32_t* pixels = engine->Texture_Lock(texture, true);
+        std::vector<std::uint32_t> copy(pixels, pixels ? pixels + count : pixels);
+        engine->Texture_Unlock(texture);
+        return copy;
+    };
+    std::vector<std::uint32_t> alone;
+    {
+        const Font font(FONT);
+        alone = pagePixels(font);
+    }
+    ASSERT_FALSE(alone.empty());
+
+    engine->SetPictureWorkers(2);
+    const Font font(FONT);
+    std::vector<std::string> named;
+    for (const RecordingEngine::NamedPicture& picture : engine->NamedPictures())
+        if (picture.use == PictureUse::BeforeFirstFrame) named.push_back(picture.name);
+    EXPECT_EQ(named, (std::vector<std::string>{page, page})) << "each load names the page once";
+    EXPECT_EQ(pagePixels(font), alone);
+    EXPECT_TRUE(engine->LogLines().empty());
+}
