@@ -1,6 +1,7 @@
 // The program entry: the arguments become the command line and the game runs from start-up to shut-down.
 
 #include "core/Startup.h"
+#include "platform/engine/SdlEngine.h"
 #include "platform/os/SoundLibraryMessages.h"
 #include "platform/os/StartupHeap.h"
 #include "platform/os/StopSignals.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     os::StartupHeap::Apply();
     // Ctrl+C and SIGTERM end the game as its exit menu does, also when they come during the start-up.
     os::InstallStopSignalHandlers();
+    LeaveStopSignalsToTheProgram();
     // Without a sound card the sound library's own lines would crowd standard error; the game's one log line
     // says that it plays silently.
     os::QuietSoundLibraryMessages();

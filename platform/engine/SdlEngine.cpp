@@ -70,6 +70,8 @@ float Seconds(std::chrono::steady_clock::duration d) { return std::chrono::durat
 
 } // namespace
 
+void LeaveStopSignalsToTheProgram() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+
 Engine* CreateSdlEngine() { return new SdlEngine(); }
 
 SdlEngine::SdlEngine() : m_start(Clock::now()), m_lastFrame(m_start), m_fpsStamp(m_start) {
@@ -84,8 +86,6 @@ SdlEngine::~SdlEngine() { System_Shutdown(); }
 
 bool SdlEngine::System_Initiate() {
     if (m_initiated) return true;
-    // The stop signals are ours (see System_Start), not SDL's.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         System_Log("Can't initialise SDL video: %s", SDL_GetError());
         return false;

@@ -154,3 +154,7 @@ private:
 
 // Makes a new SdlEngine with one reference (the default factory of hgeCreate).
 Engine* CreateSdlEngine();
+
+// Process-wide: SDL installs no SIGINT/SIGTERM handlers of its own, so the program's (os::StopSignals) stay in
+// charge. Called by the program's main before any thread starts and before SDL is initialised.
+void LeaveStopSignalsToTheProgram();
