@@ -86,6 +86,11 @@ void GameWorld::Update(const Vector2& mouse, float dt) {
 // ---------------------------------------------------------------------------------------------------------------
 
 void GameWorld::Render() {
+    // An intro that hides the whole screen is all a frame shows: what lies under it is not drawn.
+    if (m_intro && m_intro->CoversScreen()) {
+        m_intro->Render();
+        return;
+    }
     if (m_inGameCurtain) m_inGameCurtain->Render();
     m_scene->Render();
     if (m_finalCurtain) m_finalCurtain->Render();

@@ -166,6 +166,9 @@ public:
     virtual bool Update(float dt) = 0;
     virtual void Render() = 0;
     virtual void OnMouseDown() = 0;
+    // True while the intro's frame hides the whole screen (its black fade fully opaque): nothing drawn under it
+    // would show.
+    virtual bool CoversScreen() const { return false; }
 };
 
 class ITipPopup {

@@ -145,7 +145,14 @@ void Intro::OnMouseDown() {
     if (HasSound(m_sound)) actions::StopEffectSound(m_sound);
 }
 
+bool Intro::CoversScreen() const { return m_fade && (m_fade->GetColor() >> 24) == 0xFFu; }
+
 void Intro::Render() {
+    // Under an opaque fade the splash would not show.
+    if (CoversScreen()) {
+        m_fade->Render(0.0f, 0.0f);
+        return;
+    }
     if (m_type == PICTURE) {
         if (m_picture) m_picture->RenderEx(0.0f, 0.0f, 0.0f, m_pictureScale.x, m_pictureScale.y);
     } else if (m_video) {

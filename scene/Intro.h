@@ -45,6 +45,7 @@ public:
     // True once the intro is over.
     bool Update(float dt) override;
     void Render() override;
+    bool CoversScreen() const override;
     void OnMouseDown() override;
     // While set, clicks skip nothing.
     void SetNoSkip(bool noSkip) { m_noSkip = noSkip; }

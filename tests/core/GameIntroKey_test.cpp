@@ -1,5 +1,6 @@
 // A typed key during the start-up splashes skips the current splash as a click does, and reaches nothing else;
-// once the splashes are over, keys go on to the menus.
+// once the splashes are over, keys go on to the menus. While the splashes hide the screen, nothing under them is
+// drawn.
 
 #include "GameTestSupport.h"
 
@@ -71,4 +72,42 @@ TEST_F(GameIntroKeyTest, AKeySkipsTheSplashWhileTheIntroRunsAndReachesTheMenusAf
     game.OnKey(vk::SPACE);
     EXPECT_EQ(skips, 3);
     EXPECT_EQ(menuKeys, 1) << "after the intro the top menu hears the key";
+}
+
+namespace {
+
+// An intro that draws nothing and says whether its frame hides the screen.
+class CoveringIntro : public gui::IIntro {
+public:
+    explicit CoveringIntro(bool& covers) : m_covers(covers) {}
+    void Start() override {}
+    bool Update(float /*dt*/) override { return false; }
+    void Render() override {}
+    void OnMouseDown() override {}
+    bool CoversScreen() const override { return m_covers; }
+
+private:
+    bool& m_covers;
+};
+
+} // namespace
+
+// While the intro hides the whole screen, a frame draws only the intro: the scene, the panels and the cursor
+// under it would not show.
+TEST_F(GameIntroKeyTest, NothingIsDrawnUnderAnIntroThatHidesTheScreen) {
+    bool covers = true;
+    std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app) << "Intro = {}\n";
+    gui::GuiPartReaders readers;
+    readers.intro = [&covers](lua_State*, bool) { return std::make_unique<CoveringIntro>(covers); };
+    gui::SetGuiPartReaders(readers);
+    Game& game = StartGame();
+    gui::SetGuiPartReaders({});
+    RunFrames(1);
+    ASSERT_TRUE(game.GetWorld()->HasIntro());
+    engine->ClearDrawn();
+    RunFrames(1);
+    EXPECT_TRUE(engine->Quads().empty());
+    covers = false;
+    RunFrames(1);
+    EXPECT_FALSE(engine->Quads().empty()) << "the scene under a fading intro is drawn";
 }

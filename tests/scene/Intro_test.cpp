@@ -40,7 +40,14 @@ TEST_F(IntroTest, TheLastEntryPlaysFirstAndAnEarlyClickIsIgnored) {
     EXPECT_FALSE(intro->IsLastSplash());
     EXPECT_TRUE(actions.Heard("PlayEffectSound", "b.ogg"));
     EXPECT_EQ(intro->GetFadeAlpha(), 255u) << "it starts from black";
+    // Under the opaque fade only the fade is drawn: the picture would not show.
+    EXPECT_TRUE(intro->CoversScreen());
+    engine->ClearDrawn();
+    intro->Render();
+    ASSERT_EQ(engine->Quads().size(), 1u);
+    EXPECT_EQ(engine->Quads()[0].quad.tex, 0u);
     EXPECT_NEAR(TimeIn(*intro, Intro::FADING_IN), PROCESS, DT);
+    EXPECT_FALSE(intro->CoversScreen());
     EXPECT_EQ(intro->GetFadeAlpha(), 0u);
 
     // The picture fills the screen.
