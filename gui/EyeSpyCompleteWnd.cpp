@@ -47,6 +47,7 @@ EyeSpyCompleteWnd::~EyeSpyCompleteWnd() {
 void EyeSpyCompleteWnd::FreeTarget() {
     if (m_target && m_engine.get()) m_engine->Target_Free(m_target);
     m_target = 0;
+    if (m_snapshot) m_snapshot->SetTexture(0);
 }
 
 void EyeSpyCompleteWnd::Load(ResourceManager* resources, IGamePlayPanel* panel, Font* font, StringTable* strings) {
@@ -59,11 +60,11 @@ void EyeSpyCompleteWnd::Load(ResourceManager* gui, ResourceManager* itemPictures
     if (gui)
         if (Sprite* back = gui->GetSprite(m_backName.c_str())) m_background = std::make_unique<Sprite>(*back);
 
+    // The snapshot's full-screen target is made when the window fades in and freed when it is shown live.
     m_snapshot.reset();
     FreeTarget();
-    m_target = m_engine->Target_CreateScreen(SNAPSHOT_W, SNAPSHOT_H, false);
-    m_snapshot = std::make_unique<Sprite>(m_engine->Target_GetTexture(m_target), 0.0f, 0.0f,
-                                          static_cast<float>(SNAPSHOT_W), static_cast<float>(SNAPSHOT_H));
+    m_snapshot = std::make_unique<Sprite>(0, 0.0f, 0.0f, static_cast<float>(SNAPSHOT_W),
+                                          static_cast<float>(SNAPSHOT_H));
     m_snapshot->SetColor(INVISIBLE);
 
     m_itemPictures = itemPictures;
@@ -145,6 +146,7 @@ void EyeSpyCompleteWnd::Update(const Vector2& mouse, float dt) {
         if (m_fadeTime <= m_elapsed) {
             if (m_snapshot) m_snapshot->SetColor(OPAQUE);
             m_state = STATE_SHOWN;
+            FreeTarget(); // drawn live from now on
         } else {
             m_elapsed += dt;
             if (m_snapshot) m_snapshot->SetColor(WithAlpha(m_elapsed / m_fadeTime));

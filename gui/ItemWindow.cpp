@@ -52,6 +52,7 @@ ItemWindow::~ItemWindow() {
 void ItemWindow::FreeTarget() {
     if (m_target && m_engine.get()) m_engine->Target_Free(m_target);
     m_target = 0;
+    if (m_snapshot) m_snapshot->SetTexture(0);
 }
 
 void ItemWindow::Load(ResourceManager* resources, IGamePlayPanel* panel, Font* font, StringTable* strings) {
@@ -62,10 +63,11 @@ void ItemWindow::Load(ResourceManager* resources, IGamePlayPanel* panel, Font* f
     m_background.reset();
     if (resources)
         if (Sprite* back = resources->GetSprite(m_backName.c_str())) m_background = std::make_unique<Sprite>(*back);
+    // The snapshot's full-screen target is made when the window fades and freed when the fade ends: a game
+    // spends most of its time without the window, and the title screen never shows it.
     FreeTarget();
-    m_target = m_engine->Target_CreateScreen(SNAPSHOT_W, SNAPSHOT_H, false);
-    m_snapshot = std::make_unique<Sprite>(m_engine->Target_GetTexture(m_target), 0.0f, 0.0f,
-                                          static_cast<float>(SNAPSHOT_W), static_cast<float>(SNAPSHOT_H));
+    m_snapshot = std::make_unique<Sprite>(0, 0.0f, 0.0f, static_cast<float>(SNAPSHOT_W),
+                                          static_cast<float>(SNAPSHOT_H));
     m_snapshot->SetColor(INVISIBLE);
     LookUpText(m_strings, ToWide(m_captionKey), m_caption);
     FitCaption();
@@ -159,6 +161,7 @@ void ItemWindow::Update(const Vector2& mouse, float dt, std::map<std::string, st
         if (m_elapsed >= m_fadeTime) {
             if (m_snapshot) m_snapshot->SetColor(m_state == STATE_FADING_IN ? OPAQUE : INVISIBLE);
             m_state = m_state == STATE_FADING_IN ? STATE_SHOWN : STATE_CLOSED;
+            FreeTarget(); // shown live from now on, or gone
         } else {
             m_elapsed += dt;
             const float k = std::min(m_elapsed / m_fadeTime, 1.0f);
