@@ -106,12 +106,12 @@ void GameWorld::ReadScene(const std::string& path, bool fromPack) {
     m_preparedScene = ReadSceneFile(file.GetState());
     if (!m_preparedScene) return;
     EngineRef engine;
-    // The first scene with the in-game panel (any but type 3) draws the panel's pictures, and a comic its curtain:
-    // from then on the GUI's pictures are decoded ahead as well, after the scene's own (named last, so first).
-    if (!m_guiPicturesAhead && m_guiResources && m_preparedScene->GetSceneType() != 3) {
-        m_guiPicturesAhead = true;
-        engine->Texture_Prefetch(m_guiResources->PictureFiles(), PictureUse::BeforeFirstFrame);
-    }
+    // A scene with the in-game panel (any but type 3) draws the panel's pictures at once, and a comic with the
+    // curtain (type 4) the curtain's: decoded ahead as well, after the scene's own (named last, so first). Pictures
+    // that have their pixels already are left out by the engine.
+    const int sceneType = m_preparedScene->GetSceneType();
+    if (sceneType != 3) engine->Texture_Prefetch(m_panelPictures, PictureUse::BeforeFirstFrame);
+    if (sceneType == 4) engine->Texture_Prefetch(m_curtainPictures, PictureUse::BeforeFirstFrame);
     if (m_preparedScene->GetResourceName() == "none") return;
     m_preparedResources = std::make_unique<ResourceManager>(m_preparedScene->GetResourceName().c_str());
     // Drawn by the scene's first frame: decoded ahead while the change is still to come or under way.

@@ -6,7 +6,9 @@
 #include "platform/engine/Engine.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ public:
     void ChangeScript(const char* scriptName);
     // Frees and forgets every resource; pointers handed out before become invalid.
     void RemoveAll();
+    // Frees every object made so far (pictures, sprites, sounds...) but keeps the resources declared: a later
+    // request makes its object anew. Pointers handed out before become invalid.
+    void FreeObjects();
 
     // Logs "Can't find resource: %s" and returns null when the name is not declared.
     Sprite* GetSprite(const char* name);
@@ -44,8 +49,25 @@ public:
     // The picture files behind the resources held, each once: declared textures and the picture files that
     // sprites and animations name directly (for Engine::Texture_Prefetch).
     std::vector<std::string> PictureFiles() const;
+    // The picture file behind the sprite or animation `name` (its declared texture's file, or the file it names),
+    // without loading it; empty when there is no such resource.
+    std::string PictureFileOf(const char* name) const;
+    // The picture files behind the sprites, animations and textures handed out while `use` runs, each once, in the
+    // order first asked for: what a part takes in its Load is what it will draw (for Engine::Texture_Prefetch).
+    std::vector<std::string> PictureFilesUsedBy(const std::function<void()>& use);
 
 private:
+    // While PictureFilesUsedBy runs: notes the picture file behind the texture of that name.
+    void NoteTexture(const std::string& texture);
+    // The picture file behind the texture of that name: a declared texture's file, else the name itself.
+    const std::string& TextureFile(const std::string& texture) const;
+
+    struct Noted {
+        std::vector<std::string> files;
+        std::set<std::string> seen;
+    };
+
     std::array<std::vector<std::unique_ptr<ResDesc>>, RES_KIND_COUNT> m_lists; // each in the order added
+    Noted* m_noted = nullptr; // set while PictureFilesUsedBy runs
     EngineRef m_engine;
 };

@@ -49,6 +49,12 @@ void* RecordingEngine::Resource_Load(const char* filename, std::uint32_t* size) 
     return EngineBase::Resource_Load(filename, size);
 }
 
+void RecordingEngine::Texture_Prefetch(const std::vector<std::string>& filenames, PictureUse use) {
+    auto& kept = use == PictureUse::BeforeFirstFrame ? m_prefetchedBefore : m_prefetchedAfter;
+    kept.insert(kept.end(), filenames.begin(), filenames.end());
+    EngineBase::Texture_Prefetch(filenames, use);
+}
+
 int RecordingEngine::ResourceLoads(const std::string& filename) const {
     const std::lock_guard<std::mutex> lock(m_loadsMutex);
     const auto found = m_loads.find(filename);

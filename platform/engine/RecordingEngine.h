@@ -104,11 +104,22 @@ public:
     const float* Transform() const { return m_transform; }
     // Depth of open scenes (0 between frames).
     int SceneDepth() const { return static_cast<int>(m_sceneStack.size()); }
+    // Render targets made and not freed yet.
+    std::size_t LiveTargets() const { return m_targets.size(); }
 
     // Loads as every engine does, and counts the requests by name.
     void* Resource_Load(const char* filename, std::uint32_t* size = nullptr) override;
     // How often Resource_Load was asked for `filename` (the name exactly as given). Safe on any thread.
     int ResourceLoads(const std::string& filename) const;
+    // Prefetches as every engine does, and keeps the names given for each use, in the order given.
+    void Texture_Prefetch(const std::vector<std::string>& filenames, PictureUse use) override;
+    const std::vector<std::string>& Prefetched(PictureUse use) const {
+        return use == PictureUse::BeforeFirstFrame ? m_prefetchedBefore : m_prefetchedAfter;
+    }
+    void ClearPrefetched() {
+        m_prefetchedBefore.clear();
+        m_prefetchedAfter.clear();
+    }
 
 private:
     // One input event; events are queued per frame, the front batch applies to the next frame.
@@ -137,6 +148,7 @@ private:
     std::vector<HTARGET> m_sceneStack;
     mutable std::mutex m_loadsMutex; // Resource_Load may be called on the picture workers
     std::map<std::string, int> m_loads;
+    std::vector<std::string> m_prefetchedBefore, m_prefetchedAfter;
     std::map<HTARGET, HTEXTURE> m_targets;
     HTARGET m_nextTarget = 1;
     std::vector<DrawnQuad> m_quads;
