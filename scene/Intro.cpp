@@ -5,6 +5,7 @@
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
 #include "media/VideoPlayer.h"
+#include "platform/os/StartupHeap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,8 +53,11 @@ bool Intro::LoadNext() {
     m_name = splash.name;
     m_sound = splash.sound;
     m_showTime = splash.waitTime;
+    // The last splash's picture goes, and its GPU copy at the end of this frame: never shown again, its memory
+    // goes back to the system on the next update.
+    m_splashFreed = m_picture != nullptr || m_video != nullptr;
     m_picture = nullptr;
-    m_resources->FreeObjects(); // the last splash's picture goes
+    m_resources->FreeObjects();
     m_splashAlpha = 1.0f;
     if (m_type == VIDEO) {
         m_video = std::make_unique<VideoPlayer>();
@@ -99,6 +103,10 @@ bool Intro::FadeLast(float dt, float fadeTime) {
 }
 
 bool Intro::Update(float dt) {
+    if (m_splashFreed) {
+        m_splashFreed = false;
+        os::StartupHeap::ReturnFreeMemory();
+    }
     switch (m_state) {
     case FADING_IN:
         if (m_clock < m_processTime) {

@@ -87,6 +87,7 @@ private:
     float m_splashAlpha = 1.0f;
     bool m_last = false;
     bool m_noSkip = false;
+    bool m_splashFreed = false; // the last splash went: its memory goes back to the system on the next update
     std::vector<SplashDesc> m_splashes;
 };
 
