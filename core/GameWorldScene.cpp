@@ -111,7 +111,9 @@ void GameWorld::ReadScene(const std::string& path, bool fromPack) {
     // that have their pixels already are left out by the engine.
     const int sceneType = m_preparedScene->GetSceneType();
     if (sceneType != 3) engine->Texture_Prefetch(m_panelPictures, PictureUse::BeforeFirstFrame);
-    if (sceneType == 4) engine->Texture_Prefetch(m_curtainPictures, PictureUse::BeforeFirstFrame);
+    // The curtain runs from its last frame back to its first: its pictures are wanted in that order.
+    if (sceneType == 4)
+        engine->Texture_Prefetch({m_curtainPictures.rbegin(), m_curtainPictures.rend()}, PictureUse::BeforeFirstFrame);
     if (m_preparedScene->GetResourceName() == "none") return;
     m_preparedResources = std::make_unique<ResourceManager>(m_preparedScene->GetResourceName().c_str());
     // Drawn by the scene's first frame: decoded ahead while the change is still to come or under way.
