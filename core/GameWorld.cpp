@@ -197,12 +197,20 @@ void GameWorld::LoadParts(Font* systemFont, Font* eyeSpyFont, Settings* settings
     ResourceManager* gui = m_guiResources.get();
     m_menuManager->InitAll(gui, systemFont, menuStrings);
     m_menuManager->SetSettings(settings);
-    if (m_gamePlayMenu) m_gamePlayMenu->Load(gui, systemFont, eyeSpyFont, menuStrings, m_menuManager.get());
+    // What the panel and the in-game curtain take while loading is what they draw.
+    auto picturesUsedBy = [gui](const std::function<void()>& load) {
+        if (gui) return gui->PictureFilesUsedBy(load);
+        load();
+        return std::vector<std::string>();
+    };
+    if (m_gamePlayMenu)
+        m_panelPictures = picturesUsedBy(
+            [&] { m_gamePlayMenu->Load(gui, systemFont, eyeSpyFont, menuStrings, m_menuManager.get()); });
     if (m_miniViewButton) m_miniViewButton->Load(gui, systemFont, menuStrings);
     if (m_mainMenu) m_mainMenu->Init(gui, systemFont, menuStrings, m_menuManager.get());
     if (m_eyeSpyWnd) m_eyeSpyWnd->Load(gui, m_gamePlayMenu.get(), systemFont, menuStrings);
     if (m_itemWindow) m_itemWindow->Load(gui, m_gamePlayMenu.get(), systemFont, menuStrings);
-    if (m_inGameCurtain) m_inGameCurtain->Load(gui);
+    if (m_inGameCurtain) m_curtainPictures = picturesUsedBy([&] { m_inGameCurtain->Load(gui); });
     if (m_finalCurtain) m_finalCurtain->Load(gui);
     // Another player becoming current reads that player's save file.
     if (settings) settings->SetProfileLoader([this] { LoadProfile(); });

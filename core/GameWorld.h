@@ -225,7 +225,11 @@ private:
     std::string m_preparedPath;
     bool m_preparedFromPack = false;
     std::unique_ptr<LayerHolder> m_preparedScene;
-    bool m_guiPicturesAhead = false; // the GUI's pictures were named for decoding ahead
+    // The picture files the in-game panel and the in-game curtain took when they were loaded: a scene change names
+    // them for decoding ahead when the new scene draws them at once.
+    bool m_introMemoryFreed = false; // the intro ended last frame: its memory goes back to the system
+    std::vector<std::string> m_panelPictures;
+    std::vector<std::string> m_curtainPictures;
     std::unique_ptr<ResourceManager> m_preparedResources;
     std::unique_ptr<ResourceManager> m_guiResources;
     std::unique_ptr<gui::IDialogBalloon> m_dialog;

@@ -13,6 +13,7 @@
 #include "media/MP_Manager.h"
 #include "media/ResourceRequester.h"
 #include "menu/MenuManager.h"
+#include "platform/os/StartupHeap.h"
 #include "scene/LayerHolder.h"
 #include "scene/SceneTransition.h"
 
@@ -42,9 +43,15 @@ void GameWorld::Update(const Vector2& mouse, float dt) {
     m_clock += dt;
     m_tutorialCursors->Update(dt, m_mouse);
 
+    if (m_introMemoryFreed) {
+        // The intro's last picture went with it, and its GPU copy at the end of that frame: none of it returns.
+        m_introMemoryFreed = false;
+        os::StartupHeap::ReturnFreeMemory();
+    }
     if (m_intro) {
         if (!m_intro->Update(dt)) return;
         m_intro.reset();
+        m_introMemoryFreed = true;
         actions::PlayMusic("menuLoop.ogg");
         AskForFirstPlayer();
         return;

@@ -131,12 +131,14 @@ void GameWorld::ReadScene(const std::string& path, bool fromPack) {
     m_preparedScene = ReadSceneTable(ScriptPath(path), fromPack);
     if (!m_preparedScene) return;
     EngineRef engine;
-    // The first scene with the in-game panel (any but type 3) draws the panel's pictures, and a comic its curtain:
-    // from then on the GUI's pictures are decoded ahead as well, after the scene's own (named last, so first).
-    if (!m_guiPicturesAhead && m_guiResources && m_preparedScene->GetSceneType() != 3) {
-        m_guiPicturesAhead = true;
-        engine->Texture_Prefetch(m_guiResources->PictureFiles(), PictureUse::BeforeFirstFrame);
-    }
+    // A scene with the in-game panel (any but type 3) draws the panel's pictures at once, and a comic with the
+    // curtain (type 4) the curtain's: decoded ahead as well, after the scene's own (named last, so first). Pictures
+    // that have their pixels already are left out by the engine.
+    const int sceneType = m_preparedScene->GetSceneType();
+    if (sceneType != 3) engine->Texture_Prefetch(m_panelPictures, PictureUse::BeforeFirstFrame);
+    // The curtain runs from its last frame back to its first: its pictures are wanted in that order.
+    if (sceneType == 4)
+        engine->Texture_Prefetch({m_curtainPictures.rbegin(), m_curtainPictures.rend()}, PictureUse::BeforeFirstFrame);
     m_preparedResources = ReadSceneResources(*m_preparedScene);
 }
 

@@ -73,6 +73,7 @@ RewardWindow::~RewardWindow() {
 void RewardWindow::FreeTarget() {
     if (m_target && m_engine.get()) m_engine->Target_Free(m_target);
     m_target = 0;
+    if (m_snapshot) m_snapshot->SetTexture(0);
 }
 
 void RewardWindow::LoadWindow(ResourceManager* gui, ResourceManager* itemPictures, Font* font, StringTable* strings,
@@ -81,11 +82,12 @@ void RewardWindow::LoadWindow(ResourceManager* gui, ResourceManager* itemPicture
     if (gui)
         if (Sprite* back = gui->GetSprite(m_layout.backName.c_str())) m_background = std::make_unique<Sprite>(*back);
 
+    // The snapshot's full-screen target is made when the window fades and freed when the fade ends: a game
+    // spends most of its time without the window, and the title screen never shows it.
     m_snapshot.reset();
     FreeTarget();
-    m_target = m_engine->Target_CreateScreen(SNAPSHOT_W, SNAPSHOT_H, false);
-    m_snapshot = std::make_unique<Sprite>(m_engine->Target_GetTexture(m_target), 0.0f, 0.0f,
-                                          static_cast<float>(SNAPSHOT_W), static_cast<float>(SNAPSHOT_H));
+    m_snapshot = std::make_unique<Sprite>(0, 0.0f, 0.0f, static_cast<float>(SNAPSHOT_W),
+                                          static_cast<float>(SNAPSHOT_H));
     m_snapshot->SetColor(INVISIBLE);
 
     m_itemPictures = itemPictures;
@@ -162,6 +164,7 @@ bool RewardWindow::StepFade(bool fadeIn, float dt) {
     // The end is tested before dividing, so a fade of no duration ends at once.
     if (m_elapsed >= m_layout.fadeTime) {
         if (m_snapshot) m_snapshot->SetColor(fadeIn ? OPAQUE : INVISIBLE);
+        FreeTarget(); // drawn live from now on, or gone
         return true;
     }
     m_elapsed += dt;

@@ -12,6 +12,7 @@
 #include "media/Sprite.h"
 #include "platform/os/FileSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -175,12 +176,13 @@ void Font::Load(const char* fileName, bool mipmap) {
     }
 
     m_height = static_cast<float>(font.height);
-    m_charMap.assign(MAP_SIZE, 0);
+    m_charMap.clear();
+    m_charMap.reserve(records.size());
     m_glyphs.resize(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         const GlyphRecord& r = records[i];
         Glyph& g = m_glyphs[i];
-        if (r.code >= 0 && r.code < MAP_SIZE) m_charMap[static_cast<std::size_t>(r.code)] = static_cast<int>(i);
+        if (r.code >= 0 && r.code < MAP_SIZE) m_charMap.emplace_back(r.code, static_cast<int>(i));
         g.left = static_cast<float>(r.left);
         g.top = static_cast<float>(r.top);
         g.advance = static_cast<float>(r.advance);
@@ -193,6 +195,19 @@ void Font::Load(const char* fileName, bool mipmap) {
             g.sprite->SetBlendMode(m_blend);
         }
     }
+    // By code; of a code given twice the later glyph stays, as it would overwrite the earlier in a table by code.
+    std::stable_sort(m_charMap.begin(), m_charMap.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<int, int>> unique;
+    unique.reserve(m_charMap.size());
+    for (const auto& entry : m_charMap) {
+        if (!unique.empty() && unique.back().first == entry.first)
+            unique.back() = entry;
+        else
+            unique.push_back(entry);
+    }
+    m_charMap = std::move(unique);
+    m_loaded = true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -222,8 +237,12 @@ void Font::SetBlendMode(int blend) {
 // ---------------------------------------------------------------------------------------------------------------
 
 const Font::Glyph* Font::Find(wchar_t c) const {
-    if (m_charMap.empty() || c < 0 || c >= MAP_SIZE) return nullptr;
-    const auto index = static_cast<std::size_t>(m_charMap[static_cast<std::size_t>(c)]);
+    if (!m_loaded || c < 0 || c >= MAP_SIZE) return nullptr;
+    const int code = static_cast<int>(c);
+    const auto found = std::lower_bound(m_charMap.begin(), m_charMap.end(), code,
+                                        [](const std::pair<int, int>& entry, int key) { return entry.first < key; });
+    const auto index =
+        static_cast<std::size_t>(found != m_charMap.end() && found->first == code ? found->second : 0);
     if (index >= m_glyphs.size() || !m_glyphs[index].sprite) return nullptr;
     return &m_glyphs[index];
 }
@@ -262,7 +281,7 @@ float Font::GetCharWidth(wchar_t c) const {
 }
 
 float Font::GetStringWidth(const wchar_t* text, bool multiline) const {
-    if (!text || m_charMap.empty()) return 0.0f;
+    if (!text || !m_loaded) return 0.0f;
     const float width = multiline ? WidestLine(text, nullptr, [this](const wchar_t* b, const wchar_t* e) {
         return LineWidth(b, e);
     })
@@ -271,7 +290,7 @@ float Font::GetStringWidth(const wchar_t* text, bool multiline) const {
 }
 
 float Font::GetStringHeight(const wchar_t* text, bool multiline) const {
-    if (!text || m_charMap.empty()) return 0.0f;
+    if (!text || !m_loaded) return 0.0f;
     if (!multiline) return m_spacing * m_height * m_scale;
     int lines = 1;
     for (const wchar_t* p = text; *p; ++p)
@@ -319,7 +338,7 @@ int Font::Wrap(wchar_t* writable, const wchar_t* text, float width) const {
 }
 
 float Font::GetWrappedHeight(const wchar_t* text, float width) const {
-    if (!text || m_charMap.empty()) return 0.0f;
+    if (!text || !m_loaded) return 0.0f;
     const int lines = Wrap(nullptr, text, width);
     return m_spacing * m_height * m_scale * static_cast<float>(lines + 1);
 }
@@ -339,7 +358,7 @@ float Font::AlignedStart(float x, int align, const wchar_t* line) const {
 
 void Font::Render(float x, float y, int align, const wchar_t* text) {
     Engine* engine = m_engine.get();
-    if (!text || m_charMap.empty() || !engine) return;
+    if (!text || !m_loaded || !engine) return;
     FilterOn filter(engine);
     const float lineStep = std::trunc(m_scale * m_height * m_spacing);
     const float hscale = m_scale * m_proportion;
@@ -388,7 +407,7 @@ void Font::RenderBox(float x, float y, float w, float h, int align, const wchar_
 }
 
 void Font::PlaceBox(float x, float y, float w, float h, int align, wchar_t* text) {
-    if (m_charMap.empty()) return;
+    if (!m_loaded) return;
     const int lines = Wrap(text, nullptr, w);
     const float block = m_spacing * m_height * m_scale * static_cast<float>(lines + 1);
     switch (align & ALIGN_HORZMASK) {

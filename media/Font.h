@@ -75,7 +75,7 @@ public:
     // The height of the text as PrintfBox wraps it to `width`, plus one line.
     float GetWrappedHeight(const wchar_t* text, float width) const;
 
-    bool IsLoaded() const { return !m_charMap.empty(); }
+    bool IsLoaded() const { return m_loaded; }
     int GetGlyphCount() const { return static_cast<int>(m_glyphs.size()); }
     // The glyph sprite drawn for `c`, or null when there is none. Owned by the font.
     Sprite* GetGlyph(wchar_t c) const;
@@ -96,7 +96,11 @@ private:
 
     std::vector<HTEXTURE> m_textures;
     std::vector<Glyph> m_glyphs;
-    std::vector<int> m_charMap; // empty when the font did not load
+    // The glyph of each character code below MAP_SIZE that has one, sorted by code (a code given twice keeps its
+    // last glyph); any other code below MAP_SIZE takes glyph 0. A few entries where a table by code would take
+    // MAP_SIZE of them.
+    std::vector<std::pair<int, int>> m_charMap;
+    bool m_loaded = false;
     float m_height = 0.0f;
     float m_scale = 1.0f, m_proportion = 1.0f, m_rotation = 0.0f, m_tracking = 0.0f, m_spacing = 1.0f;
     std::uint32_t m_color = 0xFFFFFFFF;

@@ -31,6 +31,12 @@ void ResourceManager::RemoveAll() {
     }
 }
 
+void ResourceManager::FreeObjects() {
+    // In RemoveAll's order: textures go before the sprites that only hold their handles.
+    for (auto& list : m_lists)
+        for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)->Free();
+}
+
 void ResourceManager::AddDescriptor(ResKind kind, std::unique_ptr<ResDesc> desc) {
     if (desc) m_lists[static_cast<int>(kind)].push_back(std::move(desc));
 }
@@ -44,14 +50,20 @@ ResDesc* ResourceManager::FindDescriptor(ResKind kind, const char* name) const {
 }
 
 Sprite* ResourceManager::GetSprite(const char* name) {
-    if (auto* desc = static_cast<RSprite*>(FindDescriptor(ResKind::Sprite, name))) return desc->Get(this);
+    if (auto* desc = static_cast<RSprite*>(FindDescriptor(ResKind::Sprite, name))) {
+        NoteTexture(desc->sprite.texture);
+        return desc->Get(this);
+    }
     if (m_engine.get()) m_engine->System_Log("Can't find resource: %s", name ? name : "");
     LogWhereMissing("Sprite", name);
     return nullptr;
 }
 
 Animation* ResourceManager::GetAnimation(const char* name) {
-    if (auto* desc = static_cast<RAnimation*>(FindDescriptor(ResKind::Animation, name))) return desc->Get(this);
+    if (auto* desc = static_cast<RAnimation*>(FindDescriptor(ResKind::Animation, name))) {
+        NoteTexture(desc->sprite.texture);
+        return desc->Get(this);
+    }
     return nullptr;
 }
 
@@ -63,7 +75,10 @@ Font* ResourceManager::GetFont(const char* name) {
 }
 
 HTEXTURE ResourceManager::GetTexture(const char* name, int resgroup) {
-    if (auto* desc = static_cast<RTexture*>(FindDescriptor(ResKind::Texture, name))) return desc->Get(this);
+    if (auto* desc = static_cast<RTexture*>(FindDescriptor(ResKind::Texture, name))) {
+        NoteTexture(desc->name);
+        return desc->Get(this);
+    }
     Engine* engine = m_engine.get();
     if (!engine || !name) return 0;
     const HTEXTURE texture = engine->Texture_Load(name, 0, false);
@@ -78,6 +93,7 @@ HTEXTURE ResourceManager::GetTexture(const char* name, int resgroup) {
     desc->mipmap = false;
     desc->Adopt(texture);
     AddDescriptor(ResKind::Texture, std::move(desc));
+    NoteTexture(name);
     return texture;
 }
 
@@ -92,6 +108,36 @@ void ResourceManager::LogWhereMissing(const char* what, const char* name) const 
     if (!m_engine.get()) return;
     m_engine->System_Log("%s '%s' is not declared in %s%s", what, name ? name : "", ScriptNames().c_str(),
                          ResourceRequester::AskedBy().c_str());
+}
+
+std::vector<std::string> ResourceManager::PictureFilesUsedBy(const std::function<void()>& use) {
+    Noted noted;
+    Noted* const outer = m_noted;
+    m_noted = &noted;
+    if (use) use();
+    m_noted = outer;
+    if (outer)
+        for (const std::string& file : noted.files)
+            if (outer->seen.insert(file).second) outer->files.push_back(file);
+    return std::move(noted.files);
+}
+
+const std::string& ResourceManager::TextureFile(const std::string& texture) const {
+    const auto* declared = static_cast<const RTexture*>(FindDescriptor(ResKind::Texture, texture.c_str()));
+    return declared ? declared->filename : texture;
+}
+
+void ResourceManager::NoteTexture(const std::string& texture) {
+    if (!m_noted || texture.empty()) return;
+    const std::string& file = TextureFile(texture);
+    if (!file.empty() && m_noted->seen.insert(file).second) m_noted->files.push_back(file);
+}
+
+std::string ResourceManager::PictureFileOf(const char* name) const {
+    for (ResKind kind : {ResKind::Sprite, ResKind::Animation})
+        if (const auto* desc = static_cast<const RSprite*>(FindDescriptor(kind, name)))
+            return desc->sprite.texture.empty() ? std::string() : TextureFile(desc->sprite.texture);
+    return std::string();
 }
 
 std::vector<std::string> ResourceManager::PictureFiles() const {

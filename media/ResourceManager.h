@@ -6,7 +6,9 @@
 #include "platform/engine/Engine.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ public:
     void ChangeScript(const char* scriptName);
     // Frees and forgets every resource; pointers handed out before become invalid.
     void RemoveAll();
+    // Frees every object made so far (pictures, sprites, sounds...) but keeps the resources declared: a later
+    // request makes its object anew. Pointers handed out before become invalid.
+    void FreeObjects();
 
     // The missing-resource lines below are each followed by one naming the resource scripts looked in and, when a
     // ResourceRequester scope is open, the file that asked.
@@ -49,11 +54,28 @@ public:
     // The resource scripts this manager was built from, joined by ", " ("no resource script" when none).
     std::string ScriptNames() const;
 
+    // The picture file behind the sprite or animation `name` (its declared texture's file, or the file it names),
+    // without loading it; empty when there is no such resource.
+    std::string PictureFileOf(const char* name) const;
+    // The picture files behind the sprites, animations and textures handed out while `use` runs, each once, in the
+    // order first asked for: what a part takes in its Load is what it will draw (for Engine::Texture_Prefetch).
+    std::vector<std::string> PictureFilesUsedBy(const std::function<void()>& use);
+
 private:
     static constexpr std::size_t MAX_NAMED_SCRIPTS = 4;
     void LogWhereMissing(const char* what, const char* name) const;
+    // While PictureFilesUsedBy runs: notes the picture file behind the texture of that name.
+    void NoteTexture(const std::string& texture);
+    // The picture file behind the texture of that name: a declared texture's file, else the name itself.
+    const std::string& TextureFile(const std::string& texture) const;
+
+    struct Noted {
+        std::vector<std::string> files;
+        std::set<std::string> seen;
+    };
 
     std::array<std::vector<std::unique_ptr<ResDesc>>, RES_KIND_COUNT> m_lists; // each in the order added
+    Noted* m_noted = nullptr; // set while PictureFilesUsedBy runs
     EngineRef m_engine;
     std::vector<std::string> m_scripts; // the scripts read, in order; at most MAX_NAMED_SCRIPTS
 };

@@ -5,6 +5,7 @@
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
 #include "media/VideoPlayer.h"
+#include "platform/os/StartupHeap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,13 +22,20 @@ bool HasSound(const std::string& name) {
 
 Intro::Intro(std::vector<SplashDesc> splashes, const std::string& resource, float waitTime, float processTime,
              float finalTime)
-    : m_resources(std::make_unique<ResourceManager>(resource.c_str())),
-      m_showTime(waitTime),
+    : m_resources(std::make_unique<ResourceManager>(resource.c_str())), m_showTime(waitTime),
       m_processTime(processTime), m_finalTime(finalTime), m_splashes(std::move(splashes)) {
-    // The splashes are the first pictures shown.
-    EngineRef engine;
-    engine->Texture_Prefetch(m_resources->PictureFiles(), PictureUse::BeforeFirstFrame);
+    // The first splash is the first picture shown: decoded while the game is built.
+    NameNextPicture();
     m_fade = std::make_unique<Sprite>(0, 0.0f, 0.0f, SCREEN_W, SCREEN_H);
+}
+
+void Intro::NameNextPicture() {
+    if (m_splashes.empty() || m_splashes.back().type != PICTURE) return;
+    // Each splash shows for seconds: time enough to decode the next one, which alone is held meanwhile.
+    const std::string file = m_resources->PictureFileOf(m_splashes.back().name.c_str());
+    if (file.empty()) return;
+    EngineRef engine;
+    engine->Texture_Prefetch({file}, PictureUse::BeforeFirstFrame);
 }
 
 Intro::~Intro() = default;
@@ -45,7 +53,11 @@ bool Intro::LoadNext() {
     m_name = splash.name;
     m_sound = splash.sound;
     m_showTime = splash.waitTime;
+    // The last splash's picture goes, and its GPU copy at the end of this frame: never shown again, its memory
+    // goes back to the system on the next update.
+    m_splashFreed = m_picture != nullptr || m_video != nullptr;
     m_picture = nullptr;
+    m_resources->FreeObjects();
     m_splashAlpha = 1.0f;
     if (m_type == VIDEO) {
         m_video = std::make_unique<VideoPlayer>();
@@ -61,6 +73,7 @@ bool Intro::LoadNext() {
         }
     }
     m_last = m_splashes.empty();
+    NameNextPicture();
     if (HasSound(m_sound)) actions::PlayEffectSound(m_sound, false);
     return true;
 }
@@ -90,6 +103,10 @@ bool Intro::FadeLast(float dt, float fadeTime) {
 }
 
 bool Intro::Update(float dt) {
+    if (m_splashFreed) {
+        m_splashFreed = false;
+        os::StartupHeap::ReturnFreeMemory();
+    }
     switch (m_state) {
     case FADING_IN:
         if (m_clock < m_processTime) {

@@ -63,11 +63,14 @@ public:
 
 private:
     bool LoadNext();
+    // Names the picture of the splash to come after the current one for decoding ahead.
+    void NameNextPicture();
     void SetFade(float alpha);
     void SetSplashAlpha(float alpha);
     // Fades the last splash out over `fadeTime`; true at the end.
     bool FadeLast(float dt, float fadeTime);
 
+    // Holds the picture of the splash on show only: a splash's picture goes when the next one comes.
     std::unique_ptr<ResourceManager> m_resources;
     Sprite* m_picture = nullptr;
     Vector2 m_pictureScale{1.0f, 1.0f};
@@ -85,6 +88,7 @@ private:
     float m_splashAlpha = 1.0f;
     bool m_last = false;
     bool m_noSkip = false;
+    bool m_splashFreed = false; // the last splash went: its memory goes back to the system on the next update
     std::vector<SplashDesc> m_splashes;
 };
 

@@ -49,6 +49,7 @@ void* RecordingEngine::Resource_Load(const char* filename, std::uint32_t* size) 
     return EngineBase::Resource_Load(filename, size);
 }
 
+
 int RecordingEngine::ResourceLoads(const std::string& filename) const {
     const std::lock_guard<std::mutex> lock(m_loadsMutex);
     const auto found = m_loads.find(filename);
@@ -58,6 +59,13 @@ int RecordingEngine::ResourceLoads(const std::string& filename) const {
 void RecordingEngine::Texture_Prefetch(const std::vector<std::string>& filenames, PictureUse use) {
     for (const std::string& name : filenames) m_namedPictures.push_back({name, use, m_initiated});
     EngineBase::Texture_Prefetch(filenames, use);
+}
+
+std::vector<std::string> RecordingEngine::Prefetched(PictureUse use) const {
+    std::vector<std::string> names;
+    for (const NamedPicture& named : m_namedPictures)
+        if (named.use == use) names.push_back(named.name);
+    return names;
 }
 
 bool RecordingEngine::System_Snapshot(const char* /*pngPath*/) {

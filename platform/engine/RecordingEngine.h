@@ -104,12 +104,13 @@ public:
     const float* Transform() const { return m_transform; }
     // Depth of open scenes (0 between frames).
     int SceneDepth() const { return static_cast<int>(m_sceneStack.size()); }
+    // Render targets made and not freed yet.
+    std::size_t LiveTargets() const { return m_targets.size(); }
 
     // Loads as every engine does, and counts the requests by name.
     void* Resource_Load(const char* filename, std::uint32_t* size = nullptr) override;
     // How often Resource_Load was asked for `filename` (the name exactly as given). Safe on any thread.
     int ResourceLoads(const std::string& filename) const;
-
     // A picture named to Texture_Prefetch: its name, its use, and whether the engine was initiated then.
     struct NamedPicture {
         std::string name;
@@ -118,6 +119,9 @@ public:
     };
     // Names as every engine does, and records the names in the order they came.
     void Texture_Prefetch(const std::vector<std::string>& filenames, PictureUse use) override;
+    // The names given for one use, in the order given.
+    std::vector<std::string> Prefetched(PictureUse use) const;
+    void ClearPrefetched() { m_namedPictures.clear(); }
     const std::vector<NamedPicture>& NamedPictures() const { return m_namedPictures; }
 
 private:

@@ -233,6 +233,8 @@ bool SdlEngine::System_Start() {
         const bool done = CallFunc(HGE_FRAMEFUNC);
         if (!done) CallFunc(HGE_RENDERFUNC);
         if (m_renderer) m_renderer->Textures().DropSpares(); // freed pictures not reused by a load of this frame
+        DropIdleCpuCopies();
+        ++m_frameNumber;
         if (!m_sceneStack.empty()) {
             // A callback left a scene open: close it, so the next frame starts from the screen again.
             if (!m_warnedOpenScene) System_Log("A scene was left open at the end of the frame");
@@ -694,8 +696,29 @@ void SdlEngine::OnTextureRead(HTEXTURE tex, TextureData& data) {
         m_renderer->ReadTarget(tex, data);
         return;
     }
-    m_lockedTextures.insert(tex);
+    m_lockedTextures[tex] = m_frameNumber;
     if (data.pixels.empty()) m_renderer->Textures().Read(tex, data);
+}
+
+std::uint32_t* SdlEngine::Texture_Lock(HTEXTURE tex, bool readOnly, int left, int top, int width, int height) {
+    std::uint32_t* pixels = EngineBase::Texture_Lock(tex, readOnly, left, top, width, height);
+    const auto locked = m_lockedTextures.find(tex);
+    if (pixels && locked != m_lockedTextures.end()) locked->second = m_frameNumber;
+    return pixels;
+}
+
+void SdlEngine::DropIdleCpuCopies() {
+    if (!m_renderer) return; // without a context the CPU copy is the only one
+    for (auto it = m_lockedTextures.begin(); it != m_lockedTextures.end();) {
+        TextureData* data = FindTexture(it->first);
+        if (data && (data->locked || it->second + CPU_COPY_FRAMES > m_frameNumber)) {
+            ++it;
+            continue;
+        }
+        // A written picture went up at its unlock, so the GPU holds what the copy holds.
+        if (data && !data->isTarget) std::vector<std::uint32_t>().swap(data->pixels);
+        it = m_lockedTextures.erase(it);
+    }
 }
 
 // Before the GPU copies go, every texture gets its pixels back, so that it survives into a later context.

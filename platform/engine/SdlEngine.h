@@ -54,6 +54,14 @@ public:
     void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0, float rot = 0, float hscale = 0,
                           float vscale = 0) override;
 
+    // Frames a locked picture keeps its CPU copy after its last lock: a video locks its texture at its own rate,
+    // some frames apart; a particle atlas is written once and then only drawn.
+    static constexpr std::uint64_t CPU_COPY_FRAMES = 30;
+    // A picture the game locks keeps its CPU copy while it is locked again and again (a video); one not locked for
+    // CPU_COPY_FRAMES frames gives it up at a frame's end and is read back from the GPU when locked again.
+    std::uint32_t* Texture_Lock(HTEXTURE tex, bool readOnly = true, int left = 0, int top = 0, int width = 0,
+                                int height = 0) override;
+
     HTARGET Target_Create(int width, int height, bool zbuffer) override;
     HTARGET Target_CreateScreen(int width, int height, bool zbuffer) override;
     void Target_Free(HTARGET target) override;
@@ -97,6 +105,9 @@ private:
     void ApplyFrameLimit();
     void OpenAudio();
     void KeepTexturesOnTheCpu();
+    // Drops the CPU copies of pictures not locked for CPU_COPY_FRAMES frames (their GPU copy is current); called
+    // at a frame's end.
+    void DropIdleCpuCopies();
     void Present();
     void TickTimer();
     void LimitFrameRate();
@@ -118,9 +129,11 @@ private:
     HTARGET m_nextTarget = 1;
     std::vector<HTARGET> m_sceneStack;
     // Every texture that is not a target's: uploaded again when a context is made. Once uploaded, a texture
-    // keeps no CPU copy unless the game has locked it (m_lockedTextures): a lock reads it back from the GPU.
+    // keeps no CPU copy unless the game has locked it lately (m_lockedTextures, with the number of the frame of
+    // its last lock): a lock reads it back from the GPU.
     std::set<HTEXTURE> m_textures;
-    std::set<HTEXTURE> m_lockedTextures;
+    std::map<HTEXTURE, std::uint64_t> m_lockedTextures;
+    std::uint64_t m_frameNumber = 0; // frames the main loop has run
 
     // Main loop
     bool m_quitRequested = false;

@@ -32,4 +32,8 @@ bool StartupHeap::Apply(const HeapPolicy& policy) {
     return true;
 }
 
+void StartupHeap::ReturnFreeMemory() {
+    if (GLIBC_HEAP) malloc_trim(0);
+}
+
 } // namespace os

@@ -49,6 +49,11 @@ public:
     // Sets `policy` unless the environment switches it off or the build has no glibc heap; true when it was set.
     // Once per process (later calls do nothing and return false), from main before any thread starts.
     static bool Apply(const HeapPolicy& policy = HeapPolicy());
+
+    // Hands the heap's free pages back to the system. The policy keeps freed memory for reuse, which suits the
+    // pictures of one scene giving way to the next; a phase whose large blocks are gone for good (the intro's
+    // splash pictures and video) calls this once it is over. Safe on any thread; nothing without a glibc heap.
+    static void ReturnFreeMemory();
 };
 
 } // namespace os

@@ -6,6 +6,7 @@
 #include "scene/GameParts.h"
 #include "support/NullGamePlayPanel.h"
 #include "luaVM/LuaVM.h"
+#include "media/ResourceManager.h"
 #include "scene/LayerHolder.h"
 #include "scene/PanelSlide.h"
 
@@ -20,7 +21,10 @@ namespace {
 // Records what the world asks of the panel; takes presses when told to.
 class FakePanel : public NullGamePlayPanel {
 public:
-    void Load(ResourceManager*, Font*, Font*, StringTable*, gui::IMenuOpener*) override { calls.push_back("Load"); }
+    void Load(ResourceManager* resources, Font*, Font*, StringTable*, gui::IMenuOpener*) override {
+        calls.push_back("Load");
+        if (resources) resources->GetSprite("panelBack");
+    }
     void Update(const Vector2&, float, int) override { ++updates; }
     void Render(int) override { ++renders; }
     void RenderLayer(int, int) override { ++layerRenders; }
@@ -61,6 +65,19 @@ public:
     int updates = 0, renders = 0, layerRenders = 0;
 };
 
+// A curtain that takes its picture when loaded.
+class FakeCurtain : public gui::ISpriteSequence {
+public:
+    void Load(ResourceManager* resources) override {
+        if (resources) resources->GetSprite("curtain");
+    }
+    void Start() override {}
+    void SetEnabled(bool) override {}
+    void Update(float) override {}
+    void Render() override {}
+    void PlayForward() override {}
+};
+
 class FakeCounter : public gui::IClickCounter {
 public:
     bool Click() override { return ++clicks > 5; }
@@ -75,7 +92,11 @@ class GameWorldPanelsTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app) << "GamePlayMenu = {}\n";
+        std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app) << "GamePlayMenu = {}\nInGameCurtian = {}\n";
+        // The panel's and the curtain's pictures beside the GUI's others.
+        std::ofstream(ProgramFolder() + "data/gui/resources.res", std::ios::app)
+            << "Sprite panelBack { texture = \"data/gui/panel.png\" rect = 0, 0, 8, 8 }\n"
+               "Sprite curtain { texture = \"data/gui/curtain.png\" rect = 0, 0, 8, 8 }\n";
         // A hidden-object copy of the test room.
         std::string room = ReadFile(ProgramFolder() + "data/scenes/Test/Room.scene");
         room.replace(room.find("SceneType = 0"), 13, "SceneType = 1");
@@ -96,6 +117,7 @@ protected:
             counter = made.get();
             return made;
         };
+        readers.inGameCurtain = [](lua_State*) { return std::make_unique<FakeCurtain>(); };
         gui::SetGuiPartReaders(readers);
     }
     void TearDown() override {
@@ -350,4 +372,34 @@ end
     int stage = 0;
     GetLuaField(state, 0, "stage", stage);
     EXPECT_EQ(stage, 3);
+}
+
+// A scene that draws the in-game panel at once names the panel's pictures for decoding before its first frame, a
+// comic with the curtain the curtain's too; a scene without the panel names neither. No other GUI picture (the
+// menus', the cursors') is named for that frame.
+TEST_F(GameWorldPanelsTest, AChangeNamesThePicturesOfThePanelAndCurtainTheNewSceneDraws) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    const std::string panelPicture = "data/gui/panel.png", curtainPicture = "data/gui/curtain.png";
+    struct Case {
+        const char* scene;
+        bool panel, curtain;
+    };
+    const Case cases[] = {
+        {"data/scenes/Test/Room.scene", true, false},
+        {"data/scenes/Test/Spy.scene", true, false},
+        {"data/scenes/Test/Comic4.scene", true, true},
+        {"data/scenes/Test/Comic5.scene", true, false},
+        {"data/scenes/Menu/MainMenuBack.scene", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        engine->ClearPrefetched();
+        ASSERT_TRUE(world->ChangeScene(c.scene, false));
+        const auto& named = engine->Prefetched(PictureUse::BeforeFirstFrame);
+        auto has = [&](const std::string& file) { return std::find(named.begin(), named.end(), file) != named.end(); };
+        EXPECT_EQ(has(panelPicture), c.panel);
+        EXPECT_EQ(has(curtainPicture), c.curtain);
+        EXPECT_FALSE(has("data/gui/Cursors/cursors.png")) << "only what the new scene's first frame draws";
+    }
 }

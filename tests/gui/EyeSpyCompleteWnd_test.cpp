@@ -141,6 +141,26 @@ TEST_F(EyeSpyCompleteWndTest, ShowComposesTheWindowIntoATargetAndFadingDrawsOnly
     EXPECT_EQ(engine->Quads().size(), composed.size()) << "the live window draws what the snapshot holds";
 }
 
+// The full-screen snapshot target exists only while the window fades in: none after Load, none once it is live.
+TEST_F(EyeSpyCompleteWndTest, TheSnapshotTargetLivesOnlyWhileTheWindowFadesIn) {
+    Make();
+    EXPECT_EQ(engine->LiveTargets(), 0u) << "loading makes no target";
+    SetReward();
+    window->Show();
+    EXPECT_EQ(engine->LiveTargets(), 1u);
+    engine->ClearDrawn();
+    window->Render();
+    ASSERT_EQ(engine->Quads().size(), 1u);
+    EXPECT_NE(engine->Quads()[0].quad.tex, 0u) << "the fade draws the target's texture";
+    EXPECT_FLOAT_EQ(engine->Quads()[0].quad.v[2].tx, 1.0f) << "over the whole target";
+    ShowLive();
+    EXPECT_EQ(engine->LiveTargets(), 0u) << "drawn live";
+    window->Show(); // shown again: a new snapshot
+    EXPECT_EQ(engine->LiveTargets(), 1u);
+    window.reset();
+    EXPECT_EQ(engine->LiveTargets(), 0u);
+}
+
 TEST_F(EyeSpyCompleteWndTest, AClickSendsTheItemToTheBagThenChangesSceneAndSetsTheObjects) {
     Make();
     SetReward("knob");

@@ -118,6 +118,33 @@ TEST_F(ItemWindowTest, TheItemJoinsTheBagFlyingInAndBecomesOrdinaryWhenItsPictur
     EXPECT_EQ(coin->GetPosition(), SECOND_SLOT);
 }
 
+// The window's full-screen snapshot target exists only while it fades: none after Load, one from Show until the
+// fade in ends (the window is then drawn live), one again for the fade out after the click, none once closed.
+TEST_F(ItemWindowTest, TheSnapshotTargetLivesOnlyWhileTheWindowFades) {
+    Make();
+    EXPECT_EQ(engine->LiveTargets(), 0u) << "loading makes no target";
+    window->SetItem("coin", "unused", "FoundCoin");
+    window->Show(false);
+    EXPECT_EQ(engine->LiveTargets(), 1u);
+    engine->ClearDrawn();
+    window->Render();
+    ASSERT_FALSE(engine->Quads().empty());
+    const HTEXTURE snapshotTexture = engine->Quads()[0].quad.tex;
+    EXPECT_NE(snapshotTexture, 0u) << "the fade draws the target's texture";
+    EXPECT_FLOAT_EQ(engine->Quads()[0].quad.v[2].tx, 1.0f) << "over the whole target";
+    Run(0.6f);
+    ASSERT_EQ(window->GetState(), 2);
+    EXPECT_EQ(engine->LiveTargets(), 0u) << "shown live";
+    ClickButton();
+    ASSERT_EQ(window->GetState(), 3);
+    EXPECT_EQ(engine->LiveTargets(), 1u) << "the fade out draws a new snapshot";
+    Run(0.6f);
+    ASSERT_EQ(window->GetState(), 0);
+    EXPECT_EQ(engine->LiveTargets(), 0u) << "closed";
+    window.reset();
+    EXPECT_EQ(engine->LiveTargets(), 0u);
+}
+
 // A second item handed over while the window still shows the first (two ShowItemWindow calls in one handler):
 // the first window is never clicked, so its item lands in the bag at once; the second arrives by its flight.
 // With two items of one name the second entry still lands after the first has.

@@ -216,6 +216,40 @@ TEST_F(ResourceScriptTest, TextureFallbackRegistersTheFile) {
     EXPECT_EQ(manager.FindDescriptor(ResKind::Texture, "media/fixtures/nothing.png"), nullptr);
 }
 
+// A part's Load takes the sprites it will draw: the picture files behind what is handed out meanwhile are
+// noted, each once, in the order first asked for; what is taken outside, or never, is not. Nested notings give
+// their files to the outer one too.
+TEST_F(ResourceScriptTest, PictureFilesUsedByNamesTheFilesBehindWhatWasHandedOut) {
+    TempDir dir;
+    const std::string script = dir.Write("parts.res", R"(
+Texture panelTex { filename = "pics/panel.png" }
+Texture menuTex { filename = "pics/menu.png" }
+Sprite panel { texture = panelTex rect = 0, 0, 8, 8 }
+Sprite panelToo { texture = panelTex rect = 8, 0, 8, 8 }
+Sprite direct { texture = "media/fixtures/picture.png" rect = 0, 0, 4, 4 }
+Animation glow { texture = "pics/glow.png" rect = 0, 0, 4, 4 frames = 2 }
+Sprite menu { texture = menuTex rect = 0, 0, 8, 8 }
+)");
+    ResourceManager manager(script.c_str());
+    manager.GetSprite("menu"); // taken before: not noted
+    std::vector<std::string> inner;
+    const std::vector<std::string> files = manager.PictureFilesUsedBy([&] {
+        manager.GetSprite("direct");
+        manager.GetSprite("panel");
+        manager.GetSprite("panelToo");
+        manager.GetSprite("missing");
+        inner = manager.PictureFilesUsedBy([&] {
+            manager.GetAnimation("glow");
+            manager.GetSprite("panel");
+        });
+        manager.GetTexture("panelTex");
+    });
+    EXPECT_EQ(files, (std::vector<std::string>{"media/fixtures/picture.png", "pics/panel.png", "pics/glow.png"}));
+    EXPECT_EQ(inner, (std::vector<std::string>{"pics/glow.png", "pics/panel.png"}));
+    EXPECT_TRUE(manager.PictureFilesUsedBy([] {}).empty());
+    EXPECT_TRUE(manager.PictureFilesUsedBy(nullptr).empty());
+}
+
 TEST_F(ResourceScriptTest, ScriptsCanBeReadAgainAndMissingOnesLeaveTheManagerEmpty) {
     {
         ResourceManager empty("media/fixtures/empty.res");

@@ -3,6 +3,7 @@
 #include "luaVM/LuaVM.h"
 #include "media/VideoPlayer.h"
 #include "support/ActionRecorder.h"
+#include "support/TempDir.h"
 #include "tests/scene/StoryTestSupport.h"
 
 #include <cmath>
@@ -78,6 +79,47 @@ TEST_F(IntroTest, TheLastEntryPlaysFirstAndAnEarlyClickIsIgnored) {
     EXPECT_NEAR(intro->GetSplashAlpha(), 0.5f, 0.13f);
     EXPECT_EQ(intro->GetFadeAlpha(), 0u);
     EXPECT_NEAR(RunUntil([&](float dt) { return intro->Update(dt); }), PROCESS / 2, DT);
+}
+
+// The splash pictures are decoded one ahead: the first while the game is built, each next one while the splash
+// before it shows; a splash's picture is freed when the next splash comes, so the intro holds one at a time.
+TEST_F(IntroTest, EachPictureIsNamedOneSplashAheadAndFreedWhenTheNextComes) {
+    TempDir dir;
+    const std::string script = dir.Write("intro.res", "Texture a { filename = \"scene/fixtures/pic.png\" }\n"
+                                                      "Texture b { filename = \"gui/fixtures/normal.png\" }\n"
+                                                      "Sprite A { texture = a rect = 0, 0, 16, 8 }\n"
+                                                      "Sprite B { texture = b rect = 0, 0, 8, 8 }\n");
+    engine->ClearPrefetched();
+    Intro intro({{Intro::PICTURE, "A", "none", 1.0f}, {Intro::VIDEO, CLIP, "none", 1.0f},
+                 {Intro::PICTURE, "B", "none", 1.0f}},
+                script, WAIT, PROCESS, FINAL);
+    auto named = [&] { return engine->Prefetched(PictureUse::BeforeFirstFrame); };
+    EXPECT_EQ(named(), std::vector<std::string>{"gui/fixtures/normal.png"}) << "the first splash only";
+    // The picture drawn under the fade (which hides it only while wholly opaque, at a splash's very start).
+    auto shownTexture = [&] {
+        for (int step = 0; step < 10 && intro.CoversScreen(); ++step) intro.Update(DT);
+        engine->ClearDrawn();
+        intro.Render();
+        return engine->Quads().empty() ? HTEXTURE{0} : engine->Quads()[0].quad.tex;
+    };
+    intro.Start();
+    const HTEXTURE b = shownTexture();
+    ASSERT_NE(b, 0u);
+    EXPECT_EQ(engine->Texture_GetWidth(b), 40) << "B's own picture";
+    EXPECT_EQ(named().size(), 1u) << "a video comes next: nothing to decode";
+
+    RunUntil([&](float dt) { return intro.Update(dt) || intro.GetSplashName() == CLIP; });
+    ASSERT_EQ(intro.GetSplashName(), CLIP);
+    EXPECT_EQ(engine->GetTextureData(b), nullptr) << "B's picture went with B";
+    EXPECT_EQ(named(), (std::vector<std::string>{"gui/fixtures/normal.png", "scene/fixtures/pic.png"}))
+        << "A is decoded while the video shows";
+
+    RunUntil([&](float dt) { return intro.Update(dt) || intro.GetSplashName() == "A"; });
+    ASSERT_EQ(intro.GetSplashName(), "A");
+    const HTEXTURE a = shownTexture();
+    ASSERT_NE(a, 0u);
+    EXPECT_EQ(engine->Texture_GetWidth(a), 16) << "A's own picture";
+    EXPECT_EQ(named().size(), 2u);
 }
 
 TEST_F(IntroTest, WithoutSplashesItFadesWaitsAndEnds) {

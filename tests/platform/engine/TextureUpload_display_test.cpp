@@ -302,3 +302,41 @@ TEST_F(FilteredDrawingThreads, OneToOneCopiesShowTheTexelsAndOtherQuadsAreStillF
     EXPECT_NE(at(shifted, 1, 0), OPAQUE[0]);
     EXPECT_NE(at(shifted, 1, 0), OPAQUE[1]);
 }
+
+// A picture written through a lock keeps its CPU copy while the game goes on locking it (a video); one left alone
+// for some frames (a particle atlas, written once) gives its copy up, and a later lock reads the same pixels back.
+TEST_F(TextureUploadThreads, ACpuCopyIsKeptOnlyWhileThePictureIsLockedAgainAndAgain) {
+    const HTEXTURE once = engine->Texture_Create(2, 2);
+    const HTEXTURE often = engine->Texture_Create(2, 2);
+    ASSERT_TRUE(once && often);
+    for (const HTEXTURE tex : {once, often}) {
+        std::uint32_t* w = engine->Texture_Lock(tex, false);
+        ASSERT_NE(w, nullptr);
+        std::copy(OPAQUE.begin(), OPAQUE.end(), w);
+        engine->Texture_Unlock(tex);
+        EXPECT_EQ(engine->GetTextureData(tex)->pixels, OPAQUE) << "kept right after the lock";
+    }
+
+    engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
+    int frames = 0;
+    const int total = static_cast<int>(SdlEngine::CPU_COPY_FRAMES) + 5;
+    engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
+        if (frames % 3 == 0) {
+            const std::uint32_t* r = engine->Texture_Lock(often, true);
+            if (r) engine->Texture_Unlock(often);
+        }
+        return ++frames == total;
+    });
+    ASSERT_TRUE(engine->System_Start());
+    EXPECT_TRUE(engine->GetTextureData(once)->pixels.empty()) << "left alone: the GPU copy is the only one";
+    EXPECT_EQ(engine->GetTextureData(often)->pixels, OPAQUE) << "locked every few frames: kept";
+
+    const std::uint32_t* p = engine->Texture_Lock(once, true);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::vector<std::uint32_t>(p, p + 4), OPAQUE) << "read back from the GPU";
+    engine->Texture_Unlock(once);
+    const HTARGET target = engine->Target_Create(2, 2, false);
+    ASSERT_NE(target, 0u);
+    const Quad q = MakeQuad(0, 0, 2, 2, once);
+    EXPECT_EQ(Drawn(target, 0, [&] { engine->Gfx_RenderQuad(&q); }), OPAQUE);
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -67,4 +68,40 @@ TEST(StartupHeap, PictureSizedBlocksOfEveryThreadComeFromAndStayInTheMainHeap) {
     });
     worker.join();
     EXPECT_TRUE(workerInMainHeap);
+}
+
+namespace {
+// This process's resident anonymous memory in MB.
+double AnonymousResidentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("RssAnon:", 0) == 0) return std::atof(line.c_str() + 8) / 1024.0;
+    return -1.0;
+}
+} // namespace
+
+// Runs in a process of its own. The tuned heap keeps what is freed (pictures of the next scene reuse it) until the
+// game asks for it to go back, as it does once the intro's pictures are gone for good.
+TEST(StartupHeap, FreedPicturesStayResidentUntilTheMemoryIsAskedBack) {
+    if (!os::StartupHeap::GLIBC_HEAP) GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
+    if (!os::StartupHeap::TuningWanted(std::getenv(os::StartupHeap::DISABLE_VARIABLE)))
+        GTEST_SKIP() << "switched off by the environment";
+    ASSERT_TRUE(os::StartupHeap::Apply());
+    constexpr std::size_t MB = std::size_t{1} << 20;
+    constexpr int PICTURES = 8;
+    const double before = AnonymousResidentMb();
+    void* pictures[PICTURES] = {};
+    for (void*& picture : pictures) {
+        picture = std::malloc(4 * MB);
+        ASSERT_NE(picture, nullptr);
+        std::memset(picture, 1, 4 * MB); // resident
+    }
+    void* later = std::malloc(64); // a block above them keeps the heap's top from shrinking by itself
+    for (void* picture : pictures) std::free(picture);
+    const double kept = AnonymousResidentMb();
+    EXPECT_GT(kept - before, 24.0) << "freed, but kept for reuse";
+    os::StartupHeap::ReturnFreeMemory();
+    EXPECT_LT(AnonymousResidentMb(), kept - 24.0) << "given back";
+    std::free(later);
 }
