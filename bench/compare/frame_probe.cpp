@@ -8,7 +8,8 @@
 // first frames black). A new window that has drawn nothing yet shows the root under it, so mapping the window is
 // no change. The root is painted black again at the end.
 //
-//   frame_probe [--idle SECONDS] [--area X Y W H] [--timeout SECONDS] [--first-change] -- PROGRAM [ARG...]
+//   frame_probe [--idle SECONDS] [--settle SECONDS] [--area X Y W H] [--timeout SECONDS] [--first-change] --
+//               PROGRAM [ARG...]
 //
 // Prints one line: first_frame_ms=... cpu_per_s=... rss_mb=... (the last two with --idle).
 
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
     double idleSeconds = 0.0;
+    double settleSeconds = 1.0; // from the first frame to the idle measurement
     double timeoutSeconds = 20.0;
     bool firstChange = false;
     int x = 512, y = 416, width = 256, height = 192; // the middle of a 1024 x 768 window centred on 1280 x 1024
@@ -45,6 +48,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (!std::strcmp(argv[i], "--idle") && i + 1 < argc) {
             options.idleSeconds = std::atof(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--settle") && i + 1 < argc) {
+            options.settleSeconds = std::max(0.0, std::atof(argv[++i]));
         } else if (!std::strcmp(argv[i], "--first-change")) {
             options.firstChange = true;
         } else if (!std::strcmp(argv[i], "--timeout") && i + 1 < argc) {
@@ -121,7 +126,7 @@ double ResidentMegabytes(pid_t pid) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: frame_probe [--idle S] [--area X Y W H] [--timeout S] [--first-change] -- "
+        std::fprintf(stderr, "usage: frame_probe [--idle S] [--settle S] [--area X Y W H] [--timeout S] [--first-change] -- "
                              "PROGRAM [ARG...]\n");
         return 2;
     }
@@ -156,7 +161,8 @@ int main(int argc, char** argv) {
     }
     double cpuPerSecond = -1.0, residentMb = -1.0;
     if (firstFrameMs >= 0.0 && options.idleSeconds > 0.0) {
-        std::this_thread::sleep_for(std::chrono::seconds(1)); // the start's own work settles
+        // The start's own work settles (and a game's opening splashes end).
+        std::this_thread::sleep_for(std::chrono::duration<double>(options.settleSeconds));
         const double cpuBefore = CpuSeconds(child);
         const Clock::time_point before = Clock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(options.idleSeconds));

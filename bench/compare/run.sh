@@ -7,21 +7,23 @@
 #     is then cold: on a virtual machine that hands freed memory back to its host, touching it again costs
 #     much more), and to its first non-black frame (the game's intro fades in from black, so this one comes
 #     some frames later);
-#   - idle: CPU seconds per second while it shows its still first screen, and its resident memory;
+#   - idle: CPU seconds per second and resident memory on its still first screen, measured IDLE seconds long
+#     from TITLE seconds after the first frame (the game's opening splashes have ended then: its title screen);
 #   - scene changes (ours only, the peer has no scenes): the time the screen stays frozen for each demo scene
 #     (startup_bench: the change and the new scene's first frame), made at once and made half a fade after it
 #     was asked for (as the demo's fades to black do: the scene's pictures are decoded meanwhile), and the
 #     resident memory with the workshop shown.
 # Usage: bash bench/compare/run.sh PEER_GAME_FOLDER   (env: BUILD=build folder, ROUNDS=5, IDLE=5 seconds,
-#        SETTLE=1 second)
+#        SETTLE=1 second, TITLE=10 seconds)
 # The peer runs as `love PEER_GAME_FOLDER` (Debian package love). The machine should be otherwise quiet: on a
 # shared one, repeat the run and quote medians.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-BUILD=${BUILD:-$ROOT/build}
+BUILD=$(cd "${BUILD:-$ROOT/build}" && pwd) # absolute: the rounds run the game from its folder
 ROUNDS=${ROUNDS:-5}
 IDLE=${IDLE:-5}
 SETTLE=${SETTLE:-1}
+TITLE=${TITLE:-10}
 PEER=${1:?usage: run.sh PEER_GAME_FOLDER}
 PEER=$(cd "$PEER" && pwd)
 SCENES=(Menu/MainMenuBack.scene Comics/Comics1.scene Harbour/Harbour.scene Workshop/Workshop.scene
@@ -54,8 +56,8 @@ for ((round = 1; round <= ROUNDS; ++round)); do
         "$PROBE" --first-change -- ./adventure 2>/dev/null) >> "$WORK/ours-first.txt" || true
     "$PROBE" --first-change -- love "$PEER" 2>/dev/null >> "$WORK/peer-first.txt" || true
     (cd "$BUILD/game" && XDG_DATA_HOME="$WORK/data$round" XDG_RUNTIME_DIR="$WORK/run$round" \
-        "$PROBE" --idle "$IDLE" -- ./adventure 2>/dev/null) >> "$WORK/ours.txt" || true
-    "$PROBE" --idle "$IDLE" -- love "$PEER" 2>/dev/null >> "$WORK/peer.txt" || true
+        "$PROBE" --idle "$IDLE" --settle "$TITLE" -- ./adventure 2>/dev/null) >> "$WORK/ours.txt" || true
+    "$PROBE" --idle "$IDLE" --settle "$TITLE" -- love "$PEER" 2>/dev/null >> "$WORK/peer.txt" || true
     "$BUILD/bench/startup/startup_bench" "$BUILD/game/" "${SCENES[@]}" 2>/dev/null >> "$WORK/scenes.txt" || true
     "$BUILD/bench/startup/startup_bench" --fade "$BUILD/game/" "${SCENES[@]}" 2>/dev/null >> "$WORK/fade.txt" || true
     "$BUILD/bench/startup/startup_bench" "$BUILD/game/" Workshop/Workshop.scene 2>/dev/null >> "$WORK/workshop.txt" \
