@@ -1,7 +1,7 @@
 // Where the close-ups of grandfather's cottage and Tobias's boathouse put what a player clicks: each mini-game
 // is built from the built game's pack with the game's own factory, and each kind reports its clickable pieces.
 
-#include "support/EngineFixture.h"
+#include "DemoDataFixture.h"
 
 #include "media/StringTable.h"
 #include "minigames/BuiltInKinds.h"
@@ -32,17 +32,7 @@
 
 namespace {
 
-constexpr const char* PACK_PASSWORD = "w5ezo2ap"; // the pack tool's and the game's default
-
-class DemoCloseUpLayoutTest : public RecordingEngineTest {
-protected:
-    void SetUp() override {
-        RecordingEngineTest::SetUp();
-        engine->SetProgramFolder(DEMO_GAME_DIR "/");
-        ASSERT_TRUE(engine->Resource_AttachPack(DEMO_GAME_DIR "/data.pak", PACK_PASSWORD));
-        engine->ClearLog();
-    }
-};
+using DemoCloseUpLayoutTest = DemoPackTest;
 
 // The in-game panel along the bottom of the screen takes every click below this line, over close-ups too.
 constexpr float PANEL_TOP = 640.0f;

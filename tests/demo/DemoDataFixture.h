@@ -159,7 +159,8 @@ inline std::string WithoutRandomTurns(const std::string& text, const std::string
     return std::regex_replace(text, turns, "$1 = *");
 }
 
-class DemoDataTest : public RecordingEngineTest {
+// The built demo's folder and pack attached to the recording engine, with an empty log.
+class DemoPackTest : public RecordingEngineTest {
 protected:
     void SetUp() override {
         RecordingEngineTest::SetUp();
@@ -167,6 +168,10 @@ protected:
         ASSERT_TRUE(engine->Resource_AttachPack(DEMO_GAME_DIR "/data.pak", PACK_PASSWORD));
         engine->ClearLog();
     }
+};
+
+class DemoDataTest : public DemoPackTest {
+protected:
 
     bool InPack(const std::string& name) {
         std::uint32_t size = 0;

@@ -13,10 +13,7 @@ TEST_F(CatapultTest, TheTuningSetsGravityTheTensionsSwingAndTheThrowsSpeed) {
     EXPECT_FLOAT_EQ(game->GetPhysics().World().GetGravity().y, -300.0f);
     EXPECT_FLOAT_EQ(game->GetBall().GetBody()->GetAngularDamping(), 30.0f);
     Updates(*game, 30);
-    const Vector2 cursor = game->GetBall().GetPos() + Vector2(100, -100);
-    game->Update(1.0f / 60.0f, cursor);
-    game->OnLButtonDown(cursor);
-    Updates(*game, 100, cursor);
+    const Vector2 cursor = Hold(*game, 100);
     const ModeCatapult::Ball& ball = game->GetBall();
     EXPECT_NEAR(ball.GetPull(), 100.0f, 1e-3f) << "one unit of tension per update";
     const float aim = DegToRad(ball.GetAim());

@@ -142,14 +142,16 @@ protected:
     static void Updates(ModeCatapult& game, int count, const Vector2& cursor = {0, 0}) {
         for (int i = 0; i < count; ++i) game.Update(1.0f / 60.0f, cursor);
     }
-    // Aims up and to the right at 45 degrees, holds the button for `frames` updates and lets go.
-    static void Throw(ModeCatapult& game, int frames) {
+    // Aims up and to the right at 45 degrees and holds the button for `frames` updates; the point aimed at.
+    static Vector2 Hold(ModeCatapult& game, int frames) {
         const Vector2 aim = game.GetBall().GetPos() + Vector2(100, -100);
         game.Update(1.0f / 60.0f, aim);
         game.OnLButtonDown(aim);
         Updates(game, frames, aim);
-        game.OnLButtonUp(aim);
+        return aim;
     }
+    // Holds as above and lets go.
+    static void Throw(ModeCatapult& game, int frames) { game.OnLButtonUp(Hold(game, frames)); }
     // Puts the ball's body at a screen point, at rest.
     static void PlaceBall(ModeCatapult& game, const Vector2& screen) {
         b2Body* body = game.GetBall().GetBody();

@@ -157,10 +157,7 @@ TEST_F(CatapultTest, AReleaseThrowsAlongTheAimAtOnePointSixTimesTheTension) {
     auto game = Make(Settings());
     ASSERT_NE(game, nullptr);
     Updates(*game, 30);
-    const Vector2 cursor = game->GetBall().GetPos() + Vector2(100, -100);
-    game->Update(1.0f / 60.0f, cursor);
-    game->OnLButtonDown(cursor);
-    Updates(*game, 100, cursor);
+    const Vector2 cursor = Hold(*game, 100);
     const ModeCatapult::Ball& ball = game->GetBall();
     const float pull = ball.GetPull(), aim = DegToRad(ball.GetAim());
     EXPECT_NEAR(pull, 15.0f, 1e-3f);
@@ -514,10 +511,7 @@ TEST_F(CatapultTest, TheArrowGrowsWithTheTensionAndHidesInFlight) {
     auto game = Make(Settings());
     ASSERT_NE(game, nullptr);
     Updates(*game, 30);
-    const Vector2 cursor = game->GetBall().GetPos() + Vector2(100, -100);
-    game->Update(1.0f / 60.0f, cursor);
-    game->OnLButtonDown(cursor);
-    Updates(*game, 500, cursor); // tension 75: scale 1
+    const Vector2 cursor = Hold(*game, 500); // tension 75: scale 1
     engine->ClearDrawn();
     game->Render();
     ASSERT_EQ(engine->Quads().size(), 8u);
