@@ -16,7 +16,6 @@
 #include "GlRenderer.h"
 
 #include "EngineBase.h"
-#include "Letterbox.h"
 
 #include <epoxy/gl.h>
 
@@ -190,7 +189,10 @@ bool GlRenderer::BuildPrograms(std::string* error) {
 }
 
 void GlRenderer::CreateBuffers() {
-    // Quads: one vertex buffer for every batch; the index buffer describes every possible quad once.
+    // Quads: one vertex buffer for every batch; the index buffer describes every possible quad once. A second
+    // pair of arrays draws from a recorded screen frame's primitives, all in one buffer of each kind.
+    glGenVertexArrays(1, &m_frameVao);
+    glGenBuffers(1, &m_frameVbo);
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
     glGenBuffers(1, &m_vbo);
@@ -214,18 +216,27 @@ void GlRenderer::CreateBuffers() {
     FloatAttribute(0, 2, stride, offsetof(GpuVertex, x));
     ColorAttribute(1, stride, offsetof(GpuVertex, color));
     FloatAttribute(2, 2, stride, offsetof(GpuVertex, u));
+    glBindVertexArray(m_frameVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_frameVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+    FloatAttribute(0, 2, stride, offsetof(GpuVertex, x));
+    ColorAttribute(1, stride, offsetof(GpuVertex, color));
+    FloatAttribute(2, 2, stride, offsetof(GpuVertex, u));
     m_vertices.resize(MAX_VERTICES);
 
     // Points: one record per quad.
-    glGenVertexArrays(1, &m_pointVao);
-    glBindVertexArray(m_pointVao);
-    glGenBuffers(1, &m_pointVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
     const auto pointStride = static_cast<GLsizei>(sizeof(GpuPoint));
-    FloatAttribute(0, 3, pointStride, offsetof(GpuPoint, cx));
-    FloatAttribute(1, 4, pointStride, offsetof(GpuPoint, map));
-    FloatAttribute(2, 4, pointStride, offsetof(GpuPoint, offset));
-    FloatAttribute(3, 4, pointStride, offsetof(GpuPoint, scaleColor));
+    GLuint* pointArrays[2][2] = {{&m_pointVao, &m_pointVbo}, {&m_framePointVao, &m_framePointVbo}};
+    for (auto& [vao, vbo] : pointArrays) {
+        glGenVertexArrays(1, vao);
+        glBindVertexArray(*vao);
+        glGenBuffers(1, vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, *vbo);
+        FloatAttribute(0, 3, pointStride, offsetof(GpuPoint, cx));
+        FloatAttribute(1, 4, pointStride, offsetof(GpuPoint, map));
+        FloatAttribute(2, 4, pointStride, offsetof(GpuPoint, offset));
+        FloatAttribute(3, 4, pointStride, offsetof(GpuPoint, scaleColor));
+    }
     m_points.resize(MAX_QUADS);
 }
 
@@ -237,29 +248,34 @@ void GlRenderer::Shutdown() {
     m_store.DeleteAll();
     DeleteScreen();
     m_store.DeleteGlTexture(m_white);
-    const GLuint buffers[3] = {m_vbo, m_ibo, m_pointVbo};
-    glDeleteBuffers(3, buffers);
-    const GLuint arrays[2] = {m_vao, m_pointVao};
-    glDeleteVertexArrays(2, arrays);
+    const GLuint buffers[5] = {m_vbo, m_ibo, m_pointVbo, m_frameVbo, m_framePointVbo};
+    glDeleteBuffers(5, buffers);
+    const GLuint arrays[4] = {m_vao, m_pointVao, m_frameVao, m_framePointVao};
+    glDeleteVertexArrays(4, arrays);
     for (GlProgram& program : m_quadPrograms) program.Destroy();
     for (GlProgram& program : m_pointPrograms) program.Destroy();
     m_white = m_vbo = m_ibo = m_vao = m_pointVbo = m_pointVao = 0;
+    m_frameVao = m_frameVbo = m_framePointVao = m_framePointVbo = 0;
     m_batchTexture = nullptr;
     m_target = 0;
     m_boundTarget = NO_TARGET;
-    m_direct = m_lastFrameKept = false;
+    m_deferred = false;
+    m_frameTextures.clear();
     m_ready = false;
 }
 
 bool GlRenderer::MakeScreen(int width, int height) {
     if (width <= 0 || height <= 0) return false;
-    m_screenTex = m_store.NewGlTexture(GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // Unsized and given as B, G, R, A bytes, the screen may be stored as the window's pixels are: copying it into
+    // the window is then a plain copy of memory for a software rasterizer.
+    m_screenTex = m_store.NewGlTexture(GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     m_screenFbo = NewFramebuffer(m_screenTex);
     m_boundTarget = NO_TARGET; // the framebuffer binding changed: rebind before the next drawing
     if (!m_screenFbo) return false;
     m_screenWidth = width;
     m_screenHeight = height;
+    m_damage.Resize(width, height);
     if (m_target == 0) {
         m_targetWidth = width;
         m_targetHeight = height;
@@ -331,20 +347,9 @@ bool GlRenderer::ReadScreen(std::vector<std::uint32_t>& pixels, int* width, int*
     Flush();
     const auto w = static_cast<std::size_t>(m_screenWidth), h = static_cast<std::size_t>(m_screenHeight);
     pixels.resize(w * h);
-    if (m_direct && !m_lastFrameKept) {
-        // The window's back buffer still holds the frame just shown with Mesa's and other copying swaps; from
-        // now on each frame is also kept in the screen framebuffer, so later snapshots do not depend on that.
-        m_keepLastFrame = true;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glReadPixels(0, 0, m_screenWidth, m_screenHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-        for (std::size_t y = 0; y < h / 2; ++y)
-            std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * w),
-                             pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * w),
-                             pixels.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * w));
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_screenFbo);
-        glReadPixels(0, 0, m_screenWidth, m_screenHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-    }
+    // While a frame's drawing is still only recorded, the screen holds the last frame composed.
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screenFbo);
+    glReadPixels(0, 0, m_screenWidth, m_screenHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
     m_boundTarget = NO_TARGET;
     for (std::uint32_t& p : pixels) p |= 0xFF000000u;
     *width = m_screenWidth;
@@ -359,26 +364,15 @@ bool GlRenderer::ReadScreen(std::vector<std::uint32_t>& pixels, int* width, int*
 void GlRenderer::SetTarget(HTARGET target) {
     if (!m_ready) return;
     Flush();
+    // A target drawn in the middle of a screen frame may be a texture the frame has drawn already.
+    if (target != 0) DrawRecordedNow();
     m_target = target;
     m_targetWidth = m_screenWidth;
     m_targetHeight = m_screenHeight;
-    m_targetFlipped = target == 0 && m_direct;
     if (target) {
         auto it = m_targets.find(target);
         m_targetWidth = it == m_targets.end() ? 0 : it->second.width;
         m_targetHeight = it == m_targets.end() ? 0 : it->second.height;
-    }
-}
-
-void GlRenderer::SetWindowSize(int drawableWidth, int drawableHeight) {
-    const bool direct = drawableWidth == m_screenWidth && drawableHeight == m_screenHeight;
-    if (direct == m_direct) return;
-    Flush();
-    m_direct = direct;
-    m_lastFrameKept = false;
-    if (m_target == 0) {
-        m_targetFlipped = direct;
-        m_boundTarget = NO_TARGET;
     }
 }
 
@@ -554,7 +548,7 @@ void GlRenderer::AddLine(float x1, float y1, float x2, float y2, std::uint32_t c
 // Binds the framebuffer of the current target if another one is bound; false when the target is gone.
 bool GlRenderer::EnsureTarget() {
     if (m_target == m_boundTarget) return true;
-    GLuint fbo = m_direct ? 0 : m_screenFbo;
+    GLuint fbo = m_screenFbo;
     if (m_target) {
         auto it = m_targets.find(m_target);
         if (it == m_targets.end()) return false;
@@ -569,7 +563,18 @@ bool GlRenderer::EnsureTarget() {
 void GlRenderer::Clear(std::uint32_t argb) {
     if (!m_ready) return;
     Flush();
+    if (m_target == 0) {
+        RecordFrameStart();
+        DamageState state;
+        state.kind = KIND_CLEAR;
+        state.color = argb;
+        state.clear = true;
+        m_damage.Add(state, VERTEX_STREAM, nullptr, 0, 0, nullptr);
+        m_frameTextures.push_back(nullptr);
+        if (m_deferred) return;
+    }
     if (!EnsureTarget()) return;
+    MarkTargetDrawn();
     glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -591,93 +596,84 @@ void GlRenderer::UseProgram(GlProgram& program) {
         glUseProgram(program.Id());
         m_usedProgram = program.Id();
     }
-    program.SetProjection(m_targetWidth, m_targetHeight, m_targetFlipped);
+    program.SetProjection(m_targetWidth, m_targetHeight, false);
 }
 
 void GlRenderer::Flush() {
     if (m_count == 0) return;
     const std::size_t count = m_count;
     const bool points = m_primitive == Primitive::TRIANGLES && m_allPoints;
-    const bool solid = m_allSolid && (m_batchBlend & BLEND_ALPHABLEND) && (!m_batchTexture || m_batchTexture->opaque);
-    const bool oneToOne = m_allAligned && !points;
+    BatchState batch;
+    batch.kind = m_primitive == Primitive::LINES ? KIND_LINES : points ? KIND_POINTS : KIND_QUADS;
+    batch.texture = m_batchTexture;
+    batch.blend = m_batchBlend;
+    batch.solid = m_allSolid && (m_batchBlend & BLEND_ALPHABLEND) && (!m_batchTexture || m_batchTexture->opaque);
+    // Texels copied one to one to pixels look the same through either filter; nearest costs less.
+    batch.filter = m_linear && !(m_allAligned && !points) ? GL_LINEAR : GL_NEAREST;
     m_count = 0;
     m_allPoints = true;
     m_allSolid = true;
     m_allAligned = true;
-    if (!EnsureTarget()) return;
-    // ---- state: texture and its filter, blend function, program and its uniforms ----
-    m_store.Bind(m_batchTexture ? m_batchTexture->id : m_white);
-    // Texels copied one to one to pixels look the same through either filter; nearest costs less.
-    const GLint filter = m_linear && !oneToOne ? GL_LINEAR : GL_NEAREST;
-    if (m_batchTexture && m_batchTexture->filter != filter) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        m_batchTexture->filter = filter;
+    ++m_drawCalls;
+    if (m_target == 0) {
+        RecordBatch(batch, count);
+        if (m_deferred) return;
     }
-    ApplyBlend(m_batchBlend);
+    if (!EnsureTarget()) return;
+    MarkTargetDrawn();
+    ApplyBatchState(batch);
+    DrawBatch(batch, count);
+    if (count >= EARLY_SUBMIT_VERTICES) glFlush();
+}
+
+// Sets the texture and its filter, the blend function and the program for a batch.
+void GlRenderer::ApplyBatchState(const BatchState& batch) {
+    m_store.Bind(batch.texture ? batch.texture->id : m_white);
+    if (batch.texture && batch.texture->filter != batch.filter) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, batch.filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, batch.filter);
+        batch.texture->filter = batch.filter;
+    }
+    ApplyBlend(batch.blend);
     // Opaque texels at full alpha replace what lies under them whether blended or not (alpha 1 makes the blend
     // the source itself); unblended, the software rasterizers neither read the target nor draw what the batch
     // covers whole.
-    if (solid == m_blending) {
-        if (solid)
+    if (batch.solid == m_blending) {
+        if (batch.solid)
             glDisable(GL_BLEND);
         else
             glEnable(GL_BLEND);
-        m_blending = !solid;
+        m_blending = !batch.solid;
     }
-    const int colorAdd = (m_batchBlend & BLEND_COLORADD) ? 1 : 0;
-    UseProgram(points ? m_pointPrograms[colorAdd] : m_quadPrograms[colorAdd]);
-    // ---- the primitives into a fresh buffer store, then one draw ----
-    if (points) {
+    const int colorAdd = (batch.blend & BLEND_COLORADD) ? 1 : 0;
+    UseProgram(batch.kind == KIND_POINTS ? m_pointPrograms[colorAdd] : m_quadPrograms[colorAdd]);
+}
+
+// The batch's primitives into a fresh buffer store, then one draw.
+void GlRenderer::DrawBatch(const BatchState& batch, std::size_t count) {
+    if (batch.kind == KIND_POINTS) {
         glBindVertexArray(m_pointVao);
         glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count / 4 * sizeof(GpuPoint)), m_points.data(),
                      GL_STREAM_DRAW);
         glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(count / 4));
-    } else {
-        glBindVertexArray(m_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GpuVertex)), m_vertices.data(),
-                     GL_STREAM_DRAW);
-        if (m_primitive == Primitive::TRIANGLES)
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-        else
-            glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
-    }
-    ++m_drawCalls;
-    if (count >= EARLY_SUBMIT_VERTICES) glFlush();
-}
-
-void GlRenderer::Present(int drawableWidth, int drawableHeight) {
-    if (!m_ready) return;
-    Flush();
-    if (m_direct && drawableWidth == m_screenWidth && drawableHeight == m_screenHeight) {
-        // Drawn in place; a copy for snapshots only once one was asked for.
-        if (m_keepLastFrame) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_screenFbo);
-            glBlitFramebuffer(0, 0, m_screenWidth, m_screenHeight, 0, m_screenHeight, m_screenWidth, 0,
-                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            m_lastFrameKept = true;
-            m_boundTarget = NO_TARGET;
-        }
         return;
     }
-    m_lastFrameKept = false;
-    const int sw = m_screenWidth, sh = m_screenHeight;
-    const LetterboxRect view = Letterbox(sw, sh, drawableWidth, drawableHeight).Viewport();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screenFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    if (view.width != drawableWidth || view.height != drawableHeight) {
-        // Black bars.
-        glViewport(0, 0, drawableWidth, drawableHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    // The screen's row 0 is its top row; the window's row 0 is its bottom row.
-    glBlitFramebuffer(0, 0, sw, sh, view.x, drawableHeight - view.y, view.x + view.width,
-                      drawableHeight - view.y - view.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    m_boundTarget = NO_TARGET;
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GpuVertex)), m_vertices.data(),
+                 GL_STREAM_DRAW);
+    if (batch.kind == KIND_QUADS)
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    else
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
+}
+
+// Drawing into a target gives its texture new pixels.
+void GlRenderer::MarkTargetDrawn() {
+    if (m_target == 0) return;
+    const auto it = m_targets.find(m_target);
+    if (it != m_targets.end()) m_store.MarkDrawnInto(it->second.tex);
 }
 
 void GlRenderer::BindWindowForReading() {

@@ -3,13 +3,15 @@
 // which every primitive is drawn. Needs a current OpenGL 3.3 core context for its whole life.
 //
 // Every target is a framebuffer whose row 0 is the picture's top row, like the CPU copies of textures, so
-// textures and targets are sampled alike and read back without flipping. The screen is drawn straight into the
-// window when the window has the screen's size; otherwise into an offscreen framebuffer that is blitted,
-// letterboxed and turned over, into the window.
+// textures and targets are sampled alike and read back without flipping. The screen is an offscreen framebuffer
+// too, copied (turned over, and letterboxed when the window has another size) into the window each frame. It keeps
+// the last frame, so a frame's screen drawing is recorded and, at its end, drawn only where it differs from the
+// last frame's (ScreenDamage).
 
 #include "Engine.h"
 #include "GlProgram.h"
 #include "GlTextureStore.h"
+#include "ScreenDamage.h"
 #include "TextureData.h"
 
 #include <chrono>
@@ -49,9 +51,6 @@ public:
     // Sends the pending batch, then directs drawing to a target (0: the screen). Drawing aimed at a target that
     // is freed later is dropped.
     void SetTarget(HTARGET target);
-    // The window's drawable size, told before a frame's screen scene begins: it decides whether the screen is
-    // drawn straight into the window.
-    void SetWindowSize(int drawableWidth, int drawableHeight);
     void Clear(std::uint32_t argb);
     void AddQuad(const Quad& quad);
     void AddTriple(const Triple& triple);
@@ -68,7 +67,7 @@ public:
     // The transform of Gfx_SetTransform for the following primitives (see Engine.h).
     void SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale);
 
-    // Draw calls issued since Init: tests check batching with it.
+    // Batches sent since Init (each one draw call when drawn whole): tests check batching with it.
     unsigned DrawCallCount() const { return m_drawCalls; }
 
 private:
@@ -93,6 +92,16 @@ private:
         int width = 0, height = 0;
     };
     static constexpr HTARGET NO_TARGET = ~HTARGET{0}; // GL binding unknown
+    // What a batch draws with besides its primitives.
+    enum Kind : std::uint32_t { KIND_CLEAR, KIND_QUADS, KIND_POINTS, KIND_LINES };
+    struct BatchState {
+        Kind kind = KIND_QUADS;
+        GlTexture* texture = nullptr; // null: the white texture
+        int blend = BLEND_DEFAULT;
+        bool solid = false; // drawn without blending
+        int filter = 0;
+    };
+    enum Stream { VERTEX_STREAM, POINT_STREAM };
 
     bool BuildPrograms(std::string* error);
     void CreateBuffers();
@@ -106,6 +115,17 @@ private:
     void DeleteScreen();
     void ApplyBlend(int blend);
     void UseProgram(GlProgram& program);
+    void ApplyBatchState(const BatchState& batch);
+    void DrawBatch(const BatchState& batch, std::size_t count);
+    void MarkTargetDrawn();
+    // Screen frames: recording, drawing the recorded list (inside `boxes`), and drawing what is recorded at once
+    // when something would change under the recorded list (a texture it uses, a target drawn mid-frame).
+    void RecordFrameStart();
+    void RecordBatch(const BatchState& batch, std::size_t count);
+    void Replay(const std::vector<DamageBox>& boxes);
+    void ReplayOperation(const ScreenDamage::Operation& op, GlTexture* texture);
+    void DrawRecordedNow();
+    void BeforeTextureChange(const GlTexture& texture);
 
     // GL objects
     GlProgram m_quadPrograms[2];  // colour multiplied, colour added
@@ -117,10 +137,8 @@ private:
     unsigned m_screenFbo = 0, m_screenTex = 0;
     int m_screenWidth = 0, m_screenHeight = 0;
     float m_maxPointSize = 0.0f;
-    // Flushes a batch that draws with a texture before the store changes it.
-    GlTextureStore m_store{[this](const GlTexture& texture) {
-        if (&texture == m_batchTexture) Flush();
-    }};
+    unsigned m_frameVao = 0, m_frameVbo = 0, m_framePointVao = 0, m_framePointVbo = 0; // recorded frames
+    GlTextureStore m_store{[this](const GlTexture& texture) { BeforeTextureChange(texture); }};
     std::unordered_map<HTARGET, GlTarget> m_targets;
 
     // The batch: one primitive kind, texture and blend mode. Quads are kept as vertices and, while every quad
@@ -140,12 +158,14 @@ private:
     bool m_blending = true; // GL_BLEND enabled
     HTARGET m_target = 0;              // where drawing goes
     int m_targetWidth = 0, m_targetHeight = 0;
-    bool m_targetFlipped = false;      // the window: row 0 at the bottom
     HTARGET m_boundTarget = NO_TARGET; // the framebuffer bound in GL
-    bool m_direct = false;             // the screen is the window itself
-    bool m_keepLastFrame = false;      // copy each frame drawn in place into the screen framebuffer
-    bool m_lastFrameKept = false;      // the screen framebuffer holds the last frame shown
     bool m_linear = true;
+
+    // The screen's frame being recorded; its operations' textures (the records stay put while it is deferred).
+    ScreenDamage m_damage;
+    std::vector<GlTexture*> m_frameTextures;
+    std::vector<DamageBox> m_boxes; // of a batch's primitives, as it is recorded
+    bool m_deferred = false;        // the recorded screen drawing is not drawn yet
 
     // The transform as a 2 x 3 matrix.
     bool m_transformed = false;

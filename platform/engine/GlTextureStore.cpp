@@ -123,6 +123,7 @@ void GlTextureStore::WritePixels(GlTexture& t, const TextureData& data) {
         t.height = data.height;
     }
     t.opaque = AllOpaque(data);
+    t.version = ++m_lastVersion;
 }
 
 GlTexture* GlTextureStore::Resolve(HTEXTURE tex) {
@@ -221,6 +222,7 @@ unsigned GlTextureStore::CreateForTarget(HTEXTURE tex, int width, int height) {
         texture.height = height;
     }
     texture.ownedByTarget = true;
+    texture.version = ++m_lastVersion;
     const unsigned id = texture.id;
     m_textures[tex] = std::move(texture);
     ForgetCached();
@@ -234,6 +236,11 @@ void GlTextureStore::FreeForTarget(HTEXTURE tex) {
     KeepSpare(it->second);
     m_textures.erase(it);
     ForgetCached();
+}
+
+void GlTextureStore::MarkDrawnInto(HTEXTURE tex) {
+    const auto it = m_textures.find(tex);
+    if (it != m_textures.end()) it->second.version = ++m_lastVersion;
 }
 
 void GlTextureStore::KeepSpare(const GlTexture& texture) {

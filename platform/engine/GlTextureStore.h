@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ struct GlTexture {
     int filter = 0;              // the GL filter last set on it
     bool ownedByTarget = false;  // a render target's colour texture
     bool opaque = false;         // every pixel's alpha is full (false for targets: their pixels are not known)
+    std::uint64_t version = 0;   // changes whenever its pixels may have changed (new pixels, drawn into)
     std::unique_ptr<TextureData> waiting; // pixels not uploaded yet (UploadLater)
 };
 
@@ -67,6 +69,9 @@ public:
     // The target's texture goes (to the spares); `tex` is forgotten.
     void FreeForTarget(HTEXTURE tex);
 
+    // A target's texture was drawn into: its pixels have a new version.
+    void MarkDrawnInto(HTEXTURE tex);
+
     // Deletes the GL textures kept from freed pictures and targets. Called once a frame.
     void DropSpares();
     // Deletes every GL texture (the context must still be current).
@@ -99,6 +104,7 @@ private:
     std::size_t m_waitingCount = 0;       // of them still waiting
     unsigned m_bound = 0;                 // the GL texture bound
     int m_newFilter = 0;
+    std::uint64_t m_lastVersion = 0;      // of any texture's pixels
     HTEXTURE m_lastHandle = 0; // a one-entry cache of Resolve
     GlTexture* m_lastTexture = nullptr;
 };

@@ -523,11 +523,6 @@ bool SdlEngine::Input_GetKeyState(int key) { return key > 0 && key < KEY_COUNT &
 bool SdlEngine::Gfx_BeginScene(HTARGET target) {
     if (!m_renderer) return false;
     if (target && !m_targets.count(target)) return false;
-    if (target == 0 && m_sceneStack.empty()) {
-        int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(m_window, &width, &height);
-        m_renderer->SetWindowSize(width, height);
-    }
     m_sceneStack.push_back(target);
     m_renderer->SetTarget(target);
     return true;

@@ -1,0 +1,180 @@
+// The screen's frames: a frame's screen drawing is recorded as it is batched and drawn when the frame is shown,
+// only inside the screen's tiles where it differs from the last frame (ScreenDamage), then the screen is copied
+// into the window. What would change under the recorded drawing before the frame is shown (new pixels for a
+// texture it drew with, a target drawn in the middle of the frame) has the recorded part drawn at once, whole,
+// and the rest of the frame drawn as it comes.
+#include "GlRenderer.h"
+
+#include "Letterbox.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Batches replayed in every rectangle of a frame's changes are bounded: more batches, fewer rectangles.
+constexpr std::size_t MAX_REPLAYED_BATCHES = 512;
+constexpr std::size_t MAX_RECTANGLES = 16;
+// Recorded coordinates are clamped to this (a primitive far off the screen only needs to stay off it).
+constexpr float FAR = 1.0e6f;
+
+// The pixels a primitive with these bounds can touch, with a pixel to spare for the rasterizer's rounding. Bounds
+// that are not numbers give the whole screen (the primitive may cover anything).
+DamageBox PixelsWithin(float minX, float minY, float maxX, float maxY, int width, int height) {
+    if (!(minX <= maxX) || !(minY <= maxY)) return {0, 0, width, height};
+    auto clamp = [](float v) { return std::clamp(v, -FAR, FAR); };
+    return {static_cast<int>(std::floor(clamp(minX))) - 1, static_cast<int>(std::floor(clamp(minY))) - 1,
+            static_cast<int>(std::ceil(clamp(maxX))) + 1, static_cast<int>(std::ceil(clamp(maxY))) + 1};
+}
+
+} // namespace
+
+void GlRenderer::RecordFrameStart() {
+    if (m_damage.Recording()) return;
+    m_damage.BeginFrame();
+    m_frameTextures.clear();
+    m_deferred = true;
+}
+
+void GlRenderer::RecordBatch(const BatchState& batch, std::size_t count) {
+    RecordFrameStart();
+    DamageState state;
+    state.kind = batch.kind;
+    state.texture = batch.texture ? batch.texture->id : m_white;
+    state.version = batch.texture ? batch.texture->version : 0;
+    state.mode = static_cast<std::uint32_t>(batch.blend & 0xFF) | (batch.solid ? 0x100u : 0u) |
+                 (batch.filter == GL_LINEAR ? 0x200u : 0u);
+    m_boxes.clear();
+    if (batch.kind == KIND_POINTS) {
+        for (std::size_t i = 0; i < count / 4; ++i) {
+            const GpuPoint& p = m_points[i];
+            const float half = p.size * 0.5f;
+            m_boxes.push_back(PixelsWithin(p.cx - half, p.cy - half, p.cx + half, p.cy + half, m_screenWidth,
+                                           m_screenHeight));
+        }
+        m_damage.Add(state, POINT_STREAM, m_points.data(), sizeof(GpuPoint), count / 4, m_boxes.data());
+    } else {
+        const std::size_t corners = batch.kind == KIND_LINES ? 2 : 4;
+        for (std::size_t first = 0; first + corners <= count; first += corners) {
+            float minX = m_vertices[first].x, maxX = minX, minY = m_vertices[first].y, maxY = minY;
+            for (std::size_t k = 1; k < corners; ++k) {
+                const GpuVertex& v = m_vertices[first + k];
+                minX = std::min(minX, v.x);
+                maxX = std::max(maxX, v.x);
+                minY = std::min(minY, v.y);
+                maxY = std::max(maxY, v.y);
+                if (std::isnan(v.x) || std::isnan(v.y)) minX = NAN;
+            }
+            m_boxes.push_back(PixelsWithin(minX, minY, maxX, maxY, m_screenWidth, m_screenHeight));
+        }
+        m_damage.Add(state, VERTEX_STREAM, m_vertices.data(), corners * sizeof(GpuVertex), count / corners,
+                     m_boxes.data());
+    }
+    m_frameTextures.push_back(batch.texture);
+}
+
+void GlRenderer::BeforeTextureChange(const GlTexture& texture) {
+    if (&texture == m_batchTexture) Flush();
+    if (m_deferred && texture.id && m_damage.Uses(texture.id)) DrawRecordedNow();
+}
+
+void GlRenderer::DrawRecordedNow() {
+    if (!m_deferred) return;
+    m_deferred = false;
+    Replay({DamageBox{0, 0, m_screenWidth, m_screenHeight}});
+}
+
+// Draws the recorded operations that meet each rectangle, clipped to it.
+void GlRenderer::Replay(const std::vector<DamageBox>& boxes) {
+    if (boxes.empty()) return;
+    const auto& ops = m_damage.Operations();
+    if (const std::size_t bytes = m_damage.ByteCount(VERTEX_STREAM)) {
+        glBindBuffer(GL_ARRAY_BUFFER, m_frameVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), m_damage.Bytes(VERTEX_STREAM), GL_STREAM_DRAW);
+    }
+    if (const std::size_t bytes = m_damage.ByteCount(POINT_STREAM)) {
+        glBindBuffer(GL_ARRAY_BUFFER, m_framePointVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), m_damage.Bytes(POINT_STREAM), GL_STREAM_DRAW);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screenFbo);
+    glViewport(0, 0, m_screenWidth, m_screenHeight);
+    m_boundTarget = NO_TARGET; // the screen is bound whatever target drawing goes to
+    const int targetWidth = m_targetWidth, targetHeight = m_targetHeight;
+    m_targetWidth = m_screenWidth;
+    m_targetHeight = m_screenHeight;
+    const DamageBox& only = boxes.front();
+    const bool whole = boxes.size() == 1 && only.x0 <= 0 && only.y0 <= 0 && only.x1 >= m_screenWidth &&
+                       only.y1 >= m_screenHeight;
+    if (!whole) glEnable(GL_SCISSOR_TEST);
+    for (const DamageBox& box : boxes) {
+        // The screen's row 0 is its top row, as the recorded coordinates count them.
+        if (!whole) glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        for (std::size_t i = 0; i < ops.size(); ++i)
+            if (ops[i].state.clear || ops[i].bounds.Meets(box)) ReplayOperation(ops[i], m_frameTextures[i]);
+    }
+    if (!whole) glDisable(GL_SCISSOR_TEST);
+    m_targetWidth = targetWidth;
+    m_targetHeight = targetHeight;
+}
+
+void GlRenderer::ReplayOperation(const ScreenDamage::Operation& op, GlTexture* texture) {
+    if (op.state.clear) {
+        const std::uint32_t argb = op.state.color;
+        glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                     static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
+                     static_cast<float>(argb >> 24) / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    BatchState batch;
+    batch.kind = static_cast<Kind>(op.state.kind);
+    batch.texture = texture;
+    batch.blend = static_cast<int>(op.state.mode & 0xFF);
+    batch.solid = (op.state.mode & 0x100u) != 0;
+    batch.filter = (op.state.mode & 0x200u) ? GL_LINEAR : GL_NEAREST;
+    ApplyBatchState(batch);
+    const auto items = static_cast<GLsizei>(op.items);
+    if (batch.kind == KIND_POINTS) {
+        glBindVertexArray(m_framePointVao);
+        glDrawArrays(GL_POINTS, static_cast<GLint>(op.firstByte / sizeof(GpuPoint)), items);
+        return;
+    }
+    glBindVertexArray(m_frameVao);
+    const auto base = static_cast<GLint>(op.firstByte / sizeof(GpuVertex));
+    if (batch.kind == KIND_QUADS)
+        glDrawElementsBaseVertex(GL_TRIANGLES, items * 6, GL_UNSIGNED_SHORT, nullptr, base);
+    else
+        glDrawArrays(GL_LINES, base, items * 2);
+}
+
+void GlRenderer::Present(int drawableWidth, int drawableHeight) {
+    if (!m_ready) return;
+    Flush();
+    if (m_damage.Recording()) {
+        const std::size_t batches = std::max<std::size_t>(m_damage.Operations().size(), 1);
+        const auto& boxes = m_damage.EndFrame(std::clamp<std::size_t>(MAX_REPLAYED_BATCHES / batches, 1,
+                                                                       MAX_RECTANGLES));
+        if (m_deferred) Replay(boxes);
+        m_deferred = false;
+    }
+    const int sw = m_screenWidth, sh = m_screenHeight;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screenFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    m_boundTarget = NO_TARGET;
+    // The screen's row 0 is its top row; the window's row 0 is its bottom row.
+    if (drawableWidth == sw && drawableHeight == sh) {
+        glBlitFramebuffer(0, 0, sw, sh, 0, sh, sw, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        return;
+    }
+    const LetterboxRect view = Letterbox(sw, sh, drawableWidth, drawableHeight).Viewport();
+    if (view.width != drawableWidth || view.height != drawableHeight) {
+        // Black bars.
+        glViewport(0, 0, drawableWidth, drawableHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, sw, sh, view.x, drawableHeight - view.y, view.x + view.width,
+                      drawableHeight - view.y - view.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+}
