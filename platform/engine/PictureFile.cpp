@@ -7,7 +7,9 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <new>
 
@@ -133,6 +135,18 @@ bool Read(const ResourceSources& sources, const std::string& name, std::vector<s
         out.clear();
         return false;
     }
+}
+
+std::int64_t FileSize(const ResourceSources& sources, const std::string& name) {
+    if (name.empty()) return -1;
+    for (const auto& pack : sources.packs) {
+        const std::int64_t length = pack->FileSize(name);
+        if (length >= 0) return length;
+    }
+    const std::string path = DiskPath(sources.programFolder, name.c_str());
+    std::error_code error;
+    const std::uintmax_t length = path.empty() ? 0 : std::filesystem::file_size(path, error);
+    return path.empty() || error ? -1 : static_cast<std::int64_t>(std::min<std::uintmax_t>(length, INT64_MAX));
 }
 
 bool ReadPngSize(const ResourceSources& sources, const std::string& name, int& width, int& height) {
