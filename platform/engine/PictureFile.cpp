@@ -181,8 +181,14 @@ bool ReadPngSize(const ResourceSources& sources, const std::string& name, int& w
 bool Decode(const void* data, std::size_t size, TextureData& out) {
     out = TextureData();
     if (!data || size == 0 || size > 0x7FFFFFFF) return false;
-    // Most pictures are plain PNGs: libpng writes them straight into the texture's format. Anything else, and a
-    // PNG it refuses, takes SDL_image's road.
+    return DecodePlainPng(data, size, out) || DecodeGeneral(data, size, out);
+}
+
+bool DecodeGeneral(const void* data, std::size_t size, TextureData& out) {
+    out = TextureData();
+    if (!data || size == 0 || size > 0x7FFFFFFF) return false;
+    // Most other pictures are still PNGs that libpng writes straight into the texture's format. Anything else, and
+    // a PNG it refuses, takes SDL_image's road.
     if (DecodesAlikeWithLibpng(static_cast<const unsigned char*>(data), size) && DecodePngDirect(data, size, out))
         return true;
     return DecodeWithSdlImage(data, size, out);

@@ -37,5 +37,10 @@ std::int64_t FileSize(const ResourceSources& sources, const std::string& name);
 bool ReadPngSize(const ResourceSources& sources, const std::string& name, int& width, int& height);
 // Decodes a PNG or JPEG into 32-bit B, G, R, A pixels; false on failure (`out` is then empty).
 bool Decode(const void* data, std::size_t size, TextureData& out);
+// Decode's quick road for plain 8-bit RGBA PNGs; false for any file it does not take exactly as the general road
+// would (`out` is then empty).
+bool DecodePlainPng(const void* data, std::size_t size, TextureData& out);
+// Decode without the quick road: libpng's simplified reader, else SDL_image. The two give the same pixels.
+bool DecodeGeneral(const void* data, std::size_t size, TextureData& out);
 
 } // namespace picture_file
