@@ -50,6 +50,9 @@ bool FindImageData(const unsigned char* bytes, std::size_t size, std::vector<uns
         const std::uint32_t length = BigEndian(bytes + pos);
         if (length > size - pos - 12) return false;
         const unsigned char* type = bytes + pos + 4;
+        // libpng refuses a chunk whose type is not four ASCII letters.
+        for (int i = 0; i < 4; ++i)
+            if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z'))) return false;
         const bool critical = (type[0] & 0x20) == 0;
         if (IsType(type, "IDAT")) {
             if (!inRun) ++idatRuns;

@@ -136,6 +136,7 @@ TEST(PictureFileTest, TheQuickRoadGivesTheGeneralRoadsPixelsOrLeavesTheFileToIt)
              p.between = Chunk("tEXt", std::string("Title\0x", 7));
          },
          false},
+        {"a chunk type that is not letters", [](PngParts& p) { p.beforeData = Chunk("t3Xt", "x"); }, false},
         {"a gamma chunk", [&](PngParts& p) { p.beforeData = Chunk("gAMA", gamma); }, false},
         {"a transparency chunk", [](PngParts& p) { p.beforeData = Chunk("tRNS", std::string(6, '\0')); }, false},
         {"RGB samples", [](PngParts& p) { p.colourType = 2; }, false},
