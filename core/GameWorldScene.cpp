@@ -36,14 +36,11 @@ std::unique_ptr<LayerHolder> ReadSceneTable(const std::string& file, bool fromPa
     return ReadSceneFile(state->GetState());
 }
 
-// The scene's resources, null for "none"; their pictures are drawn by the scene's first frame, so they are
-// decoded ahead while the change is still to come or under way.
+// The scene's resources, null for "none". Their pictures are drawn by the scene's first frame: the caller names
+// them to the engine, so that they are decoded ahead while the change is still to come or under way.
 std::unique_ptr<ResourceManager> ReadSceneResources(const LayerHolder& holder) {
     if (holder.GetResourceName() == "none") return nullptr;
-    auto resources = std::make_unique<ResourceManager>(holder.GetResourceName().c_str());
-    EngineRef engine;
-    engine->Texture_Prefetch(resources->PictureFiles(), PictureUse::BeforeFirstFrame);
-    return resources;
+    return std::make_unique<ResourceManager>(holder.GetResourceName().c_str());
 }
 } // namespace
 
@@ -130,16 +127,18 @@ void GameWorld::ReadScene(const std::string& path, bool fromPack) {
     m_preparedResources.reset();
     m_preparedScene = ReadSceneTable(ScriptPath(path), fromPack);
     if (!m_preparedScene) return;
-    EngineRef engine;
-    // A scene with the in-game panel (any but type 3) draws the panel's pictures at once, and a comic with the
-    // curtain (type 4) the curtain's: decoded ahead as well, after the scene's own (named last, so first). Pictures
-    // that have their pixels already are left out by the engine.
-    const int sceneType = m_preparedScene->GetSceneType();
-    if (sceneType != 3) engine->Texture_Prefetch(m_panelPictures, PictureUse::BeforeFirstFrame);
-    // The curtain runs from its last frame back to its first: its pictures are wanted in that order.
-    if (sceneType == 4)
-        engine->Texture_Prefetch({m_curtainPictures.rbegin(), m_curtainPictures.rend()}, PictureUse::BeforeFirstFrame);
     m_preparedResources = ReadSceneResources(*m_preparedScene);
+    // Everything the first frame draws is named in one list, so that the loader's workers start on the scene's own
+    // pictures rather than on what an earlier, shorter list named: the scene's, then for a comic with the curtain
+    // (type 4) the curtain's, which runs from its last frame back to its first, then for a scene with the in-game
+    // panel (any but type 3) the panel's. Pictures that have their pixels already are left out by the engine.
+    std::vector<std::string> names;
+    if (m_preparedResources) names = m_preparedResources->PictureFiles();
+    const int sceneType = m_preparedScene->GetSceneType();
+    if (sceneType == 4) names.insert(names.end(), m_curtainPictures.rbegin(), m_curtainPictures.rend());
+    if (sceneType != 3) names.insert(names.end(), m_panelPictures.begin(), m_panelPictures.end());
+    EngineRef engine;
+    engine->Texture_Prefetch(names, PictureUse::BeforeFirstFrame);
 }
 
 PreparedScene GameWorld::ReadStartScene(bool fromPack) {
@@ -150,6 +149,7 @@ PreparedScene GameWorld::ReadStartScene(bool fromPack) {
     EngineRef engine;
     start.holder = ReadSceneTable(fromPack ? start.path : engine->Resource_MakePath(nullptr) + start.path, fromPack);
     if (start.holder) start.resources = ReadSceneResources(*start.holder);
+    if (start.resources) engine->Texture_Prefetch(start.resources->PictureFiles(), PictureUse::BeforeFirstFrame);
     return start;
 }
 

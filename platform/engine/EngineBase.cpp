@@ -445,6 +445,15 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, Pic
     std::vector<std::string> wanted;
     for (const std::string& name : filenames)
         if (!m_loadedPictures.count(name) || pending.count(name)) wanted.push_back(name);
+    // The pictures of one list are all wanted by the same frame: the largest files go first, as their decodes take
+    // longest, and the small ones fill in beside them (or are decoded by the load itself, when no worker has begun
+    // them). Pictures of equal size keep their order.
+    const ResourceSources sources = Sources();
+    std::vector<std::pair<std::int64_t, std::string>> bySize;
+    bySize.reserve(wanted.size());
+    for (std::string& name : wanted) bySize.emplace_back(picture_file::FileSize(sources, name), std::move(name));
+    std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < bySize.size(); ++i) wanted[i] = std::move(bySize[i].second);
     m_loader->Want(wanted);
     // Textures put off until their first draw take the pictures once decoded, if they come before it.
     const std::set<std::string> named(wanted.begin(), wanted.end());

@@ -117,7 +117,9 @@ void GlTextureStore::WritePixels(GlTexture& t, const TextureData& data) {
     if (t.width == data.width && t.height == data.height) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, data.width, data.height, GL_BGRA, GL_UNSIGNED_BYTE, data.pixels.data());
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data.width, data.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+        // An unsized internal format lets the driver store the texture in the pixels' own B, G, R, A order, so the
+        // upload is a copy (a software driver otherwise reorders every byte; 8 bits a channel either way).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, data.width, data.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                      data.pixels.data());
         t.width = data.width;
         t.height = data.height;
@@ -217,7 +219,8 @@ unsigned GlTextureStore::CreateForTarget(HTEXTURE tex, int width, int height) {
     if (!TakeSpare(width, height, texture)) {
         texture.filter = m_newFilter;
         texture.id = NewGlTexture(texture.filter);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        // Stored as pictures are (see WritePixels), so that either can take the other's freed texture as it is.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         texture.width = width;
         texture.height = height;
     }

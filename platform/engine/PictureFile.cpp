@@ -7,7 +7,9 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <new>
 
@@ -135,6 +137,18 @@ bool Read(const ResourceSources& sources, const std::string& name, std::vector<s
     }
 }
 
+std::int64_t FileSize(const ResourceSources& sources, const std::string& name) {
+    if (name.empty()) return -1;
+    for (const auto& pack : sources.packs) {
+        const std::int64_t length = pack->FileSize(name);
+        if (length >= 0) return length;
+    }
+    const std::string path = DiskPath(sources.programFolder, name.c_str());
+    std::error_code error;
+    const std::uintmax_t length = path.empty() ? 0 : std::filesystem::file_size(path, error);
+    return path.empty() || error ? -1 : static_cast<std::int64_t>(std::min<std::uintmax_t>(length, INT64_MAX));
+}
+
 bool ReadPngSize(const ResourceSources& sources, const std::string& name, int& width, int& height) {
     constexpr std::size_t HEAD = 24; // signature, IHDR length and type, width, height
     unsigned char head[HEAD];
@@ -167,8 +181,14 @@ bool ReadPngSize(const ResourceSources& sources, const std::string& name, int& w
 bool Decode(const void* data, std::size_t size, TextureData& out) {
     out = TextureData();
     if (!data || size == 0 || size > 0x7FFFFFFF) return false;
-    // Most pictures are plain PNGs: libpng writes them straight into the texture's format. Anything else, and a
-    // PNG it refuses, takes SDL_image's road.
+    return DecodePlainPng(data, size, out) || DecodeGeneral(data, size, out);
+}
+
+bool DecodeGeneral(const void* data, std::size_t size, TextureData& out) {
+    out = TextureData();
+    if (!data || size == 0 || size > 0x7FFFFFFF) return false;
+    // Most other pictures are still PNGs that libpng writes straight into the texture's format. Anything else, and
+    // a PNG it refuses, takes SDL_image's road.
     if (DecodesAlikeWithLibpng(static_cast<const unsigned char*>(data), size) && DecodePngDirect(data, size, out))
         return true;
     return DecodeWithSdlImage(data, size, out);

@@ -30,9 +30,17 @@ constexpr std::size_t MAX_FILE_BYTES = std::size_t{256} << 20;
 std::string DiskPath(const std::string& programFolder, const char* filename);
 // The whole file: the first pack that has the name decides, else the disk. False on any failure.
 bool Read(const ResourceSources& sources, const std::string& name, std::vector<std::uint8_t>& out);
+// The file's size in bytes as Read would find it (the first pack that has the name decides, else the disk); -1 when
+// there is no such file.
+std::int64_t FileSize(const ResourceSources& sources, const std::string& name);
 // The size a PNG file's header gives (its first 24 bytes); false when it is not a PNG or not a usable one.
 bool ReadPngSize(const ResourceSources& sources, const std::string& name, int& width, int& height);
 // Decodes a PNG or JPEG into 32-bit B, G, R, A pixels; false on failure (`out` is then empty).
 bool Decode(const void* data, std::size_t size, TextureData& out);
+// Decode's quick road for plain 8-bit RGBA PNGs; false for any file it does not take exactly as the general road
+// would (`out` is then empty).
+bool DecodePlainPng(const void* data, std::size_t size, TextureData& out);
+// Decode without the quick road: libpng's simplified reader, else SDL_image. The two give the same pixels.
+bool DecodeGeneral(const void* data, std::size_t size, TextureData& out);
 
 } // namespace picture_file

@@ -75,7 +75,7 @@ void LeaveStopSignalsToTheProgram() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "
 Engine* CreateSdlEngine() { return new SdlEngine(); }
 
 SdlEngine::SdlEngine() : m_start(Clock::now()), m_lastFrame(m_start), m_fpsStamp(m_start) {
-    SetPictureWorkers(PictureLoader::WorkerCountFor(std::thread::hardware_concurrency()));
+    SetPictureWorkers(PictureLoader::WorkerCountFor(PictureLoader::UsableHardwareThreads()));
 }
 
 SdlEngine::~SdlEngine() { System_Shutdown(); }

@@ -376,7 +376,8 @@ end
 
 // A scene that draws the in-game panel at once names the panel's pictures for decoding before its first frame, a
 // comic with the curtain the curtain's too; a scene without the panel names neither. No other GUI picture (the
-// menus', the cursors') is named for that frame.
+// menus', the cursors') is named for that frame. The scene's own pictures are named first, so that the loader's
+// workers begin with them.
 TEST_F(GameWorldPanelsTest, AChangeNamesThePicturesOfThePanelAndCurtainTheNewSceneDraws) {
     Game& game = StartGame();
     GameWorld* world = game.GetWorld();
@@ -401,5 +402,10 @@ TEST_F(GameWorldPanelsTest, AChangeNamesThePicturesOfThePanelAndCurtainTheNewSce
         EXPECT_EQ(has(panelPicture), c.panel);
         EXPECT_EQ(has(curtainPicture), c.curtain);
         EXPECT_FALSE(has("data/gui/Cursors/cursors.png")) << "only what the new scene's first frame draws";
+        if (std::string(c.scene) == "data/scenes/Test/Room.scene") {
+            const std::string own = "data/pictures/back.png"; // the room's background
+            ASSERT_TRUE(has(own));
+            EXPECT_LT(std::find(named.begin(), named.end(), own), std::find(named.begin(), named.end(), panelPicture));
+        }
     }
 }
