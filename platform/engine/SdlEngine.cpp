@@ -156,6 +156,8 @@ bool SdlEngine::CreateWindowAndContext() {
         m_renderer.reset();
         return false;
     }
+    m_renderer->SetProgramErrorHandler(
+        [this](const std::string& reason) { System_Log("Can't set up OpenGL drawing: %s", reason.c_str()); });
     return true;
 }
 
