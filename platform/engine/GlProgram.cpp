@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <utility>
+
 namespace {
 
 GLuint CompileShader(GLenum kind, const char* source, std::string* error) {
@@ -57,9 +59,27 @@ bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std:
     return true;
 }
 
+void GlProgram::Defer(std::string vertexSource, std::string fragmentSource) {
+    Destroy();
+    m_vertexSource = std::move(vertexSource);
+    m_fragmentSource = std::move(fragmentSource);
+    m_deferred = true;
+}
+
+bool GlProgram::Ready(std::string* error) {
+    if (m_id) return true;
+    if (!m_deferred) return false;
+    const std::string vertexSource = std::move(m_vertexSource);
+    const std::string fragmentSource = std::move(m_fragmentSource);
+    return Build(vertexSource.c_str(), fragmentSource.c_str(), error); // forgets the sources, built or not
+}
+
 void GlProgram::Destroy() {
     if (m_id) glDeleteProgram(m_id);
     m_id = 0;
+    m_vertexSource.clear();
+    m_fragmentSource.clear();
+    m_deferred = false;
 }
 
 void GlProgram::SetProjection(int targetWidth, int targetHeight, bool flipped) {

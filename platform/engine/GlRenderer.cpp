@@ -172,17 +172,19 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, std::string* error) {
     return true;
 }
 
+// The program of plain quads is built now: every frame draws with it, and a driver that cannot build it cannot
+// draw at all. The others (colour added, points) are built when a batch first needs them, after the first frame
+// for most games; a failure then is logged and leaves those batches undrawn.
 bool GlRenderer::BuildPrograms(std::string* error) {
     for (int add = 0; add < 2; ++add) {
         const std::string prefix = std::string(FRAGMENT_PREFIX[add]) + MIX_COLOR_FUNCTION;
-        const std::string quadFragment = prefix + QUAD_FRAGMENT_SHADER;
-        const std::string pointFragment = prefix + POINT_FRAGMENT_SHADER;
-        if (!m_quadPrograms[add].Build(QUAD_VERTEX_SHADER, quadFragment.c_str(), error) ||
-            !m_pointPrograms[add].Build(POINT_VERTEX_SHADER, pointFragment.c_str(), error)) {
-            for (GlProgram& program : m_quadPrograms) program.Destroy();
-            for (GlProgram& program : m_pointPrograms) program.Destroy();
+        std::string quadFragment = prefix + QUAD_FRAGMENT_SHADER;
+        if (add == 0 && !m_quadPrograms[add].Build(QUAD_VERTEX_SHADER, quadFragment.c_str(), error)) {
+            m_quadPrograms[add].Destroy();
             return false;
         }
+        if (add != 0) m_quadPrograms[add].Defer(QUAD_VERTEX_SHADER, std::move(quadFragment));
+        m_pointPrograms[add].Defer(POINT_VERTEX_SHADER, prefix + POINT_FRAGMENT_SHADER);
     }
     m_usedProgram = 0;
     return true;
@@ -592,6 +594,16 @@ void GlRenderer::ApplyBlend(int blend) {
 }
 
 void GlRenderer::UseProgram(GlProgram& program) {
+    if (!program.Id()) {
+        std::string error;
+        if (program.Ready(&error)) {
+            m_usedProgram = program.Id(); // a build leaves its program in use
+        } else {
+            if (!error.empty() && m_onProgramError) m_onProgramError(error);
+            glUseProgram(0); // the batch is not drawn with another program
+            m_usedProgram = 0;
+        }
+    }
     if (m_usedProgram != program.Id()) {
         glUseProgram(program.Id());
         m_usedProgram = program.Id();

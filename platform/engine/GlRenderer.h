@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,6 +34,10 @@ public:
     bool Init(int screenWidth, int screenHeight, std::string* error);
     // Deletes every GL object (the context must still be current).
     void Shutdown();
+    // Told why a program built on first use did not build (once per program).
+    void SetProgramErrorHandler(std::function<void(const std::string&)> handler) {
+        m_onProgramError = std::move(handler);
+    }
 
     // ---- textures and targets ----
     // The GL textures of pictures and targets. Valid between Init and Shutdown.
@@ -131,6 +136,7 @@ private:
     GlProgram m_quadPrograms[2];  // colour multiplied, colour added
     GlProgram m_pointPrograms[2];
     unsigned m_usedProgram = 0;
+    std::function<void(const std::string&)> m_onProgramError;
     unsigned m_vao = 0, m_vbo = 0, m_ibo = 0;
     unsigned m_pointVao = 0, m_pointVbo = 0;
     unsigned m_white = 0;

@@ -5,18 +5,8 @@
 
 #include <algorithm>
 
-#include <sched.h>
-
 unsigned PictureLoader::WorkerCountFor(unsigned hardwareThreads) {
     return std::clamp(hardwareThreads > 1 ? hardwareThreads - 1 : 1u, 1u, MAX_WORKERS);
-}
-
-unsigned PictureLoader::UsableHardwareThreads() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&allowed));
-    return std::thread::hardware_concurrency();
 }
 
 PictureLoader::PictureLoader(unsigned workers, ResourceSources sources) : m_sources(std::move(sources)) {

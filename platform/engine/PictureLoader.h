@@ -32,9 +32,6 @@ public:
 
     // The worker count for a machine with this many hardware threads (0: unknown): one less, within 1..MAX_WORKERS.
     static unsigned WorkerCountFor(unsigned hardwareThreads);
-    // The hardware threads the calling thread may run on (its CPU affinity, which a process inherits from its
-    // start, as `taskset` or a container sets it), else those of the machine; 0 when unknown.
-    static unsigned UsableHardwareThreads();
 
     // Starts `workers` workers (at least one) reading from `sources`.
     PictureLoader(unsigned workers, ResourceSources sources);

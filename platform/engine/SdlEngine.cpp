@@ -16,6 +16,7 @@
 #include "KeyMap.h"
 #include "Letterbox.h"
 #include "PictureLoader.h"
+#include "platform/os/Processors.h"
 #include "platform/os/StopSignals.h"
 
 #include <SDL.h>
@@ -75,7 +76,9 @@ void LeaveStopSignalsToTheProgram() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "
 Engine* CreateSdlEngine() { return new SdlEngine(); }
 
 SdlEngine::SdlEngine() : m_start(Clock::now()), m_lastFrame(m_start), m_fpsStamp(m_start) {
-    SetPictureWorkers(PictureLoader::WorkerCountFor(PictureLoader::UsableHardwareThreads()));
+    // As many workers as the processors this process may use allow: under a narrower affinity mask more would
+    // only take turns with the main thread.
+    SetPictureWorkers(PictureLoader::WorkerCountFor(os::UsableProcessorCount()));
 }
 
 SdlEngine::~SdlEngine() { System_Shutdown(); }
@@ -153,6 +156,8 @@ bool SdlEngine::CreateWindowAndContext() {
         m_renderer.reset();
         return false;
     }
+    m_renderer->SetProgramErrorHandler(
+        [this](const std::string& reason) { System_Log("Can't set up OpenGL drawing: %s", reason.c_str()); });
     return true;
 }
 

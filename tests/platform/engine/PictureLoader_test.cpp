@@ -9,10 +9,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -111,27 +108,4 @@ TEST_F(PictureLoaderThreads, TheQueueAndTheWorkersStayWithinTheirBounds) {
     for (const std::string& name : names) held += loader.Holds(name) ? 1 : 0;
     EXPECT_LE(held, PictureLoader::MAX_QUEUED);
     EXPECT_FALSE(loader.Holds(names.back()));
-}
-
-// The worker count follows the hardware threads the program may run on (as `taskset` or a container limits them),
-// not the machine's: a thread allowed one CPU sees one.
-TEST_F(PictureLoaderThreads, TheUsableHardwareThreadsAreThoseTheThreadMayRunOn) {
-    unsigned seen = 0;
-    bool pinned = false;
-    std::thread one([&] {
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return;
-        int first = 0;
-        while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed)) ++first;
-        cpu_set_t only;
-        CPU_ZERO(&only);
-        CPU_SET(first, &only);
-        pinned = sched_setaffinity(0, sizeof(only), &only) == 0; // this thread's own affinity, not the process's
-        seen = PictureLoader::UsableHardwareThreads();
-    });
-    one.join();
-    ASSERT_TRUE(pinned);
-    EXPECT_EQ(seen, 1u);
-    EXPECT_GE(PictureLoader::UsableHardwareThreads(), 1u);
 }
