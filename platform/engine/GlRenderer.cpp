@@ -144,7 +144,7 @@ GlRenderer::~GlRenderer() { Shutdown(); }
 
 bool GlRenderer::Init(int screenWidth, int screenHeight, std::string* error) {
     Shutdown();
-    if (!BuildPrograms(error)) return false;
+    DeferPrograms();
     CreateBuffers();
     const std::uint32_t white = 0xFFFFFFFF;
     m_white = m_store.NewGlTexture(GL_NEAREST);
@@ -172,22 +172,15 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, std::string* error) {
     return true;
 }
 
-// The program of plain quads is built now: every frame draws with it, and a driver that cannot build it cannot
-// draw at all. The others (colour added, points) are built when a batch first needs them, after the first frame
-// for most games; a failure then is logged and leaves those batches undrawn.
-bool GlRenderer::BuildPrograms(std::string* error) {
+// Every program is built when a batch first needs it: a first frame that only clears (an intro starting from black)
+// waits for no shader compiler. A failure is logged then and leaves those batches undrawn.
+void GlRenderer::DeferPrograms() {
     for (int add = 0; add < 2; ++add) {
         const std::string prefix = std::string(FRAGMENT_PREFIX[add]) + MIX_COLOR_FUNCTION;
-        std::string quadFragment = prefix + QUAD_FRAGMENT_SHADER;
-        if (add == 0 && !m_quadPrograms[add].Build(QUAD_VERTEX_SHADER, quadFragment.c_str(), error)) {
-            m_quadPrograms[add].Destroy();
-            return false;
-        }
-        if (add != 0) m_quadPrograms[add].Defer(QUAD_VERTEX_SHADER, std::move(quadFragment));
+        m_quadPrograms[add].Defer(QUAD_VERTEX_SHADER, prefix + QUAD_FRAGMENT_SHADER);
         m_pointPrograms[add].Defer(POINT_VERTEX_SHADER, prefix + POINT_FRAGMENT_SHADER);
     }
     m_usedProgram = 0;
-    return true;
 }
 
 void GlRenderer::CreateBuffers() {
@@ -565,6 +558,10 @@ bool GlRenderer::EnsureTarget() {
 void GlRenderer::Clear(std::uint32_t argb) {
     if (!m_ready) return;
     Flush();
+    ClearTarget(argb);
+}
+
+void GlRenderer::ClearTarget(std::uint32_t argb) {
     if (m_target == 0) {
         RecordFrameStart();
         DamageState state;
@@ -580,6 +577,32 @@ void GlRenderer::Clear(std::uint32_t argb) {
     glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// One quad of one colour with full alpha, untextured, multiplying its colour, that covers the whole target upright:
+// it sets every pixel to its colour, which a clear does without a shader. `color` gets the colour.
+bool GlRenderer::FillsTarget(const GpuVertex* q, std::uint32_t& color) const {
+    if (q[0].color >> 24 != 0xFF) return false;
+    float xs[2] = {q[0].x, q[0].x}, ys[2] = {q[0].y, q[0].y};
+    for (int i = 1; i < 4; ++i) {
+        if (q[i].color != q[0].color) return false;
+        xs[0] = std::min(xs[0], q[i].x);
+        xs[1] = std::max(xs[1], q[i].x);
+        ys[0] = std::min(ys[0], q[i].y);
+        ys[1] = std::max(ys[1], q[i].y);
+    }
+    // Upright: every corner on the bounds' corners, two on each side.
+    int left = 0, top = 0;
+    for (int i = 0; i < 4; ++i) {
+        const bool onX = q[i].x == xs[0] || q[i].x == xs[1], onY = q[i].y == ys[0] || q[i].y == ys[1];
+        if (!onX || !onY) return false;
+        left += q[i].x == xs[0] ? 1 : 0;
+        top += q[i].y == ys[0] ? 1 : 0;
+    }
+    if (left != 2 || top != 2 || q[0].x == q[2].x || q[0].y == q[2].y) return false;
+    color = q[0].color;
+    return xs[0] <= 0.0f && ys[0] <= 0.0f && xs[1] >= static_cast<float>(m_targetWidth) &&
+           ys[1] >= static_cast<float>(m_targetHeight);
 }
 
 void GlRenderer::ApplyBlend(int blend) {
@@ -627,6 +650,12 @@ void GlRenderer::Flush() {
     m_allSolid = true;
     m_allAligned = true;
     ++m_drawCalls;
+    std::uint32_t fill = 0;
+    if (batch.kind == KIND_QUADS && count == 4 && batch.solid && !batch.texture && !(batch.blend & BLEND_COLORADD) &&
+        FillsTarget(m_vertices.data(), fill)) {
+        ClearTarget(fill);
+        return;
+    }
     if (m_target == 0) {
         RecordBatch(batch, count);
         if (m_deferred) return;

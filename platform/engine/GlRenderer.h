@@ -30,7 +30,8 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Builds the shaders, the batch buffers and the screen framebuffer; false with a reason on failure.
+    // Makes the batch buffers and the screen framebuffer (the shaders are built when first needed); false with a
+    // reason on failure.
     bool Init(int screenWidth, int screenHeight, std::string* error);
     // Deletes every GL object (the context must still be current).
     void Shutdown();
@@ -108,11 +109,13 @@ private:
     };
     enum Stream { VERTEX_STREAM, POINT_STREAM };
 
-    bool BuildPrograms(std::string* error);
+    void DeferPrograms();
     void CreateBuffers();
     static bool Invisible(const Vertex* corners, int count);
     static bool OneToOne(const GpuVertex* quad, const GlTexture* texture);
     bool EnsureTarget();
+    void ClearTarget(std::uint32_t argb);
+    bool FillsTarget(const GpuVertex* quad, std::uint32_t& color) const;
     void Prepare(Primitive primitive, GlTexture* texture, int blend, int vertices);
     void Put(const Vertex& v);
     bool MakePoint(const GpuVertex* corners, GpuPoint& out) const;

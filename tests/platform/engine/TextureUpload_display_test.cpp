@@ -249,11 +249,39 @@ TEST_F(TextureUploadThreads, OpaqueAndInvisibleDrawingGiveTheBlendedPixels) {
         EXPECT_EQ(engine->DrawCallCount(), before) << mode;
         EXPECT_EQ(unchanged, std::vector<std::uint32_t>(8, back)) << mode;
     }
-    // Untextured opaque drawing replaces what lies under it exactly.
+    // Untextured opaque drawing replaces what lies under it exactly; a quad that fills the whole target so (drawn
+    // as a clear) as well, and one that falls short of it, is translucent or adds its colour still draws as a quad.
     const std::uint32_t solid = Argb(255, 1, 2, 3);
-    const Quad untextured = MakeQuad(0, 0, 4, 2, 0, BLEND_DEFAULT, solid);
-    EXPECT_EQ(Drawn(target, back, [&] { engine->Gfx_RenderQuad(&untextured); }),
-              std::vector<std::uint32_t>(8, solid));
+    const Quad untextured = MakeQuad(1, 0, 3, 2, 0, BLEND_DEFAULT, solid);
+    const auto partly = Drawn(target, back, [&] { engine->Gfx_RenderQuad(&untextured); });
+    EXPECT_EQ(partly, (std::vector<std::uint32_t>{back, solid, solid, back, back, solid, solid, back}));
+    Quad turned = MakeQuad(-1, -1, 5, 3, 0, BLEND_DEFAULT, solid);
+    std::swap(turned.v[0], turned.v[2]);
+    const std::uint32_t translucent = Argb(254, 1, 2, 3);
+    struct Case {
+        const char* what;
+        Quad quad;
+        std::vector<std::uint32_t> expected; // empty: blended, not the quad's colour anywhere
+    };
+    const Case cases[] = {
+        {"fills the target", MakeQuad(0, 0, 4, 2, 0, BLEND_DEFAULT, solid), std::vector<std::uint32_t>(8, solid)},
+        {"larger, corners in another order", turned, std::vector<std::uint32_t>(8, solid)},
+        {"one pixel short", MakeQuad(0, 0, 3, 2, 0, BLEND_DEFAULT, solid),
+         {solid, solid, solid, back, solid, solid, solid, back}},
+        {"colour added to white", MakeQuad(0, 0, 4, 2, 0, BLEND_COLORADD | BLEND_ALPHABLEND, solid),
+         std::vector<std::uint32_t>(8, 0xFFFFFFFFu)},
+        {"translucent", MakeQuad(0, 0, 4, 2, 0, BLEND_DEFAULT, translucent), {}},
+    };
+    for (const Case& c : cases) {
+        const auto drawn = Drawn(target, back, [&] { engine->Gfx_RenderQuad(&c.quad); });
+        if (!c.expected.empty()) {
+            EXPECT_EQ(drawn, c.expected) << c.what;
+            continue;
+        }
+        ASSERT_EQ(drawn.size(), 8u) << c.what;
+        EXPECT_NE(drawn[0], translucent) << c.what;
+        EXPECT_NEAR(static_cast<int>((drawn[0] >> 16) & 0xFF), (1 * 254 + 40 * 1) / 255, 1) << c.what;
+    }
 }
 
 namespace {
