@@ -227,7 +227,9 @@ private:
     std::unique_ptr<LayerHolder> m_preparedScene;
     // The picture files the in-game panel and the in-game curtain took when they were loaded: a scene change names
     // them for decoding ahead when the new scene draws them at once.
-    bool m_introMemoryFreed = false; // the intro ended last frame: its memory goes back to the system
+    // Seconds until the heap's freed memory goes back to the system, once the intro has ended (0: not waiting).
+    static constexpr float TRIM_AFTER_INTRO_SECONDS = 1.0f;
+    float m_trimIn = 0.0f;
     std::vector<std::string> m_panelPictures;
     std::vector<std::string> m_curtainPictures;
     std::unique_ptr<ResourceManager> m_preparedResources;

@@ -43,15 +43,16 @@ void GameWorld::Update(const Vector2& mouse, float dt) {
     m_clock += dt;
     m_tutorialCursors->Update(dt, m_mouse);
 
-    if (m_introMemoryFreed) {
-        // The intro's last picture went with it, and its GPU copy at the end of that frame: none of it returns.
-        m_introMemoryFreed = false;
-        os::StartupHeap::ReturnFreeMemory();
+    if (m_trimIn > 0.0f) {
+        // The intro's last picture went with it, and the title's first frames (its music, the drawing programs they
+        // compile) leave their scratch memory freed behind them: once the title has run a while, none of it returns.
+        m_trimIn -= dt;
+        if (!(m_trimIn > 0.0f)) os::StartupHeap::ReturnFreeMemory();
     }
     if (m_intro) {
         if (!m_intro->Update(dt)) return;
         m_intro.reset();
-        m_introMemoryFreed = true;
+        m_trimIn = TRIM_AFTER_INTRO_SECONDS;
         actions::PlayMusic("menuLoop.ogg");
         AskForFirstPlayer();
         return;
