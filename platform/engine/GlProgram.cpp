@@ -54,7 +54,6 @@ bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std:
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "u_tex"), 0);
     m_projLoc = glGetUniformLocation(program, "u_proj");
-    m_fragYLoc = glGetUniformLocation(program, "u_fragY");
     m_projWidth = m_projHeight = -1;
     return true;
 }
@@ -82,15 +81,11 @@ void GlProgram::Destroy() {
     m_deferred = false;
 }
 
-void GlProgram::SetProjection(int targetWidth, int targetHeight, bool flipped) {
-    if (targetWidth == m_projWidth && targetHeight == m_projHeight && flipped == m_projFlipped) return;
-    // Pixel (0, 0) is the top-left corner: in row 0 of the framebuffer, or in its last row when flipped.
-    const float sy = 2.0f / static_cast<float>(targetHeight);
-    glUniform4f(m_projLoc, 2.0f / static_cast<float>(targetWidth), flipped ? -sy : sy, -1.0f, flipped ? 1.0f : -1.0f);
-    // gl_FragCoord.y to target pixels, for shaders that work with fragment positions.
-    if (m_fragYLoc >= 0)
-        glUniform2f(m_fragYLoc, flipped ? -1.0f : 1.0f, flipped ? static_cast<float>(targetHeight) : 0.0f);
+void GlProgram::SetProjection(int targetWidth, int targetHeight) {
+    if (targetWidth == m_projWidth && targetHeight == m_projHeight) return;
+    // Pixel (0, 0) is the top-left corner, in row 0 of the framebuffer.
+    glUniform4f(m_projLoc, 2.0f / static_cast<float>(targetWidth), 2.0f / static_cast<float>(targetHeight), -1.0f,
+                -1.0f);
     m_projWidth = targetWidth;
     m_projHeight = targetHeight;
-    m_projFlipped = flipped;
 }

@@ -23,16 +23,13 @@ public:
     void Destroy();
     unsigned Id() const { return m_id; }
 
-    // Needs the program in use (glUseProgram). A flipped target has its row 0 at the bottom (the window);
-    // others keep the picture's top row in row 0.
-    void SetProjection(int targetWidth, int targetHeight, bool flipped);
+    // Needs the program in use (glUseProgram). Every target keeps the picture's top row in row 0.
+    void SetProjection(int targetWidth, int targetHeight);
 
 private:
     unsigned m_id = 0;
     std::string m_vertexSource, m_fragmentSource; // deferred, until Ready builds them
     bool m_deferred = false;
     int m_projLoc = -1;
-    int m_fragYLoc = -1;
     int m_projWidth = -1, m_projHeight = -1;
-    bool m_projFlipped = false;
 };

@@ -92,16 +92,15 @@ vec4 MixColor(vec4 t, vec4 c) {
 }
 )";
 
-// The pixel centre in target pixels comes from gl_FragCoord, turned over when the target is the window.
+// The pixel centre in target pixels comes from gl_FragCoord (every target has its top row in row 0).
 constexpr const char* POINT_FRAGMENT_SHADER = R"(
 flat in vec4 v_map;
 flat in vec4 v_offsetUv;
 flat in vec4 v_scaleColor;
 uniform sampler2D u_tex;
-uniform vec2 u_fragY; // gl_FragCoord.y * x + y is the pixel's row from the top
 out vec4 o_color;
 void main() {
-    vec2 p = vec2(gl_FragCoord.x, gl_FragCoord.y * u_fragY.x + u_fragY.y);
+    vec2 p = gl_FragCoord.xy;
     vec2 st = vec2(dot(v_map.xy, p), dot(v_map.zw, p)) + v_offsetUv.xy;
     if (st.x < 0.0 || st.y < 0.0 || st.x >= 1.0 || st.y >= 1.0) discard;
     vec4 t = textureLod(u_tex, v_offsetUv.zw + st * v_scaleColor.xy, 0.0);
@@ -186,12 +185,6 @@ void GlRenderer::DeferPrograms() {
 void GlRenderer::CreateBuffers() {
     // Quads: one vertex buffer for every batch; the index buffer describes every possible quad once. A second
     // pair of arrays draws from a recorded screen frame's primitives, all in one buffer of each kind.
-    glGenVertexArrays(1, &m_frameVao);
-    glGenBuffers(1, &m_frameVbo);
-    glGenVertexArrays(1, &m_vao);
-    glBindVertexArray(m_vao);
-    glGenBuffers(1, &m_vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     std::vector<GLushort> indices(static_cast<std::size_t>(MAX_QUADS) * 6);
     for (int q = 0; q < MAX_QUADS; ++q) {
         const auto base = static_cast<GLushort>(q * 4);
@@ -208,15 +201,17 @@ void GlRenderer::CreateBuffers() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
-    FloatAttribute(0, 2, stride, offsetof(GpuVertex, x));
-    ColorAttribute(1, stride, offsetof(GpuVertex, color));
-    FloatAttribute(2, 2, stride, offsetof(GpuVertex, u));
-    glBindVertexArray(m_frameVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_frameVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
-    FloatAttribute(0, 2, stride, offsetof(GpuVertex, x));
-    ColorAttribute(1, stride, offsetof(GpuVertex, color));
-    FloatAttribute(2, 2, stride, offsetof(GpuVertex, u));
+    GLuint* quadArrays[2][2] = {{&m_vao, &m_vbo}, {&m_frameVao, &m_frameVbo}};
+    for (auto& [vao, vbo] : quadArrays) {
+        glGenVertexArrays(1, vao);
+        glBindVertexArray(*vao);
+        glGenBuffers(1, vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, *vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo); // part of the vertex array's state
+        FloatAttribute(0, 2, stride, offsetof(GpuVertex, x));
+        ColorAttribute(1, stride, offsetof(GpuVertex, color));
+        FloatAttribute(2, 2, stride, offsetof(GpuVertex, u));
+    }
     m_vertices.resize(MAX_VERTICES);
 
     // Points: one record per quad.
@@ -561,6 +556,13 @@ void GlRenderer::Clear(std::uint32_t argb) {
     ClearTarget(argb);
 }
 
+// Clears the bound framebuffer (within the scissor, when one is on) to a 0xAARRGGBB colour.
+void GlRenderer::ClearBound(std::uint32_t argb) {
+    glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void GlRenderer::ClearTarget(std::uint32_t argb) {
     if (m_target == 0) {
         RecordFrameStart();
@@ -574,9 +576,7 @@ void GlRenderer::ClearTarget(std::uint32_t argb) {
     }
     if (!EnsureTarget()) return;
     MarkTargetDrawn();
-    glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                 static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    ClearBound(argb);
 }
 
 // One quad of one colour with full alpha, untextured, multiplying its colour, that covers the whole target upright:
@@ -631,7 +631,7 @@ void GlRenderer::UseProgram(GlProgram& program) {
         glUseProgram(program.Id());
         m_usedProgram = program.Id();
     }
-    program.SetProjection(m_targetWidth, m_targetHeight, false);
+    program.SetProjection(m_targetWidth, m_targetHeight);
 }
 
 void GlRenderer::Flush() {

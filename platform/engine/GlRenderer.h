@@ -115,6 +115,7 @@ private:
     static bool OneToOne(const GpuVertex* quad, const GlTexture* texture);
     bool EnsureTarget();
     void ClearTarget(std::uint32_t argb);
+    static void ClearBound(std::uint32_t argb);
     bool FillsTarget(const GpuVertex* quad, std::uint32_t& color) const;
     void Prepare(Primitive primitive, GlTexture* texture, int blend, int vertices);
     void Put(const Vertex& v);

@@ -121,11 +121,7 @@ void GlRenderer::Replay(const std::vector<DamageBox>& boxes) {
 
 void GlRenderer::ReplayOperation(const ScreenDamage::Operation& op, GlTexture* texture) {
     if (op.state.clear) {
-        const std::uint32_t argb = op.state.color;
-        glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
-                     static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
-                     static_cast<float>(argb >> 24) / 255.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        ClearBound(op.state.color);
         return;
     }
     BatchState batch;
