@@ -6,10 +6,14 @@
 #include "support/TempDir.h"
 
 #include "media/StringTable.h"
+#include "media/VideoDecoder.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/wait.h>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -156,6 +160,89 @@ TEST_F(ContentToolsTest, ImageMakerPaintsShapesGradientsAndFrames) {
     }
 }
 
+// A label written with the text statement: its ink lies where the alignment puts it, in the paint's colour, and
+// nowhere else.
+TEST_F(ContentToolsTest, ImageMakerWritesAlignedText) {
+    dir.Write("words.txt", "image words.png 200 40\n"
+                           "text 100 20 24 centre 102030 sans-bold HELLO\n"
+                           "image right.png 200 40\n"
+                           "text 190 20 24 right ffffff serif LANTERN LIT\n");
+    const ToolRun run = RunTool("imagemaker", dir.Str() + "/words.txt " + dir.Str(), dir);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    struct Case {
+        const char* file;
+        int expectLeft, expectRight; // where the ink's columns should begin and end, give or take 30 pixels
+        std::uint32_t colour;
+    };
+    const Case cases[] = {{"words.png", 55, 145, 0xFF102030u}, {"right.png", 40, 190, 0xFFFFFFFFu}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        HTEXTURE tex = engine->Texture_Load(c.file, 0, false);
+        ASSERT_NE(tex, 0u);
+        const std::uint32_t* pixels = engine->Texture_Lock(tex, true);
+        int left = 200, right = -1, top = 40, bottom = -1, solid = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const std::uint32_t p = pixels[y * 200 + x];
+                if ((p >> 24) == 0) continue;
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                solid += p == c.colour;
+            }
+        }
+        engine->Texture_Unlock(tex);
+        engine->Texture_Free(tex);
+        EXPECT_NEAR(left, c.expectLeft, 30);
+        EXPECT_NEAR(right, c.expectRight, 12);
+        EXPECT_GT(solid, 40) << "the letters' middles are solid ink";
+        // Capitals 24 pixels high have about 17 pixels of height, centred on the middle line.
+        EXPECT_NEAR((top + bottom) / 2.0, 20.0, 3.0);
+        EXPECT_NEAR(bottom - top, 17, 4);
+    }
+}
+
+// A clip made of an animated picture's frames: each frame shows the picture (two colours side by side, not one
+// flat colour), and the frames follow the strip's order.
+TEST_F(ContentToolsTest, MediaMakerMakesAClipOfAPictureStrip) {
+    dir.Write("strip.txt", "image strip.png 32 16 2\n"
+                           "fill 0000ff\n"
+                           "animate shift 16\n"
+                           "rect 0 0 16 16 ff0000\n");
+    ASSERT_EQ(RunTool("imagemaker", dir.Str() + "/strip.txt " + dir.Str(), dir).status, 0);
+    const ToolRun run = RunTool("mediamaker", "clip " + dir.Str() + "/strip.ogv --strips " + dir.Str() +
+                                                  "/strip.png --size 32x16 --fps 10/1", dir);
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    std::ifstream in(dir.Path() / "strip.ogv", std::ios::binary);
+    VideoDecoder decoder(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(decoder.ReadHeaders());
+    ASSERT_EQ(decoder.GetPictureWidth(), 32);
+    const HTEXTURE tex = engine->Texture_Create(32, 16);
+    const auto isRed = [](std::uint32_t p) { return ((p >> 16) & 0xFF) > 200 && (p & 0xFF) < 60; };
+    const auto isBlue = [](std::uint32_t p) { return ((p >> 16) & 0xFF) < 60 && (p & 0xFF) > 200; };
+    const struct {
+        float clock;
+        bool redOnTheLeft;
+    } frames[] = {{0.02f, true}, {0.12f, false}};
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.clock);
+        ASSERT_TRUE(decoder.Decode(frame.clock, tex));
+        const std::uint32_t* pixels = engine->Texture_Lock(tex, true);
+        const std::uint32_t left = pixels[8 * engine->Texture_GetWidth(tex) + 4];
+        const std::uint32_t right = pixels[8 * engine->Texture_GetWidth(tex) + 27];
+        engine->Texture_Unlock(tex);
+        EXPECT_TRUE(frame.redOnTheLeft ? isRed(left) : isBlue(left)) << std::hex << left;
+        EXPECT_TRUE(frame.redOnTheLeft ? isBlue(right) : isRed(right)) << std::hex << right;
+    }
+    engine->Texture_Free(tex);
+
+    // A strip that is not a row of whole frames of the clip's size is refused.
+    const ToolRun odd = RunTool("mediamaker", "clip " + dir.Str() + "/odd.ogv --strips " + dir.Str() +
+                                                  "/strip.png --size 24x16", dir);
+    EXPECT_EQ(odd.status, 1);
+    EXPECT_NE(odd.errors.find("is not a row of 24 x 16 frames"), std::string::npos) << odd.errors;
+}
+
 TEST_F(ContentToolsTest, ImageMakerRefusesFaultyDescriptionsWithTheirLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"rect 0 0 1 1 ffffff\n", "line 1: a statement before the first image"},
@@ -165,6 +252,10 @@ TEST_F(ContentToolsTest, ImageMakerRefusesFaultyDescriptionsWithTheirLine) {
         {"image a.png 0 8\n", "line 1: picture size out of range"},
         {"image ../a.png 8 8\n", "line 1: the path must stay below the output folder"},
         {"image a.png 8 8\nanimate wobble 2\n", "line 2: unknown animation"},
+        {"image a.png 8 8\ntext 1 1 12 left ffffff gothic A\n", "line 2: unknown font"},
+        {"image a.png 8 8\ntext 1 1 12 middle ffffff sans A\n", "line 2: a text aligns left, centre or right"},
+        {"image a.png 8 8\ntext 1 1 2 left ffffff sans A\n", "line 2: a text is 4 to 256 pixels high"},
+        {"image a.png 8 8\ntext 1 1 12 left ffffff sans\n", "line 2: text X Y SIZE ALIGN"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);

@@ -169,6 +169,11 @@ void Canvas::Blend(int x, int y, const Color& color, float coverage) {
     d.a = outA;
 }
 
+void Canvas::Cover(int x, int y, const Color& color, float coverage) {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    Blend(x, y, color, coverage);
+}
+
 void Canvas::Paint(const Shape& shape, const imagemaker::Paint& paint, const Transform& transform, const Box& clip) {
     // The shape's box in canvas pixels: the transformed corners of its own box, cut to the clip.
     const Box local = shape.Bounds(Box{-1e6f, -1e6f, 1e6f, 1e6f});

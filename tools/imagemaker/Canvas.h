@@ -67,6 +67,8 @@ public:
     // Moves every pixel's red, green and blue by up to +-amount (0..1), the same for the three, reproducibly
     // from the seed; transparent pixels stay as they are.
     void Grain(float amount, std::uint32_t seed);
+    // Lays `color` over one pixel with the given coverage (0..1); a pixel outside the canvas is left alone.
+    void Cover(int x, int y, const Color& color, float coverage);
     // Writes a PNG; false with the reason in `error`.
     bool SavePng(const std::string& path, std::string& error) const;
 

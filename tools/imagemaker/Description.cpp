@@ -1,9 +1,12 @@
 #include "Description.h"
 
+#include "Text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace imagemaker {
@@ -125,6 +128,29 @@ bool ParseShape(const std::vector<std::string>& w, Step& step, std::string& why)
     return why = "unknown statement '" + w[0] + "'", false;
 }
 
+constexpr std::size_t MAX_TEXT = 200;
+
+bool ParseText(const std::vector<std::string>& w, Step& step, std::string& why) {
+    static const std::pair<const char*, const char*> fonts[] = {
+        {"sans", "DejaVuSans.ttf"}, {"sans-bold", "DejaVuSans-Bold.ttf"},
+        {"serif", "DejaVuSerif.ttf"}, {"serif-bold", "DejaVuSerif-Bold.ttf"},
+        {"serif-italic", "DejaVuSerif-Italic.ttf"}};
+    TextSpec& t = step.text;
+    if (w.size() < 8 || !Number(w[1], t.x) || !Number(w[2], t.y) || !Number(w[3], t.size))
+        return why = "text X Y SIZE ALIGN <paint> <font> <words> expected", false;
+    if (t.size < 4 || t.size > 256) return why = "a text is 4 to 256 pixels high", false;
+    t.align = w[4] == "left" ? 0 : w[4] == "centre" ? 1 : w[4] == "right" ? 2 : -1;
+    if (t.align < 0) return why = "a text aligns left, centre or right", false;
+    if (!ParsePaint(w[5], step.paint)) return why = "bad paint '" + w[5] + "'", false;
+    for (const auto& [name, file] : fonts)
+        if (w[6] == name) t.fontFile = std::string(FontFolder()) + "/" + file;
+    if (t.fontFile.empty()) return why = "unknown font '" + w[6] + "'", false;
+    for (std::size_t i = 7; i < w.size(); ++i) t.words += (i > 7 ? " " : "") + w[i];
+    if (t.words.size() > MAX_TEXT) return why = "a text is at most 200 bytes", false;
+    step.isText = true;
+    return true;
+}
+
 Transform FrameTransform(const Picture& pic, const std::vector<Animation>& animations, int frame) {
     const float t = static_cast<float>(frame) / pic.frames;
     const float u = pic.frames > 1 ? static_cast<float>(frame) / (pic.frames - 1) : 0.0f;
@@ -204,6 +230,13 @@ bool ParseDescription(const std::string& text, std::vector<Picture>& out, std::s
                 out.back().steps.push_back(step);
                 continue;
             }
+        } else if (w[0] == "text") {
+            Step step;
+            if (ParseText(w, step, why)) {
+                step.line = number;
+                out.back().steps.push_back(std::move(step));
+                continue;
+            }
         } else {
             Step step;
             if (ParseShape(w, step, why)) {
@@ -219,11 +252,25 @@ bool ParseDescription(const std::string& text, std::vector<Picture>& out, std::s
     return true;
 }
 
-Canvas RenderPicture(const Picture& pic) {
+const char* FontFolder() {
+    return IMAGEMAKER_FONT_DIR;
+}
+
+bool RenderPicture(const Picture& pic, Canvas& out, std::string& error) {
     Canvas canvas(pic.width * pic.frames, pic.height);
     for (const Step& step : pic.steps) {
         if (step.grain) {
             canvas.Grain(step.grainAmount, step.grainSeed);
+            continue;
+        }
+        if (step.isText) {
+            for (int f = 0; f < pic.frames; ++f) {
+                const Box clip{static_cast<float>(f * pic.width), 0, static_cast<float>((f + 1) * pic.width),
+                               static_cast<float>(pic.height)};
+                std::string why;
+                if (!WriteText(canvas, step.text, step.paint, static_cast<float>(f * pic.width), clip, why))
+                    return error = "line " + std::to_string(step.line) + ": " + why, false;
+            }
             continue;
         }
         for (int f = 0; f < pic.frames; ++f) {
@@ -232,7 +279,8 @@ Canvas RenderPicture(const Picture& pic) {
             canvas.Paint(step.shape, step.paint, FrameTransform(pic, step.animations, f), clip);
         }
     }
-    return canvas;
+    out = std::move(canvas);
+    return true;
 }
 
 } // namespace imagemaker

@@ -18,6 +18,11 @@
 //   line X1 Y1 X2 Y2 T <paint>                star CX CY R1 R2 N <paint> (N points, radii R1 outer, R2 inner)
 //   polygon <paint> X,Y X,Y X,Y ...
 //   grain A SEED              speckles the picture's colours by up to +-A (0..1)
+//   text X Y SIZE ALIGN <paint> <font> <words...>
+//                             writes the rest of the line (UTF-8) SIZE pixels high in one of the DejaVu fonts
+//                             (sans, sans-bold, serif, serif-bold,
+//                             serif-italic); ALIGN left, centre or right places X; Y is
+//                             the middle of the capital letters. Text is written into every frame, not animated
 //
 // A paint is a colour RRGGBB or RRGGBBAA (hexadecimal), or two colours joined by '/' (top to bottom), '>' (left
 // to right) or '@' (centre to rim) for a gradient across the shape.
@@ -36,8 +41,18 @@ struct Animation {
     float amount = 0;
 };
 
+// A line of text (the `text` statement).
+struct TextSpec {
+    std::string words; // UTF-8
+    std::string fontFile;
+    float x = 0, y = 0, size = 0;
+    int align = 0; // 0 left, 1 centre, 2 right
+};
+
 struct Step {
     bool grain = false; // a grain step instead of a shape
+    bool isText = false; // a text step instead of a shape
+    TextSpec text;
     float grainAmount = 0;
     std::uint32_t grainSeed = 0;
     Shape shape;
@@ -55,7 +70,10 @@ struct Picture {
 // Parses the whole text; false with "line N: reason" in `error` at the first fault.
 bool ParseDescription(const std::string& text, std::vector<Picture>& out, std::string& error);
 
-// Paints one picture.
-Canvas RenderPicture(const Picture& picture);
+// Paints one picture; false with "line N: reason" in `error` when a text's font does not load.
+bool RenderPicture(const Picture& picture, Canvas& out, std::string& error);
+
+// The folder of the DejaVu fonts that `text` uses (set by the build).
+const char* FontFolder();
 
 } // namespace imagemaker

@@ -34,7 +34,11 @@ int main(int argc, char** argv) {
         const std::filesystem::path target = root / pic.path;
         std::error_code ec;
         std::filesystem::create_directories(target.parent_path(), ec);
-        const imagemaker::Canvas canvas = imagemaker::RenderPicture(pic);
+        imagemaker::Canvas canvas(1, 1);
+        if (!imagemaker::RenderPicture(pic, canvas, error)) {
+            std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
+            return 1;
+        }
         if (!canvas.SavePng(target.string(), error)) {
             std::fprintf(stderr, "imagemaker: cannot write %s: %s\n", target.string().c_str(), error.c_str());
             return 1;

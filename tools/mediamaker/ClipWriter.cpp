@@ -44,6 +44,42 @@ std::uint8_t ClampByte(double v) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 
+// The three planes of one frame. A picture fills them pixel by pixel (each chroma sample the mean of the pixels it
+// covers); the coded frame's margin beyond the picture repeats the picture's last column and row.
+struct Planes {
+    int width, height, chromaWidth, chromaHeight;
+    std::vector<unsigned char> luma, cb, cr;
+
+    void Fill(std::uint32_t colour) {
+        std::uint8_t y, u, v;
+        RgbToYCbCr(colour, y, u, v);
+        std::fill(luma.begin(), luma.end(), y);
+        std::fill(cb.begin(), cb.end(), u);
+        std::fill(cr.begin(), cr.end(), v);
+    }
+
+    void Fill(const std::vector<std::uint32_t>& picture, int picWidth, int picHeight) {
+        const int sx = width / chromaWidth, sy = height / chromaHeight;
+        std::vector<int> sumCb(cb.size()), sumCr(cr.size());
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t rgb = picture[static_cast<std::size_t>(std::min(y, picHeight - 1)) * picWidth +
+                                                  std::min(x, picWidth - 1)];
+                std::uint8_t l, u, v;
+                RgbToYCbCr(rgb, l, u, v);
+                luma[static_cast<std::size_t>(y) * width + x] = l;
+                const std::size_t c = static_cast<std::size_t>(y / sy) * chromaWidth + x / sx;
+                sumCb[c] += u;
+                sumCr[c] += v;
+            }
+        }
+        for (std::size_t c = 0; c < cb.size(); ++c) {
+            cb[c] = static_cast<unsigned char>(sumCb[c] / (sx * sy));
+            cr[c] = static_cast<unsigned char>(sumCr[c] / (sx * sy));
+        }
+    }
+};
+
 } // namespace
 
 void RgbToYCbCr(std::uint32_t rgb, std::uint8_t& y, std::uint8_t& cb, std::uint8_t& cr) {
@@ -54,11 +90,17 @@ void RgbToYCbCr(std::uint32_t rgb, std::uint8_t& y, std::uint8_t& cb, std::uint8
 }
 
 bool WriteClip(const std::string& path, const ClipDesc& desc) {
-    if (desc.width < 1 || desc.height < 1 || desc.width > 4096 || desc.height > 4096 || desc.colors.empty() ||
+    if (desc.width < 1 || desc.height < 1 || desc.width > 4096 || desc.height > 4096 || (desc.colors.empty() && desc.pictures.empty()) ||
         desc.repeat < 1 || (desc.chroma != 420 && desc.chroma != 422 && desc.chroma != 444)) {
         std::fprintf(stderr, "clip: bad settings (size 1..4096, at least one colour, repeat >= 1, chroma 420, 422 or"
                              " 444)\n");
         return false;
+    }
+    for (const auto& picture : desc.pictures) {
+        if (picture.size() != static_cast<std::size_t>(desc.width) * desc.height) {
+            std::fprintf(stderr, "clip: a picture is not %d x %d pixels\n", desc.width, desc.height);
+            return false;
+        }
     }
     const bool brokenRate = desc.fpsNumerator == 0 || desc.fpsDenominator == 0;
 
@@ -119,28 +161,30 @@ bool WriteClip(const std::string& path, const ClipDesc& desc) {
     while (ogg_stream_flush(&stream.state, &page))
         if (!WritePage(file.get(), page)) return false;
 
-    // Frames: flat planes of each colour.
-    const int frameWidth = (desc.width + 15) & ~15, frameHeight = (desc.height + 15) & ~15;
-    std::vector<unsigned char> luma(static_cast<std::size_t>(frameWidth * frameHeight));
-    const int chromaWidth = desc.chroma == 444 ? frameWidth : frameWidth / 2;
-    const int chromaHeight = desc.chroma == 420 ? frameHeight / 2 : frameHeight;
-    std::vector<unsigned char> cbPlane(static_cast<std::size_t>(chromaWidth * chromaHeight)), crPlane(cbPlane.size());
+    // Frames: flat planes of each colour, or the pictures.
+    Planes frame{(desc.width + 15) & ~15, (desc.height + 15) & ~15, 0, 0, {}, {}, {}};
+    frame.chromaWidth = desc.chroma == 444 ? frame.width : frame.width / 2;
+    frame.chromaHeight = desc.chroma == 420 ? frame.height / 2 : frame.height;
+    frame.luma.resize(static_cast<std::size_t>(frame.width * frame.height));
+    frame.cb.resize(static_cast<std::size_t>(frame.chromaWidth * frame.chromaHeight));
+    frame.cr.resize(frame.cb.size());
     th_ycbcr_buffer planes;
-    planes[0] = {frameWidth, frameHeight, frameWidth, luma.data()};
-    planes[1] = {chromaWidth, chromaHeight, chromaWidth, cbPlane.data()};
-    planes[2] = {chromaWidth, chromaHeight, chromaWidth, crPlane.data()};
-    const int frameCount = static_cast<int>(desc.colors.size()) * desc.repeat;
-    for (int frame = 0; frame < frameCount; ++frame) {
-        std::uint8_t y, cb, cr;
-        RgbToYCbCr(desc.colors[static_cast<std::size_t>(frame / desc.repeat)], y, cb, cr);
-        std::fill(luma.begin(), luma.end(), y);
-        std::fill(cbPlane.begin(), cbPlane.end(), cb);
-        std::fill(crPlane.begin(), crPlane.end(), cr);
+    planes[0] = {frame.width, frame.height, frame.width, frame.luma.data()};
+    planes[1] = {frame.chromaWidth, frame.chromaHeight, frame.chromaWidth, frame.cb.data()};
+    planes[2] = {frame.chromaWidth, frame.chromaHeight, frame.chromaWidth, frame.cr.data()};
+    const std::size_t sources = desc.pictures.empty() ? desc.colors.size() : desc.pictures.size();
+    const int frameCount = static_cast<int>(sources) * desc.repeat;
+    for (int index = 0; index < frameCount; ++index) {
+        const std::size_t source = static_cast<std::size_t>(index / desc.repeat);
+        if (desc.pictures.empty())
+            frame.Fill(desc.colors[source]);
+        else
+            frame.Fill(desc.pictures[source], desc.width, desc.height);
         if (th_encode_ycbcr_in(enc.get(), planes) != 0) {
-            std::fprintf(stderr, "clip: the encoder refused frame %d\n", frame);
+            std::fprintf(stderr, "clip: the encoder refused frame %d\n", index);
             return false;
         }
-        const int last = frame == frameCount - 1 ? 1 : 0;
+        const int last = index == frameCount - 1 ? 1 : 0;
         while (th_encode_packetout(enc.get(), last, &packet) > 0) {
             ogg_stream_packetin(&stream.state, &packet);
             while (ogg_stream_pageout(&stream.state, &page))

@@ -1,5 +1,5 @@
 #pragma once
-// Writes an Ogg/Theora clip whose frames are flat colours, for test fixtures and placeholder game videos.
+// Writes an Ogg/Theora clip whose frames are flat colours or pictures, for test fixtures and game videos.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +11,9 @@ struct ClipDesc {
     std::uint32_t fpsNumerator = 25;
     std::uint32_t fpsDenominator = 1;
     std::vector<std::uint32_t> colors; // one 0xRRGGBB per frame
+    // Pictures instead of flat colours: each frame width x height pixels 0xRRGGBB, row by row. When there are any,
+    // `colors` is not used.
+    std::vector<std::vector<std::uint32_t>> pictures;
     int repeat = 1;                    // frames written per colour
     int chroma = 420;                  // chroma subsampling: 420, 422 or 444
 };

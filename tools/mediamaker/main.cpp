@@ -2,13 +2,19 @@
 //   mediamaker tone <out.ogg> [--seconds S] [--frequency HZ] [--amplitude A] [--rate HZ] [--channels N]
 //                  [--notes HZ:S,HZ:S,...]   (a melody of notes instead of one tone; HZ 0 is a rest)
 //   mediamaker clip <out.ogv> [--size WxH] [--fps N/D] [--colors RRGGBB,RRGGBB,...] [--repeat N]
-//                  [--chroma 420|422|444]
+//                  [--chroma 420|422|444] [--strips A.png,B.png,...]
+//   (--strips: the frames are pictures instead of flat colours: each PNG holds frames of the clip's size side by
+//   side, as imagemaker draws an animated picture; the strips' frames follow one another)
 
 #include "ClipWriter.h"
 #include "ToneWriter.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <string>
 
@@ -20,7 +26,7 @@ void Usage() {
                  "  mediamaker tone <out.ogg> [--seconds S] [--frequency HZ] [--amplitude 0..1] [--rate HZ]"
                  " [--channels N] [--notes HZ:S,...]\n"
                  "  mediamaker clip <out.ogv> [--size WxH] [--fps N/D] [--colors RRGGBB,...] [--repeat N]"
-                 " [--chroma 420|422|444]\n");
+                 " [--chroma 420|422|444] [--strips A.png,...]\n");
 }
 
 bool ParseDouble(const char* text, double& out) {
@@ -105,9 +111,53 @@ int Tone(int argc, char** argv) {
     return WriteTone(argv[2], desc) ? 0 : 1;
 }
 
+constexpr std::size_t MAX_CLIP_FRAMES = 1024;
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+
+// Appends the frames of one strip (frames of width x height side by side) as 0xRRGGBB pixels; false with a message
+// on stderr when the file does not load, is not a row of whole frames, or holds too many.
+bool ReadStrip(const std::string& path, int width, int height, std::vector<std::vector<std::uint32_t>>& out) {
+    std::unique_ptr<SDL_Surface, SurfaceFree> loaded(IMG_Load(path.c_str()));
+    if (!loaded) return std::fprintf(stderr, "clip: cannot read %s: %s\n", path.c_str(), IMG_GetError()), false;
+    std::unique_ptr<SDL_Surface, SurfaceFree> rgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!rgb || rgb->h != height || rgb->w % width != 0 || out.size() + rgb->w / width > MAX_CLIP_FRAMES) {
+        std::fprintf(stderr, "clip: %s is not a row of %d x %d frames (at most %zu in all)\n", path.c_str(), width,
+                     height, MAX_CLIP_FRAMES);
+        return false;
+    }
+    for (int frame = 0; frame < rgb->w / width; ++frame) {
+        std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(rgb->pixels) +
+                                                                     static_cast<std::size_t>(y) * rgb->pitch);
+            for (int x = 0; x < width; ++x)
+                picture[static_cast<std::size_t>(y) * width + x] = row[frame * width + x] & 0xFFFFFF;
+        }
+        out.push_back(std::move(picture));
+    }
+    return true;
+}
+
+bool ReadStrips(const char* list, ClipDesc& desc) {
+    const std::string text(list);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = text.find(',', start);
+        const std::string path = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (path.empty() || !ReadStrip(path, desc.width, desc.height, desc.pictures)) return false;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return true;
+}
+
 int Clip(int argc, char** argv) {
     ClipDesc desc;
     desc.colors = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    const char* strips = nullptr; // read once the size is known, wherever --size stands
     for (int i = 3; i < argc; i += 2) {
         if (i + 1 >= argc) return Usage(), 2;
         const char* key = argv[i];
@@ -128,12 +178,16 @@ int Clip(int argc, char** argv) {
             ok = ParseInt(value, desc.repeat);
         } else if (!std::strcmp(key, "--chroma")) {
             ok = ParseInt(value, desc.chroma);
+        } else if (!std::strcmp(key, "--strips")) {
+            strips = value;
+            ok = true;
         }
         if (!ok) {
             std::fprintf(stderr, "clip: bad option %s %s\n", key, value);
             return 2;
         }
     }
+    if (strips && (desc.width < 1 || desc.height < 1 || !ReadStrips(strips, desc))) return 1;
     return WriteClip(argv[2], desc) ? 0 : 1;
 }
 
