@@ -3,6 +3,7 @@
 -- to the bag, returns to the workshop and marks the shelf done there.
 
 local MAIN = "Shelf.Main."
+local DIARY_PAGE = 4 -- the diary's page on the shelf
 
 -- The objects to find, each with the string-table key of its line in the list.
 ShelfObjects = {
@@ -53,12 +54,26 @@ local function AllFound(itemsMap)
     return true
 end
 
+-- True when every object of the list but `name` has been found.
+local function OthersFound(itemsMap, name)
+    for _, other in ipairs(ShelfOrder) do
+        if other ~= name and itemsMap[MAIN .. other] ~= "found" then
+            return false
+        end
+    end
+    return true
+end
+
 function LeftMouseDown(itemsMap, item, region)
     local name = region:GetName()
     if item ~= "none" then
         return nil
     end
     if ShelfObjects[name] ~= nil then
+        -- The last object of the list opens the diary's page on the shelf.
+        if OthersFound(itemsMap, name) then
+            OpenDiaryPage(DIARY_PAGE)
+        end
         AddSound("found.ogg", 0)
         CompleteString(ShelfObjects[name], region:GetPosition())
         region:AddEffect("foundIt", false, false, false)
