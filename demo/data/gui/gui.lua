@@ -103,7 +103,7 @@ ItemPanel = {
     TextureButtonNamePress = "data/gui/Gameplay/PageButtonOn",
     TextureFrameName = "data/gui/Gameplay/BagFrame",
     TexturePanelName = "data/gui/Gameplay/BagPanel",
-    DeltaName = 48,
+    DeltaName = 60, -- the name plate of the item under the mouse stands clear above the bag
     -- The lighthouse key is found in three parts; the bag shows one entry with a counter until all are in.
     partsKey = { { name = "LighthouseKey", parts = { "KeyBow", "KeyShank", "KeyBit" } } },
     ManagerItem = "none",
@@ -249,7 +249,7 @@ MenuCredits = {
 }
 
 MenuGlobalOptions = {
-    -- The panel carries a picture beside each setting: full screen, the system cursor, music, effects.
+    -- The panel carries a picture and a word beside each setting: full screen, the system cursor, music, effects.
     picture = picture("data/gui/Menu/OptionsPanel", 0, 0),
     buttonOk = button("Ok", 0, 160),
     fullscreen = { emptyName = "data/gui/Menu/CheckEmpty", pressedName = "data/gui/Menu/CheckSet", pos = {-120, -120} },
@@ -261,17 +261,18 @@ MenuGlobalOptions = {
     pos = {512, 384},
 }
 
+-- The panel writes a word over each button; the title and the columns' heads are pictures with their words.
 MenuProfiles = {
-    back = picture("data/gui/Menu/Panel", 0, 0),
+    back = picture("data/gui/Menu/ProfilesPanel", 0, 0),
     backLB = picture("data/gui/Menu/ListBack", 0, -20),
     createB = button("Create", -150, 150),
     deleteB = button("Delete", -50, 150),
     renameB = button("Rename", 50, 150),
     continueB = button("Play", 150, 150),
-    menuName = picture("data/gui/Menu/Ornament", 0, -170),
-    -- A rule over each column (names, game type), within the list's width.
-    col1Name = picture("data/gui/Menu/ColumnRule", -100, -143),
-    col2Name = picture("data/gui/Menu/ColumnRule", 110, -143),
+    menuName = picture("data/gui/Menu/PlayersTitle", 0, -170),
+    -- A head over each column (names, game type), within the list's width.
+    col1Name = picture("data/gui/Menu/ColumnName", -100, -143),
+    col2Name = picture("data/gui/Menu/ColumnGame", 110, -143),
     position = {512, 384},
     -- The rows keep clear of the list's frame: names start 12 pixels inside it, the game type ends 12 pixels
     -- before its right edge (the row highlight is as wide as the rows).
@@ -282,8 +283,9 @@ MenuProfiles = {
     color = INK,
 }
 
+-- The panel asks for the name above the field.
 MenuEditName = {
-    back = picture("data/gui/Menu/PanelSmall", 0, 0),
+    back = picture("data/gui/Menu/NamePanel", 0, 0),
     name = picture("data/gui/Menu/NameField", 0, 0),
     okB = button("Ok", -70, 80),
     exitB = button("Cancel", 70, 80),
@@ -305,8 +307,9 @@ MenuMessageBox = {
 
 MenuDeletePlayer = confirm()
 
+-- The panel names the pause and writes what each button does under it.
 MenuInGameOptions = {
-    back = picture("data/gui/Menu/PanelSmall", 0, 0),
+    back = picture("data/gui/Menu/PausePanel", 0, 0),
     continueB = button("Play", -100, 20),
     optionsB = button("Options", 0, 20),
     exitB = button("Exit", 100, 20),
@@ -316,33 +319,29 @@ MenuInGameOptions = {
 MenuExitGame = confirm()
 
 -- A page's text is laid out in a box whose top-left corner is "pos" (from the book's centre): the left page's
--- boxes start left of the spine, the right page's right of it.
+-- boxes start left of the spine, the right page's right of it. The pages are numbered from 0 in this order; the
+-- scene scripts open them as the story goes on, and the diary shows them in the order they were opened: the
+-- arrival (0), the cottage (1), the boathouse (2), the end (3), the shelf (4), the clockwork (5), Tobias and his
+-- part of the key (6), the whole key and the open door (7).
+local function diaryPage(key)
+    return {
+        texts = {
+            { id = key, color = INK, pos = {-360, -230}, sizeRect = {320, 440}, sizeText = 22 },
+        },
+        pictures = { picture("data/gui/Menu/Ornament", 200, 0) },
+    }
+end
+
 DiaryMenu = {
     pages = {
-        {
-            texts = {
-                { id = "Diary.Page1", color = INK, pos = {-360, -230}, sizeRect = {320, 400}, sizeText = 24 },
-            },
-            pictures = {},
-        },
-        {
-            texts = {
-                { id = "Diary.Cottage", color = INK, pos = {-360, -230}, sizeRect = {320, 400}, sizeText = 24 },
-            },
-            pictures = {},
-        },
-        {
-            texts = {
-                { id = "Diary.Boathouse", color = INK, pos = {-360, -230}, sizeRect = {320, 400}, sizeText = 24 },
-            },
-            pictures = {},
-        },
-        {
-            texts = {
-                { id = "Diary.Page2", color = INK, pos = {40, -230}, sizeRect = {320, 400}, sizeText = 24 },
-            },
-            pictures = { picture("data/gui/Menu/Ornament", 200, 200) },
-        },
+        diaryPage("Diary.Page1"),
+        diaryPage("Diary.Cottage"),
+        diaryPage("Diary.Boathouse"),
+        diaryPage("Diary.Page2"),
+        diaryPage("Diary.Shelf"),
+        diaryPage("Diary.Clockwork"),
+        diaryPage("Diary.Tobias"),
+        diaryPage("Diary.Key"),
     },
     back = picture("data/gui/Menu/Book", 0, 0),
     leftArrow = button("Left", -330, 230),
