@@ -147,7 +147,8 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     const std::string save = SaveFile();
     EXPECT_NE(save.find("\t['Shelf.Main.Coin'] = 'found',"), std::string::npos) << save;
     EXPECT_NE(save.find("\t['Workshop.Drawer.Spring'] = 'taken',"), std::string::npos) << save;
-    EXPECT_NE(save.find("unlockPages = {0}"), std::string::npos) << "the comic opened the diary's first page";
+    EXPECT_NE(save.find("unlockPages = {0, 5}"), std::string::npos)
+        << "the comic opened the diary's first page, the mended clockwork its own page\n" << save;
 }
 
 // In the workshop as the comic leaves the player there, the hint points at the drawer that holds the spring; with

@@ -432,6 +432,70 @@ TEST_F(DemoScriptsTest, HarbourLighthouseNeedsTheWholeKeyAndTheRunningClockwork)
     )lua", "harbour");
 }
 
+// The diary grows with the story: each step of it opens its own page, once, at the moment it happens, and
+// nothing short of that step does.
+TEST_F(DemoScriptsTest, TheDiaryOpensAPageAtEachStepOfTheStory) {
+    struct Step {
+        const char* script;
+        const char* lua; // runs the moment (or a moment short of it); sets `page` to what OpenDiaryPage should get
+    };
+    const Step steps[] = {
+        {"data/scenes/Shelf/Shelf.lua", R"lua(
+            -- The list's last object opens the shelf's page; any earlier find does not.
+            items = {}
+            for _, name in ipairs(ShelfOrder) do if name ~= "Coin" then items["Shelf.Main." .. name] = "found" end end
+            LeftMouseDown(items, "none", Region("Shelf.Main.Coin"))
+            page = 4
+            early_calls = function()
+                Reset()
+                LeftMouseDown({ ["Shelf.Main.Shell"] = "found" }, "none", Region("Shelf.Main.Coin"))
+            end
+        )lua"},
+        {"data/scenes/Workshop/Workshop.lua", R"lua(
+            -- The oil on the ready clockwork opens the clockwork's page; oil on a clockwork without its parts
+            -- does not.
+            LeftMouseUp({ ["Workshop.Main.Clock"] = "ready" }, "Workshop.Main.OilCan", Region("Workshop.Main.Clock"))
+            page = 5
+            early_calls = function()
+                Reset()
+                LeftMouseUp({ ["Workshop.Main.Clock"] = "gear" }, "Workshop.Main.OilCan", Region("Workshop.Main.Clock"))
+            end
+        )lua"},
+        {"data/scenes/Harbour/Harbour.lua", R"lua(
+            -- Tobias handing over his part of the key opens his page; a later talk does not.
+            items = {}
+            UpdateEvent(items, Region("Harbour.Main.Tobias", "talked"))
+            page = 6
+            early_calls = function()
+                Reset()
+                items = { ["Harbour.Main.KeyBit"] = "given" }
+                UpdateEvent(items, Region("Harbour.Main.Tobias", "talked"))
+            end
+        )lua"},
+        {"data/scenes/Harbour/Harbour.lua", R"lua(
+            -- The whole key opening the lighthouse opens the key's page; a click without it does not.
+            items = { ["Cottage.Main.KeyBow"] = "taken", ["Boathouse.Main.KeyShank"] = "taken",
+                      ["Harbour.Main.KeyBit"] = "given" }
+            LeftMouseDown(items, "LighthouseKey", Region("Harbour.Main.Lighthouse"))
+            page = 7
+            early_calls = function()
+                Reset()
+                LeftMouseDown(items, "none", Region("Harbour.Main.Lighthouse"))
+            end
+        )lua"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.script);
+        Load(step.script);
+        Run(std::string("Reset()\n") + step.lua + R"lua(
+            local opened = Calls("OpenDiaryPage")
+            assert(#opened == 1 and opened[1][2] == page, "the step opens page " .. page)
+            early_calls()
+            assert(#Calls("OpenDiaryPage") == 0, "short of the step no page opens")
+        )lua", "diary");
+    }
+}
+
 TEST_F(DemoScriptsTest, MapLeadsToItsPlacesAndBack) {
     Load("data/scenes/Map/Map.lua");
     Run(R"lua(

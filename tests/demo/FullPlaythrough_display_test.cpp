@@ -79,6 +79,7 @@ TEST_F(FullPlaythroughTest, FromAnEmptySaveFolderThroughTheWholeStoryToTheExitQu
     }
     std::vector<int> pages = save.unlockPages;
     std::sort(pages.begin(), pages.end());
-    EXPECT_EQ(pages, (std::vector<int>{0, 1, 2, 3})) << "the arrival, the cottage, the boathouse and the end";
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}))
+        << "the arrival, the cottage, the boathouse, the end, the shelf, the clockwork, Tobias's part and the key";
     EXPECT_TRUE(save.items.empty()) << "the clockwork's parts and the key have left the bag";
 }

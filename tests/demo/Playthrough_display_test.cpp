@@ -329,7 +329,8 @@ void PlaythroughTest::ExpectFilesAfterTheGame() {
     EXPECT_EQ(save.currentScene.value_or(""), "Workshop/Workshop.scene");
     EXPECT_EQ(save.enableMap, 1);
     EXPECT_EQ(save.gameComplete, 0);
-    EXPECT_EQ(save.unlockPages, std::vector<int>{0}) << "the comic opened the diary's first page";
+    EXPECT_EQ(save.unlockPages, (std::vector<int>{0, 4, 5}))
+        << "the comic, the cleared shelf and the mended clockwork opened their pages of the diary";
     EXPECT_TRUE(save.items.empty()) << "both parts left the bag for the clockwork";
     std::map<std::string, std::string> kept = {
         {"Workshop.Main.Clock", "fixed"}, {"Workshop.Main.OilCan", "used"}, {"Workshop.Main.Shelf", "done"},

@@ -9,6 +9,7 @@
 
 local MAIN = "Harbour.Main."
 local GULL_WEST, GULL_EAST = {120, 150}, {640, 110}
+local DIARY_TOBIAS, DIARY_KEY = 6, 7 -- the diary's pages on Tobias's part of the key and on the whole key
 
 local function Go(scene)
     ChangeScene(scene, 0)
@@ -121,6 +122,7 @@ function UpdateEvent(itemsMap, region)
         if ObjectState(MAIN .. "KeyBit") ~= "given" then
             ShowItemWindow("KeyBit", "", "ItemWindow.KeyBit")
             SetObjState({ MAIN .. "KeyBit" }, { "given" })
+            OpenDiaryPage(DIARY_TOBIAS)
         elseif ObjectState(MAIN .. "Lighthouse") ~= "lit" then
             AddQuestTip("Harbour.Tip.Boat")
         end
@@ -163,6 +165,7 @@ local function UseLighthouse(itemsMap, item)
         IgnoreItemClick()
         AddSound("keyTurn.ogg", 0)
         SetVisibleObject(MAIN .. "DoorOpen", true)
+        OpenDiaryPage(DIARY_KEY)
         changes = { [MAIN .. "Lighthouse"] = "unlocked" }
     elseif item ~= "none" then
         return nil

@@ -5,6 +5,7 @@
 local MAIN = "Workshop.Main."
 local DRAWER = "Workshop.Drawer."
 local HERE = "Workshop/Workshop.scene"
+local DIARY_PAGE = 5 -- the diary's page on the mended clockwork
 
 -- Which picture of the clockwork shows each state, and what the player is told about it.
 WorkshopClock = {
@@ -189,6 +190,7 @@ function LeftMouseUp(itemsMap, dropped, region)
     if region:GetName() == "Clock" and ClockState(itemsMap) == "ready" then
         AddSound("oil.ogg", 0)
         AddQuestTip(WorkshopClock.fixed.tip)
+        OpenDiaryPage(DIARY_PAGE)
         return { [MAIN .. "Clock"] = "fixed", [MAIN .. "OilCan"] = "used", ["Demo.Scene"] = HERE }
     end
     if region:GetName() == "Clock" then
