@@ -5,6 +5,10 @@
 // and config.lua define what the game reads from them (those in DemoGuiData_test.cpp).
 
 #include "DemoDataFixture.h"
+#include "media/VideoDecoder.h"
+
+#include <algorithm>
+#include <vector>
 
 TEST_F(DemoDataTest, ResourceScriptsParseWithoutMessagesAndTheirPicturesLoad) {
     std::vector<std::string> scripts = {"data/gui/resources.res", "data/gui/Intro/intro.res"};
@@ -319,4 +323,35 @@ TEST_F(DemoDataTest, TheSoundsTheGameItselfPlaysExist) {
             }
         }
     }
+}
+
+// The intro's video is a moving picture: a frame is not one flat colour, and the picture changes from frame to
+// frame.
+TEST_F(DemoDataTest, TheIntroVideoIsAMovingPicture) {
+    const std::string clip = PackText("data/video/intro.ogv");
+    ASSERT_FALSE(clip.empty());
+    VideoDecoder decoder(std::vector<std::uint8_t>(clip.begin(), clip.end()));
+    ASSERT_TRUE(decoder.ReadHeaders());
+    const int width = decoder.GetPictureWidth(), height = decoder.GetPictureHeight();
+    ASSERT_GT(width * height, 0);
+    const HTEXTURE tex = engine->Texture_Create(width, height);
+    const auto frameAt = [&](float clock) {
+        EXPECT_TRUE(decoder.Decode(clock, tex));
+        const std::uint32_t* pixels = engine->Texture_Lock(tex, true);
+        std::vector<std::uint32_t> frame(pixels, pixels + static_cast<std::size_t>(engine->Texture_GetWidth(tex)) *
+                                                              engine->Texture_GetHeight(tex));
+        engine->Texture_Unlock(tex);
+        return frame;
+    };
+    const std::vector<std::uint32_t> first = frameAt(0.05f), later = frameAt(0.55f);
+    engine->Texture_Free(tex);
+    const auto distinct = [](std::vector<std::uint32_t> frame) {
+        std::sort(frame.begin(), frame.end());
+        return std::unique(frame.begin(), frame.end()) - frame.begin();
+    };
+    EXPECT_GT(distinct(first), 50) << "the first frame is a picture, not a flat colour";
+    ASSERT_EQ(first.size(), later.size());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) changed += first[i] != later[i];
+    EXPECT_GT(changed, first.size() / 20) << "half a second later the picture has moved";
 }

@@ -326,7 +326,7 @@ MenuExitGame = confirm()
 local function diaryPage(key)
     return {
         texts = {
-            { id = key, color = INK, pos = {-360, -230}, sizeRect = {320, 440}, sizeText = 22 },
+            { id = key, color = INK, pos = {-360, -230}, sizeRect = {320, 440}, sizeText = 30 },
         },
         pictures = { picture("data/gui/Menu/Ornament", 200, 0) },
     }
