@@ -90,8 +90,9 @@ void RgbToYCbCr(std::uint32_t rgb, std::uint8_t& y, std::uint8_t& cb, std::uint8
 }
 
 bool WriteClip(const std::string& path, const ClipDesc& desc) {
-    if (desc.width < 1 || desc.height < 1 || desc.width > 4096 || desc.height > 4096 || (desc.colors.empty() && desc.pictures.empty()) ||
-        desc.repeat < 1 || (desc.chroma != 420 && desc.chroma != 422 && desc.chroma != 444)) {
+    if (desc.width < 1 || desc.height < 1 || desc.width > 4096 || desc.height > 4096 ||
+        (desc.colors.empty() && desc.pictures.empty()) || desc.repeat < 1 ||
+        (desc.chroma != 420 && desc.chroma != 422 && desc.chroma != 444)) {
         std::fprintf(stderr, "clip: bad settings (size 1..4096, at least one colour, repeat >= 1, chroma 420, 422 or"
                              " 444)\n");
         return false;

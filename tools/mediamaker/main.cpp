@@ -112,6 +112,7 @@ int Tone(int argc, char** argv) {
 }
 
 constexpr std::size_t MAX_CLIP_FRAMES = 1024;
+constexpr std::size_t MAX_CLIP_PIXELS = std::size_t{64} << 20; // all frames together: 256 MB of pixels
 
 struct SurfaceFree {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -123,9 +124,11 @@ bool ReadStrip(const std::string& path, int width, int height, std::vector<std::
     std::unique_ptr<SDL_Surface, SurfaceFree> loaded(IMG_Load(path.c_str()));
     if (!loaded) return std::fprintf(stderr, "clip: cannot read %s: %s\n", path.c_str(), IMG_GetError()), false;
     std::unique_ptr<SDL_Surface, SurfaceFree> rgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!rgb || rgb->h != height || rgb->w % width != 0 || out.size() + rgb->w / width > MAX_CLIP_FRAMES) {
-        std::fprintf(stderr, "clip: %s is not a row of %d x %d frames (at most %zu in all)\n", path.c_str(), width,
-                     height, MAX_CLIP_FRAMES);
+    const std::size_t frames = out.size() + (rgb ? static_cast<std::size_t>(rgb->w / width) : 0);
+    if (!rgb || rgb->h != height || rgb->w % width != 0 || frames > MAX_CLIP_FRAMES ||
+        frames * static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > MAX_CLIP_PIXELS) {
+        std::fprintf(stderr, "clip: %s is not a row of %d x %d frames (at most %zu frames, %zu pixels in all)\n",
+                     path.c_str(), width, height, MAX_CLIP_FRAMES, MAX_CLIP_PIXELS);
         return false;
     }
     for (int frame = 0; frame < rgb->w / width; ++frame) {
