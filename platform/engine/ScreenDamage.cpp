@@ -142,7 +142,8 @@ void ScreenDamage::CollectRuns(const std::vector<std::uint8_t>& tiles, int colum
             }
             const int start = c;
             while (c < columns && row[c]) ++c;
-            const DamageBox run{start * side, r * side, std::min(c * side, m_width), std::min((r + 1) * side, m_height)};
+            const DamageBox run{start * side, r * side, std::min(c * side, m_width),
+                                std::min((r + 1) * side, m_height)};
             while (above < m_open.size() && m_rectangles[m_open[above]].x0 < run.x0) ++above;
             if (above < m_open.size() && m_rectangles[m_open[above]].x0 == run.x0 &&
                 m_rectangles[m_open[above]].x1 == run.x1) {
