@@ -54,6 +54,9 @@ enum EngineBoolState {
     HGE_DONTSUSPEND = 50,
     HGE_HIDEMOUSE = 60,
     HGE_SHOWSPLASH = 70,
+    // On (default): a screen frame is drawn only where it differs from the last one; off: whole. Same pixels.
+    // The environment variable ADVENTURE_NO_DAMAGE_TRACKING=1 turns it off whatever the state says.
+    HGE_DAMAGETRACKING = 75,
 };
 
 enum EngineFuncState {

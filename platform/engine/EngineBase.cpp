@@ -41,7 +41,8 @@ std::string ExecutableFolder() {
 
 EngineBase::EngineBase() : m_programFolder(ExecutableFolder()), m_random(std::random_device{}()), m_mixer(std::make_unique<AudioMixer>()) {
     m_boolStates = {{HGE_WINDOWED, false}, {HGE_ZBUFFER, false},  {HGE_TEXTUREFILTER, true}, {HGE_RENDERTARGET, false},
-                    {HGE_USESOUND, true},  {HGE_DONTSUSPEND, false}, {HGE_HIDEMOUSE, true},   {HGE_SHOWSPLASH, false}};
+                    {HGE_USESOUND, true},  {HGE_DONTSUSPEND, false}, {HGE_HIDEMOUSE, true},   {HGE_SHOWSPLASH, false},
+                    {HGE_DAMAGETRACKING, true}};
     m_intStates = {{HGE_SCREENWIDTH, 1024}, {HGE_SCREENHEIGHT, 768}, {HGE_SCREENBPP, 32},
                    {HGE_MUSVOLUME, 100},    {HGE_FXVOLUME, 100},     {HGE_FPS, FPS_DISPLAY}};
     m_stringStates = {{HGE_ICON, ""}, {HGE_TITLE, "Game"}, {HGE_LOGFILE, ""}};

@@ -3,7 +3,9 @@
 // Drawing goes through one batch: quads (and triples, sent as quads whose last corner repeats) are appended
 // to a CPU vertex array and drawn as indexed triangles from one vertex buffer; lines go the same road with
 // their own primitive kind. A change of texture, blend mode, primitive kind or target, a full buffer, or the end
-// of a scene sends the batch with Flush(), the only function that issues a draw and sets drawing state.
+// of a scene sends the batch with Flush(). A batch for a render target is drawn there at once; a batch for the
+// screen is only recorded, and the screen is drawn by DrawScreen (GlRendererFrame.cpp) when the frame is shown.
+// ApplyBatchState sets every piece of drawing state a batch needs and IssueDraw issues every draw call.
 //
 // Small sprites cost the software rasterizers more per triangle than per pixel, so a batch made only of small
 // single-coloured parallelograms (particles, small rotated sprites) is drawn as points instead, one per quad:
@@ -249,8 +251,10 @@ void GlRenderer::Shutdown() {
     m_batchTexture = nullptr;
     m_target = 0;
     m_boundTarget = NO_TARGET;
-    m_deferred = false;
+    m_damage.DropFrame(); // its operations name textures that are gone
     m_frameTextures.clear();
+    m_firstPending = 0;
+    m_drawnEarly = false;
     m_ready = false;
 }
 
@@ -354,8 +358,6 @@ bool GlRenderer::ReadScreen(std::vector<std::uint32_t>& pixels, int* width, int*
 void GlRenderer::SetTarget(HTARGET target) {
     if (!m_ready) return;
     Flush();
-    // A target drawn in the middle of a screen frame may be a texture the frame has drawn already.
-    if (target != 0) DrawRecordedNow();
     m_target = target;
     m_targetWidth = m_screenWidth;
     m_targetHeight = m_screenHeight;
@@ -532,7 +534,7 @@ void GlRenderer::AddLine(float x1, float y1, float x2, float y2, std::uint32_t c
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Sending the batch: the only place that sets drawing state and draws
+// Sending the batch; the drawing state and the draw calls of every batch, recorded or not
 // ---------------------------------------------------------------------------------------------------------------
 
 // Binds the framebuffer of the current target if another one is bound; false when the target is gone.
@@ -565,17 +567,11 @@ void GlRenderer::ClearBound(std::uint32_t argb) {
 
 void GlRenderer::ClearTarget(std::uint32_t argb) {
     if (m_target == 0) {
-        RecordFrameStart();
-        DamageState state;
-        state.kind = KIND_CLEAR;
-        state.color = argb;
-        state.clear = true;
-        m_damage.Add(state, VERTEX_STREAM, nullptr, 0, 0, nullptr);
-        m_frameTextures.push_back(nullptr);
-        if (m_deferred) return;
+        RecordClear(argb);
+        return;
     }
-    if (!EnsureTarget()) return;
     MarkTargetDrawn();
+    if (!EnsureTarget()) return;
     ClearBound(argb);
 }
 
@@ -658,10 +654,10 @@ void GlRenderer::Flush() {
     }
     if (m_target == 0) {
         RecordBatch(batch, count);
-        if (m_deferred) return;
+        return;
     }
+    MarkTargetDrawn(); // first: recorded screen drawing that shows this target is drawn before it changes
     if (!EnsureTarget()) return;
-    MarkTargetDrawn();
     ApplyBatchState(batch);
     DrawBatch(batch, count);
     if (count >= EARLY_SUBMIT_VERTICES) glFlush();
@@ -697,20 +693,28 @@ void GlRenderer::DrawBatch(const BatchState& batch, std::size_t count) {
         glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count / 4 * sizeof(GpuPoint)), m_points.data(),
                      GL_STREAM_DRAW);
-        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(count / 4));
+        IssueDraw(batch.kind, 0, count / 4);
         return;
     }
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GpuVertex)), m_vertices.data(),
                  GL_STREAM_DRAW);
-    if (batch.kind == KIND_QUADS)
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    else
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
+    IssueDraw(batch.kind, 0, count / (batch.kind == KIND_LINES ? 2 : 4));
 }
 
-// Drawing into a target gives its texture new pixels.
+// Draws `items` primitives of a kind from the bound vertex array, starting at its vertex or point `first`.
+void GlRenderer::IssueDraw(Kind kind, std::size_t first, std::size_t items) {
+    const auto base = static_cast<GLint>(first), n = static_cast<GLsizei>(items);
+    if (kind == KIND_POINTS)
+        glDrawArrays(GL_POINTS, base, n);
+    else if (kind == KIND_QUADS)
+        glDrawElementsBaseVertex(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, nullptr, base);
+    else
+        glDrawArrays(GL_LINES, base, n * 2);
+}
+
+// Drawing into a target gives its texture new pixels (the store first has recorded drawing that shows it drawn).
 void GlRenderer::MarkTargetDrawn() {
     if (m_target == 0) return;
     const auto it = m_targets.find(m_target);

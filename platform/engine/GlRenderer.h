@@ -4,9 +4,9 @@
 //
 // Every target is a framebuffer whose row 0 is the picture's top row, like the CPU copies of textures, so
 // textures and targets are sampled alike and read back without flipping. The screen is an offscreen framebuffer
-// too, copied (turned over, and letterboxed when the window has another size) into the window each frame. It keeps
-// the last frame, so a frame's screen drawing is recorded and, at its end, drawn only where it differs from the
-// last frame's (ScreenDamage).
+// too, copied (turned over, and letterboxed when the window has another size) into the window each frame. A frame's
+// screen drawing is always recorded and drawn when the frame is shown, by one function: only where it differs from
+// the last frame's (ScreenDamage, which the screen keeps), or whole when damage tracking is off.
 
 #include "Engine.h"
 #include "GlProgram.h"
@@ -61,10 +61,12 @@ public:
     void AddQuad(const Quad& quad);
     void AddTriple(const Triple& triple);
     void AddLine(float x1, float y1, float x2, float y2, std::uint32_t color);
-    // Issues the pending batch as one draw call.
+    // Sends the pending batch: drawn into a target at once as one draw call, recorded for the screen.
     void Flush();
-    // Shows the screen letterboxed in the window's drawable area (the caller swaps buffers afterwards).
-    void Present(int drawableWidth, int drawableHeight);
+    // Ends the screen's frame: draws it and shows the screen letterboxed in the window's drawable area (the caller
+    // then swaps buffers). A drawable of no size (a minimised window) shows nothing: the frame's recording is
+    // dropped and the next frame drawn whole. True when something was shown.
+    bool Present(int drawableWidth, int drawableHeight);
     // Binds the window's back buffer for glReadPixels (tests look at a composed frame before it is shown).
     void BindWindowForReading();
 
@@ -73,8 +75,15 @@ public:
     // The transform of Gfx_SetTransform for the following primitives (see Engine.h).
     void SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale);
 
+    // On (the default): a screen frame is drawn only inside the tiles where it differs from the last one. Off: every
+    // frame is drawn whole. The pixels are the same either way.
+    void SetDamageTracking(bool on);
     // Batches sent since Init (each one draw call when drawn whole): tests check batching with it.
     unsigned DrawCallCount() const { return m_drawCalls; }
+    // Bytes of primitives recorded for the screen's current (or last) frame.
+    std::size_t RecordedFrameBytes() const { return m_damage.FrameBytes(); }
+    // The share of the screen's pixels the last frame shown drew (0 when nothing changed, 1 when drawn whole).
+    double LastFrameDrawnShare() const { return m_lastDrawnShare; }
 
 private:
     enum class Primitive { TRIANGLES, LINES };
@@ -126,14 +135,16 @@ private:
     void UseProgram(GlProgram& program);
     void ApplyBatchState(const BatchState& batch);
     void DrawBatch(const BatchState& batch, std::size_t count);
+    void IssueDraw(Kind kind, std::size_t first, std::size_t items);
     void MarkTargetDrawn();
-    // Screen frames: recording, drawing the recorded list (inside `boxes`), and drawing what is recorded at once
-    // when something would change under the recorded list (a texture it uses, a target drawn mid-frame).
+    // Screen frames (GlRendererFrame.cpp): recording, and the one function that draws the recorded operations.
     void RecordFrameStart();
+    void RecordClear(std::uint32_t argb);
     void RecordBatch(const BatchState& batch, std::size_t count);
-    void Replay(const std::vector<DamageBox>& boxes);
+    enum class ScreenDraw { FRAME_END, BEFORE_CHANGE };
+    void DrawScreen(ScreenDraw when);
+    void DrawOperations(std::size_t first, const std::vector<DamageBox>& boxes);
     void ReplayOperation(const ScreenDamage::Operation& op, GlTexture* texture);
-    void DrawRecordedNow();
     void BeforeTextureChange(const GlTexture& texture);
 
     // GL objects
@@ -171,11 +182,15 @@ private:
     HTARGET m_boundTarget = NO_TARGET; // the framebuffer bound in GL
     bool m_linear = true;
 
-    // The screen's frame being recorded; its operations' textures (the records stay put while it is deferred).
+    // The screen's frame being recorded, and its operations' textures: a texture record stays put until the
+    // store's beforeChange, which draws the operations not drawn yet that use it.
     ScreenDamage m_damage;
     std::vector<GlTexture*> m_frameTextures;
-    std::vector<DamageBox> m_boxes; // of a batch's primitives, as it is recorded
-    bool m_deferred = false;        // the recorded screen drawing is not drawn yet
+    std::vector<DamageBox> m_boxes;  // of a batch's primitives, as it is recorded
+    std::size_t m_firstPending = 0;  // the first operation of the frame not drawn yet
+    bool m_drawnEarly = false;       // part of the frame was drawn before its end: the rest is drawn whole
+    bool m_damageTracking = true;
+    double m_lastDrawnShare = 0.0;
 
     // The transform as a 2 x 3 matrix.
     bool m_transformed = false;

@@ -1,8 +1,9 @@
-// The screen's frames: a frame's screen drawing is recorded as it is batched and drawn when the frame is shown,
-// only inside the screen's tiles where it differs from the last frame (ScreenDamage), then the screen is copied
-// into the window. What would change under the recorded drawing before the frame is shown (new pixels for a
-// texture it drew with, a target drawn in the middle of the frame) has the recorded part drawn at once, whole,
-// and the rest of the frame drawn as it comes.
+// The screen's frames. A frame's screen drawing is always recorded as it is batched, and DrawScreen is the one
+// function that draws it: when the frame is shown, only inside the screen's tiles where it differs from the last
+// frame (ScreenDamage), or whole when damage tracking is off; then the screen is copied into the window. A texture
+// the recorded drawing uses that is about to change (new pixels, drawn into as a target, moved or freed: the
+// store's beforeChange) has DrawScreen draw what is recorded and not drawn yet at once, whole; the rest of that
+// frame is then drawn whole when it is shown.
 #include "GlRenderer.h"
 
 #include "Letterbox.h"
@@ -35,7 +36,18 @@ void GlRenderer::RecordFrameStart() {
     if (m_damage.Recording()) return;
     m_damage.BeginFrame();
     m_frameTextures.clear();
-    m_deferred = true;
+    m_firstPending = 0;
+    m_drawnEarly = false;
+}
+
+void GlRenderer::RecordClear(std::uint32_t argb) {
+    RecordFrameStart();
+    DamageState state;
+    state.kind = KIND_CLEAR;
+    state.color = argb;
+    state.clear = true;
+    m_damage.Add(state, VERTEX_STREAM, nullptr, 0, 0, nullptr);
+    m_frameTextures.push_back(nullptr);
 }
 
 void GlRenderer::RecordBatch(const BatchState& batch, std::size_t count) {
@@ -77,19 +89,51 @@ void GlRenderer::RecordBatch(const BatchState& batch, std::size_t count) {
 
 void GlRenderer::BeforeTextureChange(const GlTexture& texture) {
     if (&texture == m_batchTexture) Flush();
-    if (m_deferred && texture.id && m_damage.Uses(texture.id)) DrawRecordedNow();
+    if (texture.id && m_damage.Uses(texture.id, m_firstPending)) DrawScreen(ScreenDraw::BEFORE_CHANGE);
 }
 
-void GlRenderer::DrawRecordedNow() {
-    if (!m_deferred) return;
-    m_deferred = false;
-    Replay({DamageBox{0, 0, m_screenWidth, m_screenHeight}});
+void GlRenderer::SetDamageTracking(bool on) {
+    if (on == m_damageTracking) return;
+    m_damageTracking = on;
+    m_damage.Invalidate();
 }
 
-// Draws the recorded operations that meet each rectangle, clipped to it.
-void GlRenderer::Replay(const std::vector<DamageBox>& boxes) {
-    if (boxes.empty()) return;
+// Draws the recorded operations not drawn yet: at the frame's end inside the tiles that changed (the whole screen
+// when tracking is off, or the last frame is not what the screen shows, or part of this frame is drawn already);
+// before a texture they use changes, all of them, whole.
+void GlRenderer::DrawScreen(ScreenDraw when) {
+    if (!m_damage.Recording()) {
+        if (when == ScreenDraw::FRAME_END) m_lastDrawnShare = 0.0; // nothing drawn on the screen this frame
+        return;
+    }
+    const std::vector<DamageBox> whole{DamageBox{0, 0, m_screenWidth, m_screenHeight}};
+    if (when == ScreenDraw::BEFORE_CHANGE) {
+        DrawOperations(m_firstPending, whole);
+        m_firstPending = m_damage.Operations().size();
+        m_drawnEarly = true;
+        return;
+    }
+    m_lastDrawnShare = 1.0;
+    if (m_damageTracking && !m_drawnEarly) {
+        const std::size_t batches = std::max<std::size_t>(m_damage.Operations().size(), 1);
+        const auto& boxes =
+            m_damage.EndFrame(std::clamp<std::size_t>(MAX_REPLAYED_BATCHES / batches, 1, MAX_RECTANGLES));
+        DrawOperations(0, boxes);
+        double pixels = 0.0;
+        for (const DamageBox& box : boxes) pixels += static_cast<double>(box.x1 - box.x0) * (box.y1 - box.y0);
+        m_lastDrawnShare = pixels / std::max(1.0, static_cast<double>(m_screenWidth) * m_screenHeight);
+    } else {
+        m_damage.EndFrameWhole();
+        DrawOperations(m_firstPending, whole);
+    }
+    m_firstPending = 0;
+    m_drawnEarly = false;
+}
+
+// Draws the recorded operations from `first` on that meet each rectangle, clipped to it.
+void GlRenderer::DrawOperations(std::size_t first, const std::vector<DamageBox>& boxes) {
     const auto& ops = m_damage.Operations();
+    if (boxes.empty() || first >= ops.size()) return;
     if (const std::size_t bytes = m_damage.ByteCount(VERTEX_STREAM)) {
         glBindBuffer(GL_ARRAY_BUFFER, m_frameVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), m_damage.Bytes(VERTEX_STREAM), GL_STREAM_DRAW);
@@ -111,7 +155,7 @@ void GlRenderer::Replay(const std::vector<DamageBox>& boxes) {
     for (const DamageBox& box : boxes) {
         // The screen's row 0 is its top row, as the recorded coordinates count them.
         if (!whole) glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-        for (std::size_t i = 0; i < ops.size(); ++i)
+        for (std::size_t i = first; i < ops.size(); ++i)
             if (ops[i].state.clear || ops[i].bounds.Meets(box)) ReplayOperation(ops[i], m_frameTextures[i]);
     }
     if (!whole) glDisable(GL_SCISSOR_TEST);
@@ -131,30 +175,27 @@ void GlRenderer::ReplayOperation(const ScreenDamage::Operation& op, GlTexture* t
     batch.solid = (op.state.mode & 0x100u) != 0;
     batch.filter = (op.state.mode & 0x200u) ? GL_LINEAR : GL_NEAREST;
     ApplyBatchState(batch);
-    const auto items = static_cast<GLsizei>(op.items);
     if (batch.kind == KIND_POINTS) {
         glBindVertexArray(m_framePointVao);
-        glDrawArrays(GL_POINTS, static_cast<GLint>(op.firstByte / sizeof(GpuPoint)), items);
+        IssueDraw(batch.kind, op.firstByte / sizeof(GpuPoint), op.items);
         return;
     }
     glBindVertexArray(m_frameVao);
-    const auto base = static_cast<GLint>(op.firstByte / sizeof(GpuVertex));
-    if (batch.kind == KIND_QUADS)
-        glDrawElementsBaseVertex(GL_TRIANGLES, items * 6, GL_UNSIGNED_SHORT, nullptr, base);
-    else
-        glDrawArrays(GL_LINES, base, items * 2);
+    IssueDraw(batch.kind, op.firstByte / sizeof(GpuVertex), op.items);
 }
 
-void GlRenderer::Present(int drawableWidth, int drawableHeight) {
-    if (!m_ready) return;
+bool GlRenderer::Present(int drawableWidth, int drawableHeight) {
+    if (!m_ready) return false;
     Flush();
-    if (m_damage.Recording()) {
-        const std::size_t batches = std::max<std::size_t>(m_damage.Operations().size(), 1);
-        const auto& boxes = m_damage.EndFrame(std::clamp<std::size_t>(MAX_REPLAYED_BATCHES / batches, 1,
-                                                                       MAX_RECTANGLES));
-        if (m_deferred) Replay(boxes);
-        m_deferred = false;
+    if (drawableWidth <= 0 || drawableHeight <= 0) {
+        // Nothing to show: drawing the frame would be wasted, and keeping its recording open would append every
+        // later frame to it.
+        m_damage.DropFrame();
+        m_firstPending = 0;
+        m_drawnEarly = false;
+        return false;
     }
+    DrawScreen(ScreenDraw::FRAME_END);
     const int sw = m_screenWidth, sh = m_screenHeight;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screenFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -162,7 +203,7 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
     // The screen's row 0 is its top row; the window's row 0 is its bottom row.
     if (drawableWidth == sw && drawableHeight == sh) {
         glBlitFramebuffer(0, 0, sw, sh, 0, sh, sw, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        return;
+        return true;
     }
     const LetterboxRect view = Letterbox(sw, sh, drawableWidth, drawableHeight).Viewport();
     if (view.width != drawableWidth || view.height != drawableHeight) {
@@ -173,4 +214,5 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight) {
     }
     glBlitFramebuffer(0, 0, sw, sh, view.x, drawableHeight - view.y, view.x + view.width,
                       drawableHeight - view.y - view.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    return true;
 }

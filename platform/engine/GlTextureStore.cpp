@@ -243,7 +243,9 @@ void GlTextureStore::FreeForTarget(HTEXTURE tex) {
 
 void GlTextureStore::MarkDrawnInto(HTEXTURE tex) {
     const auto it = m_textures.find(tex);
-    if (it != m_textures.end()) it->second.version = ++m_lastVersion;
+    if (it == m_textures.end()) return;
+    m_beforeChange(it->second); // what was drawn with its old pixels is drawn before they change
+    it->second.version = ++m_lastVersion;
 }
 
 void GlTextureStore::KeepSpare(const GlTexture& texture) {

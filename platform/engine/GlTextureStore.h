@@ -29,8 +29,9 @@ struct GlTexture {
 
 class GlTextureStore {
 public:
-    // `beforeChange` is called with a texture record that is about to get new pixels or to move or go: the
-    // renderer first sends a batch that draws with it. The record pointers Resolve hands out stay valid until then.
+    // `beforeChange` is called with a texture record that is about to get new pixels (uploaded, or drawn into as a
+    // target), to be read back, or to move or go: the renderer first draws what it has batched or recorded with it.
+    // The record pointers Resolve hands out stay valid until then.
     explicit GlTextureStore(std::function<void(const GlTexture&)> beforeChange);
     ~GlTextureStore() = default; // DeleteAll must have run while the context was current
     GlTextureStore(const GlTextureStore&) = delete;
@@ -69,7 +70,7 @@ public:
     // The target's texture goes (to the spares); `tex` is forgotten.
     void FreeForTarget(HTEXTURE tex);
 
-    // A target's texture was drawn into: its pixels have a new version.
+    // A target's texture is about to be drawn into: its pixels get a new version.
     void MarkDrawnInto(HTEXTURE tex);
 
     // Deletes the GL textures kept from freed pictures and targets. Called once a frame.

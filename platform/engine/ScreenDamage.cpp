@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -14,25 +13,9 @@ DamageBox Union(const DamageBox& a, const DamageBox& b) {
 
 long long Area(const DamageBox& b) { return b.Empty() ? 0 : static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0); }
 
-// Merges rectangles two at a time, the pair whose union covers the fewest pixels beyond the two first, until at
-// most `most` are left.
-void MergeDownTo(std::vector<DamageBox>& boxes, std::size_t most) {
-    while (boxes.size() > most) {
-        std::size_t bestA = 0, bestB = 1;
-        long long bestCost = std::numeric_limits<long long>::max();
-        for (std::size_t a = 0; a < boxes.size(); ++a)
-            for (std::size_t b = a + 1; b < boxes.size(); ++b) {
-                const long long cost = Area(Union(boxes[a], boxes[b])) - Area(boxes[a]) - Area(boxes[b]);
-                if (cost < bestCost) {
-                    bestCost = cost;
-                    bestA = a;
-                    bestB = b;
-                }
-            }
-        boxes[bestA] = Union(boxes[bestA], boxes[bestB]);
-        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestB));
-    }
-}
+// Rectangles that cover more than this share of the screen are drawn as the whole screen: every rectangle draws
+// again each operation that meets it, so many pieces of nearly everything cost more than one pass.
+constexpr long long MOST_NUMERATOR = 3, MOST_DENOMINATOR = 4;
 
 } // namespace
 
@@ -90,10 +73,18 @@ void ScreenDamage::Add(const DamageState& state, int stream, const void* items, 
     frame.ops.push_back(op);
 }
 
-bool ScreenDamage::Uses(std::uint32_t texture) const {
+bool ScreenDamage::Uses(std::uint32_t texture, std::size_t first) const {
     if (!m_recording) return false;
     const auto& ops = Current().ops;
-    return std::any_of(ops.begin(), ops.end(), [&](const Operation& op) { return op.state.texture == texture; });
+    if (first >= ops.size()) return false;
+    return std::any_of(ops.begin() + static_cast<std::ptrdiff_t>(first), ops.end(),
+                       [&](const Operation& op) { return op.state.texture == texture; });
+}
+
+std::size_t ScreenDamage::FrameBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& stream : Current().bytes) bytes += stream.size();
+    return bytes;
 }
 
 void ScreenDamage::Mark(const DamageBox& box) {
@@ -135,50 +126,61 @@ void ScreenDamage::Compare(const Frame& last, const Frame& now) {
     for (std::size_t i = common; i < now.ops.size(); ++i) MarkAll(now, now.ops[i]);
 }
 
-// Runs of dirty tiles in each row, joined with the run of the row above when they span the same columns, then
-// merged down to `maxBoxes` rectangles.
-void ScreenDamage::CollectRectangles(std::size_t maxBoxes) {
-    std::vector<DamageBox> boxes;
-    std::vector<std::size_t> open; // rectangles ending at the row above
-    for (int r = 0; r < m_rows; ++r) {
-        std::vector<std::size_t> nowOpen;
-        const std::uint8_t* row = m_dirty.data() + static_cast<std::ptrdiff_t>(r * m_columns);
-        for (int c = 0; c < m_columns;) {
+// The runs of set tiles in each row of a grid of `side`-pixel tiles, a run joined with the one of the row above when
+// they span the same columns. Linear in the tiles: the runs of a row, and those still open above, go left to right.
+void ScreenDamage::CollectRuns(const std::vector<std::uint8_t>& tiles, int columns, int rows, int side) {
+    m_rectangles.clear();
+    m_open.clear();
+    for (int r = 0; r < rows; ++r) {
+        m_nowOpen.clear();
+        const std::uint8_t* row = tiles.data() + static_cast<std::ptrdiff_t>(r) * columns;
+        std::size_t above = 0;
+        for (int c = 0; c < columns;) {
             if (!row[c]) {
                 ++c;
                 continue;
             }
             const int start = c;
-            while (c < m_columns && row[c]) ++c;
-            const DamageBox run{start * TILE, r * TILE, std::min(c * TILE, m_width), std::min((r + 1) * TILE, m_height)};
-            auto above = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
-                return boxes[i].x0 == run.x0 && boxes[i].x1 == run.x1;
-            });
-            if (above != open.end()) {
-                boxes[*above].y1 = run.y1;
-                nowOpen.push_back(*above);
+            while (c < columns && row[c]) ++c;
+            const DamageBox run{start * side, r * side, std::min(c * side, m_width),
+                                std::min((r + 1) * side, m_height)};
+            while (above < m_open.size() && m_rectangles[m_open[above]].x0 < run.x0) ++above;
+            if (above < m_open.size() && m_rectangles[m_open[above]].x0 == run.x0 &&
+                m_rectangles[m_open[above]].x1 == run.x1) {
+                m_rectangles[m_open[above]].y1 = run.y1;
+                m_nowOpen.push_back(m_open[above]);
             } else {
-                nowOpen.push_back(boxes.size());
-                boxes.push_back(run);
+                m_nowOpen.push_back(m_rectangles.size());
+                m_rectangles.push_back(run);
             }
         }
-        open.swap(nowOpen);
+        m_open.swap(m_nowOpen);
     }
-    // A scattered damage is first made one rectangle per row (bounded by the rows), then merged.
-    constexpr std::size_t MAX_RUNS = 256;
-    if (boxes.size() > MAX_RUNS) {
-        std::vector<DamageBox> rows;
-        for (const DamageBox& box : boxes) {
-            auto same = std::find_if(rows.begin(), rows.end(), [&](const DamageBox& r) { return r.y0 == box.y0; });
-            if (same == rows.end())
-                rows.push_back(box);
-            else
-                *same = Union(*same, box);
-        }
-        boxes.swap(rows);
+}
+
+// The changed tiles as at most `maxBoxes` rectangles: their runs, and while those are too many, the runs on a grid
+// of tiles twice as large each way (a large tile is changed when any of its four is). Each grid has a quarter of
+// the tiles of the one before, so the whole costs at most 4/3 of the first; a grid of one tile gives one run.
+void ScreenDamage::CollectRectangles(std::size_t maxBoxes) {
+    const std::vector<std::uint8_t>* tiles = &m_dirty;
+    int columns = m_columns, rows = m_rows, side = TILE;
+    for (;;) {
+        CollectRuns(*tiles, columns, rows, side);
+        if (m_rectangles.size() <= maxBoxes || (columns <= 1 && rows <= 1)) return;
+        const int coarseColumns = (columns + 1) / 2, coarseRows = (rows + 1) / 2;
+        std::vector<std::uint8_t>& coarse = tiles == &m_coarse ? m_coarser : m_coarse;
+        coarse.assign(static_cast<std::size_t>(coarseColumns) * static_cast<std::size_t>(coarseRows), 0);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                coarse[static_cast<std::size_t>(r / 2) * static_cast<std::size_t>(coarseColumns) +
+                       static_cast<std::size_t>(c / 2)] |=
+                    (*tiles)[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+                             static_cast<std::size_t>(c)];
+        tiles = &coarse;
+        columns = coarseColumns;
+        rows = coarseRows;
+        side *= 2;
     }
-    MergeDownTo(boxes, std::max<std::size_t>(maxBoxes, 1));
-    m_rectangles = std::move(boxes);
 }
 
 const std::vector<DamageBox>& ScreenDamage::EndFrame(std::size_t maxBoxes) {
@@ -195,6 +197,21 @@ const std::vector<DamageBox>& ScreenDamage::EndFrame(std::size_t maxBoxes) {
     }
     std::fill(m_dirty.begin(), m_dirty.end(), 0);
     Compare(last, now);
-    CollectRectangles(maxBoxes);
+    CollectRectangles(std::max<std::size_t>(maxBoxes, 1));
+    long long area = 0;
+    for (const DamageBox& box : m_rectangles) area += Area(box);
+    if (area * MOST_DENOMINATOR > static_cast<long long>(m_width) * m_height * MOST_NUMERATOR)
+        m_rectangles.assign(1, DamageBox{0, 0, m_width, m_height});
     return m_rectangles;
+}
+
+void ScreenDamage::EndFrameWhole() {
+    if (!m_recording) return;
+    m_recording = false;
+    m_lastValid = true;
+}
+
+void ScreenDamage::DropFrame() {
+    m_recording = false;
+    m_lastValid = false;
 }

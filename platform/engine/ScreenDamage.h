@@ -6,7 +6,8 @@
 // frame's gives the screen's tiles whose pixels may differ: the boxes, old and new, of every primitive that
 // differs in its bytes or in its batch's state, and of every operation one list has and the other has not.
 // Drawing the frame only inside those tiles gives the same pixels as drawing it whole when the frame starts with a
-// clear (no pixel then depends on the frame before); a frame that does not is drawn whole.
+// clear (no pixel then depends on the frame before); a frame that does not is drawn whole. The changed tiles are
+// given as a few rectangles, found on the tile grid in time linear in the number of tiles.
 //
 // Knows nothing of OpenGL: the renderer gives the state and bytes and draws from the recorded list.
 
@@ -60,12 +61,19 @@ public:
     // to the screen here). A clear has no primitives: its box is the whole screen.
     void Add(const DamageState& state, int stream, const void* items, std::size_t itemBytes, std::size_t count,
              const DamageBox* boxes);
-    // Whether an operation recorded in this frame draws with `texture`.
-    bool Uses(std::uint32_t texture) const;
+    // Whether an operation recorded in this frame, from operation `first` on, draws with `texture`.
+    bool Uses(std::uint32_t texture, std::size_t first = 0) const;
     // Ends the frame: at most `maxBoxes` rectangles to draw it in (none when nothing changed; the whole screen
-    // when it must be drawn whole). The frame's list becomes the last frame's and stays readable until the next
-    // BeginFrame.
+    // when it must be drawn whole, or when the rectangles would cover most of it). The frame's list becomes the
+    // last frame's and stays readable until the next BeginFrame.
     const std::vector<DamageBox>& EndFrame(std::size_t maxBoxes);
+    // Ends the frame without comparing it: it is drawn whole, so the screen shows exactly its list.
+    void EndFrameWhole();
+    // Ends the frame without its being drawn: the screen no longer matches a list, and the next frame is drawn
+    // whole. Its list stays readable until the next BeginFrame.
+    void DropFrame();
+    // Bytes of primitives the current (or just ended) frame holds.
+    std::size_t FrameBytes() const;
 
     // The list of the frame being recorded, or of the frame just ended.
     const std::vector<Operation>& Operations() const { return Current().ops; }
@@ -86,6 +94,7 @@ private:
     void MarkAll(const Frame& frame, const Operation& op);
     void Compare(const Frame& last, const Frame& now);
     void CollectRectangles(std::size_t maxBoxes);
+    void CollectRuns(const std::vector<std::uint8_t>& tiles, int columns, int rows, int side);
 
     Frame m_frames[2];
     int m_current = 0;
@@ -94,5 +103,7 @@ private:
     int m_width = 0, m_height = 0;
     int m_columns = 0, m_rows = 0;
     std::vector<std::uint8_t> m_dirty; // per tile
+    std::vector<std::uint8_t> m_coarse, m_coarser; // the dirty tiles on coarser grids
     std::vector<DamageBox> m_rectangles;
+    std::vector<std::size_t> m_open, m_nowOpen; // rectangles of CollectRuns reaching the row above, this row
 };

@@ -23,6 +23,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -108,6 +109,8 @@ bool SdlEngine::System_Initiate() {
     for (HTEXTURE tex : m_textures)
         if (TextureData* data = FindTexture(tex); data && !IsPending(tex)) m_renderer->Textures().Upload(tex, *data);
     m_renderer->SetLinearFilter(m_boolStates[HGE_TEXTUREFILTER]);
+    m_damageTrackingVetoed = TurnsDamageTrackingOff(std::getenv(NO_DAMAGE_TRACKING_VARIABLE));
+    ApplyDamageTracking();
     ApplyFrameLimit();
     ApplyIcon();
     SDL_ShowCursor(m_boolStates[HGE_HIDEMOUSE] ? SDL_DISABLE : SDL_ENABLE);
@@ -326,6 +329,9 @@ void SdlEngine::OnStateChanged(int state) {
     case HGE_TEXTUREFILTER:
         m_renderer->SetLinearFilter(m_boolStates[HGE_TEXTUREFILTER]);
         break;
+    case HGE_DAMAGETRACKING:
+        ApplyDamageTracking();
+        break;
     case HGE_SCREENWIDTH:
     case HGE_SCREENHEIGHT: {
         const int width = m_intStates[HGE_SCREENWIDTH], height = m_intStates[HGE_SCREENHEIGHT];
@@ -338,6 +344,14 @@ void SdlEngine::OnStateChanged(int state) {
     default:
         break;
     }
+}
+
+bool SdlEngine::TurnsDamageTrackingOff(const char* variableValue) {
+    return variableValue && std::strcmp(variableValue, "") != 0 && std::strcmp(variableValue, "0") != 0;
+}
+
+void SdlEngine::ApplyDamageTracking() {
+    if (m_renderer) m_renderer->SetDamageTracking(m_boolStates[HGE_DAMAGETRACKING] && !m_damageTrackingVetoed);
 }
 
 // Switches between a window of the screen's size and the whole desktop at once; the game redraws its targets
@@ -545,11 +559,12 @@ void SdlEngine::Gfx_EndScene() {
     if (ended == 0) Present();
 }
 
+void SdlEngine::GetDrawableSize(int* width, int* height) { SDL_GL_GetDrawableSize(m_window, width, height); }
+
 void SdlEngine::Present() {
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(m_window, &width, &height);
-    if (width <= 0 || height <= 0) return; // minimised
-    m_renderer->Present(width, height);
+    GetDrawableSize(&width, &height);
+    if (!m_renderer->Present(width, height)) return; // minimised: the frame ends, nothing is shown
     if (m_beforeSwap) {
         m_renderer->BindWindowForReading();
         m_beforeSwap();
@@ -600,6 +615,10 @@ void SdlEngine::Gfx_SetTransform(float x, float y, float dx, float dy, float rot
 }
 
 unsigned SdlEngine::DrawCallCount() const { return m_renderer ? m_renderer->DrawCallCount() : 0; }
+
+std::size_t SdlEngine::RecordedFrameBytes() const { return m_renderer ? m_renderer->RecordedFrameBytes() : 0; }
+
+double SdlEngine::LastFrameDrawnShare() const { return m_renderer ? m_renderer->LastFrameDrawnShare() : 0.0; }
 
 std::size_t SdlEngine::TexturesAwaitingUpload() const {
     return m_renderer ? m_renderer->Textures().WaitingCount() : 0;

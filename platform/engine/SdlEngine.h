@@ -70,6 +70,14 @@ public:
     // ---- for tests and tools ----
     // Draw calls issued since System_Initiate.
     unsigned DrawCallCount() const;
+    // Bytes of primitives recorded for the screen's current or last frame.
+    std::size_t RecordedFrameBytes() const;
+    // The share of the screen's pixels the last frame shown drew again (0 none, 1 all).
+    double LastFrameDrawnShare() const;
+    // The environment variable that turns damage tracking off (HGE_DAMAGETRACKING), and whether a value of it
+    // does: any but none, "" and "0".
+    static constexpr const char* NO_DAMAGE_TRACKING_VARIABLE = "ADVENTURE_NO_DAMAGE_TRACKING";
+    static bool TurnsDamageTrackingOff(const char* variableValue);
     // Pictures whose pixels still wait for their upload to the GPU (they go up when first drawn or between frames).
     std::size_t TexturesAwaitingUpload() const;
     // Handles one SDL event as the main loop does (tests feed events through it or through SDL's queue).
@@ -93,6 +101,8 @@ protected:
     void OnTextureDeferred(HTEXTURE tex) override;
     bool OnTextureShared(HTEXTURE tex, HTEXTURE source, const TextureData& sourceData, TextureData& data) override;
     void OnStateChanged(int state) override;
+    // The size in pixels of the window's drawable area; 0 x 0 while the window is minimised.
+    virtual void GetDrawableSize(int* width, int* height);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -103,6 +113,7 @@ private:
     void WindowedSize(int display, int* width, int* height) const;
     void ApplyIcon();
     void ApplyFrameLimit();
+    void ApplyDamageTracking();
     void OpenAudio();
     void KeepTexturesOnTheCpu();
     // Drops the CPU copies of pictures not locked for CPU_COPY_FRAMES frames (their GPU copy is current); called
@@ -123,6 +134,7 @@ private:
     std::unique_ptr<AudioDevice> m_audio;
     bool m_initiated = false;
     bool m_windowed = false; // the window mode in effect
+    bool m_damageTrackingVetoed = false; // by the environment, read at System_Initiate
 
     // Render targets and the open scenes (0: the screen), innermost last.
     std::map<HTARGET, HTEXTURE> m_targets;

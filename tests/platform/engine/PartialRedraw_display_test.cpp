@@ -1,6 +1,6 @@
 // The real engine under a display: a frame is drawn only where it differs from the last one, and shows exactly
-// the pixels it shows when drawn whole, whatever moved, appeared, went or changed its pixels, between frames or
-// in the middle of one.
+// the pixels it shows when drawn whole (damage tracking off), whatever moved, appeared, went or changed its pixels,
+// between frames or in the middle of one. A frame that is not shown (a minimised window) ends all the same.
 #include "platform/engine/SdlEngine.h"
 
 #include "support/DisplayEngineTest.h"
@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,8 @@ protected:
     }
 
     // Frame i of a small scene: everything in it depends on i alone, so drawing it after any other frame must
-    // give the same pixels. `asItComes`: right after the screen's clear, the frame's drawing is made to go out as
-    // it is batched, whole, as it went before frames were recorded.
-    void DrawFrame(int i, bool asItComes = false) {
+    // give the same pixels.
+    void DrawFrame(int i) {
         // Between frames: a picture's pixels change every third frame, targets are drawn every frame.
         Fill(m_changing, 3 + static_cast<std::uint32_t>(i / 3));
         if (engine->Gfx_BeginScene(m_target)) {
@@ -58,9 +58,8 @@ protected:
         }
         ASSERT_TRUE(engine->Gfx_BeginScene());
         engine->Gfx_Clear(0xFF000000);
-        if (asItComes) {
-            // Either of two things that change under a recorded frame: a target drawn, a texture drawn changed.
-            if (engine->Gfx_BeginScene(m_scratch)) engine->Gfx_EndScene();
+        if (i % 3 == 1) {
+            // Early in the frame, a picture drawn gets new pixels: what is recorded so far is drawn at once.
             Sprite(m_scratchPicture, -20, -20, 4, 4);
             Fill(m_scratchPicture, 5);
         }
@@ -108,9 +107,21 @@ protected:
         return pixels;
     }
 
+    void MakeScene() {
+        m_background = MakeTexture(1024, 768, 2654435761u);
+        m_sprite = MakeTexture(16, 16, 0x01030507u);
+        m_changing = MakeTexture(8, 8, 3);
+        m_midFrame = MakeTexture(8, 8, 11);
+        m_scratchPicture = MakeTexture(2, 2, 5);
+        m_target = engine->Target_Create(64, 32, false);
+        m_nested = engine->Target_Create(8, 8, false);
+        ASSERT_NE(m_target, 0u);
+        ASSERT_NE(m_nested, 0u);
+    }
+
     TempDir m_dir;
     HTEXTURE m_background = 0, m_sprite = 0, m_changing = 0, m_midFrame = 0, m_scratchPicture = 0;
-    HTARGET m_target = 0, m_nested = 0, m_scratch = 0;
+    HTARGET m_target = 0, m_nested = 0;
 };
 
 // The first pixel where two shots differ, for the failure message.
@@ -126,33 +137,141 @@ std::string FirstDifference(const std::vector<std::uint32_t>& a, const std::vect
 } // namespace
 
 TEST_F(PartialRedrawThreads, EachFrameShowsThePixelsItShowsWhenDrawnWhole) {
-    m_background = MakeTexture(1024, 768, 2654435761u);
-    m_sprite = MakeTexture(16, 16, 0x01030507u);
-    m_changing = MakeTexture(8, 8, 3);
-    m_midFrame = MakeTexture(8, 8, 11);
-    m_scratchPicture = MakeTexture(2, 2, 5);
-    m_target = engine->Target_Create(64, 32, false);
-    m_nested = engine->Target_Create(8, 8, false);
-    m_scratch = engine->Target_Create(4, 4, false);
-    ASSERT_NE(m_scratch, 0u);
-    ASSERT_NE(m_target, 0u);
-    ASSERT_NE(m_nested, 0u);
-
+    ASSERT_NO_FATAL_FAILURE(MakeScene());
     // Frame after frame, as a game runs (the same frame twice in a row as well: nothing to draw again).
     std::vector<std::vector<std::uint32_t>> running;
+    std::vector<double> shares;
     for (int i = 0; i < FRAMES; ++i) {
         ASSERT_NO_FATAL_FAILURE(DrawFrame(i));
         running.push_back(Shot());
+        shares.push_back(engine->LastFrameDrawnShare());
         if (i == 6) {
             ASSERT_NO_FATAL_FAILURE(DrawFrame(i));
             EXPECT_EQ(Shot(), running.back()) << "frame 6 drawn again";
+            // Only the sprites whose textures got new pixels (even the same ones) are drawn again.
+            EXPECT_LT(engine->LastFrameDrawnShare(), 0.05) << "frame 6 drawn again";
         }
     }
-    // Each frame drawn whole, as it comes.
-    for (int i = 0; i < FRAMES; ++i) {
-        ASSERT_NO_FATAL_FAILURE(DrawFrame(i, true));
+    // The first frame is drawn whole, as is one drawn in part early (frames 1, 4, 7, 10) or whose batches are not
+    // those of the frame before (after those); frames 3 and 6 are drawn in part.
+    EXPECT_EQ(shares[0], 1.0);
+    EXPECT_EQ(shares[4], 1.0);
+    for (int i : {3, 6}) EXPECT_LT(shares[static_cast<std::size_t>(i)], 0.5) << "frame " << i;
+    // Each frame drawn whole, with damage tracking off, after another frame.
+    engine->System_SetStateBool(HGE_DAMAGETRACKING, false);
+    for (int i = FRAMES - 1; i >= 0; --i) {
+        ASSERT_NO_FATAL_FAILURE(DrawFrame(i));
         const auto whole = Shot();
+        EXPECT_EQ(engine->LastFrameDrawnShare(), 1.0) << "frame " << i;
         EXPECT_TRUE(whole == running[static_cast<std::size_t>(i)])
             << "frame " << i << ": " << FirstDifference(running[static_cast<std::size_t>(i)], whole);
+    }
+    // On again: the first frame is drawn whole (the screen showed no compared list), then in part again.
+    engine->System_SetStateBool(HGE_DAMAGETRACKING, true);
+    ASSERT_NO_FATAL_FAILURE(DrawFrame(5));
+    EXPECT_EQ(engine->LastFrameDrawnShare(), 1.0);
+    ASSERT_NO_FATAL_FAILURE(DrawFrame(6));
+    EXPECT_LT(engine->LastFrameDrawnShare(), 0.5);
+    EXPECT_EQ(Shot(), running[6]);
+}
+
+TEST(DamageTrackingVariable, AnyValueButNoneEmptyOrZeroTurnsTrackingOff) {
+    const struct {
+        const char* value;
+        bool off;
+    } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}, {"00", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SdlEngine::TurnsDamageTrackingOff(c.value), c.off) << (c.value ? c.value : "(unset)");
+}
+
+namespace {
+
+// The real engine whose window can be made to report a drawable area of no size, as a minimised window does.
+class MinimisableEngine : public SdlEngine {
+public:
+    bool minimised = false;
+
+protected:
+    void GetDrawableSize(int* width, int* height) override {
+        if (minimised) {
+            *width = *height = 0;
+            return;
+        }
+        SdlEngine::GetDrawableSize(width, height);
+    }
+};
+
+Engine* CreateMinimisable() { return new MinimisableEngine(); }
+
+class ScreenFramesThreads : public DisplayEngineTest {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start()); }
+    void Start() {
+        hgeSetFactory(&CreateMinimisable);
+        engine = static_cast<SdlEngine*>(hgeCreate(ENGINE_VERSION));
+        ASSERT_NE(engine, nullptr);
+        engine->System_SetStateBool(HGE_WINDOWED, true);
+        engine->System_SetStateBool(HGE_USESOUND, false);
+        engine->System_SetStateBool(HGE_HIDEMOUSE, false);
+        engine->System_SetStateString(HGE_TITLE, "screen frames test");
+        ASSERT_TRUE(engine->System_Initiate());
+    }
+    void TearDown() override {
+        DisplayEngineTest::TearDown();
+        hgeSetFactory(&CreateSdlEngine);
+    }
+
+    // A frame of 200 small quads whose places depend on `i`.
+    void DrawFrame(int i) {
+        ASSERT_TRUE(engine->Gfx_BeginScene());
+        engine->Gfx_Clear(0xFF000000);
+        for (int k = 0; k < 200; ++k) {
+            const auto x = static_cast<float>((k * 37 + i * 11) % 1000), y = static_cast<float>((k * 53) % 740);
+            const Quad q = MakeQuad(x, y, x + 20, y + 20, 0, BLEND_DEFAULT, 0xFF000000u | (0x10203u * k));
+            engine->Gfx_RenderQuad(&q);
+        }
+        engine->Gfx_EndScene();
+    }
+};
+
+} // namespace
+
+TEST_F(ScreenFramesThreads, AFrameNotShownEndsItsRecordingAndTheNextOneShownIsWhole) {
+    for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(DrawFrame(i));
+    const std::size_t oneFrame = engine->RecordedFrameBytes();
+    ASSERT_GT(oneFrame, 0u);
+    TempDir dir;
+    int w = 0, h = 0;
+    const auto shown = Screenshot(dir.Str() + "/shown.png", &w, &h);
+
+    auto* minimisable = static_cast<MinimisableEngine*>(engine);
+    minimisable->minimised = true;
+    for (int i = 3; i < 60; ++i) {
+        ASSERT_NO_FATAL_FAILURE(DrawFrame(i));
+        ASSERT_EQ(engine->RecordedFrameBytes(), oneFrame) << "frame " << i << " while minimised";
+    }
+    EXPECT_EQ(Screenshot(dir.Str() + "/hidden.png", &w, &h), shown) << "frames not shown are not drawn";
+
+    minimisable->minimised = false;
+    ASSERT_NO_FATAL_FAILURE(DrawFrame(2));
+    EXPECT_EQ(engine->LastFrameDrawnShare(), 1.0);
+    EXPECT_EQ(Screenshot(dir.Str() + "/again.png", &w, &h), shown) << "frame 2 again";
+}
+
+TEST_F(ScreenFramesThreads, TheEnvironmentVariableTurnsDamageTrackingOff) {
+    // Without it, an unchanged frame draws nothing.
+    for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(DrawFrame(0));
+    EXPECT_EQ(engine->LastFrameDrawnShare(), 0.0);
+    // It is read when the engine starts: a new engine with the variable set draws every frame whole, whatever
+    // the state says.
+    DisplayEngineTest::TearDown();
+    setenv(SdlEngine::NO_DAMAGE_TRACKING_VARIABLE, "1", 1);
+    Start();
+    unsetenv(SdlEngine::NO_DAMAGE_TRACKING_VARIABLE);
+    ASSERT_NE(engine, nullptr);
+    engine->System_SetStateBool(HGE_DAMAGETRACKING, true);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NO_FATAL_FAILURE(DrawFrame(0));
+        EXPECT_EQ(engine->LastFrameDrawnShare(), 1.0) << "frame " << i;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -165,4 +166,123 @@ TEST(ScreenDamage, UsesNamesOnlyTexturesOfTheFrameBeingRecorded) {
     EXPECT_FALSE(damage.Uses(43));
     damage.EndFrame(16);
     EXPECT_FALSE(damage.Uses(42)) << "the frame has ended";
+}
+
+namespace {
+
+// n small sparks at places of a seeded sequence on a screen of `w` x `h`, all in one batch.
+std::vector<Sprite> Sparks(int n, int w, int h, std::uint32_t seed, std::uint32_t look) {
+    std::vector<Sprite> sparks;
+    std::uint32_t state = seed;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int i = 0; i < n; ++i) {
+        const int x = static_cast<int>(next() % static_cast<std::uint32_t>(w - 6));
+        const int y = static_cast<int>(next() % static_cast<std::uint32_t>(h - 6));
+        sparks.push_back({x, y, 6, 6, look});
+    }
+    return sparks;
+}
+
+// The rectangles EndFrame gives for a frame of `now` after a frame of `last`, on a screen of `w` x `h`.
+std::vector<DamageBox> Changes(int w, int h, const std::vector<Op>& last, const std::vector<Op>& now,
+                               std::size_t maxBoxes) {
+    ScreenDamage damage;
+    damage.Resize(w, h);
+    Record(damage, last);
+    damage.EndFrame(maxBoxes);
+    Record(damage, now);
+    return damage.EndFrame(maxBoxes);
+}
+
+} // namespace
+
+TEST(ScreenDamage, ManyScatteredChangesAreCoveredByAtMostTheAskedRectanglesInsideTheScreen) {
+    constexpr int SW = 1024, SH = 768;
+    const Sprite background{0, 0, SW, SH, 7};
+    for (int n : {64, 128, 256, 512})
+        for (std::size_t most : {16u, 5u, 1u}) {
+            const auto before = Sparks(n, SW, SH, 1, 3), after = Sparks(n, SW, SH, 2, 3);
+            const auto boxes = Changes(SW, SH, {Clear(), Op{{background}}, Op{before}},
+                                       {Clear(), Op{{background}}, Op{after}}, most);
+            const std::string what = std::to_string(n) + " sparks, at most " + std::to_string(most);
+            ASSERT_FALSE(boxes.empty()) << what;
+            EXPECT_LE(boxes.size(), most) << what;
+            for (const Sprite& s : before) EXPECT_TRUE(Covers(boxes, {s.x, s.y, s.x + s.w, s.y + s.h})) << what;
+            for (const Sprite& s : after) EXPECT_TRUE(Covers(boxes, {s.x, s.y, s.x + s.w, s.y + s.h})) << what;
+            for (const DamageBox& b : boxes)
+                EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x1 <= SW && b.y1 <= SH && !b.Empty()) << what;
+        }
+}
+
+TEST(ScreenDamage, MergedRectanglesStayNearTheChanges) {
+    constexpr int SW = 1024, SH = 768;
+    const Sprite background{0, 0, SW, SH, 7};
+    const long long screen = static_cast<long long>(SW) * SH;
+    struct Case {
+        std::string what;
+        std::vector<Sprite> last, now;
+        DamageBox within; // every rectangle lies inside
+        long long mostArea;
+    };
+    // 24 sparks that jump about the top-left quarter only: too many runs for 16 rectangles.
+    std::vector<Sprite> quarterBefore, quarterAfter;
+    for (int i = 0; i < 24; ++i) {
+        quarterBefore.push_back({(i * 83) % 500, (i * 47) % 370, 4, 4, 1});
+        quarterAfter.push_back({(i * 59 + 31) % 500, (i * 71 + 17) % 370, 4, 4, 1});
+    }
+    const std::vector<Case> cases = {
+        {"two small far groups", {{10, 10, 40, 40, 1}, {900, 700, 40, 40, 1}},
+         {{12, 10, 40, 40, 1}, {902, 700, 40, 40, 1}}, {0, 0, SW, SH}, (2 * 2 + 2 * 3) * 32 * 32}, // their tiles
+        {"sparks in one quarter", quarterBefore, quarterAfter, {0, 0, SW / 2, SH / 2}, screen / 4},
+    };
+    for (const Case& c : cases) {
+        const auto boxes = Changes(SW, SH, {Clear(), Op{{background}}, Op{c.last}},
+                                   {Clear(), Op{{background}}, Op{c.now}}, 16);
+        EXPECT_LE(boxes.size(), 16u) << c.what;
+        EXPECT_LE(Area(boxes), c.mostArea) << c.what;
+        for (const DamageBox& b : boxes)
+            EXPECT_TRUE(b.x0 >= c.within.x0 && b.y0 >= c.within.y0 && b.x1 <= c.within.x1 && b.y1 <= c.within.y1)
+                << c.what << ": " << b.x0 << "," << b.y0 << " " << b.x1 << "," << b.y1;
+        for (const Sprite& s : c.now) EXPECT_TRUE(Covers(boxes, {s.x, s.y, s.x + s.w, s.y + s.h})) << c.what;
+    }
+}
+
+TEST(ScreenDamage, ChangesOverMostOfTheScreenDrawItWholeAsOneRectangle) {
+    // Two bands that change, apart: together most of the screen, so one pass over all of it costs less.
+    const std::vector<Sprite> before = {{0, 0, W, 150, 1}, {0, 200, W, 30, 1}};
+    const std::vector<Sprite> after = {{0, 0, W, 150, 2}, {0, 200, W, 30, 2}};
+    const auto boxes = Changes(W, H, {Clear(), Op{{BACKGROUND}}, Op{before}},
+                               {Clear(), Op{{BACKGROUND}}, Op{after}}, 16);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Area(boxes), W * H);
+    // Less than that is drawn in its pieces.
+    const auto band = Changes(W, H, {Clear(), Op{{BACKGROUND}}, Op{{before[0]}}},
+                              {Clear(), Op{{BACKGROUND}}, Op{{after[0]}}}, 16);
+    EXPECT_LT(Area(band), W * H);
+}
+
+TEST(ScreenDamage, EndFrameStaysFastWithHundredsOfSeparateChanges) {
+    // 256 one-tile changes, none touching another: the most separate pieces a frame of sparks makes. Merging
+    // them pair by pair took over 10 ms a frame; on the tile grid it is a small fraction of a millisecond.
+    constexpr int SW = 1024, SH = 768, T = ScreenDamage::TILE;
+    const Sprite background{0, 0, SW, SH, 7};
+    std::vector<Sprite> sparks;
+    for (int r = 0; r < 16; ++r)
+        for (int c = r % 2; c < SW / T; c += 2) sparks.push_back({c * T + 8, r * T + 8, 8, 8, 1});
+    ASSERT_EQ(sparks.size(), 256u);
+    ScreenDamage damage;
+    damage.Resize(SW, SH);
+    Record(damage, {Clear(), Op{{background}}});
+    damage.EndFrame(16);
+    constexpr int FRAMES_TIMED = 10;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < FRAMES_TIMED; ++i) {
+        Record(damage, {Clear(), Op{{background}}, Op{(i % 2) ? sparks : std::vector<Sprite>{}}});
+        EXPECT_LE(damage.EndFrame(16).size(), 16u);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(ms, 40.0) << FRAMES_TIMED << " frames";
 }
