@@ -102,8 +102,9 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew, PreparedScene start)
     m_guiResources = std::make_unique<ResourceManager>(GUI_RESOURCES_PATH);
     engine->Texture_Prefetch(m_guiResources->PictureFiles(), PictureUse::AfterFirstFrame);
 
-    // The GUI description is data: it runs in a bounded state without libraries, so a broken one cannot hang
-    // the start. Every GUI piece, the in-game panel's bag and list included, is read from this one run.
+    // The GUI description is data: it runs in a bounded state without libraries (the host functions, such as
+    // bitor for alignments, are there), so a broken one cannot hang the start. Every GUI piece, the in-game
+    // panel's bag and list included, is read from this one run.
     const std::unique_ptr<LuaVM> gui = LuaVM::CreateDataReader();
     gui->RunScript("data/gui/gui.lua", fromPack);
     lua_State* state = gui->GetState();
