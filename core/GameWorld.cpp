@@ -355,9 +355,10 @@ void GameWorld::AddTutorialStep(const std::string& regionName, float angle, cons
     math::Region* region = m_scene->FindRegion(regionName);
     const auto& maker = gui::GetGuiPartReaders().tutorialCursor;
     if (!region || !maker || !g_game) return;
-    // The step's tip is written in the font of every other tip (ShowTip's), so the help reads as one voice.
-    m_tutorialCursors->Append(maker(g_game->GetDialogsFont(), g_game->GetStrings(), m_guiResources.get(),
-                                    region->GetPosition(), region->GetPolygon(), key, angle));
+    // The step's tip is written in the game's "System" font (ShowTip's tips use "Dialogs"); a game that wants
+    // both alike gives the two fonts one face in its font script.
+    m_tutorialCursors->Append(maker(m_systemFont, g_game->GetStrings(), m_guiResources.get(), region->GetPosition(),
+                                    region->GetPolygon(), key, angle));
 }
 
 void GameWorld::DumpVariables(const std::map<std::string, std::string>& map) {
