@@ -17,8 +17,8 @@
 #include <utility>
 
 // The limits of a bounded state (data files, the player's files and the start-up configuration). The allocator's
-// user data, so the instruction hook finds it too. The limits hold only while a chunk runs: reading the results afterwards from C++
-// must never meet an allocation failure outside a protected call.
+// user data, so the instruction hook finds it too. The limits hold only while a chunk runs: reading the results
+// afterwards from C++ must never meet an allocation failure outside a protected call.
 struct LuaVM::Sandbox {
     using Clock = std::chrono::steady_clock;
     std::size_t used = 0;

@@ -24,7 +24,8 @@ const std::string PACKTOOL = TOOLS_BINARY_DIR "/pack/packtool";
 const char* const GUI_SOURCE = "preload('data/gui/align')\n"
                                "MenuGlobalOptions = { align = bitor(ALIGN.CENTRE, ALIGN.MIDDLE) }\n"
                                "FaderSettings = { scaleEnd1 = {1.3, 1.3}, scaleEnd2 = {1, 1}, scaleEnd3 = {1, 1},\n"
-                               "    len = bitor(32, 16, 2), faze = 5, allTime = 0.5, delayColor = 0.25, delay = 0.25 }\n";
+                               "    len = bitor(32, 16, 2), faze = 5, allTime = 0.5,\n"
+                               "    delayColor = 0.25, delay = 0.25 }\n";
 const char* const ALIGN_SOURCE = "ALIGN = { LEFT = 0, RIGHT = 1, CENTRE = 2, BOTTOM = 4, MIDDLE = 8 }\n";
 
 // Settings of a pipes game whose row length is composed with bitor.
