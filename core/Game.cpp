@@ -138,9 +138,9 @@ void Game::Render() {
 }
 
 void Game::OnKey(int key) {
-    // While the splashes play, a key skips the current one (once it has shown for its first second) and goes
-    // no further: there is nothing else to type into yet.
-    if (m_world && m_world->OnKeyDuringIntro()) return;
+    // While the splashes play, a key skips the current one (once it has shown for its first second), as a click
+    // does; the key then goes on like any other, to the debug keys and the open menu.
+    if (m_world) m_world->OnKeyDuringIntro();
     if (m_keyListening) {
         if (key >= 'A' && key <= 'Z') {
             // Newest letter first; the last place always holds the terminator.

@@ -102,8 +102,9 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew, PreparedScene start)
     m_guiResources = std::make_unique<ResourceManager>(GUI_RESOURCES_PATH);
     engine->Texture_Prefetch(m_guiResources->PictureFiles(), PictureUse::AfterFirstFrame);
 
-    // The GUI description is data: it runs in a bounded state without libraries, so a broken one cannot hang
-    // the start. Every GUI piece, the in-game panel's bag and list included, is read from this one run.
+    // The GUI description is data: it runs in a bounded state without libraries (the host functions, such as
+    // bitor for alignments, are there), so a broken one cannot hang the start. Every GUI piece, the in-game
+    // panel's bag and list included, is read from this one run.
     const std::unique_ptr<LuaVM> gui = LuaVM::CreateDataReader();
     gui->RunScript("data/gui/gui.lua", fromPack);
     lua_State* state = gui->GetState();
@@ -354,9 +355,10 @@ void GameWorld::AddTutorialStep(const std::string& regionName, float angle, cons
     math::Region* region = m_scene->FindRegion(regionName);
     const auto& maker = gui::GetGuiPartReaders().tutorialCursor;
     if (!region || !maker || !g_game) return;
-    // The step's tip is written in the font of every other tip (ShowTip's), so the help reads as one voice.
-    m_tutorialCursors->Append(maker(g_game->GetDialogsFont(), g_game->GetStrings(), m_guiResources.get(),
-                                    region->GetPosition(), region->GetPolygon(), key, angle));
+    // The step's tip is written in the game's "System" font (ShowTip's tips use "Dialogs"); a game that wants
+    // both alike gives the two fonts one face in its font script.
+    m_tutorialCursors->Append(maker(m_systemFont, g_game->GetStrings(), m_guiResources.get(), region->GetPosition(),
+                                    region->GetPolygon(), key, angle));
 }
 
 void GameWorld::DumpVariables(const std::map<std::string, std::string>& map) {

@@ -88,7 +88,7 @@ public:
     void Render();
     void OnMouseDown();
     void OnMouseUp();
-    // A typed key while the intro runs skips its splash as a click does; true when the intro took the key.
+    // A typed key while the intro runs skips its splash as a click does; true when an intro was there to take it.
     bool OnKeyDuringIntro();
     // Chooses this frame's cursor by key; "normal" for an unknown key or while the cursor must stay plain.
     void SetCursor(const std::string& key);

@@ -31,7 +31,7 @@ bool IsComicsScene(int sceneType) { return sceneType == 4 || sceneType == 5; }
 // The layer holder a scene file describes, null when it describes no whole scene. The file runs in a bounded
 // state without the standard libraries, closed once its table is read.
 std::unique_ptr<LayerHolder> ReadSceneTable(const std::string& file, bool fromPack) {
-    const std::unique_ptr<LuaVM> state = LuaVM::CreateSceneReader();
+    const std::unique_ptr<LuaVM> state = LuaVM::CreateDataReader();
     state->RunScript(file.c_str(), fromPack);
     return ReadSceneFile(state->GetState());
 }

@@ -111,7 +111,7 @@ bool ReadProfile(const std::string& path, LoadedProfile& out, std::string* error
         if (error) *error = "no such file";
         return false;
     }
-    auto vm = LuaVM::CreateDataReader();
+    auto vm = LuaVM::CreatePlayerFileReader();
     const bool ran = vm->RunFile(path, error);
     ReadProfileGlobals(vm->GetState(), out);
     return ran;

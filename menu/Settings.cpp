@@ -243,7 +243,7 @@ bool Settings::Save() const {
 std::unique_ptr<Settings> Settings::Load(const std::string& path, std::string* error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    auto vm = LuaVM::CreateDataReader();
+    auto vm = LuaVM::CreatePlayerFileReader();
     lua_State* state = vm->GetState();
     if (!state || !vm->RunFile(path, error)) return nullptr;
     std::unique_ptr<Settings> settings;

@@ -34,8 +34,8 @@ std::unique_ptr<MiniGame> CreateMiniGame(const std::string& fileName, StringTabl
         const char* folder = engine->Resource_MakePath(nullptr);
         path = std::string(folder ? folder : "") + fileName;
     }
-    // A settings file is data: it runs in a bounded state without libraries, so a broken one cannot hang a
-    // scene change.
+    // A settings file is data: it runs in a bounded state without libraries (the host functions are there), so a
+    // broken one cannot hang a scene change.
     const std::unique_ptr<LuaVM> settings = LuaVM::CreateDataReader();
     settings->RunScript(path.c_str(), packAttached);
 

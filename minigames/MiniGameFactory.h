@@ -37,7 +37,7 @@ using MiniGameMaker = std::function<std::unique_ptr<MiniGame>(LuaVM& settings, F
 MiniGameMaker RegisterMiniGameKind(int type, MiniGameMaker maker);
 
 // Runs the settings file (relative to the program folder unless `packAttached`, then as given, read through the
-// engine's resource loading) in a fresh data-reader state (no library, no host function, bounded in
+// engine's resource loading) in a fresh data-reader state (no standard library, the host functions, bounded in
 // instructions, time and memory: LuaVM::CreateDataReader), looks its "MiniGameType" up and builds that kind.
 // Null for "CodeLock", an unknown or missing name, a kind not available, or a file that does not run. The
 // caller owns the result.

@@ -1,5 +1,5 @@
-// The script host: creating and closing states, running script files from the pack or from disk, the data
-// reader's sandbox (restricted libraries, memory and instruction limits) and the two general host functions,
+// The script host: creating and closing states, running script files from the pack or from disk, the bounded
+// states' sandbox (restricted libraries, memory, instruction and time limits) and the two general host functions,
 // preload and bitor, with the registration of the others.
 #include "luaVM/LuaVM.h"
 
@@ -16,9 +16,9 @@
 #include <fstream>
 #include <utility>
 
-// The limits of a bounded state (data files and the start-up configuration). The allocator's user data, so the
-// instruction hook finds it too. The limits hold only while a chunk runs: reading the results afterwards from C++
-// must never meet an allocation failure outside a protected call.
+// The limits of a bounded state (data files, the player's files and the start-up configuration). The allocator's
+// user data, so the instruction hook finds it too. The limits hold only while a chunk runs: reading the results
+// afterwards from C++ must never meet an allocation failure outside a protected call.
 struct LuaVM::Sandbox {
     using Clock = std::chrono::steady_clock;
     std::size_t used = 0;
@@ -154,20 +154,24 @@ LuaVM::LuaVM(Kind kind, bool openLibs) : m_kind(kind) {
     if (!m_state) return;
     lua_atpanic(m_state, Panic);
     if (m_sandbox) lua_sethook(m_state, BudgetHook, LUA_MASKCOUNT, HOOK_INSTRUCTIONS);
-    // Data files are table constructors: their state offers no library function at all, so nothing can spend
-    // time inside C where the hook cannot see it, reach files or load other code.
-    if (kind == Kind::DATA) return;
+    // The player's files are table constructors and may come from anyone: their state offers no function at
+    // all, so nothing can spend time inside C where the hook cannot see it, reach files or load other code.
+    if (kind == Kind::PLAYER_FILE) return;
     if (openLibs) luaL_openlibs(m_state);
-    if (kind == Kind::HOST || kind == Kind::SCENE) RegisterFunctions();
+    if (kind != Kind::BARE) RegisterFunctions();
 }
 
 LuaVM::~LuaVM() { Close(); }
 
 std::unique_ptr<LuaVM> LuaVM::CreateBare() { return std::unique_ptr<LuaVM>(new LuaVM(Kind::BARE, true)); }
 
-std::unique_ptr<LuaVM> LuaVM::CreateDataReader() { return std::unique_ptr<LuaVM>(new LuaVM(Kind::DATA, false)); }
+std::unique_ptr<LuaVM> LuaVM::CreateDataReader() {
+    return std::unique_ptr<LuaVM>(new LuaVM(Kind::GAME_DATA, false));
+}
 
-std::unique_ptr<LuaVM> LuaVM::CreateSceneReader() { return std::unique_ptr<LuaVM>(new LuaVM(Kind::SCENE, false)); }
+std::unique_ptr<LuaVM> LuaVM::CreatePlayerFileReader() {
+    return std::unique_ptr<LuaVM>(new LuaVM(Kind::PLAYER_FILE, false));
+}
 
 void LuaVM::Close() {
     if (m_state) lua_close(m_state);
@@ -206,9 +210,10 @@ void LuaVM::RunScript(const char* path, bool /*fromPack*/) {
         return;
     }
     const char* text = static_cast<const char*>(bytes);
-    // A bounded state takes a data file as RunFile does: within the size limit, and from source text only.
+    // A bounded state takes a file as RunFile does: within the size limit, and a player's file from source text
+    // only.
     const bool refused = m_sandbox && (size > MAX_DATA_FILE_BYTES ||
-                                       (m_kind == Kind::DATA && size > 0 && text[0] == LUA_SIGNATURE[0]));
+                                       (m_kind == Kind::PLAYER_FILE && size > 0 && text[0] == LUA_SIGNATURE[0]));
     const int status = refused ? LUA_ERRSYNTAX : luaL_loadbuffer(m_state, text, size, path);
     engine->Resource_Free(bytes);
     if (status != 0) {
@@ -273,8 +278,9 @@ bool LuaVM::RunFile(const std::string& path, std::string* error) {
 bool LuaVM::RunString(const std::string& text, const std::string& chunkName, std::string* error) {
     if (!m_state) return false;
     if (!lua_checkstack(m_state, 2)) return false;
-    if (m_kind == Kind::DATA && !text.empty() && text[0] == LUA_SIGNATURE[0]) {
-        // Precompiled chunks are not checked by the loader; data is read back from source text only.
+    if (m_kind == Kind::PLAYER_FILE && !text.empty() && text[0] == LUA_SIGNATURE[0]) {
+        // Precompiled chunks are not checked by the loader; a player's file, which may come from anyone, is read
+        // back from source text only. The game's own data may be precompiled, as its scripts may.
         if (error) *error = "binary chunks are not accepted: " + chunkName;
         return false;
     }

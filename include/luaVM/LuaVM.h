@@ -33,15 +33,15 @@ public:
     // A state with the standard libraries and no host functions (the start-up configuration file); each run is
     // bounded in instructions, wall-clock time and memory, so a broken file cannot hang start-up.
     static std::unique_ptr<LuaVM> CreateBare();
-    // A state for data files: those the game writes and reads back (settings.dat, save files) and the
-    // descriptions it reads (data/gui/gui.lua, mini-game settings). It offers no library and no host function at
-    // all; binary chunks and files over a size limit are refused, and each run is bounded in instructions,
-    // wall-clock time and memory.
+    // A state for the game's own data files (scene files, data/gui/gui.lua with the in-game panel's description,
+    // mini-game settings): no standard library, the host functions as in LuaVM(false) (bitor, preload and the
+    // rest), precompiled chunks accepted as from any script of the game; each run is bounded in instructions,
+    // wall-clock time and memory, and files over a size limit are refused, so a broken file cannot hang the game.
     static std::unique_ptr<LuaVM> CreateDataReader();
-    // A state for scene files: no standard library, the host functions as in LuaVM(false), and each run bounded
-    // in instructions, wall-clock time and memory like a data reader's, so a scene file cannot hang a scene
-    // change.
-    static std::unique_ptr<LuaVM> CreateSceneReader();
+    // A state for the player's own files, which the game writes and reads back (settings.dat, save files) and
+    // which may come from anyone: no library and no host function at all, binary chunks and files over a size
+    // limit refused, each run bounded like a data reader's.
+    static std::unique_ptr<LuaVM> CreatePlayerFileReader();
 
     // Closes the state when it is open; GetState is null afterwards.
     void Close();
@@ -71,10 +71,10 @@ public:
     static void SetHostFunctions(std::vector<LuaHostFunction> functions);
     static const std::vector<LuaHostFunction>& GetHostFunctions();
 
-    struct Sandbox; // the limits of a data reader (LuaVM.cpp)
+    struct Sandbox; // the limits of a bounded state (LuaVM.cpp)
 
 private:
-    enum class Kind { HOST, BARE, DATA, SCENE };
+    enum class Kind { HOST, BARE, GAME_DATA, PLAYER_FILE };
     LuaVM(Kind kind, bool openLibs);
     bool Run(int loadStatus, std::string* error);
     // Calls the chunk on top of the stack in protected mode, within the limits of a bounded state.

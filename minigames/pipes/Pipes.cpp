@@ -29,8 +29,6 @@ constexpr const char* TURN_SOUND = "MGessenceOut/turnTube.ogg";
 constexpr float SAME_LINE_TOLERANCE = 0.01f;
 // The largest grid the layout editor builds, so that a mistyped count cannot exhaust memory.
 constexpr std::int64_t MAX_EDITOR_PIECES = 65536;
-// Draws of the pieces' random turns a new board may take to find one that is not solved at once.
-constexpr int MAX_SCRAMBLES = 8;
 
 // One "Squares" element: "pos", "angle", "type", "froze" in that order, stopping at the first key that is
 // missing or of another type; an element that is not a table keeps every default.
@@ -79,16 +77,11 @@ ModePipe::ModePipe(LuaVM& settings, Font* /*font*/, StringTable* /*strings*/) {
         ReadSquares(settings, infos);
     }
 
-    // The pieces' random turns can leave the water running to its end already, which would open the puzzle
-    // solved: the turns are drawn again then, a few times at most (a board that is solved however its pieces lie
-    // stays as it is).
-    for (int draw = 0; draw < MAX_SCRAMBLES; ++draw) {
-        m_squares.clear();
-        for (const PipeSquareInfo& info : infos)
-            m_squares.push_back(std::make_unique<PipeSquare>(info, m_squareSize, m_resources.get(), m_sprites));
-        Flood();
-        if (!IsSolved()) break;
-    }
+    // The pieces' random turns are drawn once: a board they leave with the water already at every target is
+    // solved in its first update (a layout keeps that unlikely by the pieces the water must pass).
+    for (const PipeSquareInfo& info : infos)
+        m_squares.push_back(std::make_unique<PipeSquare>(info, m_squareSize, m_resources.get(), m_sprites));
+    Flood();
 }
 
 ModePipe::~ModePipe() = default;

@@ -1,6 +1,6 @@
-// A typed key during the start-up splashes skips the current splash as a click does, and reaches nothing else;
-// once the splashes are over, keys go on to the menus. While the splashes hide the screen, nothing under them is
-// drawn.
+// A typed key during the start-up splashes skips the current splash as a click does, and then goes on as every
+// key does: to the debug keys when they listen, and to the open menu. While the splashes hide the screen, nothing
+// under them is drawn.
 
 #include "GameTestSupport.h"
 
@@ -56,7 +56,7 @@ protected:
 
 } // namespace
 
-TEST_F(GameIntroKeyTest, AKeySkipsTheSplashWhileTheIntroRunsAndReachesTheMenusAfterwards) {
+TEST_F(GameIntroKeyTest, AKeyDuringTheIntroSkipsTheSplashAndGoesOnToTheMenus) {
     Game& game = StartWithIntro();
     MenuManager* menus = game.GetWorld()->GetMenuManager();
     menus->Open(MenuId::GLOBAL_OPTIONS, 0.0f);
@@ -64,14 +64,26 @@ TEST_F(GameIntroKeyTest, AKeySkipsTheSplashWhileTheIntroRunsAndReachesTheMenusAf
     ASSERT_TRUE(game.GetWorld()->HasIntro());
     for (int key : {vk::SPACE, vk::ESCAPE, int{'A'}}) game.OnKey(key);
     EXPECT_EQ(skips, 3) << "every key is offered to the splash";
-    EXPECT_EQ(menuKeys, 0) << "and goes no further";
+    EXPECT_EQ(menuKeys, 3) << "and then reaches the top menu's OnChar";
 
     over = true;
     RunFrames(1);
     ASSERT_FALSE(game.GetWorld()->HasIntro());
     game.OnKey(vk::SPACE);
-    EXPECT_EQ(skips, 3);
-    EXPECT_EQ(menuKeys, 1) << "after the intro the top menu hears the key";
+    EXPECT_EQ(skips, 3) << "no splash is left to skip";
+    EXPECT_EQ(menuKeys, 4);
+}
+
+// With the debug keys listening, a key typed during the intro works as a debug key too: F10 writes the items.
+TEST_F(GameIntroKeyTest, TheDebugKeysListenDuringTheIntro) {
+    Game& game = StartWithIntro();
+    game.SetKeyListening(true);
+    RunFrames(2);
+    ASSERT_TRUE(game.GetWorld()->HasIntro());
+    engine->ClearLog();
+    game.OnKey(vk::F1 + 9); // F10
+    EXPECT_EQ(skips, 1);
+    EXPECT_TRUE(Logged(std::string(70, '-'))) << "the items were written to the log";
 }
 
 namespace {

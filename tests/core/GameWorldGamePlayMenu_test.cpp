@@ -218,8 +218,8 @@ TEST_F(GameWorldGamePlayMenuTest, AnOpenMenuHearsPressesBeforeTheTutorialStep) {
     EXPECT_GE(menu->presses, 1);
 }
 
-// Every tip is written in one font: a tutorial step's tip in the font of the tips that ShowTip shows.
-TEST_F(GameWorldGamePlayMenuTest, ATutorialStepsTipUsesTheFontOfTheOtherTips) {
+// A tutorial step's tip is written in the game's "System" font; the tips that ShowTip shows in "Dialogs".
+TEST_F(GameWorldGamePlayMenuTest, ATutorialStepsTipIsDrawnInTheSystemFont) {
     Game& game = StartGame();
     GameWorld* world = game.GetWorld();
     ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Room.scene", false));
@@ -228,7 +228,9 @@ TEST_F(GameWorldGamePlayMenuTest, ATutorialStepsTipUsesTheFontOfTheOtherTips) {
     world->AddTutorialStep("Room.Main.box", 1.0f, "tip1");
     ASSERT_NE(tipFont, nullptr);
     EXPECT_EQ(tipFont, game.GetDialogsFont());
-    EXPECT_EQ(stepFont, tipFont);
+    ASSERT_NE(game.GetSystemFont(), nullptr);
+    ASSERT_NE(game.GetSystemFont(), game.GetDialogsFont());
+    EXPECT_EQ(stepFont, game.GetSystemFont());
 }
 
 // The GUI description is data: a fault in it (an error, an endless loop) stops its one bounded run with one log

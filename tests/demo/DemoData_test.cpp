@@ -84,7 +84,7 @@ TEST_F(DemoDataTest, EveryMiniGameSettingsFileBuildsItsKindAndRoundTripsThroughI
         const std::string path = "data/minigames/" + entry.path().filename().string();
         SCOPED_TRACE(path);
         ++files;
-        // Read as the game reads it: a data file, without libraries or host functions, within the run's bounds.
+        // Read as the game reads it: a data file, without libraries, with the host functions, within the run's bounds.
         const std::unique_ptr<LuaVM> settings = LuaVM::CreateDataReader();
         std::string error;
         ASSERT_TRUE(settings->RunString(ReadFile(entry.path()), path.c_str(), &error)) << error;

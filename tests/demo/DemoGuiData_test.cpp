@@ -4,7 +4,7 @@
 #include "DemoDataFixture.h"
 
 TEST_F(DemoDataTest, GuiDescriptionDefinesEveryTableTheGameReads) {
-    // Read as the game reads it: a data file, without libraries or host functions, within the run's bounds.
+    // Read as the game reads it: a data file, without libraries, with the host functions, within the run's bounds.
     const std::unique_ptr<LuaVM> bare = LuaVM::CreateDataReader();
     std::string error;
     ASSERT_TRUE(bare->RunString(PackText("data/gui/gui.lua"), "data/gui/gui.lua", &error)) << error;

@@ -1,5 +1,6 @@
 #include "luaVM/LuaVM.h"
 
+#include "support/CompiledChunk.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -7,8 +8,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 namespace {
+
+// The two bounded readers of files: the game's data and the player's own files.
+constexpr std::unique_ptr<LuaVM> (*BOUNDED_READERS[])() = {&LuaVM::CreateDataReader, &LuaVM::CreatePlayerFileReader};
 
 class LuaVMTest : public RecordingEngineTest {
 protected:
@@ -182,13 +187,34 @@ TEST_F(LuaVMTest, RegisteredHostFunctionsReachEveryNewState) {
     Run(vm, "a = Answer(); b = bitor(1)");
     EXPECT_EQ(Number(vm, "a"), 42);
     EXPECT_EQ(Number(vm, "b"), 42); // a later registration of a name replaces the earlier one
-    EXPECT_TRUE(LuaVM::CreateDataReader() != nullptr);
 }
 
-// ---- the data reader ----
+// The game's data files (scene files, GUI descriptions, mini-game settings) have the host functions and no
+// standard library; the player's own files have neither.
+TEST_F(LuaVMTest, DataReadersHaveTheHostFunctionsAndPlayerFileReadersNothing) {
+    const auto saved = LuaVM::GetHostFunctions();
+    LuaVM::SetHostFunctions({{"Answer", HostAnswer}});
+    auto data = LuaVM::CreateDataReader();
+    auto player = LuaVM::CreatePlayerFileReader();
+    LuaVM::SetHostFunctions(saved);
+    for (const char* name : {"preload", "bitor", "Answer"}) {
+        EXPECT_FALSE(IsNil(*data, name)) << name;
+        EXPECT_TRUE(IsNil(*player, name)) << name;
+    }
+    for (const char* name : {"string", "print", "pcall", "os", "io", "loadstring", "require"})
+        EXPECT_TRUE(IsNil(*data, name)) << name;
+    Run(*data, "align = bitor(2, 8) answer = Answer()");
+    EXPECT_EQ(Number(*data, "align"), 10);
+    EXPECT_EQ(Number(*data, "answer"), 42);
+    std::string error;
+    EXPECT_FALSE(player->RunString("align = bitor(2, 8)", "player", &error));
+    EXPECT_TRUE(IsNil(*player, "align"));
+}
 
-TEST_F(LuaVMTest, DataReaderOffersNoLibraryAtAll) {
-    auto vm = LuaVM::CreateDataReader();
+// ---- the bounded readers ----
+
+TEST_F(LuaVMTest, PlayerFileReaderOffersNoFunctionAtAll) {
+    auto vm = LuaVM::CreatePlayerFileReader();
     for (const char* name : {"os", "io", "package", "debug", "dofile", "loadfile", "load", "loadstring", "require",
                              "module", "preload", "bitor", "pcall", "coroutine", "newproxy", "string", "table",
                              "math", "error", "setmetatable", "tostring", "unpack", "_G"})
@@ -199,8 +225,8 @@ TEST_F(LuaVMTest, DataReaderOffersNoLibraryAtAll) {
     Run(*vm, "t = { x = 3, y = 'two', z = { 1, 2 } }");
 }
 
-// Hostile data files end with an error in bounded time, wherever the time would go.
-TEST_F(LuaVMTest, DataReaderRunsAreBoundedInTime) {
+// Hostile data and player files end with an error in bounded time, wherever the time would go.
+TEST_F(LuaVMTest, BoundedReaderRunsAreBoundedInTime) {
     const struct {
         const char* what;
         const char* text;
@@ -214,12 +240,14 @@ TEST_F(LuaVMTest, DataReaderRunsAreBoundedInTime) {
                           "while true do local b = s < t end"},
     };
     for (const auto& c : cases) {
-        auto vm = LuaVM::CreateDataReader();
-        const auto start = std::chrono::steady_clock::now();
-        std::string error;
-        EXPECT_FALSE(vm->RunString(c.text, c.what, &error)) << c.what;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
-        EXPECT_TRUE(vm->RunString("ok = 1", "after", &error)) << c.what << ": " << error;
+        for (auto make : BOUNDED_READERS) {
+            const auto vm = make();
+            const auto start = std::chrono::steady_clock::now();
+            std::string error;
+            EXPECT_FALSE(vm->RunString(c.text, c.what, &error)) << c.what;
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
+            EXPECT_TRUE(vm->RunString("ok = 1", "after", &error)) << c.what << ": " << error;
+        }
     }
 }
 
@@ -238,57 +266,77 @@ TEST_F(LuaVMTest, BareStateKeepsItsLibrariesButBoundsEachRun) {
     EXPECT_FALSE(vm->RunFile(dir.Str(), &error)); // a folder is no configuration file
 }
 
-TEST_F(LuaVMTest, DataReaderStopsRunawayScriptsAndBinaryChunks) {
-    auto vm = LuaVM::CreateDataReader();
-    std::string error;
-    EXPECT_FALSE(vm->RunString("while true do end", "loop", &error));
-    EXPECT_NE(error.find("too long"), std::string::npos) << error;
-    EXPECT_FALSE(vm->RunString("while true do pcall(function() while true do end end) end", "catching", &error));
-    EXPECT_FALSE(vm->RunString("s = 'x' while true do s = s .. s end", "memory", &error));
-    // It is still usable afterwards.
-    EXPECT_TRUE(vm->RunString("ok = 1", "after", &error)) << error;
-
-    LuaVM full(true);
-    Run(full, "dumped = string.dump(function() x = 1 end)");
-    lua_getglobal(full.GetState(), "dumped");
-    std::size_t length = 0;
-    const char* bytes = lua_tolstring(full.GetState(), -1, &length);
-    const std::string binary(bytes, length);
-    lua_pop(full.GetState(), 1);
-    EXPECT_FALSE(vm->RunString(binary, "binary", &error));
-    TempDir dir;
-    const std::string path = dir.Write("binary.dat", binary);
-    EXPECT_FALSE(vm->RunFile(path, &error));
-    EXPECT_TRUE(IsNil(*vm, "x"));
+TEST_F(LuaVMTest, BoundedReadersStopRunawayScripts) {
+    for (auto make : BOUNDED_READERS) {
+        const auto vm = make();
+        std::string error;
+        EXPECT_FALSE(vm->RunString("while true do end", "loop", &error));
+        EXPECT_NE(error.find("too long"), std::string::npos) << error;
+        EXPECT_FALSE(vm->RunString("while bitor ~= 0 do end", "loop", &error)); // with or without host functions
+        EXPECT_FALSE(vm->RunString("s = 'x' while true do s = s .. s end", "memory", &error));
+        // It is still usable afterwards.
+        EXPECT_TRUE(vm->RunString("ok = 1", "after", &error)) << error;
+    }
 }
 
-// Through the engine road a data reader takes what RunFile takes: a binary chunk does not load, and a run that it
-// stops is logged with its reason (a host state's run-time error is not).
-TEST_F(LuaVMTest, DataReaderOnTheEngineRoadRefusesBinaryChunksAndLogsAStoppedRun) {
+// A precompiled chunk of the game's own data runs as its source would; one in a player's file (settings.dat, a
+// save file), which may come from anyone and which the loader would not check, is refused, on every road.
+TEST_F(LuaVMTest, PrecompiledChunksRunFromGameDataAndAreRefusedInPlayerFiles) {
     TempDir dir;
     engine->SetProgramFolder(dir.Str() + "/");
-    LuaVM full(true);
-    Run(full, "dumped = string.dump(function() x = 1 end)");
-    lua_getglobal(full.GetState(), "dumped");
-    std::size_t length = 0;
-    const char* bytes = lua_tolstring(full.GetState(), -1, &length);
-    dir.Write("binary.lua", std::string(bytes, length));
-    lua_pop(full.GetState(), 1);
-    dir.Write("loop.lua", "before = 1 while true do end");
+    const std::string binary = CompiledChunk("x = bitor and bitor(1, 4) or 1");
+    ASSERT_FALSE(binary.empty());
+    ASSERT_EQ(binary[0], LUA_SIGNATURE[0]);
+    const std::string onDisk = dir.Write("binary.lua", binary);
+    const struct {
+        const char* road;
+        std::function<void(LuaVM&)> run;
+        std::vector<std::string> playerLog; // what the player file reader logs
+    } roads[] = {
+        {"string", [&](LuaVM& vm) { vm.RunString(binary, "binary"); }, {}},
+        {"file", [&](LuaVM& vm) { vm.RunFile(onDisk); }, {}},
+        {"engine", [&](LuaVM& vm) { vm.RunScript("binary.lua", true); },
+         {"Can`t read script", "Lua error in script binary.lua: binary chunks are not read"}},
+        {"disk", [&](LuaVM& vm) { vm.RunScript(onDisk.c_str(), false); },
+         {"Can`t read script " + onDisk,
+          "Lua error in script " + onDisk + ": binary chunks are not accepted: @" + onDisk}},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        engine->ClearLog();
+        auto data = LuaVM::CreateDataReader();
+        road.run(*data);
+        EXPECT_EQ(Number(*data, "x"), 5);
+        EXPECT_TRUE(engine->LogLines().empty());
+        EXPECT_EQ(data->GetStackDepth(), 0);
 
-    auto vm = LuaVM::CreateDataReader();
-    vm->RunScript("binary.lua", true);
-    EXPECT_EQ(engine->LogLines(),
-              (std::vector<std::string>{"Can`t read script",
-                                        "Lua error in script binary.lua: binary chunks are not read"}));
-    EXPECT_TRUE(IsNil(*vm, "x"));
-    engine->ClearLog();
-    vm->RunScript("loop.lua", true);
-    ASSERT_EQ(engine->LogLines().size(), 1u);
-    EXPECT_EQ(engine->LogLines()[0].rfind("Script loop.lua stopped: ", 0), 0u) << engine->LogLines()[0];
-    EXPECT_NE(engine->LogLines()[0].find("too long"), std::string::npos) << engine->LogLines()[0];
-    EXPECT_EQ(Number(*vm, "before"), 1);
-    EXPECT_EQ(vm->GetStackDepth(), 0);
+        auto player = LuaVM::CreatePlayerFileReader();
+        road.run(*player);
+        EXPECT_TRUE(IsNil(*player, "x"));
+        EXPECT_EQ(engine->LogLines(), road.playerLog);
+        EXPECT_EQ(player->GetStackDepth(), 0);
+    }
+    std::string error;
+    EXPECT_FALSE(LuaVM::CreatePlayerFileReader()->RunFile(onDisk, &error));
+    EXPECT_EQ(error, "binary chunks are not accepted: @" + onDisk);
+}
+
+// Through the engine road a bounded reader logs a run that it stops, with its reason (a host state's run-time
+// error is not logged).
+TEST_F(LuaVMTest, ABoundedRunStoppedOnTheEngineRoadIsLogged) {
+    TempDir dir;
+    engine->SetProgramFolder(dir.Str() + "/");
+    dir.Write("loop.lua", "before = 1 while true do end");
+    for (auto make : BOUNDED_READERS) {
+        const auto vm = make();
+        engine->ClearLog();
+        vm->RunScript("loop.lua", true);
+        ASSERT_EQ(engine->LogLines().size(), 1u);
+        EXPECT_EQ(engine->LogLines()[0].rfind("Script loop.lua stopped: ", 0), 0u) << engine->LogLines()[0];
+        EXPECT_NE(engine->LogLines()[0].find("too long"), std::string::npos) << engine->LogLines()[0];
+        EXPECT_EQ(Number(*vm, "before"), 1);
+        EXPECT_EQ(vm->GetStackDepth(), 0);
+    }
 }
 
 } // namespace

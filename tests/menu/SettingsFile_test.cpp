@@ -175,7 +175,7 @@ TEST_F(SettingsFileTest, FreshProfileIsWrittenOnlyUnderAPlainName) {
     EXPECT_EQ(text, "guiAge = 0\n\nenableTutorial = 0\n\ngameComplete = 0\n\nenableMap = 0\n\ngameType = 0\n\n"
                     "currentScene = \"\"\n\nunlockPages = {}\n\ntaskSetting =\n{\n\tactive = 0,\n\ttasks = \n\t{\n"
                     "\t}\n}\nItems =\n{\n}\nitemsMap = \n{\n\t['unknow'] = 'unknow'\n}\n\n");
-    auto reader = LuaVM::CreateDataReader();
+    auto reader = LuaVM::CreatePlayerFileReader();
     ASSERT_TRUE(reader->RunFile(dir.Str() + "/new.sav"));
     std::string scene = "x";
     int gameType = -1;

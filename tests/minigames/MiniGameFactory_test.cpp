@@ -101,10 +101,12 @@ TEST_F(MiniGameFactoryTest, ExactNamesOnlyAndCodeLockBuildsNothing) {
     }
 }
 
-TEST_F(MiniGameFactoryTest, SettingsAreDataWithoutLibrariesOrHostFunctions) {
+// A settings file runs without Lua's libraries but with the game's host functions, as every game data file.
+TEST_F(MiniGameFactoryTest, SettingsHaveTheHostFunctionsButNoLibraries) {
     EXPECT_EQ(FromText("if string or os or io then MiniGameType = 'Pipes' end"), nullptr);
     EXPECT_EQ(FromText("MiniGameType = string.format('%s', 'Pipes')"), nullptr);
-    EXPECT_EQ(FromText("if bitor or preload then MiniGameType = 'Pipes' end"), nullptr);
+    EXPECT_NE(FromText("if bitor and preload then MiniGameType = 'Pipes' end"), nullptr);
+    EXPECT_NE(FromText("if bitor(4, 3) == 7 then MiniGameType = 'Pipes' end"), nullptr);
     EXPECT_NE(FromText("local function kind() return 'Pi' .. 'pes' end MiniGameType = kind()"), nullptr);
 }
 

@@ -1,6 +1,8 @@
 -- The cottage's rain-water pipes: turn the pieces a quarter at a time until the water runs from the butt (top
 -- left) to the developing tray (bottom right). Rows are listed from the bottom up, four pieces a row; the iced
--- piece cannot turn.
+-- pieces cannot turn (the iced T-piece lies off the water's way). The turning pieces start at random quarter
+-- turns; the way needs four of them turned right, so the water is seldom in the tray at the start (then the
+-- puzzle counts as solved at once).
 MiniGameType = 'Pipes'
 
 ResourcePath = 'data/minigames/WaterPipes/WaterPipes.res'
@@ -18,7 +20,7 @@ FrozeSprite = 'Ice'
 Squares =
 {
 	{ pos = {392, 464}, angle = 0, type = 0, froze = 0 },
-	{ pos = {472, 464}, angle = 0, type = 4, froze = 0 },
+	{ pos = {472, 464}, angle = 0, type = 4, froze = 1 },
 	{ pos = {552, 464}, angle = 0, type = 2, froze = 0 },
 	{ pos = {632, 464}, angle = 0, type = 6, froze = 0 },
 	{ pos = {392, 384}, angle = 0, type = 2, froze = 0 },

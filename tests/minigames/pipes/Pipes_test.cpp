@@ -211,19 +211,27 @@ TEST_F(PipesTest, PiecesOpenTheirTypesSidesAndPlayablePiecesAreScrambled) {
 
 // ---- water and the solved test ------------------------------------------------------------------------------
 
-// The random turns never open the puzzle solved: a straight piece between the source and the target passes the
-// water after half of its draws, and such a draw is made again. A board that is solved however it lies (the
-// source beside the target) is still built.
-TEST_F(PipesTest, TheScrambleNeverOpensThePuzzleSolved) {
+// The random turns are drawn once, one draw per piece that may turn: a board they leave with the water at the
+// target is solved in its first update, and the draws after the board's are the ones a single scramble leaves.
+TEST_F(PipesTest, ABoardThatOpensWithItsTargetFilledIsSolvedInTheFirstUpdate) {
+    int openedSolved = 0;
     for (int seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
         engine->Random_Seed(seed);
         auto game = BuildGrid(3, Entry(100, 100, minigames::PIPE_SOURCE) + Entry(164, 100, minigames::PIPE_STRAIGHT) +
                                      Entry(228, 100, minigames::PIPE_TARGET));
-        EXPECT_FALSE(game->GetSquares()[2]->IsFilled()) << seed << ": the water reaches the target";
+        const int next = engine->Random_Int(0, 1 << 30);
+        engine->Random_Seed(seed);
+        engine->Random_Int(0, 8); // the straight piece's turns, the only draw
+        EXPECT_EQ(next, engine->Random_Int(0, 1 << 30)) << "the board drew its turns once";
+
+        const bool filled = game->GetSquares()[2]->IsFilled();
+        openedSolved += filled ? 1 : 0;
+        EXPECT_EQ(game->GetState(), minigames::MINIGAME_PLAYING) << "nothing is solved before an update";
+        game->Update(0.0f, {0, 0});
+        EXPECT_EQ(game->GetState(), filled ? minigames::MINIGAME_SOLVED : minigames::MINIGAME_PLAYING);
     }
-    auto touching = BuildGrid(2, Entry(100, 100, minigames::PIPE_SOURCE) + Entry(164, 100, minigames::PIPE_TARGET));
-    EXPECT_EQ(touching->GetSquares().size(), 2u);
-    EXPECT_TRUE(touching->GetSquares()[1]->IsFilled());
+    EXPECT_GT(openedSolved, 0) << "a straight piece lies across after about half of its draws";
 }
 
 TEST_F(PipesTest, WaterRunsThroughFacingOpenSidesOnOneRow) {
