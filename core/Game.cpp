@@ -40,7 +40,7 @@ Game::Game(const std::string& saveFolder, bool packAttached)
       m_packAttached(packAttached),
       m_saveFolder(saveFolder) {}
 
-bool Game::LoadFonts() {
+bool Game::LoadFonts(std::string& failure) {
     m_systemFont = m_fontResources->GetFont("System");
     m_dialogsFont = m_fontResources->GetFont("Dialogs");
     m_eyeSpyFont = m_fontResources->GetFont("EyeSpyFont");
@@ -51,8 +51,18 @@ bool Game::LoadFonts() {
     if (m_dialogsFont) m_dialogsFont->SetScale(0.8f);
     if (m_settings) m_settings->SetSaveFolder(m_saveFolder);
     // A font named in fonts.fnt whose file does not load is as missing as one that is not named there.
-    auto usable = [](Font* font) { return font && font->IsLoaded(); };
-    return usable(m_systemFont) && usable(m_dialogsFont) && usable(m_eyeSpyFont);
+    const std::pair<const char*, Font*> fonts[] = {
+        {"System", m_systemFont}, {"Dialogs", m_dialogsFont}, {"EyeSpyFont", m_eyeSpyFont}};
+    for (const auto& [name, font] : fonts) {
+        if (font && font->IsLoaded()) continue;
+        const std::string script = m_engine->Resource_MakePath(FONT_RESOURCES_PATH);
+        failure = font ? "the font \"" + std::string(name) + "\" of " + script +
+                             " names a font file that does not load (the \"Font '...'\" line above names it)"
+                       : "the font \"" + std::string(name) + "\" is not declared in " + script +
+                             " (is the file there, and does it name the three fonts System, Dialogs and EyeSpyFont?)";
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<Game> Game::Create(const std::string& saveFolder, bool packAttached, bool settingsNew) {
@@ -60,9 +70,13 @@ std::unique_ptr<Game> Game::Create(const std::string& saveFolder, bool packAttac
 }
 
 std::unique_ptr<Game> Game::Create(const std::string& saveFolder, bool packAttached, bool settingsNew,
-                                   PreparedScene start) {
+                                   PreparedScene start, std::string* failure) {
     std::unique_ptr<Game> game(new Game(saveFolder, packAttached));
-    if (!game->LoadFonts()) return nullptr;
+    std::string why;
+    if (!game->LoadFonts(why)) {
+        if (failure) *failure = why;
+        return nullptr;
+    }
     // The world's construction and start may already reach the game through the program-wide actions.
     g_game = game.get();
     game->m_world = std::make_unique<GameWorld>(packAttached, settingsNew, std::move(start));

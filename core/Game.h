@@ -26,11 +26,12 @@ public:
         "не могу создать игру! Критическая ошибка на этапе инициализации";
 
     // Builds the game; null (with nothing written) when the fonts "System", "Dialogs" or "EyeSpyFont" are
-    // missing from "data/fonts/fonts.fnt". The settings are g_settings, which must outlive the game.
+    // missing from "data/fonts/fonts.fnt" or do not load. The settings are g_settings, which must outlive the game.
     static std::unique_ptr<Game> Create(const std::string& saveFolder, bool packAttached, bool settingsNew);
     // The same with the start scene read ahead (GameWorld::ReadStartScene with `packAttached`); the world takes it.
+    // On failure `failure`, when given, says in a sentence which font is at fault and how.
     static std::unique_ptr<Game> Create(const std::string& saveFolder, bool packAttached, bool settingsNew,
-                                        PreparedScene start);
+                                        PreparedScene start, std::string* failure = nullptr);
     // Deletes the world (which writes the player's save file) and the rest, then writes settings.dat.
     ~Game();
     Game(const Game&) = delete;
@@ -80,7 +81,8 @@ public:
 
 private:
     Game(const std::string& saveFolder, bool packAttached);
-    bool LoadFonts();
+    // False when a font is missing or does not load; `failure` then names the first such font.
+    bool LoadFonts(std::string& failure);
     void SwitchScene();
 
     EngineRef m_engine;

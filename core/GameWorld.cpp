@@ -96,6 +96,7 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew, PreparedScene start)
         m_preparedFromPack = start.fromPack;
         m_preparedScene = std::move(start.holder);
         m_preparedResources = std::move(start.resources);
+        m_preparedFault = std::move(start.fault);
     } else {
         ReadScene(START_SCENE_PATH, fromPack);
     }

@@ -43,6 +43,7 @@ struct PreparedScene {
     bool fromPack = false;
     std::unique_ptr<LayerHolder> holder;
     std::unique_ptr<ResourceManager> resources;
+    std::string fault; // where the file's table first fails to describe a scene, when it does
 
     PreparedScene();
     PreparedScene(PreparedScene&&) noexcept;
@@ -225,6 +226,7 @@ private:
     std::string m_preparedPath;
     bool m_preparedFromPack = false;
     std::unique_ptr<LayerHolder> m_preparedScene;
+    std::string m_preparedFault; // why m_preparedScene is null, for the log
     // The picture files the in-game panel and the in-game curtain took when they were loaded: a scene change names
     // them for decoding ahead when the new scene draws them at once.
     // Seconds until the heap's freed memory goes back to the system, once the intro has ended (0: not waiting).

@@ -28,12 +28,15 @@ void StopEffect(const std::string& name) {
 // Scene types 4 (with the in-game curtain) and 5 (without it) are comics: the in-game panel is slid away.
 bool IsComicsScene(int sceneType) { return sceneType == 4 || sceneType == 5; }
 
-// The layer holder a scene file describes, null when it describes no whole scene. The file runs in a bounded
-// state without the standard libraries, closed once its table is read.
-std::unique_ptr<LayerHolder> ReadSceneTable(const std::string& file, bool fromPack) {
+// The layer holder a scene file describes, null when it describes no whole scene; `fault` then says where its
+// table first fails. The file runs in a bounded state without the standard libraries, closed once its table is
+// read.
+std::unique_ptr<LayerHolder> ReadSceneTable(const std::string& file, bool fromPack, std::string& fault) {
     const std::unique_ptr<LuaVM> state = LuaVM::CreateDataReader();
     state->RunScript(file.c_str(), fromPack);
-    return ReadSceneFile(state->GetState());
+    std::unique_ptr<LayerHolder> holder = ReadSceneFile(state->GetState());
+    fault = holder ? std::string() : DescribeSceneFault(state->GetState());
+    return holder;
 }
 
 // The scene's resources, null for "none". Their pictures are drawn by the scene's first frame: the caller names
@@ -71,6 +74,7 @@ bool GameWorld::ChangeScene(const std::string& path, bool fromPack) {
         m_preparedResources.reset();
         EngineRef engine;
         engine->System_Log("Scene %s has no complete LayerHolder table; the current scene stays", path.c_str());
+        if (!m_preparedFault.empty()) engine->System_Log("Scene %s: %s", path.c_str(), m_preparedFault.c_str());
         m_sceneName = m_keptSceneName;
         m_returnSceneName = m_keptReturnSceneName;
         return false;
@@ -125,7 +129,7 @@ void GameWorld::ReadScene(const std::string& path, bool fromPack) {
     m_preparedPath = path;
     m_preparedFromPack = fromPack;
     m_preparedResources.reset();
-    m_preparedScene = ReadSceneTable(ScriptPath(path), fromPack);
+    m_preparedScene = ReadSceneTable(ScriptPath(path), fromPack, m_preparedFault);
     if (!m_preparedScene) return;
     m_preparedResources = ReadSceneResources(*m_preparedScene);
     // Everything the first frame draws is named in one list, so that the loader's workers start on the scene's own
@@ -147,7 +151,8 @@ PreparedScene GameWorld::ReadStartScene(bool fromPack) {
     start.path = START_SCENE_PATH;
     start.fromPack = fromPack;
     EngineRef engine;
-    start.holder = ReadSceneTable(fromPack ? start.path : engine->Resource_MakePath(nullptr) + start.path, fromPack);
+    start.holder = ReadSceneTable(fromPack ? start.path : engine->Resource_MakePath(nullptr) + start.path, fromPack,
+                                  start.fault);
     if (start.holder) start.resources = ReadSceneResources(*start.holder);
     if (start.resources) engine->Texture_Prefetch(start.resources->PictureFiles(), PictureUse::BeforeFirstFrame);
     return start;
@@ -156,6 +161,7 @@ PreparedScene GameWorld::ReadStartScene(bool fromPack) {
 void GameWorld::PrepareScene(const std::string& path) {
     m_preparedPath.clear();
     m_preparedScene.reset();
+    m_preparedFault.clear();
     m_preparedResources.reset();
     if (!path.empty()) ReadScene(path, m_fromPack);
 }

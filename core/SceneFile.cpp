@@ -100,6 +100,121 @@ std::unique_ptr<LayerHolder> ReadSceneFile(lua_State* state) {
     return holder;
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// The first fault of a refused scene table, for the log
+// ---------------------------------------------------------------------------------------------------------------
+
+namespace {
+// Walks the table on top of the stack with the readers' own getters, in their order, and says where the first key
+// that does not read is. Each function leaves the stack as it found it.
+class SceneFaultFinder {
+public:
+    explicit SceneFaultFinder(lua_State* state) : m_state(state) {}
+
+    std::string Holder() {
+        if (!IsLuaTable(m_state, -1)) return "the file leaves no global table LayerHolder";
+        const std::string where = "LayerHolder";
+        std::string text;
+        int number = 0;
+        if (!GetLuaField(m_state, -1, "ScriptName", text)) return Key(where, "ScriptName", "a string");
+        if (!GetLuaField(m_state, -1, "HolderName", text)) return Key(where, "HolderName", "a string");
+        if (!GetLuaField(m_state, -1, "ResourceName", text)) return Key(where, "ResourceName", "a string");
+        if (!GetLuaField(m_state, -1, "SceneType", number)) return Key(where, "SceneType", "a number");
+        return List(where, "Layers", "layer", &SceneFaultFinder::Layer);
+    }
+
+private:
+    using Element = std::string (SceneFaultFinder::*)(const std::string&);
+
+    std::string Layer(const std::string& where) {
+        std::string text;
+        int number = 0;
+        if (!GetLuaField(m_state, -1, "Name", text)) return Key(where, "Name", "a string");
+        if (!GetLuaField(m_state, -1, "MiniGamePath", text)) return Key(where, "MiniGamePath", "a string");
+        if (!GetLuaField(m_state, -1, "ButtonType", number)) return Key(where, "ButtonType", "a number");
+        if (!GetLuaField(m_state, -1, "AllLayers", number)) return Key(where, "AllLayers", "a number");
+        return List(where, "Regions", "region", &SceneFaultFinder::Region);
+    }
+
+    std::string Region(const std::string& where) {
+        std::vector<float> numbers;
+        std::string text;
+        int number = 0;
+        if (!GetLuaField(m_state, -1, "regionsPoint", numbers))
+            return Key(where, "regionsPoint", "an array of numbers");
+        if (!GetLuaField(m_state, -1, "Name", text)) return Key(where, "Name", "a string");
+        if (!GetLuaField(m_state, -1, "Type", number)) return Key(where, "Type", "a number");
+        if (!GetLuaField(m_state, -1, "LayerShowType", number)) return Key(where, "LayerShowType", "a number");
+        return Table(where, "object", "an object table", &SceneFaultFinder::Object);
+    }
+
+    std::string Object(const std::string& where) {
+        std::string text;
+        float number = 0.0f;
+        if (!GetLuaField(m_state, -1, "descName", text)) return Key(where, "descName", "a string");
+        if (!GetLuaField(m_state, -1, "angle", number)) return Key(where, "angle", "a number");
+        for (const auto& [key, minimum] : {std::pair<const char*, std::size_t>{"scale", 2}, {"position", 2},
+                                           {"pointRotate", 2}, {"color", 4}}) {
+            std::vector<float> numbers;
+            if (!ReadNumbers(m_state, key, minimum, numbers))
+                return Key(where, key, minimum == 2 ? "an array of 2 numbers" : "an array of 4 numbers");
+        }
+        return {};
+    }
+
+    // A table under `key`, checked by `element`.
+    std::string Table(const std::string& where, const char* key, const char* expected, Element element) {
+        if (!PushLuaField(m_state, -1, key)) return Key(where, key, expected);
+        std::string fault =
+            IsLuaTable(m_state, -1) ? (this->*element)(where + "." + key) : Key(where, key, expected, 1);
+        LuaPop(m_state, 1);
+        return fault;
+    }
+
+    // An array of `kind` tables under `key`, each checked by `element`.
+    std::string List(const std::string& where, const char* key, const char* kind, Element element) {
+        const std::string expected = std::string("an array of ") + kind + " tables";
+        if (!PushLuaField(m_state, -1, key)) return Key(where, key, expected.c_str());
+        std::string fault;
+        if (!IsLuaTable(m_state, -1)) fault = Key(where, key, expected.c_str(), 1);
+        const int count = fault.empty() ? LuaLength(m_state, -1) : 0;
+        for (int i = 1; fault.empty() && i <= count; ++i) {
+            if (!PushLuaIndex(m_state, -1, i)) break;
+            const std::string at = where + "." + key + "[" + std::to_string(i) + "]";
+            fault = IsLuaTable(m_state, -1) ? (this->*element)(at) : "in " + at + " there is no " + kind + " table";
+            LuaPop(m_state, 1);
+        }
+        LuaPop(m_state, 1);
+        return fault;
+    }
+
+    // The key at fault: missing (nil) or present with a value that is not `expected`. `depth` is 1 when the value
+    // is already pushed.
+    std::string Key(const std::string& where, const char* key, const char* expected, int depth = 0) {
+        bool present = false;
+        if (depth == 1 || PushLuaField(m_state, -1, key)) {
+            std::string text;
+            bool flag = false;
+            present = IsLuaTable(m_state, -1) || GetLuaValue(m_state, -1, text) || GetLuaValue(m_state, -1, flag);
+            if (depth == 0) LuaPop(m_state, 1);
+        }
+        return "in " + where + " the key \"" + key + "\" is " +
+               (present ? std::string("not ") + expected : std::string("missing (") + expected + " expected)");
+    }
+
+    lua_State* m_state;
+};
+} // namespace
+
+std::string DescribeSceneFault(lua_State* state) {
+    if (!state) return "the file did not run";
+    LuaStackGuard guard(state, __FILE__, __LINE__);
+    if (!PushLuaField(state, 0, "LayerHolder")) return {};
+    std::string fault = SceneFaultFinder(state).Holder();
+    LuaPop(state, 1);
+    return fault;
+}
+
 void BindSceneRegions(LayerHolder& holder, float clock, int gameType, ResourceManager* resources) {
     for (int i = 0; i < holder.GetLayerCount(); ++i) {
         Layer* layer = holder.GetLayer(i);

@@ -5,6 +5,7 @@
 // a broken file never becomes a half scene.
 
 #include <memory>
+#include <string>
 
 class LayerHolder;
 class Layer;
@@ -18,6 +19,10 @@ class Object;
 // The scene of the global "LayerHolder" of a state in which a scene file has run; null when it is missing or
 // incomplete.
 std::unique_ptr<LayerHolder> ReadSceneFile(lua_State* state);
+
+// Where a state's global "LayerHolder" first fails the readers, as a sentence for the log ("in
+// LayerHolder.Layers[1].Regions[2].object the key \"color\" is missing (...)"); empty when it reads whole.
+std::string DescribeSceneFault(lua_State* state);
 
 // Element readers of the table on top of the stack; false and nothing made when a key is missing or mistyped.
 bool LuaToLayerHolder(lua_State* state, std::unique_ptr<LayerHolder>& out);

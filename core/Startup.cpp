@@ -65,20 +65,26 @@ void RemoveUnfinishedWrites(const std::string& folder, const Settings& settings)
         std::fprintf(stderr, "Removed the unfinished temporary file %s\n", path.c_str());
 }
 
-// Why the start scene did not load: missing everywhere, or present but unreadable.
-void ReportMissingStartScene(Engine* engine) {
+// Why the start scene did not load: missing everywhere, present but unreadable, or perhaps in a pack that is there
+// but could not be attached (its log lines say why), whose content is then unknown.
+void ReportMissingStartScene(Engine* engine, bool packAttached) {
+    const std::string pack = engine->Resource_MakePath(PACK_NAME);
+    const std::string file = engine->Resource_MakePath(GameWorld::START_SCENE_PATH);
     std::uint32_t size = 0;
     void* bytes = engine->Resource_Load(GameWorld::START_SCENE_PATH, &size);
     if (bytes) {
         engine->Resource_Free(bytes);
         std::fprintf(stderr, "Can't start: the start scene %s cannot be read\n", GameWorld::START_SCENE_PATH);
+    } else if (!packAttached && os::IsFile(pack)) {
+        std::fprintf(stderr, "Can't start: %s could not be opened (the lines above say why) and the program folder "
+                     "does not hold the start scene %s\n", pack.c_str(), GameWorld::START_SCENE_PATH);
+        std::fprintf(stderr, "Looked for the file %s\n", file.c_str());
+        return;
     } else {
         std::fprintf(stderr, "Can't start: neither data.pak nor the program folder holds the start scene %s\n",
                      GameWorld::START_SCENE_PATH);
     }
     // The full paths, for a game maker whose folders are not where the program looks.
-    const std::string pack = engine->Resource_MakePath(PACK_NAME);
-    const std::string file = engine->Resource_MakePath(GameWorld::START_SCENE_PATH);
     std::fprintf(stderr, "Looked for %s in %s and for the file %s\n", GameWorld::START_SCENE_PATH, pack.c_str(),
                  file.c_str());
 }
@@ -87,15 +93,17 @@ void ReportMissingStartScene(Engine* engine) {
 // start scene read ahead with `packAttached`.
 int RunEngine(Engine* engine, bool packAttached, const std::string& folder, bool settingsNew,
               const std::string& commandLine, const StartupOptions& options, PreparedScene start) {
-    std::unique_ptr<Game> game = Game::Create(folder, packAttached, settingsNew, std::move(start));
+    std::string failure;
+    std::unique_ptr<Game> game = Game::Create(folder, packAttached, settingsNew, std::move(start), &failure);
     if (!game) {
         engine->System_Log("%s", Game::FATAL_MESSAGE);
+        engine->System_Log("Can't make the game: %s", failure.c_str());
         return STATUS_NO_GAME;
     }
     g_game = game.get();
     if (!game->GetWorld()->Start()) {
         // Without a scene the window would stay black until killed.
-        ReportMissingStartScene(engine);
+        ReportMissingStartScene(engine, packAttached);
         game.reset();
         g_game = nullptr;
         return STATUS_NO_START_SCENE;
@@ -187,7 +195,7 @@ int RunGame(const std::string& commandLine, const StartupOptions& options) {
         if (g_engine->System_Initiate())
             status = RunEngine(g_engine, packAttached, folder, settingsNew, commandLine, options, std::move(start));
     }
-    if (status == STATUS_NO_ENGINE) std::fprintf(stderr, "Can't start the engine (window, graphics or sound)\n");
+    if (status == STATUS_NO_ENGINE) std::fprintf(stderr, "Can't start the engine (window or graphics)\n");
     g_settings = nullptr;
     settings.reset();
     if (g_engine) {

@@ -18,8 +18,8 @@ struct StartupOptions {
 constexpr int STATUS_OK = 0;
 constexpr int STATUS_BAD_CONFIG = 1;       // config.lua is missing, does not load or does not run
 constexpr int STATUS_NO_SAVE_FOLDER = 2;   // no data folder, a title that is no plain folder name, or no rights
-constexpr int STATUS_NO_ENGINE = 3;        // the window, graphics or sound could not be started
-constexpr int STATUS_NO_GAME = 4;          // the game's own resources (fonts, GUI descriptions) are missing
+constexpr int STATUS_NO_ENGINE = 3;        // the window or graphics could not be started (sound never fails)
+constexpr int STATUS_NO_GAME = 4;          // the game's fonts are missing from fonts.fnt or do not load
 constexpr int STATUS_NO_START_SCENE = 5;   // the start scene is in neither the pack nor the program folder
 
 // Runs the whole program: configuration, the single-instance lock, the save folder, the settings, the engine,

@@ -2,8 +2,8 @@
 # Installs the Debian packages the game needs (only those missing) and builds it.
 #   tools/setup.sh [--sanitize | --tsan]   builds into build/ (or build-asan/ with ASan + UBSan, or build-tsan/
 #                                          with ThreadSanitizer: only what the tests labelled threads need)
-#   tools/setup.sh --game                  builds into build/ only the game folder and the game maker's tools,
-#                                          no test or benchmark
+#   tools/setup.sh --game                  builds into build/ only the game folder, the starter game's folder
+#                                          (build/starter/game/) and the game maker's tools, no test or benchmark
 # Installing needs root: run it as root or as a user who may use sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,9 +49,9 @@ elif [ "${1:-}" = "--tsan" ]; then
   CMAKE_ARGS=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DADV_TSAN=ON)
   TARGETS=(--target threads_tests)
 elif [ "${1:-}" = "--game" ]; then
-  # The program with the demo's game folder (its pack, fonts and particle files) and the tools a game maker
-  # uses; the tests and benchmarks are left for tools/test.sh.
-  TARGETS=(--target adventure demo_game packtool fontmaker mediamaker imagemaker strtable ptccheck)
+  # The program with the demo's game folder (its pack, fonts and particle files), the starter game's folder (made
+  # by tools/makegame.sh) and the tools a game maker uses; the tests and benchmarks are left for tools/test.sh.
+  TARGETS=(--target adventure demo_game starter_game packtool fontmaker mediamaker imagemaker strtable ptccheck)
 fi
 cmake -S . -B "$BUILD_DIR" "${CMAKE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)" "${TARGETS[@]}"

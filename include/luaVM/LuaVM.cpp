@@ -207,6 +207,10 @@ void LuaVM::RunScript(const char* path, bool /*fromPack*/) {
     void* bytes = engine->Resource_Load(path, &size);
     if (!bytes) {
         engine->System_Log("Can`t find script");
+        // Where the engine looked, by full path, for a maker whose file is named or placed otherwise.
+        const std::string file = engine->Resource_MakePath(path);
+        engine->System_Log("Looked for the script %s in the attached resource pack and for the file %s", path,
+                           file.c_str());
         return;
     }
     const char* text = static_cast<const char*>(bytes);

@@ -189,10 +189,20 @@ bool EngineBase::Resource_AttachPack(const char* filename, const char* password)
     if (!pack->IsOpen()) {
         // The message names the pack and libzip's reason, never the password.
         System_Log("Can't attach resource pack %s: %s", path.c_str(), pack->Error().c_str());
+        if (pack->PasswordRefused())
+            System_Log("The pack's password is wrong or missing: the game takes it from the environment variable "
+                       "PACK_PASSWORD, else from PackPassword in config.lua's table, else its default; give the "
+                       "password the pack was made with (packtool --password, or $PACK_PASSWORD when packing)");
         return false;
     }
     for (const std::string& refused : pack->Refused())
         System_Log("Resource pack %s: refused entry %s", path.c_str(), refused.c_str());
+    if (pack->LacksDataFolder()) {
+        System_Log("Resource pack %s has no file under data/ (its first is %s)", path.c_str(),
+                   pack->FirstName().c_str());
+        System_Log("The game asks for its files as data/...: the pack was made one folder too deep; pack the "
+                   "folder that holds data/, not data/ itself");
+    }
     // Attaching a pack again replaces the earlier copy; a failed attempt above leaves it in place.
     Resource_RemovePack(filename);
     m_packs.push_back(std::move(pack));

@@ -178,7 +178,16 @@ bool ResourcePack::CheckPassword() {
         if (entry.encrypted && better(entry, probe)) probe = &entry;
     if (!probe) return true;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(probe->size));
-    return ReadEntry(*probe, bytes.data(), &m_error);
+    if (ReadEntry(*probe, bytes.data(), &m_error)) return true;
+    m_passwordRefused = m_error == ZipErrorText(ZIP_ER_WRONGPASSWD) || m_error == ZipErrorText(ZIP_ER_NOPASSWD);
+    return false;
+}
+
+bool ResourcePack::LacksDataFolder() const {
+    if (m_index.empty()) return false;
+    // Names are kept normalised and sorted: the first at or after "data/" tells.
+    const auto it = m_index.lower_bound("data/");
+    return it == m_index.end() || it->first.rfind("data/", 0) != 0;
 }
 
 std::string ResourcePack::NormaliseName(const std::string& name) {

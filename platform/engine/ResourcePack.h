@@ -36,6 +36,14 @@ public:
     bool IsOpen() const { return m_zip != nullptr; }
     // Why the pack did not open.
     const std::string& Error() const { return m_error; }
+    // True when it did not open because its files need another password than the one given (or one, when none
+    // was given).
+    bool PasswordRefused() const { return m_passwordRefused; }
+    // True when the pack holds files and none of them is named "data/...", the names the game asks for (a pack
+    // made of the data folder itself rather than of the folder that holds it).
+    bool LacksDataFolder() const;
+    // The first file name in name order (normalised), empty when the pack holds no file.
+    std::string FirstName() const { return m_index.empty() ? std::string() : m_index.begin()->first; }
     // The entries left out because their headers claim sizes the archive cannot hold: "name: reason" each.
     const std::vector<std::string>& Refused() const { return m_refused; }
     const std::string& Path() const { return m_path; }
@@ -94,6 +102,7 @@ private:
     // Set while the pack is made, then only read.
     std::string m_path;
     std::string m_error;
+    bool m_passwordRefused = false;
     zip* m_zip = nullptr; // the first handle; null when the pack did not open
     std::map<std::string, Entry> m_index;
     std::vector<std::string> m_refused;

@@ -16,6 +16,7 @@
 #include "scene/ScreenMessage.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 extern "C" {
@@ -203,6 +204,47 @@ TEST_F(GameTest, ASceneFileWithoutACompleteLayerHolderIsRefusedAndTheOldSceneSta
     EXPECT_TRUE(Logged("Scene data/scenes/Test/Broken.scene has no complete LayerHolder table; the current scene "
                        "stays"));
     EXPECT_FALSE(world->ChangeScene("", false));
+}
+
+// The refusal's line is followed by one that names the key at fault and where it is in the table.
+TEST_F(GameTest, ARefusedSceneFileNamesTheKeyThatIsMissingOrOfTheWrongType) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Room.scene", false));
+    const std::string room = ReadFile(ProgramFolder() + "data/scenes/Test/Room.scene");
+    const struct {
+        const char* from; // replaced in Room.scene by `to`
+        const char* to;
+        std::string fault;
+    } cases[] = {
+        {"\tSceneType = 0,", "", "in LayerHolder the key \"SceneType\" is missing (a number expected)"},
+        {"ScriptName = \"data/scenes/Test/Room.lua\"", "ScriptName = {}",
+         "in LayerHolder the key \"ScriptName\" is not a string"},
+        {"\t\t\tAllLayers = 0,", "\t\t\tAllLayers = 'x',",
+         "in LayerHolder.Layers[1] the key \"AllLayers\" is not a number"},
+        {"Name = \"box\",", "", "in LayerHolder.Layers[1].Regions[2] the key \"Name\" is missing (a string expected)"},
+        {"color = { 1, 1, 1, 1 } },\n\t\t\t\t},\n\t\t\t},", "color = { 1, 1, 1 } },\n\t\t\t\t},\n\t\t\t},",
+         "in LayerHolder.Layers[1].Regions[2].object the key \"color\" is not an array of 4 numbers"},
+        {"Regions =\n\t\t\t{", "Regions = 7, Old =\n\t\t\t{",
+         "in LayerHolder.Layers[1] the key \"Regions\" is not an array of region tables"},
+        {"LayerHolder =", "Holder =", "the file leaves no global table LayerHolder"},
+    };
+    const std::string path = "data/scenes/Test/Fault.scene";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::string text = room;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen(c.from), c.to);
+        std::ofstream(ProgramFolder() + path) << text;
+        engine->ClearLog();
+        EXPECT_FALSE(world->ChangeScene(path, false));
+        EXPECT_EQ(engine->LogLines(),
+                  (std::vector<std::string>{"Scene " + path + " has no complete LayerHolder table; the current scene "
+                                            "stays",
+                                            "Scene " + path + ": " + c.fault}));
+    }
+    EXPECT_EQ(world->GetScene()->GetHolderName(), "Room");
 }
 
 // A scene file runs within bounds: one that never ends or takes memory without end is stopped and reported, and

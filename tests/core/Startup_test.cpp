@@ -189,7 +189,7 @@ TEST_F(StartupTest, FailuresToStartEndWithAStatusAndAReason) {
         const char* what;
         std::function<void(StartupOptions&)> arrange;
         int status;
-        const char* reason;
+        std::string reason;
     } cases[] = { // in this order: each case's damage to the program folder stays for the next
         {"no config", [&](StartupOptions& o) { o.configPath = folder + "absent.lua"; }, STATUS_BAD_CONFIG,
          "Can't read the configuration"},
@@ -206,7 +206,7 @@ TEST_F(StartupTest, FailuresToStartEndWithAStatusAndAReason) {
          },
          STATUS_NO_SAVE_FOLDER, "Can't make the save folder for the title 'a/b'"},
         {"no engine", [&](StartupOptions&) { engine->SetInitiateFails(true); }, STATUS_NO_ENGINE,
-         "Can't start the engine"},
+         "Can't start the engine (window or graphics)\n"},
         {"no start scene",
          [&](StartupOptions&) { std::filesystem::remove(folder + "data/scenes/Menu/MainMenuBack.scene"); },
          STATUS_NO_START_SCENE, "neither data.pak nor the program folder holds the start scene"},
@@ -232,6 +232,60 @@ TEST_F(StartupTest, FailuresToStartEndWithAStatusAndAReason) {
 }
 
 // Without its start scene the game says where it looked: in data.pak and on disk, both by their full paths.
+// A game that cannot be made writes the fixed fatal line, a line of its own, and then a line that says which font
+// is at fault, in the log file as on standard error.
+TEST_F(StartupTest, AGameThatCannotBeMadeLogsTheFatalLineThenWhatFailed) {
+    const std::string script = ProgramFolder() + "data/fonts/fonts.fnt";
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::string failure;
+    } cases[] = {
+        {"a font file missing", [&] { std::filesystem::remove(ProgramFolder() + "data/fonts/EyeSpyFont.font"); },
+         "the font \"EyeSpyFont\" of " + script +
+             " names a font file that does not load (the \"Font '...'\" line above names it)"},
+        {"a font not declared",
+         [&] { std::ofstream(script) << "Font System { filename = \"data/fonts/System.font\" }\n"; },
+         "the font \"Dialogs\" is not declared in " + script +
+             " (is the file there, and does it name the three fonts System, Dialogs and EyeSpyFont?)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGame("", Options()), STATUS_NO_GAME);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string lines = std::string(Game::FATAL_MESSAGE) + "\nCan't make the game: " + c.failure + "\n";
+        EXPECT_NE(errors.find(lines), std::string::npos) << errors;
+        const std::string log = ReadFile(SaveFolder() + "game.log");
+        ASSERT_GE(log.size(), lines.size()) << log;
+        EXPECT_EQ(log.substr(log.size() - lines.size()), lines) << "the log ends with these two lines";
+    }
+}
+
+// A pack that is there but cannot be opened for its password says so, and the last line does not claim that the
+// pack lacks the start scene.
+TEST_F(StartupTest, APackWithAnotherPasswordIsNamedAsTheCauseOfAMissingStartScene) {
+    const std::string scene = "data/scenes/Menu/MainMenuBack.scene";
+    std::filesystem::create_directories(ProgramFolder() + "packed/data/scenes/Menu");
+    std::filesystem::rename(ProgramFolder() + scene, ProgramFolder() + "packed/" + scene);
+    const std::string command = std::string(TOOLS_BINARY_DIR) + "/pack/packtool --quiet --password other '" +
+                                ProgramFolder() + "packed' '" + ProgramFolder() + "data.pak'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ScopedEnv noPassword("PACK_PASSWORD", nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame("", Options()), STATUS_NO_START_SCENE);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("Can't attach resource pack " + ProgramFolder() + "data.pak: "), std::string::npos);
+    EXPECT_NE(errors.find("The pack's password is wrong or missing"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("neither data.pak nor the program folder holds"), std::string::npos) << errors;
+    const std::string last = "Can't start: " + ProgramFolder() + "data.pak could not be opened (the lines above say "
+                             "why) and the program folder does not hold the start scene " + scene + "\n" +
+                             "Looked for the file " + ProgramFolder() + scene + "\n";
+    ASSERT_GE(errors.size(), last.size()) << errors;
+    EXPECT_EQ(errors.substr(errors.size() - last.size()), last) << errors;
+}
+
 TEST_F(StartupTest, AMissingStartSceneIsReportedWithThePathsLookedAt) {
     std::filesystem::remove(ProgramFolder() + "data/scenes/Menu/MainMenuBack.scene");
     testing::internal::CaptureStderr();

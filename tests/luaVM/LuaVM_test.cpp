@@ -77,7 +77,8 @@ TEST_F(LuaVMTest, AbsolutePathTakesTheDiskRoad) {
     EXPECT_EQ(vm.GetStackDepth(), 0);
 }
 
-// Each "Can`t read script" line is followed by one naming the file and Lua's message with the line at fault.
+// Each "Can`t read script" line is followed by one naming the file and Lua's message with the line at fault;
+// "Can`t find script" by one naming the script and where it was looked for.
 TEST_F(LuaVMTest, AScriptThatDoesNotLoadIsNamedWithItsLuaError) {
     TempDir dir;
     engine->SetProgramFolder(dir.Str() + "/");
@@ -97,6 +98,10 @@ TEST_F(LuaVMTest, AScriptThatDoesNotLoadIsNamedWithItsLuaError) {
          "Lua error in script " + failing + ": " + failing + ":2: boom", false},
         {"missing file on the disk road", missing, "Can`t read script " + missing,
          "Lua error in script " + missing + ": cannot open " + missing, true},
+        {"missing file on the engine road", "scenes/nope.lua", "Can`t find script",
+         "Looked for the script scenes/nope.lua in the attached resource pack and for the file " + dir.Str() +
+             "/scenes/nope.lua",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

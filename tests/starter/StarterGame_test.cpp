@@ -1,6 +1,7 @@
-// The starter game, built into its own folder, played on the recording engine as a player would: it starts on its
-// title screen, the sign leads into the room, and a click on the lamp puts it into the bag. Nothing it asks for is
-// missing and every script of it loads.
+// The starter game, made into its own folder by tools/makegame.sh (the command a maker runs on their copy of
+// starter/), played on the recording engine as a player would: it starts on its title screen, the sign leads into
+// the room, and a click on the lamp puts it into the bag. Nothing it asks for is missing and every script of it
+// loads.
 
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"

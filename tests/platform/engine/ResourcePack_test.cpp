@@ -158,6 +158,12 @@ TEST_F(ResourcePackTest, WrongOrMissingPasswordIsRefusedWithALogLine) {
         EXPECT_FALSE(engine->Resource_AttachPack("data.pak", password));
         EXPECT_TRUE(LoggedStartingWith("Can't attach resource pack " + pak + ": ")) << (password ? password : "null");
         for (const auto& line : engine->LogLines()) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        // The next line says it is the password and names the two places the game takes it from.
+        ASSERT_EQ(engine->LogLines().size(), 2u);
+        const std::string& help = engine->LogLines()[1];
+        EXPECT_EQ(help.rfind("The pack's password is wrong or missing", 0), 0u) << help;
+        EXPECT_NE(help.find("PACK_PASSWORD"), std::string::npos) << help;
+        EXPECT_NE(help.find("PackPassword"), std::string::npos) << help;
     }
     EXPECT_EQ(Load("data/both.txt"), "disk copy") << "nothing was attached";
     EXPECT_EQ(Load("data/scenes/Room.lua"), "<null>");
@@ -165,6 +171,30 @@ TEST_F(ResourcePackTest, WrongOrMissingPasswordIsRefusedWithALogLine) {
     ASSERT_TRUE(engine->Resource_AttachPack("data.pak", "secret7"));
     EXPECT_FALSE(engine->Resource_AttachPack("data.pak", "secret8"));
     EXPECT_EQ(Load("data/both.txt"), "pack copy") << "a failed second attach keeps the pack that works";
+}
+
+// A pack made of the data folder itself holds "scenes/..." where the game asks for "data/scenes/...": it is
+// attached (the disk may still serve), and the log says what went wrong and how to pack it.
+TEST_F(ResourcePackTest, APackMadeOneFolderTooDeepSaysSo) {
+    const struct {
+        const char* what;
+        std::string folder;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"the data folder packed", tmp.Str() + "/src/data",
+         {"Resource pack " + tmp.Str() + "/deep.pak has no file under data/ (its first is both.txt)",
+          "The game asks for its files as data/...: the pack was made one folder too deep; pack the folder that "
+          "holds data/, not data/ itself"}},
+        {"the folder holding data packed", tmp.Str() + "/src", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(RunShell(PACKTOOL + " --password secret7 " + c.folder + " " + tmp.Str() + "/deep.pak"), 0);
+        engine->ClearLog();
+        EXPECT_TRUE(engine->Resource_AttachPack("deep.pak", "secret7"));
+        EXPECT_EQ(engine->LogLines(), c.lines);
+        engine->Resource_RemovePack("deep.pak");
+    }
 }
 
 TEST_F(ResourcePackTest, NoWrongPasswordSlipsThroughTheOneByteHeaderCheck) {
@@ -198,6 +228,7 @@ TEST_F(ResourcePackTest, DamagedArchivesAreRefusedWithoutACrash) {
         engine->ClearLog();
         EXPECT_FALSE(engine->Resource_AttachPack("bad.pak", "secret7")) << c.what;
         EXPECT_TRUE(LoggedStartingWith("Can't attach resource pack ")) << c.what;
+        EXPECT_FALSE(LoggedStartingWith("The pack's password")) << c.what << ": damage is no password fault";
     }
     EXPECT_FALSE(engine->Resource_AttachPack("missing.pak", "secret7"));
     EXPECT_FALSE(engine->Resource_AttachPack(nullptr, "secret7"));

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Turns a game maker's source folder, shaped like starter/, into a runnable game folder:
+#   tools/makegame.sh [--build DIR] [--password P | --no-password] [--tree DIR] <source folder> <game folder>
+#
+# The source folder holds (only config.lua and data/ are required):
+#   config.lua           copied beside the program
+#   data/                everything below it goes into data.pak under its own name ("data/scenes/..."), except
+#                        data/fonts/ and data/particles/, which the game reads from disk and are copied beside it
+#   art/*.txt            picture descriptions, drawn by imagemaker into the pack (their paths start with "data/")
+#   strings/*.txt, *.dlg string tables and dialogs in UTF-8, written by strtable as data/strings/<name> (UTF-16)
+# The game folder gets the program (adventure), config.lua, data.pak, data/fonts/ (the build's fonts, with the
+# source's own data/fonts/ copied over them) and data/particles/ (the source's own, if any). Start the game with
+#   cd <game folder> && ./adventure
+#
+#   --build DIR      the build folder that holds the program and the tools (default: build/ of this tree;
+#                    `bash tools/setup.sh --game` makes it)
+#   --password P     the pack's password (set the same one as PackPassword in config.lua's table);
+#   --no-password    an unencrypted pack; without either, $PACK_PASSWORD, else the game's default password
+#   --tree DIR       the folder the pack is made from, kept afterwards to look at (default: a temporary folder)
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+
+usage() {
+  sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//' >&2
+  exit 2
+}
+fail() {
+  echo "makegame: $*" >&2
+  exit 1
+}
+
+BUILD="$ROOT/build"
+TREE=""
+PACK_ARGS=()
+POSITIONAL=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) [ $# -ge 2 ] || usage; BUILD="$2"; shift 2 ;;
+    --password) [ $# -ge 2 ] || usage; PACK_ARGS=(--password "$2"); shift 2 ;;
+    --no-password) PACK_ARGS=(--no-password); shift ;;
+    --tree) [ $# -ge 2 ] || usage; TREE="$2"; shift 2 ;;
+    -h|--help) usage ;;
+    -*) echo "makegame: unknown option $1" >&2; usage ;;
+    *) POSITIONAL+=("$1"); shift ;;
+  esac
+done
+[ ${#POSITIONAL[@]} -eq 2 ] || usage
+SOURCE="${POSITIONAL[0]}"
+GAME="${POSITIONAL[1]}"
+
+# ---- What is needed: the source's two required pieces, and the program and tools of a build -------------------
+[ -d "$SOURCE" ] || fail "no source folder $SOURCE"
+[ -f "$SOURCE/config.lua" ] || fail "$SOURCE has no config.lua"
+[ -d "$SOURCE/data" ] || fail "$SOURCE has no data/ folder (the game asks for its files as data/...)"
+PROGRAM="$BUILD/game/adventure"
+FONTS="$BUILD/game/data/fonts"
+IMAGEMAKER="$BUILD/tools/imagemaker/imagemaker"
+STRTABLE="$BUILD/tools/strtable/strtable"
+PACKTOOL="$BUILD/tools/pack/packtool"
+for needed in "$PROGRAM" "$IMAGEMAKER" "$STRTABLE" "$PACKTOOL"; do
+  [ -x "$needed" ] || fail "$needed is missing: build the game and its tools first (bash tools/setup.sh --game)"
+done
+[ -f "$FONTS/fonts.fnt" ] || fail "$FONTS/fonts.fnt is missing: build the game first (bash tools/setup.sh --game)"
+
+# ---- The pack's folder: data/ without what is read from disk, the pictures and the string tables --------------
+if [ -n "$TREE" ]; then
+  rm -rf "$TREE"
+  mkdir -p "$TREE"
+else
+  TREE="$(mktemp -d)"
+  trap 'rm -rf "$TREE"' EXIT
+fi
+(cd "$SOURCE" && tar -cf - --exclude=./data/fonts --exclude=./data/particles ./data) | (cd "$TREE" && tar -xf -)
+shopt -s nullglob
+for description in "$SOURCE"/art/*.txt; do
+  "$IMAGEMAKER" "$description" "$TREE" >/dev/null || fail "imagemaker could not draw $description"
+done
+for table in "$SOURCE"/strings/*.txt "$SOURCE"/strings/*.dlg; do
+  mkdir -p "$TREE/data/strings"
+  "$STRTABLE" "$table" "$TREE/data/strings/$(basename "$table")" || fail "strtable could not convert $table"
+done
+
+# ---- The game folder ------------------------------------------------------------------------------------------
+mkdir -p "$GAME"
+"$PACKTOOL" --quiet "${PACK_ARGS[@]}" "$TREE" "$GAME/data.pak" || fail "packtool could not write $GAME/data.pak"
+cp "$SOURCE/config.lua" "$GAME/config.lua"
+# A fresh copy of the program: replacing the file rather than writing into it keeps a running copy intact.
+rm -f "$GAME/adventure"
+cp "$PROGRAM" "$GAME/adventure"
+# The build's fonts and their font script belong together; a game's own fonts (and its own fonts.fnt naming them)
+# are copied over them.
+rm -rf "$GAME/data/fonts" "$GAME/data/particles"
+mkdir -p "$GAME/data/fonts" "$GAME/data/particles"
+cp -R "$FONTS/." "$GAME/data/fonts/"
+[ -d "$SOURCE/data/fonts" ] && cp -R "$SOURCE/data/fonts/." "$GAME/data/fonts/"
+[ -d "$SOURCE/data/particles" ] && cp -R "$SOURCE/data/particles/." "$GAME/data/particles/"
+
+# Without its three fonts the game does not start (exit status 4): every file fonts.fnt names must be there.
+while IFS= read -r file; do
+  [ -f "$GAME/$file" ] || fail "data/fonts/fonts.fnt names $file, which is not in $GAME/data/fonts/"
+done < <(sed 's/;.*//' "$GAME/data/fonts/fonts.fnt" | grep -o 'filename[[:space:]]*=[[:space:]]*"[^"]*"' |
+         sed 's/^[^"]*"\(.*\)"$/\1/')
+
+echo "The game is in $GAME: cd \"$GAME\" && ./adventure"
