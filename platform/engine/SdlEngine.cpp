@@ -119,6 +119,7 @@ bool SdlEngine::System_Initiate() {
     MapMouse(mx, my);
     m_mouseOver = SDL_GetMouseFocus() == m_window;
     m_start = m_lastFrame = m_fpsStamp = Clock::now();
+    m_fixedTime = 0.0;
     return true;
 }
 
@@ -259,9 +260,15 @@ void SdlEngine::RequestQuit() {
     CallFunc(HGE_EXITFUNC);
 }
 
+void SdlEngine::SetFixedDelta(float seconds) {
+    if (seconds > 0.0f && m_fixedDelta <= 0.0f) m_fixedTime = Timer_GetTime();
+    m_fixedDelta = seconds > 0.0f ? seconds : 0.0f;
+}
+
 void SdlEngine::TickTimer() {
     const Clock::time_point now = Clock::now();
     m_delta = m_fixedDelta > 0.0f ? m_fixedDelta : std::clamp(Seconds(now - m_lastFrame), 0.0f, MAX_FRAME_DELTA);
+    m_fixedTime += m_delta;
     m_lastFrame = now;
     m_pacer.FrameStarted(now);
     ++m_framesCounted;
@@ -273,7 +280,11 @@ void SdlEngine::TickTimer() {
     }
 }
 
-float SdlEngine::Timer_GetTime() { return Seconds(Clock::now() - m_start); }
+// With fixed deltas the time is the game's own (what animations driven by it show depends on the frame count
+// alone); else the wall clock's since the start.
+float SdlEngine::Timer_GetTime() {
+    return m_fixedDelta > 0.0f ? static_cast<float>(m_fixedTime) : Seconds(Clock::now() - m_start);
+}
 
 void SdlEngine::LimitFrameRate() {
     const Clock::time_point due = m_pacer.NextStart(Clock::now());
