@@ -69,6 +69,15 @@ int FirstCodePoint(const char* text) {
 
 float Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<float>(d).count(); }
 
+// With no display to reach, SDL falls back to a video driver that shows nothing; a game no one can see is run only
+// when that driver was asked for (SDL_VIDEODRIVER, or the hint of that name).
+bool InvisibleWithoutBeingAsked() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return invisible && !(asked && *asked);
+}
+
 } // namespace
 
 void LeaveStopSignalsToTheProgram() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
@@ -91,6 +100,12 @@ bool SdlEngine::System_Initiate() {
     if (m_initiated) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         System_Log("Can't initialise SDL video: %s", SDL_GetError());
+        return false;
+    }
+    if (InvisibleWithoutBeingAsked()) {
+        System_Log("No display to show the window on (DISPLAY is not set): start the game from a desktop session, "
+                   "or set SDL_VIDEODRIVER=offscreen to run it unseen");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         return false;
     }
     if (m_intStates[HGE_SCREENWIDTH] <= 0 || m_intStates[HGE_SCREENHEIGHT] <= 0) {
