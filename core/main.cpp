@@ -5,6 +5,7 @@
 #include "platform/os/SoundLibraryMessages.h"
 #include "platform/os/StartupHeap.h"
 #include "platform/os/StopSignals.h"
+#include "platform/os/TimeZone.h"
 
 #include <clocale>
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     // Process-wide settings, made here before any thread starts. Lua's number parsing and the settings writers
     // rely on the C numeric format.
     std::setlocale(LC_NUMERIC, "C");
+    // The time zone is read once, not again by every archive handle a picture worker opens.
+    os::SettleTimeZone();
     // The allocator's settings for the game (ADVENTURE_NO_HEAP_TUNING=1 leaves the C library's defaults).
     os::StartupHeap::Apply();
     // Ctrl+C and SIGTERM end the game as its exit menu does, also when they come during the start-up.

@@ -17,7 +17,7 @@ std::wstring WithSlash(std::wstring folder) {
 
 } // namespace
 
-std::uint32_t MP_Platform_POSIX::GetTick() { return os::GetTickCount(); }
+std::uint32_t MP_Platform_POSIX::GetTick() { return m_tick ? m_tick() : os::GetTickCount(); }
 
 const MP_StringW& MP_Platform_POSIX::GetDataFolder() {
     if (m_dataFolder.empty()) {

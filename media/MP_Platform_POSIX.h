@@ -5,12 +5,18 @@
 
 #include "MP_Platform.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class MP_Platform_POSIX : public MP_Platform {
 public:
+    // The system's monotonic tick count in milliseconds, or the set tick source's.
     std::uint32_t GetTick() override;
+    // For tests and tools: the tick count comes from `tick` in place of the system's (an empty function gives the
+    // system's back). Set it on the thread that updates the particles.
+    void SetTickSource(std::function<std::uint32_t()> tick) { m_tick = std::move(tick); }
     // The current folder when none was set.
     const MP_StringW& GetDataFolder() override;
     void SetDataFolder(const MP_StringW& folder) override;
@@ -24,6 +30,7 @@ public:
     MP_StringW Utf8ToUtf16(const MP_String& text) override;
 
 private:
+    std::function<std::uint32_t()> m_tick;
     std::vector<std::wstring> m_found;
     std::size_t m_next = 0;
 };

@@ -70,6 +70,15 @@ int FirstCodePoint(const char* text) {
 
 float Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<float>(d).count(); }
 
+// With no display to reach, SDL falls back to a video driver that shows nothing; a game no one can see is run only
+// when that driver was asked for (SDL_VIDEODRIVER, or the hint of that name).
+bool InvisibleWithoutBeingAsked() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return invisible && !(asked && *asked);
+}
+
 } // namespace
 
 void LeaveStopSignalsToTheProgram() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
@@ -92,6 +101,12 @@ bool SdlEngine::System_Initiate() {
     if (m_initiated) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         System_Log("Can't initialise SDL video: %s", SDL_GetError());
+        return false;
+    }
+    if (InvisibleWithoutBeingAsked()) {
+        System_Log("No display to show the window on (DISPLAY is not set): start the game from a desktop session, "
+                   "or set SDL_VIDEODRIVER=offscreen to run it unseen");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         return false;
     }
     if (m_intStates[HGE_SCREENWIDTH] <= 0 || m_intStates[HGE_SCREENHEIGHT] <= 0) {
@@ -122,6 +137,7 @@ bool SdlEngine::System_Initiate() {
     MapMouse(mx, my);
     m_mouseOver = SDL_GetMouseFocus() == m_window;
     m_start = m_lastFrame = m_fpsStamp = Clock::now();
+    m_fixedTime = 0.0;
     return true;
 }
 
@@ -262,9 +278,15 @@ void SdlEngine::RequestQuit() {
     CallFunc(HGE_EXITFUNC);
 }
 
+void SdlEngine::SetFixedDelta(float seconds) {
+    if (seconds > 0.0f && m_fixedDelta <= 0.0f) m_fixedTime = Timer_GetTime();
+    m_fixedDelta = seconds > 0.0f ? seconds : 0.0f;
+}
+
 void SdlEngine::TickTimer() {
     const Clock::time_point now = Clock::now();
     m_delta = m_fixedDelta > 0.0f ? m_fixedDelta : std::clamp(Seconds(now - m_lastFrame), 0.0f, MAX_FRAME_DELTA);
+    m_fixedTime += m_delta;
     m_lastFrame = now;
     m_pacer.FrameStarted(now);
     ++m_framesCounted;
@@ -276,7 +298,11 @@ void SdlEngine::TickTimer() {
     }
 }
 
-float SdlEngine::Timer_GetTime() { return Seconds(Clock::now() - m_start); }
+// With fixed deltas the time is the game's own (what animations driven by it show depends on the frame count
+// alone); else the wall clock's since the start.
+float SdlEngine::Timer_GetTime() {
+    return m_fixedDelta > 0.0f ? static_cast<float>(m_fixedTime) : Seconds(Clock::now() - m_start);
+}
 
 void SdlEngine::LimitFrameRate() {
     const Clock::time_point due = m_pacer.NextStart(Clock::now());

@@ -85,8 +85,9 @@ public:
     // Reads SDL's queue and starts a new input frame, as the main loop does before each frame.
     void PollEvents();
     // Gives every frame the same delta in seconds instead of the time measured since the last one; 0 or less
-    // goes back to the clock. Recorded or scripted input then replays alike on a fast and a slow machine.
-    void SetFixedDelta(float seconds) { m_fixedDelta = seconds > 0.0f ? seconds : 0.0f; }
+    // goes back to the clock. Timer_GetTime then counts those deltas from the time it read when this was called.
+    // Recorded or scripted input then replays alike on a fast and a slow machine.
+    void SetFixedDelta(float seconds);
     // Called with the window's framebuffer bound for reading, after a frame is composed in it and before it is
     // shown (tests read what the window shows with it). An empty function removes it.
     void SetBeforeSwapHook(std::function<void()> hook) { m_beforeSwap = std::move(hook); }
@@ -161,6 +162,7 @@ private:
     FramePacer m_pacer;
     float m_delta = 0.0f;
     float m_fixedDelta = 0.0f; // 0: measured
+    double m_fixedTime = 0.0;  // Timer_GetTime while the deltas are fixed: their sum
     int m_fps = 0;
     int m_framesCounted = 0;
 

@@ -122,8 +122,7 @@ void CloseUpWalk::Open(const std::string& thing) {
 Picture CloseUpWalk::Shot(const std::string& label) {
     m_hands.MoveMouse(MOUSE_AWAY);
     m_hands.RunFrames(2);
-    const char* keep = std::getenv("WALK_SHOTS");
-    const std::string path = (keep && *keep ? std::string(keep) : m_folders.data.Str()) + "/" + label + ".png";
+    const std::string path = ShotPath(m_folders.data.Str(), label);
     m_hands.Snapshot(path);
     return LoadPicture(path);
 }

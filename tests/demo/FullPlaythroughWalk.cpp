@@ -79,8 +79,7 @@ void FullPlaythroughTest::ClickRegion(const std::string& fullName, float settle)
 
 Picture FullPlaythroughTest::Shot(const std::string& label) {
     // WALK_SHOTS names a folder that keeps the screenshots after the test (to look at a failed walk).
-    const char* keep = std::getenv("WALK_SHOTS");
-    const std::string path = (keep && *keep ? std::string(keep) : m_data.Str()) + "/" + label + ".png";
+    const std::string path = ShotPath(m_data.Str(), label);
     m_hands.Snapshot(path);
     return LoadPicture(path);
 }

@@ -56,9 +56,9 @@ constexpr float SIGN_X = 512, SIGN_Y = 620, CLASSIC_X = 362, CLASSIC_Y = 330;
 constexpr int Frames(float seconds) { return static_cast<int>(seconds / FRAME_TIME + 0.5f); }
 // A scene change fades out and in (0.6 s); the new scene has settled well after that.
 constexpr int SCENE_CHANGE = Frames(1.5f);
-// The walks run with the engine's random numbers seeded, so each screenshot shows the same on every run: the
-// least shares of pictures checked below are what such a run shows, less about 0.03 for other software
-// renderers' rounding.
+// The walks run with the engine's random numbers seeded and the game's clocks (the engine's time, the particles')
+// counting frames, so each screenshot shows the same on every run however fast the machine is: the least shares
+// of pictures checked below are what such a run shows, less about 0.03 for other software renderers' rounding.
 
 // ---------------------------------------------------------------------------------------------------------------
 // The player: mouse events and checks at set frames
@@ -169,6 +169,7 @@ protected:
         options.onStarted = [&](Game& game) {
             m_world = game.GetWorld();
             SDL_SetEventFilter(&scripted::KeepScriptedMouse, nullptr);
+            scripted::ParticlesFollowTheGameTime(engine);
             engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() {
                 if (engine->Timer_GetDelta() != FRAME_TIME) m_deltaSteady = false;
                 m_player.RunFrame(m_frames);
@@ -196,7 +197,8 @@ protected:
             if (const MenuManager* menus = m_world->GetMenuManager()) point.openMenus = menus->GetOpenIds();
             if (g_settings) point.player = g_settings->GetCurrentPlayer();
             point.itemWindow = m_world->IsItemWindowActive();
-            point.shot = m_data.Str() + "/" + label + ".png";
+            // Named after the test too: with WALK_SHOTS, the walks keep their shots side by side.
+            point.shot = ShotPath(m_data.Str(), std::string(CurrentTestName()) + " " + label);
             EngineRef engine;
             engine->System_Snapshot(point.shot.c_str());
         });
@@ -229,6 +231,7 @@ protected:
         return all;
     }
     const Checkpoint& Seen(const std::string& label) { return m_seen[label]; }
+    static const char* CurrentTestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
     // A folder of the test's own, removed afterwards.
     std::string TestFolder() const { return m_data.Str(); }
     Picture Shot(const std::string& label) { return LoadPicture(m_seen[label].shot); }

@@ -4,6 +4,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+std::string ShotPath(const std::string& folder, const std::string& label) {
+    const char* keep = std::getenv("WALK_SHOTS");
+    if (!keep || !*keep) return folder + "/" + label + ".png";
+    std::error_code error;
+    std::filesystem::create_directories(keep, error);
+    return std::string(keep) + "/" + label + ".png";
+}
 
 Picture LoadPicture(const std::string& path) {
     Picture picture;

@@ -16,6 +16,10 @@ struct Picture {
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
+// The path of a walk's screenshot `label`: in the folder that WALK_SHOTS names, which keeps it after the test to be
+// looked at (the folder is made when missing), else in `folder`, the test's own.
+std::string ShotPath(const std::string& folder, const std::string& label);
+
 // The picture of that file, or an empty one when it cannot be read.
 Picture LoadPicture(const std::string& path);
 

@@ -1,7 +1,11 @@
 #include "ScriptedInput.h"
 
 #include "platform/engine/Letterbox.h"
+#include "media/MP_Manager.h"
+#include "media/MP_Platform_POSIX.h"
 #include "platform/engine/SdlEngine.h"
+
+#include <cmath>
 
 namespace scripted {
 
@@ -65,6 +69,17 @@ Engine* CreateEngine(const std::string& folder, float frameTime) {
     engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
     engine->System_SetStateBool(HGE_DONTSUSPEND, true);
     return engine;
+}
+
+void ParticlesFollowTheGameTime(Engine* engine) {
+    auto* platform = dynamic_cast<MP_Platform_POSIX*>(MP_Manager::GetInstance().GetPlatform());
+    if (!platform) return;
+    // The first step after the switch is longer than the longest step the particles take (500 ms), so they take
+    // their fixed short step then, however long the start-up took.
+    const std::uint32_t start = platform->GetTick() + 1000;
+    platform->SetTickSource([engine, start] {
+        return start + static_cast<std::uint32_t>(std::lround(static_cast<double>(engine->Timer_GetTime()) * 1000.0));
+    });
 }
 
 } // namespace scripted

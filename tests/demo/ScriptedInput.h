@@ -34,4 +34,10 @@ constexpr int WALK_SEED = 20261213;
 // engine cannot be made.
 Engine* CreateEngine(const std::string& folder, float frameTime);
 
+// Makes the particles' clock, which reads the system's tick count, follow the game's time instead (the engine's
+// Timer_GetTime, which counts the fixed frame times), so that particle effects look the same at every frame
+// however long frames take on the machine. Called once the game is made (it makes the particles), on the
+// engine's thread.
+void ParticlesFollowTheGameTime(Engine* engine);
+
 } // namespace scripted

@@ -9,10 +9,14 @@ Walker::Walker(int screenWidth, int screenHeight, float frameTime, int frameLimi
 Walker::~Walker() { Finish(); }
 
 void Walker::Start(Engine* engine, GameWorld* world, std::function<void()> script) {
+    Finish(); // a walk before this one, if any
+    m_scriptTurn = m_scriptDone = m_gameEnded = m_quit = false;
+    m_frames = 0;
     m_engine = engine;
     m_world = world;
     m_window = SDL_GL_GetCurrentWindow(); // current on the engine's thread only
     SDL_SetEventFilter(&scripted::KeepScriptedMouse, nullptr);
+    scripted::ParticlesFollowTheGameTime(engine);
     m_thread = std::thread([this, script = std::move(script)] {
         {
             std::unique_lock<std::mutex> lock(m_mutex);

@@ -29,7 +29,8 @@ public:
 
     // ---- the engine's side ----
     // The game has started: keeps the world, the window and the engine, installs the event filter that keeps the X
-    // server's own pointer out, and starts the script, which waits for the first frame.
+    // server's own pointer out, and starts the script, which waits for the first frame. The hands may play one
+    // game after another.
     void Start(Engine* engine, GameWorld* world, std::function<void()> script);
     // Called by the frame function: takes a requested snapshot, then gives the script its turn and waits for it.
     // True when the game should end (the script gave up, or the frame limit is reached).

@@ -1,4 +1,5 @@
 #include "media/MP_Platform_POSIX.h"
+#include "platform/os/TickCount.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +86,18 @@ TEST(MP_String, TextsCopyAppendAndCompare) {
     MP_StringW w(L"x");
     EXPECT_TRUE((w + MP_StringW(L'y')) == L"xy");
     EXPECT_TRUE(MP_StringW(static_cast<const char*>(nullptr)).empty());
+}
+
+// A tick source set for a test stands in for the system's tick count until it is taken away again.
+TEST(MP_Platform_POSIX, ASetTickSourceStandsInForTheSystemsTick) {
+    MP_Platform_POSIX platform;
+    std::uint32_t fake = 7;
+    platform.SetTickSource([&fake] { return fake; });
+    EXPECT_EQ(platform.GetTick(), 7u);
+    fake = 0xFFFFFFF0u;
+    EXPECT_EQ(platform.GetTick(), 0xFFFFFFF0u);
+    platform.SetTickSource(nullptr);
+    const std::uint32_t before = os::GetTickCount();
+    const std::uint32_t system = platform.GetTick();
+    EXPECT_LE(system - before, 1000u) << "the system's tick count again";
 }

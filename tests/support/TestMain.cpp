@@ -1,4 +1,6 @@
-// The main of every test program: keeps numbers in the C locale, as the game does.
+// The main of every test program: keeps numbers in the C locale and settles the time zone, as the game does.
+#include "platform/os/TimeZone.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -6,6 +8,7 @@
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
+    os::SettleTimeZone();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -632,6 +632,24 @@ TEST_F(SdlEngineTest, FramesArePacedAsTheRateStateSaysAndFrameTimesFollowTheWall
     EXPECT_LE(afterStall, 0.1f);
 }
 
+// With a fixed frame time the engine's time is the game's: it counts the frames' times, however long they take on
+// the wall clock, so what is animated by it shows the same at each frame on a fast and a slow machine.
+TEST_F(SdlEngineTest, WithAFixedFrameTimeTheTimerCountsTheFramesTimes) {
+    engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
+    engine->SetFixedDelta(0.25f);
+    const float start = engine->Timer_GetTime();
+    std::vector<float> times;
+    engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
+        if (times.size() == 1) SDL_Delay(120); // a slow frame
+        times.push_back(engine->Timer_GetTime() - start);
+        return times.size() == 4;
+    });
+    ASSERT_TRUE(engine->System_Start());
+    const std::vector<float> expected = {0.25f, 0.5f, 0.75f, 1.0f};
+    ASSERT_EQ(times.size(), expected.size());
+    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], expected[i], 1e-4f) << i;
+}
+
 // A loaded picture keeps its pixels on the GPU alone; a lock reads them back unchanged, and from then on the
 // texture keeps its CPU copy. Shutting the engine down brings every copy back, so textures outlive the context.
 TEST_F(SdlEngineTest, PicturesKeepNoCpuCopyUntilTheGameLocksThem) {
