@@ -30,8 +30,9 @@ constexpr int NO_TARGET = -1;
 // The point where the layout editor's key 1 puts a new part.
 constexpr Vector2 EDIT_PART_POS{700.0f, 384.0f};
 constexpr int EDIT_ADD_PART_KEY = vk::DIGIT0 + 1;
-// Pixels per second below which a part lying in the row counts as still.
-constexpr float STILL_SPEED = 2.0f;
+// Pixels per second below which a part lying in the row counts as still: it moves less than a pixel in the tenth
+// of a second a click takes, and the small bounces of a part that has just closed a gap stay below it.
+constexpr float STILL_SPEED = 10.0f;
 
 } // namespace
 

@@ -56,7 +56,7 @@ public:
     // Wakes every part's body but `except` (null: every part).
     void WakeParts(const KeyPart* except);
 
-    // True when no part lifts or flies and none slides in the row (its body slower than 2 pixels a second).
+    // True when no part lifts or flies and none slides in the row (its body slower than 10 pixels a second).
     bool AtRest() const;
     // Read access for tools and tests; the parts stay valid as long as the kind.
     const std::vector<std::unique_ptr<KeyPart>>& GetParts() const { return m_parts; }

@@ -210,7 +210,12 @@ void MendTheKey(PlayerHands& hands) {
         for (const auto& part : game->GetParts()) {
             if (part->target != place) continue;
             const int limit = hands.FramesFor(10.0f);
-            for (int frame = 0; frame < limit && !game->AtRest(); ++frame) hands.RunFrames(1);
+            // Still for a fifth of a second, as a player sees it, before the click.
+            int still = 0;
+            for (int frame = 0; frame < limit && still < hands.FramesFor(0.2f); ++frame) {
+                hands.RunFrames(1);
+                still = game->AtRest() ? still + 1 : 0;
+            }
             hands.ClickSteady(part->pos, 0.5f);
         }
     }

@@ -280,9 +280,8 @@ TEST_F(KeyGameTest, ClickOnlyAtRestIgnoresPressesWhileTheRowMoves) {
         game->OnLButtonDown(Part(*game, P).pos);
         ASSERT_TRUE(Part(*game, P).IsMoving()) << "a press on a still row is taken";
         EXPECT_FALSE(game->AtRest());
-        for (int frame = 0; frame < 24; ++frame) game->Update(DT, {0, 0}); // the lift is over, the row slides
-        ASSERT_TRUE(Part(*game, P).IsMoving());
-        ASSERT_GT(Part(*game, Q).body->GetLinearVelocity().Length(), 2.0f) << "the next part slides into the gap";
+        for (int frame = 0; frame < 72; ++frame) game->Update(DT, {0, 0}); // the part has flown, the row slides
+        ASSERT_GT(Part(*game, Q).body->GetLinearVelocity().Length(), 10.0f) << "the next part slides into the gap";
         ActionRecorder heard;
         game->OnLButtonDown(Part(*game, Q).pos);
         EXPECT_EQ(Part(*game, Q).IsMoving(), c.takenWhileSliding);
