@@ -489,6 +489,8 @@ void CloseUpsTest::MoveTheKeysCollarByEye() {
         return key;
     };
     auto last = [](const KeySeen& key) { return key.parts.back().centre.x < key.collar.x + 15; };
+    // The parts first settle against the chest's post; the chest takes no click while they slide.
+    m_hands.Wait(3.0f);
     KeySeen key = look("sea chest key");
     if (last(key)) {
         // The collar already lies at the far end: the first part of the row, clicked on the key's line, goes there
