@@ -496,12 +496,12 @@ void CloseUpsTest::MoveTheKeysCollarByEye() {
         // The collar already lies at the far end: the first part of the row, clicked on the key's line, goes there
         // instead.
         // The chest takes no click while the row moves: the next look waits until it has closed up.
-        m_hands.ClickSteady({static_cast<float>(key.parts[0].box.x + 6), key.collar.y}, 5.0f);
+        m_hands.ClickSteady({static_cast<float>(key.parts[0].box.x + 6), key.collar.y}, 4.5f);
         key = look("sea chest key, first part moved");
         EXPECT_FALSE(last(key)) << "the first part, clicked where it is drawn, went past the collar";
     }
     Require(!last(key), "the collar lies before the far end");
-    m_hands.ClickSteady(key.collar, 5.0f);
+    m_hands.ClickSteady(key.collar, 4.0f);
     key = look("sea chest key, collar moved");
     EXPECT_TRUE(last(key)) << "the collar, clicked where it is drawn, lies at the far end of the row";
     m_hands.ClickSteady({872, 240}, 0.3f); // the close-up's back button
