@@ -340,8 +340,10 @@ void GameWorld::PlayGame() {
         if (g_game) g_game->SetDisableMainMenuAtSwitch();
         m_menuManager->Close(MenuId::CHANGE_TYPE, 0.2f);
         actions::RequestSceneChange(m_sceneName == MAP_SCENE ? m_returnSceneName : m_sceneName, 0);
+        // The title's music ends when play starts. A question on the way (start again? which game type?) keeps
+        // it: answered no, the title screen stays, and a stopped title track would not start again there.
+        actions::PlayMusic("none");
     }
-    actions::PlayMusic("none");
 }
 
 void GameWorld::SetMgTip(const std::string& key) {

@@ -101,9 +101,11 @@ void GameWorld::Render() {
     }
     if (m_inGameCurtain) m_inGameCurtain->Render();
     m_scene->Render();
+    // The title's buttons belong to the title screen: the final curtain, down when the title follows the end of
+    // the story, hides them with the rest of it until it has risen.
+    if (m_mainMenu && m_mainMenu->IsEnabled()) m_mainMenu->Render();
     if (m_finalCurtain) m_finalCurtain->Render();
     if (m_captions) m_captions->Render();
-    if (m_mainMenu && m_mainMenu->IsEnabled()) m_mainMenu->Render();
     if (TransitionRuns()) g_game->GetTransition()->Render();
     if (m_panelSlide) {
         m_panelSlide->Render();

@@ -7,6 +7,7 @@
 #include "minigames/MiniGameFactory.h"
 #include "minigames/SettingsReader.h"
 #include "minigames/SettingsText.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,19 @@ void ModeAnagrams::ReadSettings(LuaVM& settings) {
     GetLuaField(L, 0, "ShuffleLetters", m_shuffleLetters);
     GetLuaField(L, 0, "ShuffleWords", m_shuffleWords);
     GetLuaField(L, 0, "TiltLetters", m_tiltLetters);
+    ReadTurnSpeed(settings);
+}
+
+void ModeAnagrams::ReadTurnSpeed(LuaVM& settings) {
+    float speed = 0.0f;
+    if (!GetLuaField(settings.GetState(), 0, "TurnSpeed", speed)) return;
+    if (!std::isfinite(speed) || speed <= 0.0f) {
+        EngineRef engine;
+        engine->System_Log("Anagrams: \"TurnSpeed\" must be a number of radians per second above 0; it stays %g",
+                           static_cast<double>(m_look.turnSpeed));
+        return;
+    }
+    m_look.turnSpeed = speed;
 }
 
 std::string ModeAnagrams::SaveSettings() {
@@ -79,6 +93,9 @@ std::string ModeAnagrams::SaveSettings() {
     text += SettingsLine("ShuffleLetters", m_shuffleLetters ? "true" : "false");
     text += SettingsLine("ShuffleWords", m_shuffleWords ? "true" : "false");
     text += SettingsLine("TiltLetters", m_tiltLetters ? "true" : "false");
+    // Written only when set, so a file without it is written back as it was.
+    if (m_look.turnSpeed != AnagramLook::DEFAULT_TURN_SPEED)
+        text += SettingsLine("TurnSpeed", FormatFloat(m_look.turnSpeed));
     return text;
 }
 

@@ -47,6 +47,8 @@ public:
     void SetField(const Rect& field) { m_field = field; }
     // Pixels: the side of every letter, the gap between words and the margin above and below the rows.
     void SetLetterSize(float size) { m_look.letterSize = size; }
+    // Radians per second of the swing that carries two exchanged letters to each other's places.
+    void SetTurnSpeed(float speed) { m_look.turnSpeed = speed; }
     void SetColors(const ColorRGB& rest, const ColorRGB& highlighted, const ColorRGB& exchangeable);
     // Drawn under every letter; not owned, must outlive the game (null: none).
     void SetTileSprite(Sprite* tile) { m_tile = tile; }
@@ -66,6 +68,8 @@ public:
 
 private:
     void ReadSettings(LuaVM& settings);
+    // "TurnSpeed": radians per second of an exchange's swing; a value that is not above 0 is logged and ignored.
+    void ReadTurnSpeed(LuaVM& settings);
     void LoadPhrase();
     // The words of `phrase`, scrambled as the options say, with the expected text and the line breaks.
     void BuildWords(const wchar_t* phrase);

@@ -3,6 +3,7 @@
 #include "media/Font.h"
 #include "media/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -11,7 +12,7 @@ namespace minigames {
 namespace {
 
 constexpr float DEG_TO_RAD = 3.14159265f / 180.0f;
-constexpr float TURN_SPEED = 0.4f;      // radians per second about the midpoint of an exchange
+constexpr float HALF_TURN = 3.14159265f;
 constexpr float TURN_END = 4.0f;        // pixels: closer than this, a turning letter glides the rest
 constexpr float GLIDE_SHARE = 0.02f;    // share of the remaining distance per update
 constexpr float ARRIVED = 0.5f;         // pixels: closer than this, the letter is put on its target
@@ -33,6 +34,8 @@ void AnagramLetter::Place(const Vector2& position) {
 void AnagramLetter::StartMove(const Vector2& target, bool turning) {
     m_target = target;
     m_midpoint = (m_position + target) * 0.5f;
+    // The target lies opposite the position about the midpoint: the swing is half a turn.
+    m_turnLeft = HALF_TURN;
     m_turning = turning;
     m_moving = true;
 }
@@ -47,7 +50,12 @@ void AnagramLetter::Update(float dt, const Vector2& cursor, const AnagramLook& l
                            bool highlighted, bool pulsing) {
     if (m_moving) {
         if (m_turning && (m_target - m_position).Length() > TURN_END) {
-            m_position.RotateAround(dt * TURN_SPEED, m_midpoint);
+            // Never past the target: a long frame or a quick swing would otherwise carry the letter round the
+            // circle again and again.
+            const float step = std::min(std::max(dt * look.turnSpeed, 0.0f), m_turnLeft);
+            m_turnLeft -= step;
+            m_position.RotateAround(step, m_midpoint);
+            if (m_turnLeft <= 0.0f) m_position = m_target;
         } else {
             m_position += (m_target - m_position) * GLIDE_SHARE;
         }

@@ -21,6 +21,9 @@ struct AnagramLook {
     ColorRGB highlighted{1, 1, 1, 1}; // under the cursor, selected or in the picked word
     ColorRGB exchangeable{1, 1, 1, 1}; // in a word that is spelled right and may change places
     float elapsed = 0.0f;             // seconds since the last selection
+    float turnSpeed = DEFAULT_TURN_SPEED; // radians per second of an exchange's swing about its midpoint
+
+    static constexpr float DEFAULT_TURN_SPEED = 0.4f;
 };
 
 class AnagramLetter {
@@ -54,6 +57,7 @@ private:
     Vector2 m_position;
     Vector2 m_target;
     Vector2 m_midpoint;
+    float m_turnLeft = 0.0f; // radians of the swing still to go: half a turn from the start of an exchange
     bool m_moving = false;
     bool m_turning = false;
     ColorRGB m_color{1, 1, 1, 1};

@@ -30,6 +30,9 @@ constexpr int NO_TARGET = -1;
 // The point where the layout editor's key 1 puts a new part.
 constexpr Vector2 EDIT_PART_POS{700.0f, 384.0f};
 constexpr int EDIT_ADD_PART_KEY = vk::DIGIT0 + 1;
+// Pixels per second below which a part lying in the row counts as still: it moves less than a pixel in the tenth
+// of a second a click takes, and the small bounces of a part that has just closed a gap stay below it.
+constexpr float STILL_SPEED = 10.0f;
 
 } // namespace
 
@@ -42,6 +45,7 @@ ModeKey::ModeKey(LuaVM& settings, Font* /*font*/, StringTable* /*strings*/) {
     m_resources = LoadKindResources(settings, m_resourcePath);
     GetLuaField(L, 0, "startPos", m_startPos);
     GetLuaField(L, 0, "deltaHead", m_deltaHead);
+    GetLuaField(L, 0, "clickOnlyAtRest", m_clickOnlyAtRest);
 
     std::vector<std::string> names;
     std::vector<int> order;
@@ -102,7 +106,18 @@ KeyPart* ModeKey::PartAt(const Vector2& cursor) const {
 
 // ---- play ----
 
+bool ModeKey::AtRest() const {
+    for (const auto& part : m_parts) {
+        if (part->IsMoving()) return false;
+        if (part->body && part->body->IsEnabled() && part->body->GetLinearVelocity().Length() >= STILL_SPEED)
+            return false;
+    }
+    return true;
+}
+
 void ModeKey::OnLButtonDown(const Vector2& cursor) {
+    // A click made while the row still slides could land on another part than the one the player aimed at.
+    if (m_clickOnlyAtRest && !AtRest()) return;
     b2Fixture* fixture = m_world->PickFixture(cursor);
     if (!fixture) return;
     actions::PlayEffectSound(CLICK_SOUND, false);

@@ -24,8 +24,9 @@ class ModeKey : public MiniGame {
 public:
     static constexpr int TYPE = 3;
 
-    // Reads "groundPos", "ResourcePath", "startPos", "deltaHead", "Parts" and "TrueOrder" from the (already
-    // run) settings state and builds the wall and the parts; the font and the string table are not used.
+    // Reads "groundPos", "ResourcePath", "startPos", "deltaHead", "clickOnlyAtRest", "Parts" and "TrueOrder" from
+    // the (already run) settings state and builds the wall and the parts; the font and the string table are not
+    // used. "clickOnlyAtRest" (false when missing) makes presses count only while no part lifts, flies or slides.
     ModeKey(LuaVM& settings, Font* font, StringTable* strings);
     ~ModeKey() override;
     ModeKey(const ModeKey&) = delete;
@@ -55,6 +56,8 @@ public:
     // Wakes every part's body but `except` (null: every part).
     void WakeParts(const KeyPart* except);
 
+    // True when no part lifts or flies and none slides in the row (its body slower than 10 pixels a second).
+    bool AtRest() const;
     // Read access for tools and tests; the parts stay valid as long as the kind.
     const std::vector<std::unique_ptr<KeyPart>>& GetParts() const { return m_parts; }
     PhysicsWorld& GetWorld() { return *m_world; }
@@ -82,6 +85,7 @@ private:
     Vector2 m_groundPos{-450.0f, 0.0f};
     float m_rowWidth = 0.0f;
     float m_deltaHead = 10.0f;
+    bool m_clickOnlyAtRest = false;
 };
 
 // The factory's maker of the "Key" kind.

@@ -35,6 +35,8 @@ public:
     bool HitTest(const Vector2& point) const;
     bool IsAlive() const { return m_state != CARD_REMOVED; }
     void ResetTimer();
+    // Seconds since the last reset (the start of the card's current turn).
+    float GetElapsed() const { return m_elapsed; }
     // Looks the picture up by name; the sprite stays the resource manager's (null when it is not there).
     void SetPicture(const std::string& name);
     // Exchanges pictures with another card without looking them up again.

@@ -317,6 +317,41 @@ TEST_F(GameWorldPanelsTest, TheMainMenuPanelIsOnOnlyInTheMainMenuScene) {
 }
 
 namespace {
+// A main-menu panel and a curtain that note the order in which they are drawn.
+class DrawnMainMenu : public FakeMainMenu {
+public:
+    explicit DrawnMainMenu(std::vector<std::string>& order) : m_order(order) {}
+    void Render() override { m_order.push_back("main menu"); }
+    std::vector<std::string>& m_order;
+};
+class DrawnCurtain : public FakeCurtain {
+public:
+    DrawnCurtain(std::vector<std::string>& order, const char* name) : m_order(order), m_name(name) {}
+    void Render() override { m_order.push_back(m_name); }
+    std::vector<std::string>& m_order;
+    const char* m_name;
+};
+} // namespace
+
+// The final curtain falls over the title's buttons as well as over the scene: while it is down nothing of the
+// title shows, and as it rises the buttons come into view with the rest of the title screen.
+TEST_F(GameWorldPanelsTest, TheFinalCurtainIsDrawnOverTheMainMenuPanel) {
+    std::ofstream(ProgramFolder() + "data/gui/gui.lua", std::ios::app) << "MenuMain = {}\nFinalCurtian = {}\n";
+    std::vector<std::string> order;
+    gui::GuiPartReaders readers = gui::GetGuiPartReaders();
+    readers.mainMenu = [&order](lua_State*) { return std::make_unique<DrawnMainMenu>(order); };
+    readers.inGameCurtain = [&order](lua_State*) { return std::make_unique<DrawnCurtain>(order, "in-game curtain"); };
+    readers.finalCurtain = [&order](lua_State*) { return std::make_unique<DrawnCurtain>(order, "final curtain"); };
+    gui::SetGuiPartReaders(readers);
+    Game& game = StartGame();
+    game.RequestSceneChange("Menu/MainMenuBack.scene", 0);
+    for (int frame = 0; frame < 60 && (frame == 0 || game.GetTransition()); ++frame) RunFrames(1);
+    order.clear();
+    RunFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"in-game curtain", "main menu", "final curtain"}));
+}
+
+namespace {
 // A dialog that ends on its second update.
 class FakeDialog : public gui::IDialogBalloon {
 public:

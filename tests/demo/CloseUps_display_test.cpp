@@ -335,8 +335,8 @@ void CloseUpsTest::MatchTheFlagsByEye() {
                 if (std::fabs(s.centre.x - cards[c].x) < 4 && std::fabs(s.centre.y - cards[c].y) < 4) down.push_back(c);
         return down;
     };
-    // Turns a card up; the first of a pair stays face up, so its face is read then. (The second is judged on the
-    // frame it shows and turns back at once when it does not match.)
+    // Turns a card up; the first of a pair stays face up, so its face is read then. The second of a wrong pair
+    // stays face up for a second before both turn back, so its face is read too.
     auto turnUp = [&](std::size_t card) { m_hands.ClickSteady(cards[card], 0.45f); };
     std::map<std::size_t, Face> seen;
     for (int round = 0; round < 30 && m_hands.ActiveLayer() > 0; ++round) {
@@ -359,8 +359,10 @@ void CloseUpsTest::MatchTheFlagsByEye() {
         for (std::size_t c : down)
             if (second == first && c != first) second = c;
         Require(second != first, "a second card to turn");
+        const bool partnerKnown = seen.count(second) > 0;
         turnUp(second);
-        m_hands.Wait(0.5f); // a pair vanishes or turns back down
+        if (!partnerKnown) seen[second] = FaceAt(Shot("flags, card " + std::to_string(second)), cards[second]);
+        m_hands.Wait(1.2f); // a pair vanishes, or a wrong one is shown for a second and turns back down
     }
     WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the matched flags to close");
     EXPECT_EQ(Item("Harbour.Main.FlagChest"), "solved");
@@ -487,16 +489,19 @@ void CloseUpsTest::MoveTheKeysCollarByEye() {
         return key;
     };
     auto last = [](const KeySeen& key) { return key.parts.back().centre.x < key.collar.x + 15; };
+    // The parts first settle against the chest's post; the chest takes no click while they slide.
+    m_hands.Wait(3.0f);
     KeySeen key = look("sea chest key");
     if (last(key)) {
         // The collar already lies at the far end: the first part of the row, clicked on the key's line, goes there
         // instead.
-        m_hands.ClickSteady({static_cast<float>(key.parts[0].box.x + 6), key.collar.y}, 1.0f);
+        // The chest takes no click while the row moves: the next look waits until it has closed up.
+        m_hands.ClickSteady({static_cast<float>(key.parts[0].box.x + 6), key.collar.y}, 4.5f);
         key = look("sea chest key, first part moved");
         EXPECT_FALSE(last(key)) << "the first part, clicked where it is drawn, went past the collar";
     }
     Require(!last(key), "the collar lies before the far end");
-    m_hands.ClickSteady(key.collar, 1.0f);
+    m_hands.ClickSteady(key.collar, 4.0f);
     key = look("sea chest key, collar moved");
     EXPECT_TRUE(last(key)) << "the collar, clicked where it is drawn, lies at the far end of the row";
     m_hands.ClickSteady({872, 240}, 0.3f); // the close-up's back button

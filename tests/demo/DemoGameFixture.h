@@ -2,7 +2,9 @@
 // The demo game running on the recording engine (BuiltGameTest on the built demo folder), with helpers that click,
 // drag and read the scene's state.
 
+#include "media/SoundManager.h"
 #include "menu/MenuManager.h"
+#include "platform/engine/AudioMixer.h"
 #include "minigames/BuiltInKinds.h"
 #include "scene/Layer.h"
 #include "scene/LayerHolder.h"
@@ -11,6 +13,7 @@
 #include "support/ActionRecorder.h"
 #include "support/BuiltGameTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +115,19 @@ protected:
         engine->SetMouse(at.x, at.y);
         Frames(2);
         ClickAt(at.x, at.y, frames);
+    }
+
+    // Two seconds on, the title's music is the track that plays, at full volume, and the mixer gives sound.
+    void ExpectTitleMusicPlays(const char* when) {
+        Frames(120);
+        SoundManager* sound = g_game->GetSound();
+        EXPECT_EQ(sound->GetMusicName(), "data/sounds/music/menuLoop.ogg") << when;
+        EXPECT_TRUE(engine->Channel_IsPlaying(sound->GetMusicChannel())) << when;
+        std::vector<float> out(2 * 22050);
+        engine->Mixer().Mix(out.data(), 22050);
+        float loudest = 0.0f;
+        for (float v : out) loudest = std::max(loudest, std::fabs(v));
+        EXPECT_GT(loudest, 0.01f) << when << ": half a second of the mix is silent";
     }
 
     std::string Holder() const { return world->GetScene()->GetHolderName(); }

@@ -28,6 +28,7 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     // After the splashes, the title screen: its script has set the title text; the sign starts the story.
     SkipIntro();
     ASSERT_EQ(Holder(), "MainMenu");
+    ExpectTitleMusicPlays("at a normal start");
     ASSERT_NE(Find("MainMenu.Main.Title"), nullptr);
     EXPECT_EQ(Find("MainMenu.Main.Title")->GetText(), L"The Saltmere Lantern");
     BeginStory(true);
@@ -268,6 +269,15 @@ TEST_F(DemoGameTest, FinaleShowsTheLanternThenFireworksAndEndsTheGame) {
     EXPECT_EQ(Item("Demo.Curtain"), "up");
     EXPECT_EQ(Item("Demo.Finished"), "yes");
     EXPECT_EQ(g_settings->GetGameComplete(PLAYER), 1);
+    ExpectTitleMusicPlays("after the finale");
+
+    // The sign now asks whether to start again; a player who says no stays on the title screen, with its music.
+    ClickAt(TITLE_SIGN, 30);
+    ASSERT_TRUE(world->GetMenuManager()->IsOpen(MenuId::COMPLETE));
+    ClickSteady(Vector2(512 + 70, 384 + 70), 30);
+    ASSERT_FALSE(world->GetMenuManager()->IsAnyOpen());
+    EXPECT_EQ(Holder(), "MainMenu");
+    ExpectTitleMusicPlays("after the question to start again was answered no");
 }
 
 TEST_F(DemoGameTest, ComicRunsToItsEndAndLeavesOnce) {

@@ -204,11 +204,19 @@ void MendTheKey(PlayerHands& hands) {
     ASSERT_NE(game, nullptr);
     // A clicked part goes to the far end of the row, so clicking the parts in the order of their places leaves
     // each at its own.
+    // The chest takes no click while its row moves, so each click waits until the row is still.
     const int count = static_cast<int>(game->GetParts().size());
     for (int place = 1; place <= count; ++place) {
         for (const auto& part : game->GetParts()) {
             if (part->target != place) continue;
-            hands.ClickSteady(part->pos, 1.0f);
+            const int limit = hands.FramesFor(10.0f);
+            // Still for a fifth of a second, as a player sees it, before the click.
+            int still = 0;
+            for (int frame = 0; frame < limit && still < hands.FramesFor(0.2f); ++frame) {
+                hands.RunFrames(1);
+                still = game->AtRest() ? still + 1 : 0;
+            }
+            hands.ClickSteady(part->pos, 0.5f);
         }
     }
 }

@@ -2,6 +2,8 @@
 -- lighthouse, but the tiles were turned about. Click a letter, then another of the same word: the two change
 -- places. The first letter of each word is fixed and shows where the word begins. The phrase is the string
 -- table's "Cottage.LetterLock.Phrase"; "|" before a letter keeps it in place, a line feed starts a new row.
+-- TurnSpeed (radians a second) swings two exchanged letters to each other's places in about a quarter of a
+-- second, so the next click finds every letter in its place.
 MiniGameType = 'Anagrams'
 
 ResourcePath = 'data/minigames/LetterLock/LetterLock.res'
@@ -16,3 +18,4 @@ Tile = 'Tile'
 ShuffleLetters = true
 ShuffleWords = false
 TiltLetters = false
+TurnSpeed = 12

@@ -1,5 +1,6 @@
 -- Tobias's signal flags: twelve cards face down on his chest, every flag on two of them. Turn two cards over;
--- a pair leaves the table, two different flags turn back. The cards are dealt anew each time.
+-- a pair leaves the table, two different flags stay face up for a second (WrongPairTime) so they can be
+-- remembered, then turn back. The cards are dealt anew each time.
 MiniGameType = 'PairPictures'
 
 ResourcePath = 'data/minigames/SignalFlags/SignalFlags.res'
@@ -19,3 +20,5 @@ Pictures =
 	'FlagDiagonal',
 	'FlagPennant'
 }
+
+WrongPairTime = 1

@@ -338,6 +338,65 @@ TEST_F(AnagramsGameTest, ExchangedLettersSwingToTheirPlacesAndTheRepairedWordSol
     EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
 }
 
+// Two exchanged letters swing half a turn about their midpoint at the game's turn speed and end exactly on each
+// other's places, however long a frame is: a swing never carries a letter past its place and round again.
+TEST_F(AnagramsGameTest, AnExchangeSwingsAtItsTurnSpeedAndEndsOnItsPlaces) {
+    struct Case {
+        float speed;      // radians per second
+        float dt;         // seconds per update
+        float atMost;     // seconds until both letters rest
+    };
+    const Case cases[] = {
+        {0.4f, 1.0f / 60.0f, 10.0f}, // the slow default: close to eight seconds
+        {12.0f, 1.0f / 60.0f, 0.3f}, // half a turn in about a quarter of a second
+        {12.0f, 0.25f, 0.5f},        // long frames end the swing on its place
+        {0.4f, 10.0f, 10.0f},        // a very long frame at the default speed, too
+        {12.0f, 0.05f, 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << ", dt " << c.dt);
+        auto game = Make(L"Word", true, false); // scrambled, so that the game takes clicks
+        game->SetTurnSpeed(c.speed);
+        AnagramWord& word = *game->GetWords()[0];
+        std::wstring swapped = word.GetShown();
+        std::swap(swapped[0], swapped[5]);
+        const AnagramLetter* first = word.GetLetters()[0].get();
+        const AnagramLetter* last = word.GetLetters()[5].get();
+        const Vector2 firstPlace = first->GetPosition(), lastPlace = last->GetPosition();
+        const Vector2 middle = (firstPlace + lastPlace) * 0.5f;
+        const float radius = (lastPlace - firstPlace).Length() * 0.5f;
+        Click(*game, *first);
+        Click(*game, *last);
+        ASSERT_TRUE(first->IsMoving());
+        float seconds = 0.0f;
+        while ((first->IsMoving() || last->IsMoving()) && seconds < 60.0f) {
+            game->Update(c.dt, {});
+            seconds += c.dt;
+            EXPECT_LE((first->GetPosition() - middle).Length(), radius + 0.5f) << "the letter keeps to its circle";
+        }
+        EXPECT_LE(seconds, c.atMost + 0.001f);
+        EXPECT_EQ(first->GetPosition(), lastPlace);
+        EXPECT_EQ(last->GetPosition(), firstPlace);
+        EXPECT_EQ(word.GetShown(), swapped);
+    }
+}
+
+TEST_F(AnagramsGameTest, TheTurnSpeedIsReadFromItsSettingsFileAndWrittenBack) {
+    const std::string head = "MiniGameType = 'Anagrams'\n\nResourcePath = ''\n\nPhrase = 'Word'\n";
+    auto quick = FromFile("quick.lua", head + "TurnSpeed = 12\n");
+    ASSERT_NE(quick, nullptr);
+    EXPECT_NE(quick->SaveSettings().find("\nTurnSpeed = 12\n"), std::string::npos);
+    EXPECT_TRUE(engine->LogLines().empty());
+    for (const char* bad : {"TurnSpeed = -1\n", "TurnSpeed = 0\n", "TurnSpeed = 0/0\n"}) {
+        SCOPED_TRACE(bad);
+        engine->ClearLog();
+        auto game = FromFile("bad.lua", head + bad);
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->SaveSettings().find("TurnSpeed"), std::string::npos) << "the default is not written";
+        EXPECT_TRUE(Logged("Anagrams: \"TurnSpeed\" must be a number of radians per second above 0; it stays 0.4"));
+    }
+}
+
 TEST_F(AnagramsGameTest, RepairedWordsChangePlacesUntilThePhraseReadsInOrder) {
     std::unique_ptr<ModeAnagrams> game;
     for (int seed = 1; seed < 50 && (!game || Order(*game) != L"TWO ONE "); ++seed) {

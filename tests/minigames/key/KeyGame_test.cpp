@@ -258,6 +258,41 @@ TEST_F(KeyGameTest, AClickedPartGoesToTheEndOfTheRowAndTheBoardSolvesInItsTruePl
     EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED);
 }
 
+// "clickOnlyAtRest": a press while a part lifts or flies, or while the row still slides into the gap, is not
+// taken at all, so it cannot take another part than the one aimed at; once the row is still, presses work again.
+// Without the key a press on a sliding part lifts it.
+TEST_F(KeyGameTest, ClickOnlyAtRestIgnoresPressesWhileTheRowMoves) {
+    struct Case {
+        const char* setting;
+        bool takenWhileSliding;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"clickOnlyAtRest = false", true},
+        {"clickOnlyAtRest = true", false},
+        {"clickOnlyAtRest = 'yes'", true}, // mistyped: the default
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        auto game = Build(std::string(RESOURCES) + ROW + "TrueOrder = {3, 1, 2}\n" + c.setting + "\n");
+        for (int frame = 0; frame < 300; ++frame) game->Update(DT, {0, 0}); // the row packs itself
+        EXPECT_TRUE(game->AtRest());
+        game->OnLButtonDown(Part(*game, P).pos);
+        ASSERT_TRUE(Part(*game, P).IsMoving()) << "a press on a still row is taken";
+        EXPECT_FALSE(game->AtRest());
+        for (int frame = 0; frame < 72; ++frame) game->Update(DT, {0, 0}); // the part has flown, the row slides
+        ASSERT_GT(Part(*game, Q).body->GetLinearVelocity().Length(), 10.0f) << "the next part slides into the gap";
+        ActionRecorder heard;
+        game->OnLButtonDown(Part(*game, Q).pos);
+        EXPECT_EQ(Part(*game, Q).IsMoving(), c.takenWhileSliding);
+        EXPECT_EQ(heard.Count("PlayEffectSound", "MGKey/clickKeyPart.ogg"), c.takenWhileSliding ? 1 : 0);
+        ASSERT_TRUE(Settle(*game));
+        EXPECT_TRUE(game->AtRest());
+        game->OnLButtonDown(Part(*game, R).pos);
+        EXPECT_TRUE(Part(*game, R).IsMoving()) << "a press on the still row is taken again";
+    }
+}
+
 TEST_F(KeyGameTest, SolvedOnTheFirstUpdateWhenNothingIsOutOfPlace) {
     for (const char* text : {"TrueOrder = {1, 2, 3}\n", "Parts = {}\n"}) {
         auto game = Build(std::string(RESOURCES) + ROW + text);

@@ -223,6 +223,61 @@ TEST_F(PairPicturesTest, AWrongPairTurnsBackAndOnlyTwoCardsOpenAtATime) {
     EXPECT_EQ(State(*game, c), PairCard::CARD_FACE_UP);
 }
 
+// "WrongPairTime" holds a wrong pair face up for that long after the later card came up; a right pair still
+// vanishes at once, and while a wrong pair is held no third card turns up.
+TEST_F(PairPicturesTest, AWrongPairStaysFaceUpForItsTimeBeforeTurningBack) {
+    struct Case {
+        const char* setting;
+        float held;        // seconds the wrong pair is seen face up before it turns down
+        bool logged;       // a bad value is logged
+    };
+    const Case cases[] = {
+        {"", 0.0f, false},
+        {"WrongPairTime = 1", 1.0f, false},
+        {"WrongPairTime = 0.5", 0.5f, false},
+        {"WrongPairTime = -1", 0.0f, true},
+        {"WrongPairTime = 1e9", 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        engine->ClearLog();
+        auto game = Make(Settings("NumberOfLines = 3\nNumberOfColumns = 2\nPictures = {'sun', 'moon', 'star'}\n" +
+                                  std::string(c.setting)));
+        EXPECT_EQ(c.logged, Logged("PairPictures: \"WrongPairTime\" must lie between 0 and 10 seconds; wrong pairs "
+                                   "turn back at once"));
+        auto pairs = ByPicture(*game);
+        const auto& cards = game->GetCards();
+        const int a = pairs["sun"][0], b = pairs["moon"][0], c3 = pairs["star"][0];
+        Press(*game, *cards[a]);
+        game->Update(0.1f, away);
+        Press(*game, *cards[b]); // the later card: the time counts from its turn's end
+        game->Update(0.25f, away);
+        ASSERT_EQ(State(*game, b), PairCard::CARD_FACE_UP);
+        float seen = 0.0f;
+        const float step = 0.05f;
+        while (State(*game, a) == PairCard::CARD_FACE_UP && seen < 5.0f) {
+            Press(*game, *cards[c3]);
+            if (State(*game, a) == PairCard::CARD_FACE_UP) {
+                EXPECT_EQ(State(*game, c3), PairCard::CARD_FACE_DOWN) << "the held pair still counts as open";
+                EXPECT_EQ(State(*game, b), PairCard::CARD_FACE_UP);
+            }
+            game->Update(step, away);
+            seen += step;
+        }
+        EXPECT_EQ(State(*game, a), PairCard::CARD_TURNING_DOWN);
+        EXPECT_EQ(State(*game, b), PairCard::CARD_TURNING_DOWN);
+        EXPECT_NEAR(seen, c.held + step, step * 1.5f);
+    }
+    // A right pair is not held.
+    auto game = Make(Settings("NumberOfLines = 2\nNumberOfColumns = 1\nPictures = {'sun'}\nWrongPairTime = 2"));
+    const auto& cards = game->GetCards();
+    Press(*game, *cards[0]);
+    Press(*game, *cards[1]);
+    game->Update(0.25f, away);
+    game->Update(0.01f, away);
+    EXPECT_EQ(State(*game, 0), PairCard::CARD_VANISHING);
+}
+
 TEST_F(PairPicturesTest, ThePointingHandShowsOverACardAPressWouldTurnUp) {
     auto game = Make(Settings("NumberOfLines = 3\nNumberOfColumns = 2\nPictures = {'sun', 'moon', 'star'}"));
     auto pairs = ByPicture(*game);
@@ -356,6 +411,12 @@ TEST_F(PairPicturesTest, SettingsAreWrittenInTheirFormAndReadBack) {
     EXPECT_EQ(empty->SaveSettings(), "MiniGameType = 'PairPictures'\n\nResourcePath = ''\n\nNumberOfLines = 0\n\n"
                                      "NumberOfColumns= 0\n\nShirtName = ''\n\nPictures = \n{\n}\n");
     EXPECT_EQ(Make(empty->SaveSettings())->SaveSettings(), empty->SaveSettings());
+
+    // The held time of a wrong pair is written after the pictures when it is set, and reads back.
+    auto held = Make(Settings("NumberOfLines = 2\nNumberOfColumns = 1\nPictures = {'sun'}\nWrongPairTime = 1.5"));
+    const std::string heldText = held->SaveSettings();
+    EXPECT_NE(heldText.find("}\n\nWrongPairTime = 1.5\n"), std::string::npos) << heldText;
+    EXPECT_EQ(Make(heldText)->SaveSettings(), heldText);
 }
 
 TEST_F(PairPicturesTest, BuiltByTheFactoryFromItsSettingsFile) {
