@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -70,7 +71,7 @@ public:
     // no codeword.
     int Decode(std::uint64_t bits, int& length) const {
         const std::uint16_t entry = m_fast[bits & ((1u << FAST_BITS) - 1)];
-        if (entry) {
+        if (entry) [[likely]] {
             length = entry & 15;
             return (entry >> 4) - 1;
         }
@@ -102,6 +103,15 @@ public:
 
     // At least 48 valid bits (zeros past the end).
     void Refill() {
+        if (m_end - m_next >= 8) {
+            // A whole word, of which the bytes that fit are taken (little-endian, as the bits are packed).
+            std::uint64_t word;
+            std::memcpy(&word, m_next, 8);
+            m_bits |= word << m_count;
+            m_next += (63 - m_count) >> 3;
+            m_count |= 56;
+            return;
+        }
         while (m_count <= 56) {
             const std::uint64_t byte = m_next < m_end ? *m_next++ : (++m_overrun, 0u);
             m_bits |= byte << m_count;
@@ -235,17 +245,22 @@ private:
     // The symbols of one block up to its end.
     bool Symbols(const HuffmanCode& litlen, const HuffmanCode& distances) {
         for (;;) {
+            // After a refill, at least 56 bits: room for three codewords of literals, or for one copy.
             m_in.Refill();
             int used = 0;
-            const int symbol = litlen.Decode(m_in.Peek(), used);
+            int symbol = litlen.Decode(m_in.Peek(), used);
+            int literals = 0;
+            for (; symbol >= 0 && symbol < END_OF_BLOCK && literals < 3; ++literals) {
+                m_in.Drop(used);
+                if (literals < 2) symbol = litlen.Decode(m_in.Peek(), used);
+            }
+            if (!Produce(static_cast<std::size_t>(literals))) return false;
+            if (literals == 3) continue;
             if (symbol < 0) return false;
             m_in.Drop(used);
-            if (symbol < END_OF_BLOCK) {
-                if (!Produce(1)) return false;
-                continue;
-            }
             if (symbol == END_OF_BLOCK) return true;
             if (symbol > 285) return false; // 286 and 287 have codewords only in fixed blocks, and no meaning
+            m_in.Refill();                  // (literals may have gone before)
             const int lengthIndex = symbol - 257;
             const std::uint32_t length = LENGTH_BASE[lengthIndex] + m_in.Take(LENGTH_EXTRA[lengthIndex]);
             const int distanceSymbol = distances.Decode(m_in.Peek(), used);
