@@ -389,6 +389,11 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
     m_lastLoadRefused = false;
     if (!filename) return 0;
     if (size == 0) {
+        // A file refused before is refused again without another line, until the files may have changed.
+        if (m_refusedPictures.count(filename)) {
+            m_lastLoadRefused = true;
+            return 0;
+        }
         // The same file again (a scene's background that is also a page of the guide): the same pixels, shared.
         if (const HTEXTURE shared = ShareLoadedPicture(filename)) return shared;
         if (const HTEXTURE deferred = LoadDeferred(filename)) return deferred;
@@ -408,7 +413,10 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
         if (bytes) {
             ok = picture_file::Decode(bytes, length, data, &why);
             Resource_Free(bytes);
-            if (!ok) System_Log("Picture %s is refused: %s", filename, why.c_str());
+            if (!ok) {
+                System_Log("Picture %s is refused: %s", filename, why.c_str());
+                if (m_refusedPictures.size() < MAX_REFUSED_PICTURES) m_refusedPictures.insert(filename);
+            }
         }
     }
     if (!ok) {
@@ -551,6 +559,7 @@ void EngineBase::TakeDecodedPictures(std::chrono::steady_clock::time_point until
 
 void EngineBase::ForgetPictures() {
     m_loadedPictures.clear();
+    m_refusedPictures.clear();
     if (m_loader) m_loader->Reset(Sources());
     m_loaderFolder = m_programFolder;
 }

@@ -183,6 +183,9 @@ private:
     std::set<std::string> m_laterPictures;
     HTEXTURE m_nextTexture = 1;
     bool m_lastLoadRefused = false; // see Texture_LastLoadRefused
+    // Picture files found but refused (bounded), forgotten with the loaded ones.
+    static constexpr std::size_t MAX_REFUSED_PICTURES = 1024;
+    std::set<std::string> m_refusedPictures;
     unsigned m_pictureWorkers = 0;
     std::string m_loaderFolder; // the program folder the loader reads from
     // Declared last: its workers end before anything else goes.

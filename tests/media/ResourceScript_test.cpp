@@ -227,6 +227,9 @@ TEST_F(ResourceScriptTest, TextureFallbackRegistersTheFile) {
     EXPECT_EQ(manager.GetTexture("hostile.png"), 0u);
     EXPECT_EQ(engine->LogLines(), (std::vector<std::string>{"Picture hostile.png is refused: its gAMA chunk of 206 "
                                                             "bytes runs past the end of the file"}));
+    // Asked for again, it is refused again, said once.
+    EXPECT_EQ(manager.GetTexture("hostile.png"), 0u);
+    EXPECT_EQ(engine->LogLines().size(), 1u);
 }
 
 // A part's Load takes the sprites it will draw: the picture files behind what is handed out meanwhile are
