@@ -22,8 +22,9 @@ constexpr std::uint16_t LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  
                                            31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::uint8_t LENGTH_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                            2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::uint16_t DISTANCE_BASE[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                             193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::uint16_t DISTANCE_BASE[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                             33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                             1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::uint8_t DISTANCE_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                              6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 constexpr std::uint8_t PRECODE_ORDER[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
@@ -36,7 +37,7 @@ enum class Shape { Complete, Partial, Empty, Bad };
 // for codewords that short; 0 there means a longer codeword or none.
 class HuffmanCode {
 public:
-    Shape Build(const std::uint8_t* lengths, int count) {
+    Shape Build(const std::uint8_t *lengths, int count) {
         m_counts.fill(0);
         for (int s = 0; s < count; ++s) ++m_counts[lengths[s]];
         m_counts[0] = 0;
@@ -69,7 +70,7 @@ public:
 
     // The next symbol of `bits` (at least MAX_BITS valid bits), and the bits it takes; -1 for a pattern that is
     // no codeword.
-    int Decode(std::uint64_t bits, int& length) const {
+    int Decode(std::uint64_t bits, int &length) const {
         const std::uint16_t entry = m_fast[bits & ((1u << FAST_BITS) - 1)];
         if (entry) [[likely]] {
             length = entry & 15;
@@ -99,7 +100,7 @@ private:
 // The stream's bits, least significant first. Past the end it reads zeros and counts them as an overrun.
 class BitReader {
 public:
-    BitReader(const unsigned char* data, std::size_t size) : m_begin(data), m_next(data), m_end(data + size) {}
+    BitReader(const unsigned char *data, std::size_t size) : m_begin(data), m_next(data), m_end(data + size) {}
 
     // At least 48 valid bits (zeros past the end).
     void Refill() {
@@ -137,9 +138,9 @@ public:
     std::size_t Size() const { return static_cast<std::size_t>(m_end - m_begin); }
 
 private:
-    const unsigned char* m_begin;
-    const unsigned char* m_next;
-    const unsigned char* m_end;
+    const unsigned char *m_begin;
+    const unsigned char *m_next;
+    const unsigned char *m_end;
     std::uint64_t m_bits = 0;
     int m_count = 0;
     std::size_t m_overrun = 0; // zero bytes read past the end
@@ -147,7 +148,7 @@ private:
 
 class Walk {
 public:
-    Walk(const unsigned char* data, std::size_t size, std::size_t maxOutput, std::size_t window)
+    Walk(const unsigned char *data, std::size_t size, std::size_t maxOutput, std::size_t window)
         : m_in(data, size), m_maxOutput(maxOutput), m_window(window) {}
 
     bool Run() {
@@ -157,9 +158,12 @@ public:
             last = m_in.Take(1) != 0;
             const std::uint32_t type = m_in.Take(2);
             bool ok = false;
-            if (type == 0) ok = Stored();
-            else if (type == 1) ok = Fixed();
-            else if (type == 2) ok = Dynamic();
+            if (type == 0)
+                ok = Stored();
+            else if (type == 1)
+                ok = Fixed();
+            else if (type == 2)
+                ok = Dynamic();
             if (!ok || m_in.Overran()) return false;
         }
         // zlib then reads the four bytes of the checksum.
@@ -204,7 +208,8 @@ private:
         if (litlenCount > 286 || distanceCount > 30) return false;
         std::array<std::uint8_t, 19> precodeLengths{};
         m_in.Refill();
-        for (int i = 0; i < precodeCount; ++i) precodeLengths[PRECODE_ORDER[i]] = static_cast<std::uint8_t>(m_in.Take(3));
+        for (int i = 0; i < precodeCount; ++i)
+            precodeLengths[PRECODE_ORDER[i]] = static_cast<std::uint8_t>(m_in.Take(3));
         HuffmanCode precode;
         if (precode.Build(precodeLengths.data(), 19) != Shape::Complete) return false;
 
@@ -243,7 +248,7 @@ private:
     }
 
     // The symbols of one block up to its end.
-    bool Symbols(const HuffmanCode& litlen, const HuffmanCode& distances) {
+    bool Symbols(const HuffmanCode &litlen, const HuffmanCode &distances) {
         for (;;) {
             // After a refill, at least 56 bits: room for three codewords of literals, or for one copy.
             m_in.Refill();
@@ -292,7 +297,7 @@ private:
 
 namespace picture_file {
 
-bool InflatesLikeZlib(const unsigned char* data, std::size_t size, std::size_t maxOutput) {
+bool InflatesLikeZlib(const unsigned char *data, std::size_t size, std::size_t maxOutput) {
     if (!data || size < 2) return false;
     const unsigned method = data[0] & 15u, windowBits = (data[0] >> 4) + 8u;
     if (method != 8 || windowBits > 15 || ((data[0] << 8) | data[1]) % 31 != 0 || (data[1] & 0x20)) return false;

@@ -16,15 +16,15 @@ constexpr std::uint64_t MAX_DEFLATE_RATIO = 1032;
 // The most PNG chunks' lengths may say.
 constexpr std::uint32_t MAX_CHUNK_LENGTH = 0x7FFFFFFF;
 
-std::uint32_t BigEndian(const unsigned char* p) {
+std::uint32_t BigEndian(const unsigned char *p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
 // A chunk's type for a log line: its four letters, or a mark that it has none.
-std::string ChunkName(const unsigned char* type) {
+std::string ChunkName(const unsigned char *type) {
     for (int i = 0; i < 4; ++i)
         if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z'))) return "a damaged";
-    return "its " + std::string(reinterpret_cast<const char*>(type), 4);
+    return "its " + std::string(reinterpret_cast<const char *>(type), 4);
 }
 
 // Bits per pixel of a valid bit depth and colour type, else 0.
@@ -32,26 +32,34 @@ unsigned BitsPerPixel(unsigned depth, unsigned colourType) {
     const bool depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
     if (!depthOk) return 0;
     switch (colourType) {
-    case 0: return depth; // grey
-    case 2: return depth >= 8 ? depth * 3 : 0;
-    case 3: return depth <= 8 ? depth : 0; // palette
-    case 4: return depth >= 8 ? depth * 2 : 0;
-    case 6: return depth >= 8 ? depth * 4 : 0;
-    default: return 0;
+    case 0:
+        return depth; // grey
+    case 2:
+        return depth >= 8 ? depth * 3 : 0;
+    case 3:
+        return depth <= 8 ? depth : 0; // palette
+    case 4:
+        return depth >= 8 ? depth * 2 : 0;
+    case 6:
+        return depth >= 8 ? depth * 4 : 0;
+    default:
+        return 0;
     }
 }
 
 // The bytes of the image data once inflated: each row's filter byte and pixels, for each of the seven passes of
 // an interlaced picture.
 std::uint64_t InflatedBytes(std::uint64_t width, std::uint64_t height, unsigned bits, bool interlaced) {
-    auto rows = [bits](std::uint64_t w, std::uint64_t h) { return w == 0 || h == 0 ? 0 : h * (1 + (w * bits + 7) / 8); };
+    auto rows = [bits](std::uint64_t w, std::uint64_t h) {
+        return w == 0 || h == 0 ? 0 : h * (1 + (w * bits + 7) / 8);
+    };
     if (!interlaced) return rows(width, height);
     struct Pass {
         unsigned x0, dx, y0, dy;
-    } constexpr passes[7] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4}, {0, 2, 2, 4}, {1, 2, 0, 2},
-                             {0, 1, 1, 2}};
+    } constexpr passes[7] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4},
+                             {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}};
     std::uint64_t total = 0;
-    for (const Pass& p : passes)
+    for (const Pass &p : passes)
         total += rows(width > p.x0 ? (width - p.x0 + p.dx - 1) / p.dx : 0,
                       height > p.y0 ? (height - p.y0 + p.dy - 1) / p.dy : 0);
     return total;
@@ -65,13 +73,13 @@ std::string Size(std::uint32_t width, std::uint32_t height) {
 
 namespace picture_file {
 
-bool IsPng(const void* data, std::size_t size) {
+bool IsPng(const void *data, std::size_t size) {
     return data && size >= 8 && std::memcmp(data, PNG_SIGNATURE, 8) == 0;
 }
 
-bool CheckPng(const void* data, std::size_t size, PngFacts& facts, std::string& why) {
+bool CheckPng(const void *data, std::size_t size, PngFacts &facts, std::string &why) {
     facts = PngFacts();
-    const auto* bytes = static_cast<const unsigned char*>(data);
+    const auto *bytes = static_cast<const unsigned char *>(data);
     if (!IsPng(data, size)) {
         why = "not a PNG file";
         return false;
@@ -89,7 +97,7 @@ bool CheckPng(const void* data, std::size_t size, PngFacts& facts, std::string& 
             return false;
         }
         const std::uint32_t length = BigEndian(bytes + pos);
-        const unsigned char* type = bytes + pos + 4;
+        const unsigned char *type = bytes + pos + 4;
         if (length > MAX_CHUNK_LENGTH || length > size - pos - 12) {
             why = ChunkName(type) + " chunk of " + std::to_string(length) + " bytes runs past the end of the file";
             return false;
@@ -98,7 +106,7 @@ bool CheckPng(const void* data, std::size_t size, PngFacts& facts, std::string& 
         ended = std::memcmp(type, "IEND", 4) == 0;
         pos += std::size_t{length} + 12;
     }
-    const unsigned char* header = bytes + 16;
+    const unsigned char *header = bytes + 16;
     facts.width = BigEndian(header);
     facts.height = BigEndian(header + 4);
     const unsigned bits = BitsPerPixel(header[8], header[9]);
@@ -124,8 +132,8 @@ bool CheckPng(const void* data, std::size_t size, PngFacts& facts, std::string& 
     return true;
 }
 
-bool CheckJpeg(const void* data, std::size_t size, std::string& why) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
+bool CheckJpeg(const void *data, std::size_t size, std::string &why) {
+    const auto *bytes = static_cast<const unsigned char *>(data);
     if (!bytes || size < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return true; // not a JPEG: not this check's
     // The markers up to the first frame header; a file without one is left to the decoder, which refuses it.
     for (std::size_t pos = 2; pos + 4 <= size;) {
@@ -156,8 +164,8 @@ bool CheckJpeg(const void* data, std::size_t size, std::string& why) {
     return true;
 }
 
-std::uint64_t DecodeBytes(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
+std::uint64_t DecodeBytes(const void *data, std::size_t size) {
+    const auto *bytes = static_cast<const unsigned char *>(data);
     if (!IsPng(data, size) || size < 24) return 0;
     const std::uint64_t pixels = std::uint64_t{BigEndian(bytes + 16)} * BigEndian(bytes + 20);
     return pixels * 8; // the pixels, and the inflated image data (or the general road's copy) beside them

@@ -29,7 +29,8 @@ bool Refuse(std::string* why, std::string text) {
 bool DecodeWithLibpng(const void* data, std::size_t size, TextureData& out, std::string* why) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) return Refuse(why, std::string("libpng: ") + image.message);
+    if (!png_image_begin_read_from_memory(&image, data, size))
+        return Refuse(why, std::string("libpng: ") + image.message);
     image.format = PNG_FORMAT_BGRA;
     const std::size_t count = std::size_t{image.width} * image.height;
     std::unique_ptr<std::uint32_t[]> pixels;

@@ -138,7 +138,9 @@ void PictureLoader::WorkerLoop() {
         const std::uint64_t claimed = bytes.size() + picture_file::DecodeBytes(bytes.data(), bytes.size());
         const std::size_t cost = static_cast<std::size_t>(std::min<std::uint64_t>(claimed, SIZE_MAX / 2));
         lock.lock();
-        m_room.wait(lock, [&] { return m_stop || m_decodingBytes == 0 || m_decodingBytes + cost <= m_maxDecodingBytes; });
+        m_room.wait(lock, [&] {
+            return m_stop || m_decodingBytes == 0 || m_decodingBytes + cost <= m_maxDecodingBytes;
+        });
         if (m_stop) {
             item->state = State::Failed;
             m_done.notify_all();
