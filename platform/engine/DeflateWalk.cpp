@@ -207,9 +207,10 @@ private:
         const int precodeCount = static_cast<int>(m_in.Take(4)) + 4;
         if (litlenCount > 286 || distanceCount > 30) return false;
         std::array<std::uint8_t, 19> precodeLengths{};
-        m_in.Refill();
-        for (int i = 0; i < precodeCount; ++i)
+        for (int i = 0; i < precodeCount; ++i) {
+            m_in.Refill(); // (a refill leaves at least 56 bits, and the precode may take 57)
             precodeLengths[PRECODE_ORDER[i]] = static_cast<std::uint8_t>(m_in.Take(3));
+        }
         HuffmanCode precode;
         if (precode.Build(precodeLengths.data(), 19) != Shape::Complete) return false;
 

@@ -205,9 +205,10 @@ bool DecodePlainPng(const void* file, std::size_t size, TextureData& out) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    // libdeflate takes streams that zlib, and so libpng, refuses: a window below 32 KB whose copies reach further
-    // back, symbols and codes that deflate does not allow. Such a stream is left to libpng, which decides.
-    if (dataSize < 2 || (data[0] >> 4) != 7 || !InflatesLikeZlib(data, dataSize, inflatedBytes)) return false;
+    // libdeflate takes streams that zlib, and so libpng, refuses: copies from further back than the window the
+    // header declares (libpng's writer declares a small one for a small picture), symbols and codes that deflate does
+    // not allow. Such a stream is left to libpng, which decides.
+    if (!InflatesLikeZlib(data, dataSize, inflatedBytes)) return false;
     std::unique_ptr<unsigned char[]> rows;
     std::vector<unsigned char> zeros; // the row above the first
     try {

@@ -352,7 +352,7 @@ TEST(PictureFileTest, StreamsThatLibpngRefusesLeaveTheQuickRoad) {
         EXPECT_EQ(whyChosen, whyGeneral);
         EXPECT_NE(whyChosen.find("libpng: "), std::string::npos) << whyChosen;
     }
-    // A small window whose copies stay within it is fine for libpng: the general road decodes it, for both.
+    // A small window whose copies stay within it is fine for libpng, and for the quick road.
     PngParts parts;
     parts.width = parts.height = 40;
     parts.changeStream = [](std::string& stream) {
@@ -374,11 +374,11 @@ TEST(PictureFileTest, StreamsThatLibpngRefusesLeaveTheQuickRoad) {
         stream = out;
     };
     const std::string png = MakePng(parts, 2);
-    TextureData quick, general, chosen;
-    EXPECT_FALSE(picture_file::DecodePlainPng(png.data(), png.size(), quick));
+    TextureData quick, general;
+    ASSERT_EQ(static_cast<unsigned char>(png[41]) >> 4, 1) << "a 512-byte window";
+    EXPECT_TRUE(picture_file::DecodePlainPng(png.data(), png.size(), quick));
     ASSERT_TRUE(picture_file::DecodeGeneral(png.data(), png.size(), general));
-    ASSERT_TRUE(picture_file::Decode(png.data(), png.size(), chosen));
-    EXPECT_EQ(chosen.pixels, general.pixels);
+    EXPECT_EQ(quick.pixels, general.pixels);
     EXPECT_EQ(general.pixels.size(), 1600u);
 }
 
