@@ -42,10 +42,11 @@ bool ReadPngSize(const ResourceSources& sources, const std::string& name, int& w
 //
 // The roads: a plain 8-bit RGBA PNG without interlacing or colour chunks (every picture of the demo, and what
 // painting programs write for a picture with transparency) takes the quick road, DecodePlainPng, which inflates
-// with libdeflate and is several times faster. Every other PNG, and any file the quick road does not take exactly
-// as libpng would, takes libpng's simplified reader: it reads any PNG into B, G, R, A directly, as fast as
-// SDL_image on these files or faster, keeps its warnings to itself, and stops at the end of the bytes it is given
-// (SDL_image's PNG reader could loop for good on a damaged chunk). JPEGs and other files go to SDL_image. Before
+// with libdeflate after a walk through the stream by zlib's rules, and takes about 70% of libpng's time
+// (bench/pictures). Every other PNG, and any file the quick road does not take exactly as libpng would, takes
+// libpng's simplified reader: it reads any PNG into B, G, R, A directly, as fast as SDL_image's reader, keeps its
+// warnings to itself, and stops at the end of the bytes it is given (SDL_image's PNG reader could loop for good on
+// a damaged chunk). JPEGs and other files go to SDL_image. Before
 // any decoder sees a PNG, CheckPng has walked its chunks; a JPEG's claimed size is checked by CheckJpeg.
 bool Decode(const void* data, std::size_t size, TextureData& out, std::string* why = nullptr);
 // Decode's quick road for plain 8-bit RGBA PNGs; false for any file it does not take exactly as the general road
