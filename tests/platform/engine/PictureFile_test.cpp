@@ -280,6 +280,9 @@ TEST(PictureFileTest, HostileFilesAreRefusedAtOnceOnEveryRoadWithAReason) {
              return f + end;
          }(), "no image data"},
         {"a header chunk cut short", Header(1, 1).substr(0, 30), "does not begin with a whole header"},
+        {"a JPEG claiming 65000 x 65000",
+         FromHex("ffd8ffe000104a46494600010100000100010000ffc0001108fde8fde803012200021101031101ffd9"),
+         "claims 65000 x 65000 pixels, more than 16384"},
         {"a chunk length of 2^31", Header(1, 1) + std::string("\x80\0\0\0IDAT", 8) + small, "IDAT chunk of 2147483648"},
     };
     // A picture cut inside each of its chunks: its header, a text chunk, a gamma chunk, each image data chunk and
