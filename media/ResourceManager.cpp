@@ -83,8 +83,11 @@ HTEXTURE ResourceManager::GetTexture(const char* name, int resgroup) {
     if (!engine || !name) return 0;
     const HTEXTURE texture = engine->Texture_Load(name, 0, false);
     if (!texture) {
-        engine->System_Log("Can't find resource: %s", name);
-        LogWhereMissing("Picture file", name);
+        // A file that is there but refused has had its own line from the engine, which says why.
+        if (!engine->Texture_LastLoadRefused()) {
+            engine->System_Log("Can't find resource: %s", name);
+            LogWhereMissing("Picture file", name);
+        }
         return 0;
     }
     auto desc = std::make_unique<RTexture>();

@@ -259,6 +259,9 @@ public:
     // the same log lines, but for a picture put off whose file no longer decodes when it is first needed: that one
     // shows transparent, with a log line.
     virtual void Texture_Prefetch(const std::vector<std::string>& filenames, PictureUse use) = 0;
+    // Whether the last Texture_Load that returned 0 found its file but refused what is in it (a damaged or
+    // oversized picture); the engine has then logged why. False when the file was not found.
+    virtual bool Texture_LastLoadRefused() = 0;
 
 protected:
     virtual ~Engine() = default;

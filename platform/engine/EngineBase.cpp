@@ -397,16 +397,24 @@ void EngineBase::ForgetLoadedPicture(HTEXTURE tex) {
 }
 
 HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool /*mipmap*/) {
+    m_lastLoadRefused = false;
     if (!filename) return 0;
     if (size == 0) {
+        // A file refused before is refused again without another line, until the files may have changed.
+        if (m_refusedPictures.count(filename)) {
+            m_lastLoadRefused = true;
+            return 0;
+        }
         // The same file again (a scene's background that is also a page of the guide): the same pixels, shared.
         if (const HTEXTURE shared = ShareLoadedPicture(filename)) return shared;
         if (const HTEXTURE deferred = LoadDeferred(filename)) return deferred;
     }
     TextureData data;
     bool ok = false;
+    std::string why;
     if (size > 0) {
-        ok = picture_file::Decode(filename, size, data);
+        ok = picture_file::Decode(filename, size, data, &why);
+        if (!ok) System_Log("A picture in memory (%u bytes) is refused: %s", size, why.c_str());
     } else if (m_loader && m_loader->Take(filename, data)) {
         ok = true;
     } else {
@@ -414,11 +422,18 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
         std::uint32_t length = 0;
         void* bytes = Resource_Load(filename, &length);
         if (bytes) {
-            ok = picture_file::Decode(bytes, length, data);
+            ok = picture_file::Decode(bytes, length, data, &why);
             Resource_Free(bytes);
+            if (!ok) {
+                System_Log("Picture %s is refused: %s", filename, why.c_str());
+                if (m_refusedPictures.size() < MAX_REFUSED_PICTURES) m_refusedPictures.insert(filename);
+            }
         }
     }
-    if (!ok) return 0;
+    if (!ok) {
+        m_lastLoadRefused = !why.empty();
+        return 0;
+    }
     const HTEXTURE id = m_nextTexture++;
     TextureData& t = m_textures[id] = std::move(data);
     OnTextureChanged(id, t);
@@ -497,12 +512,13 @@ void EngineBase::MakePendingPixels(HTEXTURE tex) {
     const std::string filename = pending->second;
     m_pendingFiles.erase(pending);
     TextureData data;
+    std::string why = "the file is gone";
     bool ok = m_loader && m_loader->Take(filename, data);
     if (!ok) {
         std::uint32_t length = 0;
         void* bytes = Resource_Load(filename.c_str(), &length);
         if (bytes) {
-            ok = picture_file::Decode(bytes, length, data);
+            ok = picture_file::Decode(bytes, length, data, &why);
             Resource_Free(bytes);
         }
     }
@@ -512,7 +528,8 @@ void EngineBase::MakePendingPixels(HTEXTURE tex) {
         t.pixels = std::move(data.pixels);
     } else {
         // Its header was read when the texture was made: the file changed or its data is damaged.
-        System_Log("Can't decode the picture %s; it shows transparent", filename.c_str());
+        if (ok) why = "its size is not the size its header gave";
+        System_Log("Can't decode the picture %s (%s); it shows transparent", filename.c_str(), why.c_str());
         t.pixels.assign(count, 0u);
     }
     OnTextureChanged(tex, t);
@@ -553,6 +570,7 @@ void EngineBase::TakeDecodedPictures(std::chrono::steady_clock::time_point until
 
 void EngineBase::ForgetPictures() {
     m_loadedPictures.clear();
+    m_refusedPictures.clear();
     if (m_loader) m_loader->Reset(Sources());
     m_loaderFolder = m_programFolder;
 }

@@ -4,10 +4,12 @@
 // this road does not take exactly as libpng would (another layout, a colour chunk, a checksum that does not
 // match, data of the wrong length) is refused, and the caller takes libpng's road, which decides.
 
+#include "DeflateWalk.h"
 #include "PictureFile.h"
 
 #include <libdeflate.h>
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -22,6 +24,8 @@ constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '
 constexpr std::size_t CHANNELS = 4;
 // Larger pictures take libpng's road, which needs no buffer of the whole inflated image beside the pixels.
 constexpr std::size_t MAX_INFLATED_BYTES = std::size_t{64} << 20;
+// The pixels are read and written as 32-bit words whose bytes lie in memory order R, G, B, A and B, G, R, A.
+static_assert(std::endian::native == std::endian::little, "the pixel swizzles assume little-endian words");
 
 std::uint32_t BigEndian(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
@@ -188,19 +192,29 @@ bool DecodePlainPng(const void* file, std::size_t size, TextureData& out) {
     const std::size_t rowBytes = std::size_t{width} * CHANNELS;
     const std::size_t inflatedBytes = (rowBytes + 1) * height;
     if (inflatedBytes > MAX_INFLATED_BYTES) return false;
+    // No chunk runs past the end and the image data can hold the size claimed, before anything is allocated.
+    PngFacts facts;
+    std::string why;
+    if (!CheckPng(file, size, facts, why)) return false;
 
     std::vector<unsigned char> joined;
     const unsigned char* data = nullptr;
     std::size_t dataSize = 0;
+    try {
+        if (!FindImageData(bytes, size, joined, data, dataSize)) return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // libdeflate takes streams that zlib, and so libpng, refuses: copies from further back than the window the
+    // header declares (libpng's writer declares a small one for a small picture), symbols and codes that deflate does
+    // not allow. Such a stream is left to libpng, which decides.
+    if (!InflatesLikeZlib(data, dataSize, inflatedBytes)) return false;
     std::unique_ptr<unsigned char[]> rows;
     std::vector<unsigned char> zeros; // the row above the first
     try {
-        if (!FindImageData(bytes, size, joined, data, dataSize)) return false;
         rows = std::make_unique_for_overwrite<unsigned char[]>(inflatedBytes);
         zeros.resize(rowBytes);
-        out.pixels.resize(std::size_t{width} * height);
     } catch (const std::bad_alloc&) {
-        out = TextureData();
         return false;
     }
     // The whole stream, exactly the image's length, its own checksum checked.
@@ -210,6 +224,11 @@ bool DecodePlainPng(const void* file, std::size_t size, TextureData& out) {
         libdeflate_zlib_decompress_ex(inflater.get(), data, dataSize, rows.get(), inflatedBytes, &used, &made) !=
             LIBDEFLATE_SUCCESS ||
         used != dataSize || made != inflatedBytes) {
+        return false;
+    }
+    try {
+        out.pixels.resize(std::size_t{width} * height);
+    } catch (const std::bad_alloc&) {
         out = TextureData();
         return false;
     }

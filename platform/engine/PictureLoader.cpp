@@ -4,12 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 
 unsigned PictureLoader::WorkerCountFor(unsigned hardwareThreads) {
     return std::clamp(hardwareThreads > 1 ? hardwareThreads - 1 : 1u, 1u, MAX_WORKERS);
 }
 
-PictureLoader::PictureLoader(unsigned workers, ResourceSources sources) : m_sources(std::move(sources)) {
+PictureLoader::PictureLoader(unsigned workers, ResourceSources sources, std::size_t decodingBytes)
+    : m_sources(std::move(sources)), m_maxDecodingBytes(decodingBytes) {
     // The image decoders initialise themselves on first use, which is not safe from two threads at once.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     workers = std::clamp(workers, 1u, MAX_WORKERS);
@@ -28,6 +30,7 @@ PictureLoader::~PictureLoader() {
         m_queue.clear();
     }
     m_wake.notify_all();
+    m_room.notify_all();
     for (std::thread& worker : m_workers) worker.join();
 }
 
@@ -91,6 +94,11 @@ bool PictureLoader::Take(const std::string& name, TextureData& out) {
     return true;
 }
 
+std::size_t PictureLoader::PeakDecodingBytes() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_peakDecodingBytes;
+}
+
 void PictureLoader::DropOldestDecoded() {
     while (m_decodedBytes > MAX_DECODED_BYTES && !m_decoded.empty()) {
         const std::string name = std::move(m_decoded.front());
@@ -125,11 +133,28 @@ void PictureLoader::WorkerLoop() {
 
         TextureData data;
         std::vector<std::uint8_t> bytes;
-        const bool ok = picture_file::Read(sources, name, bytes) &&
-                        picture_file::Decode(bytes.data(), bytes.size(), data);
+        bool ok = picture_file::Read(sources, name, bytes);
+        // Room for this decode among the others in progress (see MAX_DECODING_BYTES).
+        const std::uint64_t claimed = bytes.size() + picture_file::DecodeBytes(bytes.data(), bytes.size());
+        const std::size_t cost = static_cast<std::size_t>(std::min<std::uint64_t>(claimed, SIZE_MAX / 2));
+        lock.lock();
+        m_room.wait(lock, [&] {
+            return m_stop || m_decodingBytes == 0 || m_decodingBytes + cost <= m_maxDecodingBytes;
+        });
+        if (m_stop) {
+            item->state = State::Failed;
+            m_done.notify_all();
+            return;
+        }
+        m_decodingBytes += cost;
+        m_peakDecodingBytes = std::max(m_peakDecodingBytes, m_decodingBytes);
+        lock.unlock();
+        ok = ok && picture_file::Decode(bytes.data(), bytes.size(), data);
         std::vector<std::uint8_t>().swap(bytes);
 
         lock.lock();
+        m_decodingBytes -= cost;
+        m_room.notify_all();
         const auto current = m_items.find(name);
         const bool stillWanted = current != m_items.end() && current->second == item;
         if (ok) {

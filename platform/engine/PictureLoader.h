@@ -29,12 +29,17 @@ public:
     static constexpr std::size_t MAX_DECODED_BYTES = std::size_t{64} << 20;
     // Workers at most: decoding is a side job beside the main thread, the GL rasterizer's threads and the sound.
     static constexpr unsigned MAX_WORKERS = 3;
+    // Bytes that the decodes in progress may take at once, at most: each counts its file and what its header says
+    // the decode takes (picture_file::DecodeBytes). A worker whose picture would pass it waits until the others'
+    // decodes end; one picture alone may pass it.
+    static constexpr std::size_t MAX_DECODING_BYTES = std::size_t{256} << 20;
 
     // The worker count for a machine with this many hardware threads (0: unknown): one less, within 1..MAX_WORKERS.
     static unsigned WorkerCountFor(unsigned hardwareThreads);
 
-    // Starts `workers` workers (at least one) reading from `sources`.
-    PictureLoader(unsigned workers, ResourceSources sources);
+    // Starts `workers` workers (at least one) reading from `sources`, their decodes in progress bounded by
+    // `decodingBytes` (see MAX_DECODING_BYTES).
+    PictureLoader(unsigned workers, ResourceSources sources, std::size_t decodingBytes = MAX_DECODING_BYTES);
     ~PictureLoader(); // drops what is queued, lets each worker finish its picture, joins them
     PictureLoader(const PictureLoader&) = delete;
     PictureLoader& operator=(const PictureLoader&) = delete;
@@ -53,6 +58,8 @@ public:
     // The decoded picture of `name`, waiting for the worker that has it: true and `out` filled. False when it is not
     // held, its decode failed, or no worker has begun it (it is then taken off the queue): the caller loads it.
     bool Take(const std::string& name, TextureData& out);
+    // The most bytes the decodes in progress have taken at once so far, as they count them.
+    std::size_t PeakDecodingBytes();
 
 private:
     enum class State { Queued, Working, Decoded, Failed };
@@ -68,11 +75,15 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake; // workers: a name came, or the end
     std::condition_variable m_done; // Take: a picture is finished
+    std::condition_variable m_room; // workers waiting to decode: a decode ended, or the end
     ResourceSources m_sources;
     std::map<std::string, std::shared_ptr<Item>> m_items;
     std::deque<std::string> m_queue;   // names waiting for a worker, the soonest wanted first
     std::deque<std::string> m_decoded; // decoded names in the order they were finished (some taken meanwhile)
     std::size_t m_decodedBytes = 0;
+    const std::size_t m_maxDecodingBytes;
+    std::size_t m_decodingBytes = 0; // of the decodes in progress
+    std::size_t m_peakDecodingBytes = 0;
     bool m_stop = false;
     std::vector<std::thread> m_workers;
 };

@@ -214,6 +214,22 @@ TEST_F(ResourceScriptTest, TextureFallbackRegistersTheFile) {
                                                             "Picture file 'media/fixtures/nothing.png' is not "
                                                             "declared in no resource script"}));
     EXPECT_EQ(manager.FindDescriptor(ResKind::Texture, "media/fixtures/nothing.png"), nullptr);
+
+    // A file that is there but refused: the engine's line says why, and nothing claims it is missing.
+    TempDir tmp;
+    const unsigned char hostile[] = {0x89, 'P',  'N',  'G',  '\r', '\n', 0x1A, '\n', 0,    0,    0,    13,   'I',
+                                     'H',  'D',  'R',  0,    0,    0,    16,   0,    0,    0,    16,   8,    6,
+                                     0,    0,    0,    0x1f, 0xf3, 0xff, 0x61, 0,    0,    0,    0xce, 'g',  'A',
+                                     'M',  'A',  0,    1,    0x86, 0xa0, 0x32, 0xe8, 0x96, 0x5f, 0,    0};
+    tmp.Write("hostile.png", std::string(reinterpret_cast<const char*>(hostile), sizeof hostile));
+    engine->SetProgramFolder(tmp.Str() + "/");
+    engine->ClearLog();
+    EXPECT_EQ(manager.GetTexture("hostile.png"), 0u);
+    EXPECT_EQ(engine->LogLines(), (std::vector<std::string>{"Picture hostile.png is refused: its gAMA chunk of 206 "
+                                                            "bytes runs past the end of the file"}));
+    // Asked for again, it is refused again, said once.
+    EXPECT_EQ(manager.GetTexture("hostile.png"), 0u);
+    EXPECT_EQ(engine->LogLines().size(), 1u);
 }
 
 // A part's Load takes the sprites it will draw: the picture files behind what is handed out meanwhile are

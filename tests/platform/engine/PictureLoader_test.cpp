@@ -9,6 +9,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -108,4 +111,51 @@ TEST_F(PictureLoaderThreads, TheQueueAndTheWorkersStayWithinTheirBounds) {
     for (const std::string& name : names) held += loader.Holds(name) ? 1 : 0;
     EXPECT_LE(held, PictureLoader::MAX_QUEUED);
     EXPECT_FALSE(loader.Holds(names.back()));
+}
+
+TEST_F(PictureLoaderThreads, DecodesInProgressStayWithinTheirBytesAndAllPicturesStillCome) {
+    // Twelve pictures for three workers, which would often decode three at once; the bound lets two.
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) names.push_back(SavePicture(m_dir, "w" + std::to_string(i) + ".png", 16384, i));
+    std::size_t one = 0; // the largest cost of one
+    for (const std::string& name : names) {
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(picture_file::Read(Sources(), name, bytes));
+        ASSERT_GE(picture_file::DecodeBytes(bytes.data(), bytes.size()), 16384u * 4);
+        one = std::max<std::size_t>(one, bytes.size() + picture_file::DecodeBytes(bytes.data(), bytes.size()));
+    }
+    const std::size_t bound = 2 * one + one / 2;
+
+    // The workers' pictures, each awaited until a worker has it (a take of a picture no worker has begun would
+    // leave it to the caller).
+    auto awaitAll = [&](PictureLoader& l) {
+        for (const std::string& name : names)
+            for (int i = 0; i < 5000 && l.Holds(name) && !l.IsDecoded(name); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    PictureLoader loader(3, Sources(), bound);
+    loader.Want(names);
+    awaitAll(loader);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        TextureData taken;
+        if (loader.Take(name, taken)) {
+            EXPECT_EQ(taken.pixels, Decoded(Sources(), name).pixels);
+        }
+    }
+    EXPECT_GT(loader.PeakDecodingBytes(), 0u);
+    EXPECT_LE(loader.PeakDecodingBytes(), bound);
+
+    // Pictures each larger than the bound are still decoded, one at a time.
+    PictureLoader small(2, Sources(), 1);
+    small.Want(names);
+    awaitAll(small);
+    for (const std::string& name : names) {
+        TextureData taken;
+        if (small.Take(name, taken)) {
+            EXPECT_EQ(taken.width, 16384);
+        }
+    }
+    EXPECT_GT(small.PeakDecodingBytes(), 0u);
+    EXPECT_LE(small.PeakDecodingBytes(), one);
 }

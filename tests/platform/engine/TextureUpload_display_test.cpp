@@ -159,7 +159,8 @@ TEST_F(TextureUploadThreads, PicturesStillDecodingAreLoadedAtOnceAndMadeWhenFirs
         const Quad q = MakeQuad(0, 0, 2, 2, tex);
         EXPECT_EQ(Drawn(target, 0, [&] { engine->Gfx_RenderQuad(&q); }), pixels);
     }
-    EXPECT_EQ(engine->LogLines().back(), "Can't decode the picture pics/broken.png; it shows transparent");
+    EXPECT_EQ(engine->LogLines().back(),
+              "Can't decode the picture pics/broken.png (the file ends inside a chunk's frame); it shows transparent");
     const std::uint32_t* p = engine->Texture_Lock(held, true);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(std::vector<std::uint32_t>(p, p + 4), reversed);
