@@ -40,6 +40,11 @@ bool Decode(const void* data, std::size_t size, TextureData& out);
 // Decode's quick road for plain 8-bit RGBA PNGs; false for any file it does not take exactly as the general road
 // would (`out` is then empty).
 bool DecodePlainPng(const void* data, std::size_t size, TextureData& out);
+// One row of a plain 8-bit RGBA PNG as the quick road makes it: `row` (width * 4 bytes after its filter byte
+// `filter`) unfiltered in place against `prior` (the row above, unfiltered; zeros above the first) and written as
+// `width` pixels. False for an unknown filter.
+bool UnfilterPlainPngRow(unsigned char filter, unsigned char* row, const unsigned char* prior, std::size_t width,
+                         std::uint32_t* pixels);
 // Decode without the quick road: libpng's simplified reader, else SDL_image. The two give the same pixels.
 bool DecodeGeneral(const void* data, std::size_t size, TextureData& out);
 
