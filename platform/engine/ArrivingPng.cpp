@@ -129,7 +129,7 @@ bool InflateChunks(const unsigned char* bytes, std::size_t size, const picture_f
             if (!waitFor(end + 4) || static_cast<std::uint32_t>(crc) != BigEndian(bytes + end)) return false;
         } else {
             inRun = false;
-            if (IsType(type, "IEND")) return idatRuns > 0 && inflater.Finished();
+            if (IsType(type, "IEND")) return idatRuns > 0 && inflater.Finished() && waitFor(pos + 12);
             if ((type[0] & 0x20) == 0 || IsColourChunk(type)) return false; // critical, or changes the colours
         }
         pos += std::size_t{length} + 12;

@@ -148,6 +148,7 @@ TEST_F(PictureLoaderThreads, ADamagedEncryptedPictureFailsAlsoWhenItsDecodeFollo
     TextureData whole;
     ASSERT_TRUE(picture_file::DecodePlainPng(png.data(), png.size(), whole)) << "bytes after the end are no harm";
     m_dir.Write("src/data/big.png", png);
+    m_dir.Write("src/data/a.txt", "the pack checks its password on its smallest file"); // stored before big.png
     const std::string pack = m_dir.Str() + "/data.pak";
     ASSERT_EQ(RunShell(std::string(TOOLS_BINARY_DIR "/pack/packtool") + " --password secret7 " + m_dir.Str() +
                        "/src " + pack),
