@@ -1,4 +1,4 @@
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 
 #include "core/Game.h"
 #include "core/GameWorld.h"

@@ -1,6 +1,6 @@
 #include "core/GameScriptServices.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "menu/Settings.h"

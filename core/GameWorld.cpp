@@ -5,7 +5,7 @@
 
 #include "core/GameWorld.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "core/ClickCounter.h"
 #include "core/Game.h"
 #include "core/RegionBinding.h"

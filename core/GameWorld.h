@@ -196,6 +196,8 @@ public:
     int GetEnableMap() const { return m_enableMap; }
     int GetAge() const { return m_age; }
     bool HasIntro() const { return m_intro != nullptr; }
+    // How many of the running intro's splashes have been taken down; 0 without an intro.
+    unsigned IntroSplashesEnded() const { return m_intro ? m_intro->SplashesEnded() : 0; }
     const std::vector<std::string>& GetLoopedSounds() const { return m_loopedSounds; }
     const std::vector<std::string>& GetPlayedSounds() const { return m_playedSounds; }
     TutorialCursorList* GetTutorialCursors() const { return m_tutorialCursors.get(); }
@@ -229,9 +231,6 @@ private:
     std::string m_preparedFault; // why m_preparedScene is null, for the log
     // The picture files the in-game panel and the in-game curtain took when they were loaded: a scene change names
     // them for decoding ahead when the new scene draws them at once.
-    // Seconds until the heap's freed memory goes back to the system, once the intro has ended (0: not waiting).
-    static constexpr float TRIM_AFTER_INTRO_SECONDS = 1.0f;
-    float m_trimIn = 0.0f;
     std::vector<std::string> m_panelPictures;
     std::vector<std::string> m_curtainPictures;
     std::unique_ptr<ResourceManager> m_preparedResources;

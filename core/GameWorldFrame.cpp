@@ -3,7 +3,7 @@
 
 #include "core/GameWorld.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "core/Game.h"
 #include "common/TextConvert.h"
 #include "menu/Settings.h"
@@ -13,7 +13,6 @@
 #include "media/MP_Manager.h"
 #include "media/ResourceRequester.h"
 #include "menu/MenuManager.h"
-#include "platform/os/StartupHeap.h"
 #include "scene/LayerHolder.h"
 #include "scene/SceneTransition.h"
 
@@ -43,16 +42,9 @@ void GameWorld::Update(const Vector2& mouse, float dt) {
     m_clock += dt;
     m_tutorialCursors->Update(dt, m_mouse);
 
-    if (m_trimIn > 0.0f) {
-        // The intro's last picture went with it, and the title's first frames (its music, the drawing programs they
-        // compile) leave their scratch memory freed behind them: once the title has run a while, none of it returns.
-        m_trimIn -= dt;
-        if (!(m_trimIn > 0.0f)) os::StartupHeap::ReturnFreeMemory();
-    }
     if (m_intro) {
         if (!m_intro->Update(dt)) return;
         m_intro.reset();
-        m_trimIn = TRIM_AFTER_INTRO_SECONDS;
         actions::PlayMusic("menuLoop.ogg");
         AskForFirstPlayer();
         return;

@@ -4,7 +4,7 @@
 
 #include "core/GameWorld.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "core/Game.h"
 #include "core/SceneFile.h"
 #include "menu/Settings.h"

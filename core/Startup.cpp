@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "core/ConfigDesc.h"
+#include "core/FreeMemoryMoments.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "core/ScriptInterface.h"
@@ -28,6 +29,9 @@ constexpr const char* ICON_NAME = "icon.png";
 constexpr const char* LOG_NAME = "game.log";
 
 Engine* g_engine = nullptr;
+// The main loop's moments for giving free memory back, and how (from StartupOptions), while the loop runs.
+FreeMemoryMoments g_freeMemoryMoments;
+std::function<void()> g_returnFreeMemory;
 
 // Gives the engine the states of the start-up in their fixed order.
 void ConfigureEngine(Engine* engine, const ConfigDesc& config, const Settings& settings, const std::string& folder) {
@@ -110,7 +114,10 @@ int RunEngine(Engine* engine, bool packAttached, const std::string& folder, bool
     }
     if (IsListenKeyCommand(commandLine)) game->SetKeyListening(true);
     if (options.onStarted) options.onStarted(*game);
+    g_freeMemoryMoments = FreeMemoryMoments();
+    g_returnFreeMemory = options.returnFreeMemory;
     engine->System_Start();
+    g_returnFreeMemory = nullptr;
     // Writes the player's save file through the world, then settings.dat.
     game.reset();
     g_game = nullptr;
@@ -213,8 +220,12 @@ int RunGame(const std::string& commandLine, const StartupOptions& options) {
 bool FrameCallback() {
     if (!g_game) return true;
     EngineRef engine;
-    g_game->Update();
     GameWorld* world = g_game->GetWorld();
+    const float dt = engine->Timer_GetDelta();
+    if (world && g_freeMemoryMoments.OnFrame(world->HasIntro(), world->IntroSplashesEnded(), dt) && g_returnFreeMemory)
+        g_returnFreeMemory();
+    g_game->Update();
+    world = g_game->GetWorld();
     if (engine->Input_KeyDown(vk::LBUTTON)) {
         // The press reaches an open menu once: through the world's press chain, or straight to the menus
         // while a transition keeps the world from taking presses.

@@ -12,6 +12,9 @@ struct StartupOptions {
     std::string configPath = "config.lua";
     // Called once the game has started, right before the main loop (tests look at the game there).
     std::function<void(Game&)> onStarted;
+    // Hands the heap's free memory back to the system; the main loop calls it at the moments FreeMemoryMoments
+    // names. The allocator is the program's: main gives the platform's, and without one nothing is handed back.
+    std::function<void()> returnFreeMemory;
 };
 
 // The program's exit statuses. A second instance is no failure: it ends with STATUS_OK.

@@ -3,7 +3,7 @@
 #include "core/Startup.h"
 #include "platform/engine/SdlEngine.h"
 #include "platform/os/SoundLibraryMessages.h"
-#include "platform/os/StartupHeap.h"
+#include "platform/os/ProcessHeap.h"
 #include "platform/os/StopSignals.h"
 #include "platform/os/TimeZone.h"
 
@@ -16,12 +16,15 @@ int main(int argc, char** argv) {
     // The time zone is read once, not again by every archive handle a picture worker opens.
     os::SettleTimeZone();
     // The allocator's settings for the game (ADVENTURE_NO_HEAP_TUNING=1 leaves the C library's defaults).
-    os::StartupHeap::Apply();
+    os::ProcessHeap::Apply();
     // Ctrl+C and SIGTERM end the game as its exit menu does, also when they come during the start-up.
     os::InstallStopSignalHandlers();
     LeaveStopSignalsToTheProgram();
     // Without a sound card the sound library's own lines would crowd standard error; the game's one log line
     // says that it plays silently.
     os::QuietSoundLibraryMessages();
-    return RunGame(JoinArguments(argc, argv));
+    StartupOptions options;
+    // The main loop gives the heap's free memory back after the phases whose large blocks are gone for good.
+    options.returnFreeMemory = &os::ProcessHeap::ReturnFreeMemory;
+    return RunGame(JoinArguments(argc, argv), options);
 }

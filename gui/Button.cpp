@@ -1,6 +1,6 @@
 #include "gui/Button.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "media/Sprite.h"
 
 namespace gui {

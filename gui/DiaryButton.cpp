@@ -1,6 +1,6 @@
 #include "gui/DiaryButton.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "gui/DiaryLight.h"
 #include "luaVM/LuaReaders.h"
 #include "media/Animation.h"

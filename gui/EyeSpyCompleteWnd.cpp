@@ -1,6 +1,6 @@
 #include "gui/EyeSpyCompleteWnd.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "gui/Button.h"
 #include "media/Sprite.h"
 

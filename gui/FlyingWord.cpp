@@ -1,6 +1,6 @@
 #include "gui/FlyingWord.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "scene/SceneEffects.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "gui/GamePlayMenu.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "gui/AgeSwitchFade.h"
 #include "gui/Button.h"
 #include "gui/DiaryButton.h"

@@ -3,7 +3,7 @@
 
 #include "gui/HintButton.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "gui/HintProc.h"
 #include "gui/HintSpark.h"
 #include "gui/HintTimer.h"

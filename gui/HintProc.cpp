@@ -1,6 +1,6 @@
 #include "gui/HintProc.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "luaVM/LuaReaders.h"
 #include "scene/SceneEffects.h"
 

@@ -1,6 +1,6 @@
 #include "gui/HintSpark.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "gui/HintProc.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"

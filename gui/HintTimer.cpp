@@ -1,6 +1,6 @@
 #include "gui/HintTimer.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "gui/HintChargeArc.h"
 #include "media/ResourceManager.h"
 #include "scene/SceneEffects.h"

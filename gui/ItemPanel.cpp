@@ -4,7 +4,7 @@
 
 #include "gui/ItemPanel.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "gui/BagItem.h"
 #include "gui/ItemRecord.h"
 #include "gui/PageButton.h"

@@ -1,6 +1,6 @@
 #include "gui/ItemWindow.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "gui/Button.h"
 #include "gui/ItemFlight.h"
 #include "media/Sprite.h"

@@ -1,6 +1,6 @@
 #include "menu/ChangeType.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "common/TextConvert.h"
 #include "gui/Button.h"
 #include "media/Font.h"

@@ -1,6 +1,6 @@
 #include "menu/DeletePlayer.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "menu/Settings.h"
 #include "gui/Button.h"
 #include "gui/Picture.h"

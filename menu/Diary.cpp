@@ -1,6 +1,6 @@
 #include "menu/Diary.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "gui/Button.h"
 #include "gui/DiaryText.h"
 #include "gui/Picture.h"

@@ -1,6 +1,6 @@
 #include "menu/EditPlayerName.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "menu/Settings.h"
 #include "gui/Button.h"
 #include "gui/Picture.h"

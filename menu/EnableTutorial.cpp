@@ -1,6 +1,6 @@
 #include "menu/EnableTutorial.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "gui/Button.h"
 #include "gui/Picture.h"
 #include "menu/MenuManager.h"

@@ -1,6 +1,6 @@
 #include "menu/MainMenu.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "gui/Button.h"
 #include "gui/Text.h"
 #include "menu/MenuManager.h"

@@ -1,6 +1,6 @@
 #include "menu/MenuManager.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "media/Sprite.h"
 #include "menu/IMenu.h"
 

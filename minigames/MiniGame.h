@@ -32,19 +32,14 @@ public:
     // dt in seconds; the cursor in screen pixels.
     virtual void Update(float dt, const Vector2& cursor) = 0;
     virtual void EditUpdate(float /*dt*/, const Vector2& /*cursor*/) {}
-    virtual void OnSpareInput1(std::int32_t /*value*/) {}
     virtual void OnLButtonDown(const Vector2& /*cursor*/) {}
     virtual void EditLButtonDown(const Vector2& /*cursor*/) {}
     virtual void OnLButtonUp(const Vector2& /*cursor*/) {}
     virtual void EditLButtonUp(const Vector2& /*cursor*/) {}
     virtual void OnAltButtonDown(const Vector2& /*cursor*/) {}
-    virtual void OnSpareInput2(std::int32_t /*value*/) {}
     virtual void EditAltButtonDown(const Vector2& /*cursor*/) {}
-    virtual void OnSpareInput3(std::int32_t /*value*/) {}
     // `key` is an engine (Windows virtual-key) code.
     virtual void EditKeyDown(int /*key*/) {}
-    virtual void SpareHook() {}
-    virtual bool SpareQuery() { return true; }
 };
 
 } // namespace minigames

@@ -169,6 +169,8 @@ public:
     // True while the intro's frame hides the whole screen (its black fade fully opaque): nothing drawn under it
     // would show.
     virtual bool CoversScreen() const { return false; }
+    // How many splashes have been taken down so far, their pictures or videos freed (they are not shown again).
+    virtual unsigned SplashesEnded() const { return 0; }
 };
 
 class ITipPopup {

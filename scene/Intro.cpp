@@ -1,11 +1,10 @@
 #include "scene/Intro.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "luaVM/LuaReaders.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
 #include "media/VideoPlayer.h"
-#include "platform/os/StartupHeap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,9 +52,8 @@ bool Intro::LoadNext() {
     m_name = splash.name;
     m_sound = splash.sound;
     m_showTime = splash.waitTime;
-    // The last splash's picture goes, and its GPU copy at the end of this frame: never shown again, its memory
-    // goes back to the system on the next update.
-    m_splashFreed = m_picture != nullptr || m_video != nullptr;
+    // The last splash's picture goes, and its GPU copy at the end of this frame: never shown again.
+    if (m_picture || m_video) ++m_splashesEnded;
     m_picture = nullptr;
     m_resources->FreeObjects();
     m_splashAlpha = 1.0f;
@@ -103,10 +101,6 @@ bool Intro::FadeLast(float dt, float fadeTime) {
 }
 
 bool Intro::Update(float dt) {
-    if (m_splashFreed) {
-        m_splashFreed = false;
-        os::StartupHeap::ReturnFreeMemory();
-    }
     switch (m_state) {
     case FADING_IN:
         if (m_clock < m_processTime) {

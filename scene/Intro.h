@@ -46,6 +46,7 @@ public:
     bool Update(float dt) override;
     void Render() override;
     bool CoversScreen() const override;
+    unsigned SplashesEnded() const override { return m_splashesEnded; }
     void OnMouseDown() override;
     // While set, clicks skip nothing.
     void SetNoSkip(bool noSkip) { m_noSkip = noSkip; }
@@ -88,7 +89,7 @@ private:
     float m_splashAlpha = 1.0f;
     bool m_last = false;
     bool m_noSkip = false;
-    bool m_splashFreed = false; // the last splash went: its memory goes back to the system on the next update
+    unsigned m_splashesEnded = 0;
     std::vector<SplashDesc> m_splashes;
 };
 

@@ -1,6 +1,6 @@
 #include "scene/PanelSlide.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "scene/PanelPiece.h"
 
 PanelSlide::PanelSlide(gui::IGamePlayPanel* panel, float seconds, int panelKind) {

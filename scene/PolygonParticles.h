@@ -29,7 +29,6 @@ public:
     void SetList(int index, const std::vector<float>& list);
 
     int GetCount() const { return static_cast<int>(m_particles.size()); }
-    int GetWantedCount() const { return m_wanted; }
 
 private:
     struct Mote {

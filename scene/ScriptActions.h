@@ -1,6 +1,6 @@
 #pragma once
 // The game actions behind the global host functions and the region methods, apart from those of the game core
-// (minigames/Actions.h: sounds, music, scene requests, cursor, the bag's AddObjectToBag, RemoveKeyOfBag and
+// (actions/Actions.h: sounds, music, scene requests, cursor, the bag's AddObjectToBag, RemoveKeyOfBag and
 // FindKey, object states), which the host functions reach through the game's ScriptServices. Each one reaches the
 // running game through the installed ScriptServices (and the current scene they give) and does nothing, or
 // returns its default, while a piece it needs is absent. Scene lookups that find no region or layer change

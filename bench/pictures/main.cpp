@@ -5,7 +5,7 @@
 // with the build to compare.
 //   ROUNDS=7 build/bench/pictures/pictures_bench [FOLDER]
 #include "platform/engine/PictureFile.h"
-#include "platform/os/StartupHeap.h"
+#include "platform/os/ProcessHeap.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -54,7 +54,7 @@ double FastestMs(const std::function<bool()> &decode, int rounds) {
 
 int main(int argc, char **argv) {
     // The game's heap: freed pictures' memory is reused rather than faulted in again.
-    os::StartupHeap::Apply();
+    os::ProcessHeap::Apply();
     const std::string folder = argc > 1 ? argv[1] : DEMO_PICTURES;
     const char *roundsText = std::getenv("ROUNDS");
     const int rounds = std::max(1, roundsText ? std::atoi(roundsText) : 7);

@@ -4,12 +4,12 @@
 // The save files go to a temporary data folder, so the user's own are never touched. Prints the resident memory
 // once the last scene is loaded.
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
 #include "core/Startup.h"
 #include "platform/engine/SdlEngine.h"
-#include "platform/os/StartupHeap.h"
+#include "platform/os/ProcessHeap.h"
 #include "scene/SceneTransition.h"
 
 #include <chrono>
@@ -46,7 +46,7 @@ double StatusMegabytes(const char* key) {
 } // namespace
 
 int main(int argc, char** argv) {
-    os::StartupHeap::Apply(); // as the game's main does, before any thread starts
+    os::ProcessHeap::Apply(); // as the game's main does, before any thread starts
     // With --fade each change is announced first and made half a fade later, as the game's fade to black does
     // (its pictures are decoded meanwhile); the time is still that of the change and the new scene's first frame.
     int first = 1;
@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     int frames = 0;
     StartupOptions options;
     options.configPath = folder + "config.lua";
+    options.returnFreeMemory = &os::ProcessHeap::ReturnFreeMemory; // as the game's main does
     options.onStarted = [&](Game& game) {
         engine->System_SetStateFunc(HGE_FRAMEFUNC, [&]() {
             const bool quit = FrameCallback();

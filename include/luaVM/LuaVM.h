@@ -30,8 +30,10 @@ public:
     LuaVM(const LuaVM&) = delete;
     LuaVM& operator=(const LuaVM&) = delete;
 
-    // A state with the standard libraries and no host functions (the start-up configuration file); each run is
-    // bounded in instructions, wall-clock time and memory, so a broken file cannot hang start-up.
+    // A state with every standard library and no host functions (the start-up configuration file, the game
+    // maker's own). Each run is bounded in instructions, wall-clock time and memory, so a loop or a runaway table
+    // in the file ends start-up with an error; a library call that blocks in C (io.read, os.execute, a read from
+    // a pipe) is not interrupted, as the bounds are checked between Lua instructions only.
     static std::unique_ptr<LuaVM> CreateBare();
     // A state for the game's own data files (scene files, data/gui/gui.lua with the in-game panel's description,
     // mini-game settings): no standard library, the host functions as in LuaVM(false) (bitor, preload and the

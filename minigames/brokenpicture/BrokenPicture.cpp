@@ -1,6 +1,6 @@
 #include "minigames/brokenpicture/BrokenPicture.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "common/MathUtil.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"

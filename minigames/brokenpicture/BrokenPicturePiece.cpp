@@ -1,6 +1,6 @@
 #include "minigames/brokenpicture/BrokenPicturePiece.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "media/Sprite.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "minigames/catapult/CatapultPieces.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "common/MathUtil.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"

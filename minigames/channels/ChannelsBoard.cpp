@@ -2,7 +2,7 @@
 // operations and the settings writer are in ChannelsBoardEdit.cpp.
 #include "minigames/channels/ChannelsBoard.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "common/MathUtil.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"

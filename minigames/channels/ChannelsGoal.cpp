@@ -2,7 +2,7 @@
 // (with a "Goal") the ball's run into the goal. The keys are read after the objects and written after them.
 #include "minigames/channels/ChannelsBoard.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "luaVM/LuaReaders.h"
 #include "minigames/SettingsText.h"
 

@@ -1,6 +1,6 @@
 #include "minigames/lens/LensPieces.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
 #include "minigames/lens/LensGame.h"

@@ -3,7 +3,7 @@
 // MirrorsPieces.cpp.
 #include "minigames/mirrors/Mirrors.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "common/MathUtil.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"

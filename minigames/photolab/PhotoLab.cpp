@@ -1,6 +1,6 @@
 #include "minigames/photolab/PhotoLab.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"

@@ -7,7 +7,7 @@
 
 #include "minigames/pipes/Pipes.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"

@@ -4,7 +4,7 @@
 
 #include "minigames/rotatedsquares/RotatedSquares.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"

@@ -1,6 +1,6 @@
 #include "minigames/train/Train.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "common/MathUtil.h"
 #include "media/Animation.h"
 #include "media/MP_Emitter.h"

@@ -51,7 +51,6 @@ public:
     const Vector2& GetPos() const { return m_pos; }
     float GetAngle() const { return m_angle; }
     float GetDuration() const { return m_duration; }
-    float GetTileSeconds() const { return m_tileSeconds; }
     bool HasArrived() const { return m_arrived; }
     int GetEmitter() const { return m_emitter; }
 

@@ -1,6 +1,6 @@
 #include "minigames/train/TrainSquare.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "common/MathUtil.h"
 #include "media/Sprite.h"
 #include "minigames/train/TrainGame.h"

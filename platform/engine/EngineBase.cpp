@@ -489,6 +489,10 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, Pic
             m_pendingDecoding.push_back(tex);
 }
 
+bool EngineBase::IsDecodedAhead(const std::string& filename) {
+    return m_loader && m_loader->IsDecoded(filename);
+}
+
 HTEXTURE EngineBase::LoadDeferred(const std::string& filename) {
     if (!DefersDecoding()) return 0;
     const bool decoding = m_loader && m_loader->Holds(filename);

@@ -103,6 +103,8 @@ public:
     void SetPictureWorkers(unsigned workers) { m_pictureWorkers = workers; }
     // Whether the texture's pixels are still to be made (it was loaded before its picture was decoded).
     bool IsPending(HTEXTURE tex) const { return !m_pendingFiles.empty() && m_pendingFiles.count(tex) > 0; }
+    // Whether a picture worker has decoded `filename`, named ahead, and holds it for its load.
+    bool IsDecodedAhead(const std::string& filename);
 
 protected:
     // Hooks for an engine that keeps textures on a graphics device.

@@ -52,6 +52,11 @@ bool Decode(const void* data, std::size_t size, TextureData& out, std::string* w
 // Decode's quick road for plain 8-bit RGBA PNGs; false for any file it does not take exactly as the general road
 // would (`out` is then empty).
 bool DecodePlainPng(const void* data, std::size_t size, TextureData& out);
+// One row of a plain 8-bit RGBA PNG as the quick road makes it: `row` (width * 4 bytes after its filter byte
+// `filter`) unfiltered in place against `prior` (the row above, unfiltered; zeros above the first) and written as
+// `width` pixels. False for an unknown filter.
+bool UnfilterPlainPngRow(unsigned char filter, unsigned char* row, const unsigned char* prior, std::size_t width,
+                         std::uint32_t* pixels);
 // Decode without the quick road. For a PNG it gives the quick road's pixels wherever that road takes the file.
 bool DecodeGeneral(const void* data, std::size_t size, TextureData& out, std::string* why = nullptr);
 

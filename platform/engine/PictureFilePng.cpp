@@ -252,3 +252,18 @@ bool DecodePlainPng(const void* file, std::size_t size, TextureData& out) {
 }
 
 } // namespace picture_file
+
+namespace picture_file {
+
+bool UnfilterPlainPngRow(unsigned char filter, unsigned char* row, const unsigned char* prior, std::size_t width,
+                         std::uint32_t* pixels) {
+    const std::size_t rowBytes = width * CHANNELS;
+    if (!Unfilter(filter, row, prior, rowBytes)) return false;
+    for (std::size_t x = 0; x < width; ++x) {
+        const std::uint32_t rgba = Load(row + x * CHANNELS);
+        pixels[x] = (rgba & 0xFF00FF00u) | ((rgba & 0xFFu) << 16) | ((rgba >> 16) & 0xFFu);
+    }
+    return true;
+}
+
+} // namespace picture_file

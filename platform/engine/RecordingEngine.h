@@ -109,7 +109,9 @@ public:
 
     // Loads as every engine does, and counts the requests by name.
     void* Resource_Load(const char* filename, std::uint32_t* size = nullptr) override;
-    // How often Resource_Load was asked for `filename` (the name exactly as given). Safe on any thread.
+    // How often Resource_Load was asked for `filename` (the name exactly as given). Resource_Load runs on the
+    // engine's own thread only (the picture workers read files through picture_file, never through it); the
+    // counts are kept under a lock all the same, so this may be asked from any thread.
     int ResourceLoads(const std::string& filename) const;
     // A picture named to Texture_Prefetch: its name, its use, and whether the engine was initiated then.
     struct NamedPicture {
@@ -149,7 +151,7 @@ private:
     bool m_keyDown[256] = {};
     bool m_keyUp[256] = {};
     std::vector<HTARGET> m_sceneStack;
-    mutable std::mutex m_loadsMutex; // Resource_Load may be called on the picture workers
+    mutable std::mutex m_loadsMutex; // guards m_loads for ResourceLoads
     std::map<std::string, int> m_loads;
     std::vector<NamedPicture> m_namedPictures;
     std::map<HTARGET, HTEXTURE> m_targets;

@@ -210,6 +210,11 @@ const ResourcePack::Entry* ResourcePack::Find(const std::string& name) const {
 
 bool ResourcePack::Contains(const std::string& name) const { return Find(name) != nullptr; }
 
+bool ResourcePack::IsEncrypted(const std::string& name) const {
+    const Entry* entry = Find(name);
+    return entry && entry->encrypted;
+}
+
 std::int64_t ResourcePack::FileSize(const std::string& name) const {
     const Entry* entry = Find(name);
     return entry ? static_cast<std::int64_t>(entry->size) : -1;

@@ -53,13 +53,16 @@ public:
     std::size_t HandleCount();
 
     bool Contains(const std::string& name) const;
+    // Whether the named file is encrypted: its read decrypts it one byte at a time, about 10 ms a megabyte.
+    bool IsEncrypted(const std::string& name) const;
     // Size in bytes of the named file, -1 when the pack has no such file.
     std::int64_t FileSize(const std::string& name) const;
     // Reads the whole named file into dst, which holds exactly FileSize(name) bytes. False when the pack has no
     // such file or it cannot be read (wrong password, damage); `why`, if given, then says why. Safe to call from
     // several threads at once. With `ready`, the count of leading bytes of dst already in place is stored there
-    // (release order, with a notify) as they arrive, so another thread can use them before the read ends; the
-    // whole is only known intact once this returns true.
+    // (release order, with a notify) as they arrive, so another thread can use them before the read ends (the
+    // picture loader decodes a large picture that way, following its decryption); the whole is only known intact
+    // once this returns true.
     bool ReadInto(const std::string& name, void* dst, std::size_t size, std::string* why = nullptr,
                   std::atomic<std::size_t>* ready = nullptr);
     // The first `count` bytes of the named file into dst, unchecked (the file's checksum covers the whole): for

@@ -1,4 +1,4 @@
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 
 #include <gtest/gtest.h>
 

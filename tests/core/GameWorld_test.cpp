@@ -1,6 +1,6 @@
 #include "GameTestSupport.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "core/RegionBinding.h"
 #include "scene/GameParts.h"
 #include "luaVM/LuaVM.h"

@@ -1,6 +1,6 @@
 // The built game folder on the real engine under a display: it starts, shows its first scene, and shuts down in
 // order (the save file, then settings.dat) when its frame callback is told to quit.
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "core/Startup.h"
 #include "platform/engine/SdlEngine.h"
 #include "platform/os/StopSignals.h"

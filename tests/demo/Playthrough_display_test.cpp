@@ -13,7 +13,7 @@
 #include "core/GameWorld.h"
 #include "core/ProfileFile.h"
 #include "menu/Settings.h"
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "core/Startup.h"
 #include "menu/MenuManager.h"
 #include "platform/engine/SdlEngine.h"

@@ -103,6 +103,7 @@ TEST_F(IntroTest, EachPictureIsNamedOneSplashAheadAndFreedWhenTheNextComes) {
         return engine->Quads().empty() ? HTEXTURE{0} : engine->Quads()[0].quad.tex;
     };
     intro.Start();
+    EXPECT_EQ(intro.SplashesEnded(), 0u) << "the first splash takes nothing down";
     const HTEXTURE b = shownTexture();
     ASSERT_NE(b, 0u);
     EXPECT_EQ(engine->Texture_GetWidth(b), 40) << "B's own picture";
@@ -111,6 +112,7 @@ TEST_F(IntroTest, EachPictureIsNamedOneSplashAheadAndFreedWhenTheNextComes) {
     RunUntil([&](float dt) { return intro.Update(dt) || intro.GetSplashName() == CLIP; });
     ASSERT_EQ(intro.GetSplashName(), CLIP);
     EXPECT_EQ(engine->GetTextureData(b), nullptr) << "B's picture went with B";
+    EXPECT_EQ(intro.SplashesEnded(), 1u) << "B taken down";
     EXPECT_EQ(named(), (std::vector<std::string>{"gui/fixtures/normal.png", "scene/fixtures/pic.png"}))
         << "A is decoded while the video shows";
 
@@ -120,6 +122,7 @@ TEST_F(IntroTest, EachPictureIsNamedOneSplashAheadAndFreedWhenTheNextComes) {
     ASSERT_NE(a, 0u);
     EXPECT_EQ(engine->Texture_GetWidth(a), 16) << "A's own picture";
     EXPECT_EQ(named().size(), 2u);
+    EXPECT_EQ(intro.SplashesEnded(), 2u) << "the video taken down";
 }
 
 TEST_F(IntroTest, WithoutSplashesItFadesWaitsAndEnds) {

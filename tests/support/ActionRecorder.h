@@ -2,7 +2,7 @@
 // Hears every action the code under test asks for while it lives: it installs itself as the action listener when
 // made and removes itself when destroyed, so a fixture simply holds one as a member.
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 
 #include <algorithm>
 #include <ostream>

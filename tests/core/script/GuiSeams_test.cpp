@@ -4,7 +4,7 @@
 // and test doubles of the pieces record what reaches them. Without the pieces the same calls do nothing.
 #include "core/GameTestSupport.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "core/ClickCounter.h"
 #include "core/GameScriptServices.h"
 #include "core/ScriptInterface.h"

@@ -4,7 +4,7 @@
 
 #include "minigames/catapult/Catapult.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "common/MathUtil.h"
 #include "media/Sprite.h"
 #include "minigames/catapult/CatapultPieces.h"

@@ -1,6 +1,6 @@
 #include "minigames/lens/LensGame.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "luaVM/LuaVM.h"
 #include "media/Sprite.h"
 #include "minigames/MiniGameFactory.h"

@@ -1,6 +1,6 @@
 #include "minigames/mirrors/Mirrors.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "media/Sprite.h"
 #include "minigames/MiniGameFactory.h"
 #include "support/ActionRecorder.h"

@@ -1,6 +1,6 @@
 #include "minigames/photolab/PhotoLab.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "minigames/MiniGameFactory.h"
 #include "minigames/photolab/PhotoLabPieces.h"
 #include "support/ActionRecorder.h"

@@ -1,6 +1,6 @@
 #include "minigames/pipes/Pipes.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "luaVM/LuaVM.h"
 #include "media/Sprite.h"
 #include "minigames/MiniGameFactory.h"

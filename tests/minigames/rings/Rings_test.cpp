@@ -1,6 +1,6 @@
 #include "minigames/rings/Rings.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "minigames/MiniGameFactory.h"
 #include "support/ActionRecorder.h"
 #include "support/EngineFixture.h"

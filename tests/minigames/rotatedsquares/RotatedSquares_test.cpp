@@ -3,7 +3,7 @@
 
 #include "minigames/rotatedsquares/RotatedSquares.h"
 
-#include "minigames/Actions.h"
+#include "actions/Actions.h"
 #include "luaVM/LuaVM.h"
 #include "media/MP_TestFixture.h"
 #include "minigames/MiniGameFactory.h"

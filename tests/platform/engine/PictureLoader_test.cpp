@@ -1,9 +1,12 @@
 // The picture loader's workers: what they decode is what the caller's own decode of the file gives, a name no
-// worker has begun is handed back to the caller, failures are left to the caller, and the queue and the worker
-// count stay within their bounds.
+// worker has begun is handed back to the caller, failures are left to the caller, a large encrypted picture is
+// decoded by a second thread as it is read, and the queue and the worker count stay within their bounds.
 #include "platform/engine/PictureLoader.h"
 
+#include "platform/engine/ResourcePack.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
+#include "tests/platform/engine/TestPngs.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,13 @@ TextureData Decoded(const ResourceSources& sources, const std::string& name) {
     return data;
 }
 
+// Waits (bounded) until `done` holds; whether it does.
+template <typename Condition>
+bool WaitUntil(Condition done) {
+    for (int i = 0; i < 20000 && !done(); ++i) SDL_Delay(1);
+    return done();
+}
+
 class PictureLoaderThreads : public ::testing::Test {
 protected:
     ResourceSources Sources() const { return ResourceSources{{}, m_dir.Str() + "/"}; }
@@ -57,15 +68,15 @@ TEST_F(PictureLoaderThreads, TakenPicturesAreTheCallersOwnDecodeAndFailuresAreLe
     loader.Want(names); // named again: still one picture each
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
+        const bool bad = name == "broken.png" || name == "missing.png";
+        // A worker has the picture (or has given up on a bad one) before it is taken.
+        ASSERT_TRUE(WaitUntil([&] { return bad ? !loader.Holds(name) : loader.IsDecoded(name); }));
         TextureData taken;
         const bool took = loader.Take(name, taken);
         const TextureData own = Decoded(Sources(), name);
-        if (name == "broken.png" || name == "missing.png") {
-            EXPECT_FALSE(took);
-        } else if (took) {
-            EXPECT_EQ(taken.width, own.width);
-            EXPECT_EQ(taken.pixels, own.pixels);
-        }
+        EXPECT_EQ(took, !bad);
+        EXPECT_EQ(taken.width, own.width);
+        EXPECT_EQ(taken.pixels, own.pixels);
         EXPECT_FALSE(loader.Holds(name)) << "taken, handed back or failed: the loader keeps nothing of it";
         EXPECT_FALSE(loader.Take(name, taken)) << "a second take is the caller's own load";
     }
@@ -76,8 +87,7 @@ TEST_F(PictureLoaderThreads, DecodedPicturesWaitToBeTakenAndAResetDropsThem) {
     PictureLoader loader(1, Sources());
     loader.Want({a, b});
     // The one worker finishes both in its own time: a bounded wait on the condition itself.
-    for (int i = 0; i < 10000 && !(loader.IsDecoded(a) && loader.IsDecoded(b)); ++i) SDL_Delay(1);
-    ASSERT_TRUE(loader.IsDecoded(a) && loader.IsDecoded(b));
+    ASSERT_TRUE(WaitUntil([&] { return loader.IsDecoded(a) && loader.IsDecoded(b); }));
     TextureData out;
     ASSERT_TRUE(loader.Take(b, out));
     EXPECT_EQ(out.pixels, Decoded(Sources(), b).pixels);
@@ -89,9 +99,81 @@ TEST_F(PictureLoaderThreads, DecodedPicturesWaitToBeTakenAndAResetDropsThem) {
     EXPECT_FALSE(loader.Holds(a));
     EXPECT_FALSE(loader.Take(a, out));
     loader.Want({a});
-    if (loader.Take(a, out)) {
-        EXPECT_EQ(out.pixels, Decoded(Sources(), a).pixels) << "the new file's picture";
+    ASSERT_TRUE(WaitUntil([&] { return loader.IsDecoded(a); }));
+    ASSERT_TRUE(loader.Take(a, out));
+    EXPECT_EQ(out.pixels, Decoded(Sources(), a).pixels) << "the new file's picture";
+}
+
+// A large picture stored encrypted in a pack (its read decrypts it byte by byte) is decoded as it is read: by an
+// idle worker, or by the caller's thread when it waits for that picture and no worker is free.
+TEST_F(PictureLoaderThreads, ALargeEncryptedPictureIsDecodedAsItIsRead) {
+    test_pngs::PngParts parts;
+    parts.width = 640, parts.height = 480, parts.pieces = 3; // random pixels: over a megabyte of image data
+    const std::string png = test_pngs::MakePng(parts, 2);
+    ASSERT_GT(png.size(), PictureLoader::FOLLOW_MIN_BYTES);
+    m_dir.Write("src/data/big.png", png);
+    m_dir.Write("src/data/small.png", test_pngs::MakePng(test_pngs::PngParts(), 2));
+    const std::string pack = m_dir.Str() + "/data.pak";
+    ASSERT_EQ(RunShell(std::string(TOOLS_BINARY_DIR "/pack/packtool") + " --password secret7 " + m_dir.Str() +
+                       "/src " + pack),
+              0);
+    ResourceSources sources{{std::make_shared<ResourcePack>(pack, "secret7")}, m_dir.Str() + "/"};
+    ASSERT_TRUE(sources.packs[0]->IsOpen());
+    TextureData own;
+    ASSERT_TRUE(picture_file::Decode(png.data(), png.size(), own));
+
+    for (unsigned workers : {1u, 2u}) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        PictureLoader loader(workers, sources);
+        // With one worker the taking thread follows the read; with two, whichever of it and the idle worker
+        // comes first.
+        loader.Want({"data/small.png", "data/big.png"});
+        ASSERT_TRUE(WaitUntil([&] { return loader.IsBegun("data/big.png"); }));
+        TextureData taken;
+        ASSERT_TRUE(loader.Take("data/big.png", taken));
+        EXPECT_EQ(taken.pixels, own.pixels);
+        EXPECT_EQ(taken.width, 640);
+        EXPECT_EQ(loader.FollowedCount(), 1u) << "decoded by a second thread as it was read";
+        TextureData small;
+        ASSERT_TRUE(WaitUntil([&] { return loader.IsDecoded("data/small.png"); }));
+        EXPECT_TRUE(loader.Take("data/small.png", small));
+        EXPECT_EQ(loader.FollowedCount(), 1u) << "a small picture is decoded by its reader";
     }
+}
+
+// A picture whose file is damaged in the pack fails even when its decode, following the read, succeeded: here the
+// damage lies in bytes after the picture's end, which the decode never needs, and only the read's checksum finds
+// it. Its pixels are never handed out.
+TEST_F(PictureLoaderThreads, ADamagedEncryptedPictureFailsAlsoWhenItsDecodeFollowed) {
+    test_pngs::PngParts parts;
+    parts.width = 640, parts.height = 480;
+    const std::string png = test_pngs::MakePng(parts, 2) + std::string(4000, 'x');
+    TextureData whole;
+    ASSERT_TRUE(picture_file::DecodePlainPng(png.data(), png.size(), whole)) << "bytes after the end are no harm";
+    m_dir.Write("src/data/big.png", png);
+    m_dir.Write("src/data/a.txt", "the pack checks its password on its smallest file"); // stored before big.png
+    const std::string pack = m_dir.Str() + "/data.pak";
+    ASSERT_EQ(RunShell(std::string(TOOLS_BINARY_DIR "/pack/packtool") + " --password secret7 " + m_dir.Str() +
+                       "/src " + pack),
+              0);
+    // One byte among those after the picture's end: the entry's data ends where the archive's directory begins.
+    std::string bytes = ReadFile(pack);
+    const auto directory = bytes.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(directory, std::string::npos);
+    const std::size_t damaged = directory - 2000;
+    bytes[damaged] = static_cast<char>(bytes[damaged] ^ 0x40);
+    std::ofstream(pack, std::ios::binary | std::ios::trunc) << bytes;
+    ResourceSources sources{{std::make_shared<ResourcePack>(pack, "secret7")}, m_dir.Str() + "/"};
+    ASSERT_TRUE(sources.packs[0]->IsOpen());
+
+    PictureLoader loader(1, sources);
+    loader.Want({"data/big.png"});
+    ASSERT_TRUE(WaitUntil([&] { return loader.IsBegun("data/big.png"); }));
+    TextureData taken;
+    EXPECT_FALSE(loader.Take("data/big.png", taken));
+    EXPECT_TRUE(taken.pixels.empty());
+    EXPECT_EQ(loader.FollowedCount(), 1u);
+    EXPECT_FALSE(loader.Holds("data/big.png"));
 }
 
 TEST_F(PictureLoaderThreads, TheQueueAndTheWorkersStayWithinTheirBounds) {

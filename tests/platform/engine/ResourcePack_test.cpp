@@ -82,6 +82,15 @@ std::string LyingZip64Archive(std::uint64_t claimed, int method, std::uint64_t c
     return zip;
 }
 
+// The number of threads of this process.
+int ThreadCount() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
+    return -1;
+}
+
 // A program folder with a packed "data" tree beside a disk tree of its own.
 class ResourcePackTest : public RecordingEngineTest {
 protected:
@@ -355,12 +364,13 @@ TEST_F(ResourcePackTest, ReadsFromManyThreadsAtOnceAreExact) {
     EXPECT_LE(pack.HandleCount(), ResourcePack::READ_HANDLES);
 }
 
-// Further archive handles are opened by the reads that need them, never in the background: a pack read by one
-// thread at a time keeps its first handle only.
+// Further archive handles are opened by the reads that need them, never in the background (the pack starts no
+// thread that could): a pack read by one thread at a time keeps its first handle only.
 TEST_F(ResourcePackTest, FurtherHandlesOpenOnlyForReadsAtTheSameTime) {
+    const int threadsBefore = ThreadCount();
     ResourcePack pack(pak, "secret7");
     ASSERT_TRUE(pack.IsOpen());
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(ThreadCount(), threadsBefore) << "no thread of its own";
     EXPECT_EQ(pack.HandleCount(), 1u);
     for (int round = 0; round < 3; ++round) {
         std::vector<std::uint8_t> bytes;
@@ -420,7 +430,10 @@ TEST_F(ResourcePackTest, PicturesAskedForAheadComeFromTheProgramFolderOfTheirLoa
     engine->SetProgramFolder(tmp.Str() + "/old");
     for (int round = 0; round < 3; ++round) {
         engine->Texture_Prefetch({"data/pic.png"}, PictureUse::BeforeFirstFrame);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the workers decode it meanwhile
+        // A worker has decoded it from the old folder before the folder changes (a bounded wait).
+        for (int i = 0; i < 20000 && !engine->IsDecodedAhead("data/pic.png"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(engine->IsDecodedAhead("data/pic.png")) << "round " << round;
         engine->SetProgramFolder(tmp.Str() + (round % 2 ? "/old" : "/new"));
         EXPECT_EQ(std::string(engine->Resource_MakePath(nullptr)), tmp.Str() + (round % 2 ? "/old/" : "/new/"));
         const HTEXTURE tex = engine->Texture_Load("data/pic.png");

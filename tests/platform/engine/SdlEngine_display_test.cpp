@@ -597,26 +597,47 @@ TEST_F(SdlEngineTest, AQuickClickBetweenTwoFramesIsSeenOnTwoFrames) {
 } // namespace
 
 // Under Xvfb the display has no vsync and no known rate: the default paces at 60 frames a second, an explicit
-// rate at that rate, and no pacing runs faster than either. The frame times add up to the wall clock.
+// rate at that rate, and no pacing runs faster than either. Each frame time is the wall clock's time between two
+// frame starts: a frame starts (and its time is taken) after the last frame callback returned and before the next
+// one begins, so each frame time lies between bounds read around the callbacks, however the machine is loaded.
 TEST_F(SdlEngineTest, FramesArePacedAsTheRateStateSaysAndFrameTimesFollowTheWallClock) {
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    constexpr int FRAMES = 31;
+    constexpr double ROUNDING = 1e-4;      // frame times are floats of seconds since the engine's start
+    constexpr float LONGEST_FRAME = 0.1f; // a longer frame counts as this
     struct Case {
         int rateState;
         double minSeconds; // for 30 frame periods
     } const cases[] = {{FPS_DISPLAY, 30.0 / 60.0}, {40, 30.0 / 40.0}};
     for (const Case& c : cases) {
         engine->System_SetStateInt(HGE_FPS, c.rateState);
+        // For frame k (1-based): the time its callback began and returned, and its frame time; returned[0] is
+        // the time before the loop started.
+        std::vector<Clock::time_point> began(FRAMES + 1), returned(FRAMES + 1);
+        std::vector<float> delta(FRAMES + 1);
         int frames = 0;
-        double deltaSum = 0.0;
-        std::chrono::steady_clock::time_point first;
         engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
-            if (frames == 0) first = std::chrono::steady_clock::now();
-            else deltaSum += engine->Timer_GetDelta();
-            return ++frames > 30;
+            ++frames;
+            began[frames] = Clock::now();
+            delta[frames] = engine->Timer_GetDelta();
+            returned[frames] = Clock::now();
+            return frames == FRAMES;
         });
+        returned[0] = Clock::now();
         ASSERT_TRUE(engine->System_Start());
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
-        EXPECT_GE(wall, c.minSeconds * 0.995) << c.rateState;
-        EXPECT_NEAR(deltaSum, wall, 0.02) << c.rateState;
+        ASSERT_EQ(frames, FRAMES);
+        EXPECT_GE(seconds(began[FRAMES] - began[1]), c.minSeconds * 0.995) << c.rateState;
+        for (int k = 2; k <= FRAMES; ++k) {
+            // Frame k started within [returned[k - 1], began[k]], frame k - 1 within [returned[k - 2], began[k - 1]].
+            const double shortest = seconds(returned[k - 1] - began[k - 1]);
+            const double longest = seconds(began[k] - returned[k - 2]);
+            EXPECT_LE(delta[k], longest + ROUNDING) << c.rateState << ", frame " << k;
+            if (delta[k] < LONGEST_FRAME)
+                EXPECT_GE(delta[k], shortest - ROUNDING) << c.rateState << ", frame " << k;
+            else
+                EXPECT_GE(longest, LONGEST_FRAME) << c.rateState << ", frame " << k << " counted as the longest";
+        }
     }
     // A frame that stalls longer than the longest frame time counts as that, never as a jump.
     engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);

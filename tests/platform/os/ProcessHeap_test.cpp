@@ -1,4 +1,4 @@
-#include "platform/os/StartupHeap.h"
+#include "platform/os/ProcessHeap.h"
 
 #include <gtest/gtest.h>
 
@@ -30,25 +30,25 @@ bool InMainHeap(const void* block) {
 
 } // namespace
 
-TEST(StartupHeap, OnlyAnEmptyOrZeroVariableLeavesTheTuningOn) {
+TEST(ProcessHeap, OnlyAnEmptyOrZeroVariableLeavesTheTuningOn) {
     struct Case {
         const char* value;
         bool wanted;
     };
     for (const Case& c : {Case{nullptr, true}, Case{"", true}, Case{"0", true}, Case{"1", false},
                           Case{"yes", false}, Case{"00", false}})
-        EXPECT_EQ(os::StartupHeap::TuningWanted(c.value), c.wanted) << (c.value ? c.value : "(unset)");
+        EXPECT_EQ(os::ProcessHeap::TuningWanted(c.value), c.wanted) << (c.value ? c.value : "(unset)");
 }
 
 // Runs in a process of its own (one test per process under CTest): the settings are made once per process.
-TEST(StartupHeap, PictureSizedBlocksOfEveryThreadComeFromAndStayInTheMainHeap) {
-    if (!os::StartupHeap::GLIBC_HEAP) GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
-    if (!os::StartupHeap::TuningWanted(std::getenv(os::StartupHeap::DISABLE_VARIABLE)))
+TEST(ProcessHeap, PictureSizedBlocksOfEveryThreadComeFromAndStayInTheMainHeap) {
+    if (!os::ProcessHeap::GLIBC_HEAP) GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
+    if (!os::ProcessHeap::TuningWanted(std::getenv(os::ProcessHeap::DISABLE_VARIABLE)))
         GTEST_SKIP() << "switched off by the environment";
     constexpr std::size_t MB = std::size_t{1} << 20;
     const int threadsBefore = ThreadCount();
-    ASSERT_TRUE(os::StartupHeap::Apply());
-    EXPECT_FALSE(os::StartupHeap::Apply()) << "a second call does nothing";
+    ASSERT_TRUE(os::ProcessHeap::Apply());
+    EXPECT_FALSE(os::ProcessHeap::Apply()) << "a second call does nothing";
     EXPECT_EQ(ThreadCount(), threadsBefore) << "nothing runs beside the caller";
 
     // A full-screen picture's pixels (by default a mapping of its own, given back when freed).
@@ -83,11 +83,11 @@ double AnonymousResidentMb() {
 
 // Runs in a process of its own. The tuned heap keeps what is freed (pictures of the next scene reuse it) until the
 // game asks for it to go back, as it does once the intro's pictures are gone for good.
-TEST(StartupHeap, FreedPicturesStayResidentUntilTheMemoryIsAskedBack) {
-    if (!os::StartupHeap::GLIBC_HEAP) GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
-    if (!os::StartupHeap::TuningWanted(std::getenv(os::StartupHeap::DISABLE_VARIABLE)))
+TEST(ProcessHeap, FreedPicturesStayResidentUntilTheMemoryIsAskedBack) {
+    if (!os::ProcessHeap::GLIBC_HEAP) GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
+    if (!os::ProcessHeap::TuningWanted(std::getenv(os::ProcessHeap::DISABLE_VARIABLE)))
         GTEST_SKIP() << "switched off by the environment";
-    ASSERT_TRUE(os::StartupHeap::Apply());
+    ASSERT_TRUE(os::ProcessHeap::Apply());
     constexpr std::size_t MB = std::size_t{1} << 20;
     constexpr int PICTURES = 8;
     const double before = AnonymousResidentMb();
@@ -101,7 +101,7 @@ TEST(StartupHeap, FreedPicturesStayResidentUntilTheMemoryIsAskedBack) {
     for (void* picture : pictures) std::free(picture);
     const double kept = AnonymousResidentMb();
     EXPECT_GT(kept - before, 24.0) << "freed, but kept for reuse";
-    os::StartupHeap::ReturnFreeMemory();
+    os::ProcessHeap::ReturnFreeMemory();
     EXPECT_LT(AnonymousResidentMb(), kept - 24.0) << "given back";
     std::free(later);
 }

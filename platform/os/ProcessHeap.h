@@ -1,6 +1,8 @@
 #pragma once
-// The C library allocator's settings for the game program. They are process-wide, so the program sets them once,
-// in main before any thread starts (Apply); no engine or library class changes them.
+// The process's heap: the C library allocator's settings for the game program, and the return of its free memory
+// to the system. Both are process-wide, so only the program decides them: main sets the options once, before any
+// thread starts (Apply), and the main loop hands free memory back at the moments it names (ReturnFreeMemory); no
+// engine, library or game class calls either.
 //
 // - One heap serves every thread. glibc otherwise gives each thread that allocates a heap of its own, up to eight
 //   per core, and keeps their freed pages: the picture workers, the sound thread and the rasterizer's threads would
@@ -25,7 +27,7 @@ struct HeapPolicy {
     std::size_t topPadBytes = std::size_t{16} << 20;         // extra the heap grows by when it must grow
 };
 
-class StartupHeap {
+class ProcessHeap {
 public:
     // Any value but "" and "0" leaves the allocator's defaults.
     static constexpr const char* DISABLE_VARIABLE = "ADVENTURE_NO_HEAP_TUNING";
@@ -51,8 +53,8 @@ public:
     static bool Apply(const HeapPolicy& policy = HeapPolicy());
 
     // Hands the heap's free pages back to the system. The policy keeps freed memory for reuse, which suits the
-    // pictures of one scene giving way to the next; a phase whose large blocks are gone for good (the intro's
-    // splash pictures and video) calls this once it is over. Safe on any thread; nothing without a glibc heap.
+    // pictures of one scene giving way to the next; after a phase whose large blocks are gone for good (the
+    // intro's splash pictures and video) the main loop calls this. Safe on any thread; nothing without a glibc heap.
     static void ReturnFreeMemory();
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// Program-wide actions through which the script interface, the menus and the panels reach the game. Each one
-// acts on the running Game (g_game) and does nothing while there is none. Declared here, below every floor that
-// calls them (the mini-games are the lowest), and implemented by the game (core/Actions.cpp).
+// Program-wide actions through which the script interface, the menus, the panels and the mini-games reach the
+// game. Each one acts on the running Game (g_game) and does nothing while there is none. Declared in a folder of
+// their own on the mini-games' floor, the lowest that calls them, and implemented by the game (core/Actions.cpp).
 
 #include "common/ValueTypes.h"
 

@@ -1,4 +1,4 @@
-#include "StartupHeap.h"
+#include "ProcessHeap.h"
 
 #include <malloc.h>
 
@@ -18,11 +18,11 @@ int ClampToInt(std::size_t bytes) {
 
 } // namespace
 
-bool StartupHeap::TuningWanted(const char* variableValue) {
+bool ProcessHeap::TuningWanted(const char* variableValue) {
     return !variableValue || std::strcmp(variableValue, "") == 0 || std::strcmp(variableValue, "0") == 0;
 }
 
-bool StartupHeap::Apply(const HeapPolicy& policy) {
+bool ProcessHeap::Apply(const HeapPolicy& policy) {
     if (g_applied || !GLIBC_HEAP || !TuningWanted(std::getenv(DISABLE_VARIABLE))) return false;
     g_applied = true;
     mallopt(M_ARENA_MAX, policy.arenas);
@@ -32,7 +32,7 @@ bool StartupHeap::Apply(const HeapPolicy& policy) {
     return true;
 }
 
-void StartupHeap::ReturnFreeMemory() {
+void ProcessHeap::ReturnFreeMemory() {
     if (GLIBC_HEAP) malloc_trim(0);
 }
 
