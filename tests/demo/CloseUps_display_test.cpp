@@ -476,6 +476,11 @@ void CloseUpsTest::MoveTheKeysCollarByEye() {
         std::vector<ColourPatch> parts;
         Vector2 collar;
     };
+    // Whether a shot shows the parts and the bar alone: the hint pot's sparkles, once it has charged, may cover them.
+    auto clear = [&](const std::string& label) {
+        const Picture shot = Shot(label);
+        return FindColour(shot, brass, frame, 100).size() >= 2 && FindColour(shot, bar, frame, 100).size() == 1;
+    };
     auto look = [&](const std::string& label) {
         const Picture shot = Shot(label);
         KeySeen key{FindColour(shot, brass, frame, 100), {}};
@@ -501,6 +506,17 @@ void CloseUpsTest::MoveTheKeysCollarByEye() {
         EXPECT_FALSE(last(key)) << "the first part, clicked where it is drawn, went past the collar";
     }
     Require(!last(key), "the collar lies before the far end");
+    // The chest takes no click while the row moves: look again until two looks half a second apart agree.
+    for (int looks = 0; looks < 30; ++looks) {
+        m_hands.Wait(0.5f);
+        if (!clear("sea chest key, at rest")) continue;
+        const KeySeen again = look("sea chest key, at rest");
+        const bool still = again.parts.size() == key.parts.size() &&
+                           std::fabs(again.collar.x - key.collar.x) < 1.0f &&
+                           std::fabs(again.parts.back().centre.x - key.parts.back().centre.x) < 1.0f;
+        key = again;
+        if (still) break;
+    }
     m_hands.ClickSteady(key.collar, 4.0f);
     key = look("sea chest key, collar moved");
     EXPECT_TRUE(last(key)) << "the collar, clicked where it is drawn, lies at the far end of the row";

@@ -41,14 +41,16 @@ TEST_F(DiaryReaderTest, TheDemoDescriptionMakesTheDiary) {
     EXPECT_EQ(diary->Items().size(), 3u);
     EXPECT_NE(diary->GetBack(), nullptr);
     EXPECT_EQ(diary->GetPosition(), (Vector2{512, 384}));
-    // The arrival, the cottage, the boathouse and the end.
-    ASSERT_EQ(diary->GetPageCount(), 4u);
-    EXPECT_EQ(diary->GetPage(0).texts.size(), 1u);
-    EXPECT_EQ(diary->GetPage(0).pictures.size(), 0u);
-    EXPECT_EQ(diary->GetPage(1).texts[0]->GetKey(), "Diary.Cottage");
-    EXPECT_EQ(diary->GetPage(2).texts[0]->GetKey(), "Diary.Boathouse");
-    EXPECT_EQ(diary->GetPage(3).pictures.size(), 1u);
-    EXPECT_EQ(diary->GetPage(3).texts[0]->GetKey(), "Diary.Page2");
+    // Opened as the story goes on: the arrival, the cottage, the boathouse, the end, the shelf, the clockwork,
+    // Tobias and the whole key; each page a text with the ornament beside it.
+    const char* keys[] = {"Diary.Page1",     "Diary.Cottage",   "Diary.Boathouse", "Diary.Page2",
+                          "Diary.Shelf",     "Diary.Clockwork", "Diary.Tobias",    "Diary.Key"};
+    ASSERT_EQ(diary->GetPageCount(), std::size(keys));
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        ASSERT_EQ(diary->GetPage(i).texts.size(), 1u) << i;
+        EXPECT_EQ(diary->GetPage(i).texts[0]->GetKey(), keys[i]);
+        EXPECT_EQ(diary->GetPage(i).pictures.size(), 1u) << i;
+    }
 }
 
 TEST_F(DiaryReaderTest, ValuesReachTheWidgetsWhichStayRelativeUntilInit) {
