@@ -1,4 +1,5 @@
 #include "platform/engine/ResourcePack.h"
+#include "support/ThreadCount.h"
 
 #include "TestSounds.h"
 #include "platform/engine/AudioMixer.h"
@@ -80,15 +81,6 @@ std::string LyingZip64Archive(std::uint64_t claimed, int method, std::uint64_t c
     PutLe(zip, directory, 4);
     PutLe(zip, 0, 2);
     return zip;
-}
-
-// The number of threads of this process.
-int ThreadCount() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
-    return -1;
 }
 
 // A program folder with a packed "data" tree beside a disk tree of its own.

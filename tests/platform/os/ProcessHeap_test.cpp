@@ -1,4 +1,5 @@
 #include "platform/os/ProcessHeap.h"
+#include "support/ThreadCount.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,6 @@
 #include <thread>
 
 namespace {
-
-// The number of threads of this process.
-int ThreadCount() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
-    return -1;
-}
 
 // Whether a block lies in the main heap (below its break), not in a mapping of its own or another thread's heap,
 // which glibc places far above it.
