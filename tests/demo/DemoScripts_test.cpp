@@ -369,6 +369,8 @@ TEST_F(DemoScriptsTest, HarbourLighthouseNeedsTheWholeKeyAndTheRunningClockwork)
         assert(Calls("ShowItemWindow")[1][2] == "KeyBit" and Calls("ShowItemWindow")[1][4] == "ItemWindow.KeyBit")
         local set = Calls("SetObjState")[1]
         assert(set[2][1] == "Harbour.Main.KeyBit" and set[3][1] == "given")
+        -- His words send Wren to the cottage and the boathouse: the map button comes with his part.
+        assert(Called("EnableMap", true))
         items = { ["Harbour.Main.KeyBit"] = "given" }
         Reset()
         UpdateEvent(items, tobias)

@@ -119,10 +119,13 @@ function UpdateEvent(itemsMap, region)
         region:SetVisible(event == "shown" or ObjectState(MAIN .. "TideClock") == "set")
     elseif name == "Tobias" and event == "talked" then
         -- After his talk Tobias hands over his part of the key, once; the item window sends it into the bag.
+        -- The other parts lie in the cottage and the boathouse, which only the map reaches: his words and the
+        -- diary send Wren there, so the map button joins the panel now (the wall map in the workshop also does).
         if ObjectState(MAIN .. "KeyBit") ~= "given" then
             ShowItemWindow("KeyBit", "", "ItemWindow.KeyBit")
             SetObjState({ MAIN .. "KeyBit" }, { "given" })
             OpenDiaryPage(DIARY_TOBIAS)
+            EnableMap(true)
         elseif ObjectState(MAIN .. "Lighthouse") ~= "lit" then
             AddQuestTip("Harbour.Tip.Boat")
         end
