@@ -2,6 +2,9 @@
 // built game folder with the game's own readers (DemoDataFixture.h).
 
 #include "DemoDataFixture.h"
+#include "ScreenPictures.h"
+
+#include <algorithm>
 
 TEST_F(DemoDataTest, GuiDescriptionDefinesEveryTableTheGameReads) {
     // Read as the game reads it: a data file, without libraries, with the host functions, within the run's bounds.
@@ -266,4 +269,59 @@ TEST_F(DemoDataTest, ParticleFilesParse) {
             << entry.path() << ": " << parser.Error();
     }
     EXPECT_GT(files, 0);
+}
+
+// The in-game panel's buttons on the right name themselves under the pointer: the lit pictures of the guide, the
+// menu and the map buttons (drawn centred on the button, as the plain ones) carry a plate with a word in the rows
+// above the button, wholly on the screen; the diary's cover opens on a page that bears its name.
+TEST_F(DemoDataTest, PanelButtonsNameThemselvesUnderThePointer) {
+    const std::unique_ptr<LuaVM> bare = LuaVM::CreateDataReader();
+    std::string error;
+    ASSERT_TRUE(bare->RunString(PackText("data/gui/gui.lua"), "data/gui/gui.lua", &error)) << error;
+    lua_State* B = bare->GetState();
+    constexpr int INK = 300, PLATE = 600; // brightness (sum of the channels) of a word's letters and of its plate
+    lua_getglobal(B, "GamePlayMenu");
+    for (const char* key : {"sg", "exit", "mapB"}) {
+        SCOPED_TRACE(key);
+        lua_getfield(B, -1, key);
+        std::string lit;
+        Vector2 pos, size;
+        EXPECT_TRUE(GetLuaField(B, -1, "activeName", lit) && GetLuaField(B, -1, "pos", pos) &&
+                    GetLuaField(B, -1, "size", size));
+        lua_pop(B, 1);
+        const Picture picture = LoadPicture(std::string(DEMO_PACK_TREE "/") + lit + ".png");
+        ASSERT_GT(picture.width, 0) << lit;
+        // Above the button's area: the widest row of plate and the letters on it.
+        const int above = picture.height / 2 - static_cast<int>(size.y / 2);
+        int plateLeft = picture.width, plateRight = -1, ink = 0;
+        for (int y = 0; y < above; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const std::uint32_t pixel = picture.At(x, y);
+                if ((pixel >> 24) < 0xC0) continue;
+                if (Brightness(pixel) > PLATE) plateLeft = std::min(plateLeft, x), plateRight = std::max(plateRight, x);
+                if (Brightness(pixel) < INK) ++ink;
+            }
+        EXPECT_GE(plateRight - plateLeft, 40) << "a plate above the button";
+        EXPECT_GE(ink, 30) << "a word on the plate";
+        const float left = pos.x - picture.width / 2.0f;
+        EXPECT_GE(left + plateLeft, 0.0f);
+        EXPECT_LE(left + plateRight, 1024.0f) << "the plate stays on the screen";
+        EXPECT_GE(pos.y - picture.height / 2.0f, 0.0f);
+    }
+    lua_pop(B, 1);
+    // The diary's last frame (the open book): cream page and dark letters inside the book's edges (a fifth of
+    // its size all round), right of the folded cover.
+    const Picture diary = LoadPicture(DEMO_PACK_TREE "/data/gui/Gameplay/Diary.png");
+    ASSERT_GT(diary.width, 0);
+    const int frame = diary.width / 4, last = 3 * frame;
+    int page = 0, letters = 0;
+    for (int y = diary.height / 5; y < diary.height * 4 / 5; ++y)
+        for (int x = last + frame / 3; x < last + frame * 4 / 5; ++x) {
+            const std::uint32_t pixel = diary.At(x, y);
+            if ((pixel >> 24) < 0xC0) continue;
+            page += Brightness(pixel) > PLATE;
+            letters += Brightness(pixel) < INK;
+        }
+    EXPECT_GE(page, 300) << "the open book shows its page";
+    EXPECT_GE(letters, 30) << "the page names the book";
 }
