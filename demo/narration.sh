@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 out=data/sounds/effects/narrator
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for key in Comics1.Caption1 Comics1.Caption2 Comics1.Caption3 Finale.Caption; do
+for key in Comics1.Caption1 Comics1.Caption2 Comics1.Caption3 Finale.Lantern Finale.Caption Finale.Thanks; do
     text=$(sed -n "s/^${key//./\\.} = \"\(.*\)\"\$/\1/p" strings/StringTable.txt)
     [ -n "$text" ] || { echo "no caption $key in strings/StringTable.txt" >&2; exit 1; }
     espeak-ng -v en-gb -s 150 -p 45 -w "$work/$key.wav" "$text"

@@ -109,6 +109,16 @@ TEST_F(DemoScriptsTest, CottageAndBoathouseHintTheKeyPartThenTheNextPuzzleAndOpe
 // A solved puzzle's close-up stays open for a moment, so that the finished picture is seen: the solve marks
 // the close-up's picture, whose timer then closes the close-up, only while that close-up is still the open one.
 // The picture is the first region of the close-up's layer in the scene file, named "<layer's name>Back".
+// The carved figure in the boathouse says what it is: its name plate shows under the pointer.
+TEST_F(DemoScriptsTest, TheBoathouseFigureheadNamesItself) {
+    Load("data/scenes/Boathouse/Boathouse.lua");
+    Run(R"lua(
+        local figure, f = Region("Boathouse.Main.Figurehead")
+        UpdateEvent({}, figure)
+        assert(MethodCalled(f, "SetBalloon", "Boathouse.Name.Figurehead"))
+    )lua", "figurehead");
+}
+
 TEST_F(DemoScriptsTest, ASolvedCloseUpShowsTheFinishedPuzzleForAMomentThenCloses) {
     for (const char* place : {"Cottage", "Boathouse", "Harbour"}) {
         SCOPED_TRACE(place);
@@ -189,11 +199,14 @@ TEST_F(DemoScriptsTest, FinaleShowsTheLanternThenEndsTheGameOnceTheCurtainIsDown
         UpdateEvent(stored, continue)
         assert(MethodCalled(c, "SetVisible", false) and not Called("GoToMainMenu"), "Continue waits for the end")
         assert(UpdateEvent(stored, Region("Finale.Main.TheEnd", "start")) == nil and not Called("AddComicsString"))
-        -- The lantern's picture stays a while, then dissolves while the fireworks, the text and Continue come.
+        -- The lantern's picture stays a while with its light and the caption of how the clockwork got there,
+        -- then dissolves while the fireworks, the text and Continue come.
         local lantern, l = Region("Finale.Main.Lantern", "gone")
         UpdateEvent(items, lantern)
         assert(MethodCalled(l, "SetVisible", true) and MethodCalled(l, "ApplyColor"))
+        assert(MethodCalled(l, "AddEffect", "lanternLight") and Calls("AddComicsString")[1][2] == "Finale.Lantern")
         assert(l.calls[#l.calls][4] == "shown", "the lantern's timer ends in the event \"shown\"")
+        assert(l.calls[#l.calls][3] >= 7, "the lit lantern is seen for several seconds")
         lantern, l = Region("Finale.Main.Lantern", "shown")
         local result = UpdateEvent(items, lantern)
         assert(result["Finale.Main.Fireworks"] == "start" and result["Finale.Main.TheEnd"] == "start")
@@ -205,8 +218,16 @@ TEST_F(DemoScriptsTest, FinaleShowsTheLanternThenEndsTheGameOnceTheCurtainIsDown
         local fireworks, f = Region("Finale.Main.Fireworks", "start")
         UpdateEvent(items, fireworks)
         assert(MethodCalled(f, "AddEffect", "fireworks"))
-        UpdateEvent(items, Region("Finale.Main.TheEnd", "start"))
-        assert(Calls("AddComicsString")[1][2] == "Finale.Caption")
+        -- The story's last line comes first; the thanks take its place only when the end text's timer is up.
+        Reset()
+        local theEnd, e = Region("Finale.Main.TheEnd", "start")
+        UpdateEvent(items, theEnd)
+        assert(#Calls("AddComicsString") == 1 and Calls("AddComicsString")[1][2] == "Finale.Caption")
+        assert(MethodCalled(e, "SetText", "Finale.TheEnd") and e.calls[#e.calls][4] == "thanks")
+        UpdateEvent(items, theEnd)
+        UpdateEvent(items, theEnd)
+        local said = Calls("AddComicsString")
+        assert(#said == 2 and said[2][2] == "Finale.Thanks", "the thanks come once, after the last line")
         -- Continue lets the final curtain fall; the title screen follows once the button's fade has ended.
         Reset()
         continue, c = Region("Finale.Main.Continue", "shown")

@@ -159,9 +159,9 @@ TEST_F(DemoDataTest, StringTablesAreWellFormedAndHoldTheKeysTheGameLooksUp) {
                                     "GameTypeClassic", "GameTypeExtreme", "EyeSpyComplete"};
     for (const char* key : menuKeys) EXPECT_NE(menus.GetString(Wide(key).c_str()), nullptr) << key;
     // The values keep their non-ASCII letters and line breaks.
-    const wchar_t* theEnd = main.GetString(L"Finale.TheEnd");
-    ASSERT_NE(theEnd, nullptr);
-    EXPECT_NE(std::wstring(theEnd).find(L'\n'), std::wstring::npos);
+    const wchar_t* phrase = main.GetString(L"Cottage.LetterLock.Phrase");
+    ASSERT_NE(phrase, nullptr);
+    EXPECT_NE(std::wstring(phrase).find(L'\n'), std::wstring::npos);
 }
 
 TEST_F(DemoDataTest, EveryKeyTheScenesAndGuiUseIsInItsTable) {

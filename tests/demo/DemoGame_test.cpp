@@ -251,7 +251,10 @@ TEST_F(DemoGameTest, FinaleShowsTheLanternThenFireworksAndEndsTheGame) {
     math::Region* proceed = Find("Finale.Main.Continue");
     EXPECT_TRUE(lantern->IsVisible());
     EXPECT_FALSE(proceed->IsVisible());
-    Frames(300); // 3 s of the lantern, 1 s of dissolving
+    Frames(300);
+    EXPECT_TRUE(lantern->IsVisible()) << "the lit lantern is seen for more than a glance";
+    EXPECT_FALSE(proceed->IsVisible());
+    Frames(480); // in all at most 12 s of the lantern (its caption's time, bounded), then 1 s of dissolving
     EXPECT_FALSE(lantern->IsVisible());
     EXPECT_TRUE(proceed->IsVisible());
     ASSERT_NE(Find("Finale.Main.Fireworks")->GetObject(), nullptr);

@@ -7,6 +7,8 @@
 -- "Boathouse.Main.KeyShank" is "taken".
 
 local MAIN = "Boathouse.Main."
+-- The old figurehead names itself under the pointer (the name plate's text size, as the map's).
+local FIGUREHEAD_NAME, PLATE_SIZE = "Boathouse.Name.Figurehead", 18
 
 -- Each thing: its close-up's layer, the layer's name and the region of its picture, where the close-up's back
 -- button stands (just off its top right corner, as the button is drawn under the close-up), the tip shown when it
@@ -95,6 +97,8 @@ function UpdateEvent(itemsMap, region)
         end
     elseif name == "KeyShank" and region:GetEvent() == "taken" then
         region:SetVisible(false)
+    elseif name == "Figurehead" then
+        region:SetBalloon(FIGUREHEAD_NAME, PLATE_SIZE)
     end
 end
 
