@@ -109,6 +109,24 @@ TEST_F(DemoScriptsTest, CottageAndBoathouseHintTheKeyPartThenTheNextPuzzleAndOpe
 // A solved puzzle's close-up stays open for a moment, so that the finished picture is seen: the solve marks
 // the close-up's picture, whose timer then closes the close-up, only while that close-up is still the open one.
 // The picture is the first region of the close-up's layer in the scene file, named "<layer's name>Back".
+// The boathouse's success lines stay up long enough to be read after a puzzle that ends on its own (the trolley's
+// run, the ball's roll) has closed its close-up.
+TEST_F(DemoScriptsTest, TheBoathouseSuccessLinesStayUpToBeRead) {
+    Load("data/scenes/Boathouse/Boathouse.lua");
+    Run(R"lua(
+        local layer = 0
+        function GetActiveLayer() return layer end
+        for _, name in ipairs({ "Rails", "Slipway" }) do
+            layer = BoathousePuzzles[name].layer
+            Reset()
+            MiniGameComplete()
+            assert(Calls("AddQuestTip")[1][2] == BoathousePuzzles[name].done, name)
+            local hold = Calls("SetTipTimeWait")
+            assert(#hold == 1 and hold[1][2] >= 6, name .. ": the line stays for several seconds")
+        end
+    )lua", "success lines");
+}
+
 // The carved figure in the boathouse says what it is: its name plate shows under the pointer.
 TEST_F(DemoScriptsTest, TheBoathouseFigureheadNamesItself) {
     Load("data/scenes/Boathouse/Boathouse.lua");

@@ -45,6 +45,10 @@ BoathouseOrder = { "Spyglass", "Rails", "Window", "WindowBoxes", "Slipway", "Fig
 
 -- Seconds a solved close-up stays open, so that the finished puzzle is seen, before it closes by itself.
 local SHOW_SOLVED = 1.5
+-- Seconds the success line stays up (a short line would go after 2 s): the rails and the slipway end on their own
+-- when the trolley or the ball arrives, seconds after the player's last move, and the line must still be there
+-- when the player looks again, in the close-up or in the room after it.
+local DONE_TIP_SECONDS = 7
 
 -- The puzzle whose close-up's picture is the region `name` ("<CloseUp>Back"), or nil.
 local function PuzzleOfCloseUp(name)
@@ -134,6 +138,7 @@ function MiniGameComplete()
         if puzzle.layer == layer and puzzle.done ~= nil then
             AddSound("found.ogg", 0)
             AddQuestTip(puzzle.done)
+            SetTipTimeWait(DONE_TIP_SECONDS)
             if OthersSolved(name) then
                 OpenDiaryPage(DIARY_PAGE)
             end
