@@ -5,6 +5,7 @@
 #include "ScreenPictures.h"
 
 #include <algorithm>
+#include <map>
 
 TEST_F(DemoDataTest, GuiDescriptionDefinesEveryTableTheGameReads) {
     // Read as the game reads it: a data file, without libraries, with the host functions, within the run's bounds.
@@ -273,7 +274,8 @@ TEST_F(DemoDataTest, ParticleFilesParse) {
 
 // The in-game panel's buttons on the right name themselves under the pointer: the lit pictures of the guide, the
 // menu and the map buttons (drawn centred on the button, as the plain ones) carry a plate with a word in the rows
-// above the button, wholly on the screen; the diary's cover opens on a page that bears its name.
+// above the button, wholly on the screen and clear of the buttons the panel draws after it (in its order: guide,
+// map, diary, options); the diary's cover opens on a page that bears its name.
 TEST_F(DemoDataTest, PanelButtonsNameThemselvesUnderThePointer) {
     const std::unique_ptr<LuaVM> bare = LuaVM::CreateDataReader();
     std::string error;
@@ -281,6 +283,17 @@ TEST_F(DemoDataTest, PanelButtonsNameThemselvesUnderThePointer) {
     lua_State* B = bare->GetState();
     constexpr int INK = 300, PLATE = 600; // brightness (sum of the channels) of a word's letters and of its plate
     lua_getglobal(B, "GamePlayMenu");
+    // The areas of the buttons, in the order the panel draws them.
+    const char* const drawn[] = {"sg", "mapB", "diary", "exit"};
+    std::map<std::string, Rect> areas;
+    for (const char* key : drawn) {
+        lua_getfield(B, -1, key);
+        Vector2 pos, size;
+        EXPECT_TRUE(GetLuaField(B, -1, std::string(key) == "diary" ? "areaPos" : "pos", pos) &&
+                    GetLuaField(B, -1, "size", size));
+        areas[key] = Rect(pos.x - size.x / 2, pos.y - size.y / 2, pos.x + size.x / 2, pos.y + size.y / 2);
+        lua_pop(B, 1);
+    }
     for (const char* key : {"sg", "exit", "mapB"}) {
         SCOPED_TRACE(key);
         lua_getfield(B, -1, key);
@@ -293,12 +306,15 @@ TEST_F(DemoDataTest, PanelButtonsNameThemselvesUnderThePointer) {
         ASSERT_GT(picture.width, 0) << lit;
         // Above the button's area: the widest row of plate and the letters on it.
         const int above = picture.height / 2 - static_cast<int>(size.y / 2);
-        int plateLeft = picture.width, plateRight = -1, ink = 0;
+        int plateLeft = picture.width, plateRight = -1, plateTop = above, plateBottom = -1, ink = 0;
         for (int y = 0; y < above; ++y)
             for (int x = 0; x < picture.width; ++x) {
                 const std::uint32_t pixel = picture.At(x, y);
                 if ((pixel >> 24) < 0xC0) continue;
-                if (Brightness(pixel) > PLATE) plateLeft = std::min(plateLeft, x), plateRight = std::max(plateRight, x);
+                if (Brightness(pixel) > PLATE) {
+                    plateLeft = std::min(plateLeft, x), plateRight = std::max(plateRight, x);
+                    plateTop = std::min(plateTop, y), plateBottom = std::max(plateBottom, y);
+                }
                 if (Brightness(pixel) < INK) ++ink;
             }
         EXPECT_GE(plateRight - plateLeft, 40) << "a plate above the button";
@@ -307,6 +323,17 @@ TEST_F(DemoDataTest, PanelButtonsNameThemselvesUnderThePointer) {
         EXPECT_GE(left + plateLeft, 0.0f);
         EXPECT_LE(left + plateRight, 1024.0f) << "the plate stays on the screen";
         EXPECT_GE(pos.y - picture.height / 2.0f, 0.0f);
+        const float top = pos.y - picture.height / 2.0f;
+        const Rect plate(left + plateLeft, top + plateTop, left + plateRight, top + plateBottom);
+        bool later = false;
+        for (const char* other : drawn) {
+            const Rect& area = areas[other];
+            const bool overlap = plate.x1 < area.x2 && area.x1 < plate.x2 && plate.y1 < area.y2 && area.y1 < plate.y2;
+            if (later) {
+                EXPECT_FALSE(overlap) << "the plate lies under " << other;
+            }
+            later = later || std::string(other) == key;
+        }
     }
     lua_pop(B, 1);
     // The diary's last frame (the open book): cream page and dark letters inside the book's edges (a fifth of

@@ -46,8 +46,8 @@ inline const Vector2 CONFIRM_OK(512 - 70, 384 + 70), CONFIRM_CROSS(512 + 70, 384
 // story.
 inline const Vector2 TITLE_PROFILES(940, 330), TITLE_CREDITS(940, 490), TITLE_EXIT(940, 570), TITLE_SIGN(512, 620);
 // The in-game panel: the hint pot, the guide, the options, the diary, the map, the bag's first slot.
-inline const Vector2 HINT_POT(80, 706), GUIDE_BUTTON(912, 672), OPTIONS_BUTTON(912, 732), DIARY_BUTTON(984, 670),
-    MAP_BUTTON(984, 734), BAG_FIRST_SLOT(255, 708);
+inline const Vector2 HINT_POT(80, 706), GUIDE_BUTTON(912, 672), OPTIONS_BUTTON(912, 732), DIARY_BUTTON(984, 734),
+    MAP_BUTTON(984, 670), BAG_FIRST_SLOT(255, 708);
 // The reward windows' button.
 inline const Vector2 REWARD_OK(512, 500);
 

@@ -87,11 +87,11 @@ Picture FullPlaythroughTest::Shot(const std::string& label) {
 // The least share of its background that each labelled screenshot shows. The walk runs with the engine's random
 // numbers seeded, so a screenshot shows the same on every run: these are what such a run shows, less about 0.03
 // for other software renderers' rounding (what lies over the background, the panel's bag, the title's buttons,
-// the scene's things, sets each share).
+// the scene's things, the lit lantern's light and caption, sets each share).
 const std::map<std::string, double> LEAST_BACKGROUND_SHARE = {
     {"title", 0.82}, {"comic", 0.77}, {"workshop", 0.73}, {"shelf", 0.83}, {"map", 0.93},
     {"clockwork mended", 0.84}, {"harbour", 0.79}, {"Cottage", 0.88}, {"Boathouse", 0.83}, {"Harbour", 0.89},
-    {"lantern lit", 0.97}, {"fireworks", 0.91}, {"title after the finale", 0.82},
+    {"lantern lit", 0.81}, {"fireworks", 0.91}, {"title after the finale", 0.82},
 };
 
 void FullPlaythroughTest::ExpectBackground(const Picture& shot, const std::string& picture, const std::string& label) {

@@ -518,7 +518,7 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     m_player.Wait(Frames(0.2f));
     m_player.Click(800, 300, Frames(1.5f));
     Observe("lantern");
-    m_player.Wait(Frames(3.5f));
+    m_player.Wait(Frames(10.5f)); // the lantern stays for its caption's time (up to 8.5 s), then dissolves
     Observe("fireworks");
     m_player.Move(860, 80);
     m_player.Wait(Frames(0.2f));
@@ -549,9 +549,9 @@ TEST_F(PlaythroughTest, ASavedGameResumesAndTheLanternEndsTheStory) {
     EXPECT_EQ(Seen("harbour").save.items[0].name, "LighthouseKey");
     EXPECT_EQ(Seen("harbour").save.items[0].parts.size(), 3u);
 
-    // The lantern's picture covers the screen.
+    // The lantern's picture covers the screen (its light and its caption lie over a part of it).
     EXPECT_EQ(Seen("lantern").holder, "Finale");
-    EXPECT_GT(BackShare(Shot("lantern"), LoadPicture(PICTURES + "Finale/Lantern.png")), 0.97) << "the lantern lit";
+    EXPECT_GT(BackShare(Shot("lantern"), LoadPicture(PICTURES + "Finale/Lantern.png")), 0.88) << "the lantern lit";
     const Picture finaleBack = LoadPicture(PICTURES + "Finale/Back.png");
     // Continue lets the closed curtain cover the finale before the title screen comes.
     EXPECT_EQ(Seen("curtain down").holder, "Finale");

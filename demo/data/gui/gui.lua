@@ -48,18 +48,20 @@ GamePlayMenu = {
         inActiveName = "data/gui/Gameplay/OptionsButton", activeName = "data/gui/Gameplay/OptionsButtonOn",
         pos = {912, 732}, size = {56, 56}, pulsed = false,
     },
+    -- The diary sits below the map button: the panel draws the diary after the map button, and the map button's
+    -- name plate, which rises above it under the pointer, must not lie under the diary.
     diary = {
         animation = "data/gui/Gameplay/Diary",
         size = {72, 64},
-        areaPos = {984, 670},
-        pos = {984, 670},
+        areaPos = {984, 734},
+        pos = {984, 734},
         texLight = "data/gui/Gameplay/DiaryLight",
         numTex = 3,
-        lightPos = {984, 670},
+        lightPos = {984, 734},
     },
     mapB = {
         inActiveName = "data/gui/Gameplay/MapButton", activeName = "data/gui/Gameplay/MapButtonOn",
-        pos = {984, 734}, size = {72, 56}, pulsed = false,
+        pos = {984, 670}, size = {72, 56}, pulsed = false,
     },
     hint = {
         textures = {
