@@ -13,6 +13,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace minigames {
 
@@ -20,8 +21,12 @@ namespace {
 
 constexpr const char* KIND_NAME = "Key";
 constexpr const char* CLICK_SOUND = "MGKey/clickKeyPart.ogg";
-// Gravity along the x axis, towards the wall on the left of the screen (pixels per second squared).
-constexpr float ROW_GRAVITY_X = -15.0f;
+// The pull along the x axis towards the wall on the left of the screen (pixels per second squared), and the
+// range "rowGravity" may set it in: without pull the row would never pack, and far beyond the top the row only
+// reaches the physics' speed limit sooner.
+constexpr float ROW_GRAVITY = 15.0f;
+constexpr float MIN_ROW_GRAVITY = 1.0f;
+constexpr float MAX_ROW_GRAVITY = 10000.0f;
 constexpr FixtureSettings WALL_FIXTURE{0.2f, 0.0f, 0.0f};
 // The room left between neighbouring parts when the row is laid out.
 constexpr float PART_GAP = 2.0f;
@@ -30,16 +35,50 @@ constexpr int NO_TARGET = -1;
 // The point where the layout editor's key 1 puts a new part.
 constexpr Vector2 EDIT_PART_POS{700.0f, 384.0f};
 constexpr int EDIT_ADD_PART_KEY = vk::DIGIT0 + 1;
-// Pixels per second below which a part lying in the row counts as still: it moves less than a pixel in the tenth
-// of a second a click takes, and the small bounces of a part that has just closed a gap stay below it.
+// A part lying in the row counts as still when it touches the part before it (or the wall) to within TOUCH_GAP
+// pixels and moves so slowly that the pull stops it within STILL_RISE pixels, and never at STILL_SPEED or more.
+// A part that only starts to slide into a gap, or that bounces back from the one it has just reached, is slow for
+// a moment but does not lie against its neighbour: it does not count as still.
+constexpr float TOUCH_GAP = 0.25f;
+constexpr float STILL_RISE = 0.25f;
 constexpr float STILL_SPEED = 10.0f;
+// Updates (a tenth of a second) the row must have stayed still before it counts as at rest: a part that has just
+// bounced off its neighbour may touch it and be slow for a frame or two before it leaves it.
+constexpr int STILL_FRAMES = 6;
+
+// "rowGravity" when it is a number in range; otherwise the log line and the default.
+float ReadRowGravity(lua_State* state) {
+    float gravity = ROW_GRAVITY;
+    if (!GetLuaField(state, 0, "rowGravity", gravity)) return ROW_GRAVITY;
+    if (std::isfinite(gravity) && gravity >= MIN_ROW_GRAVITY && gravity <= MAX_ROW_GRAVITY) return gravity;
+    EngineRef engine;
+    engine->System_Log("Key mini-game: rowGravity %g is outside %g..%g; the row keeps %g", static_cast<double>(gravity),
+                       static_cast<double>(MIN_ROW_GRAVITY), static_cast<double>(MAX_ROW_GRAVITY),
+                       static_cast<double>(ROW_GRAVITY));
+    return ROW_GRAVITY;
+}
+
+// "physicsSteps" when it is a whole number from 1 to MAX_PHYSICS_SUBSTEPS; otherwise the log line and 1.
+int ReadPhysicsSteps(lua_State* state) {
+    float steps = 1.0f;
+    if (!GetLuaField(state, 0, "physicsSteps", steps)) return 1;
+    if (std::isfinite(steps) && steps >= 1.0f && steps <= static_cast<float>(MAX_PHYSICS_SUBSTEPS) &&
+        steps == std::floor(steps))
+        return static_cast<int>(steps);
+    EngineRef engine;
+    engine->System_Log("Key mini-game: physicsSteps %g is not a whole number from 1 to %d; the row keeps 1",
+                       static_cast<double>(steps), MAX_PHYSICS_SUBSTEPS);
+    return 1;
+}
 
 } // namespace
 
 ModeKey::ModeKey(LuaVM& settings, Font* /*font*/, StringTable* /*strings*/) {
     lua_State* L = settings.GetState();
     GetLuaField(L, 0, "groundPos", m_groundPos);
-    m_world = std::make_unique<PhysicsWorld>(b2Vec2(ROW_GRAVITY_X, 0.0f));
+    m_rowGravity = ReadRowGravity(L);
+    m_physicsSteps = ReadPhysicsSteps(L);
+    m_world = std::make_unique<PhysicsWorld>(b2Vec2(-m_rowGravity, 0.0f));
     BuildWall();
 
     m_resources = LoadKindResources(settings, m_resourcePath);
@@ -106,11 +145,22 @@ KeyPart* ModeKey::PartAt(const Vector2& cursor) const {
 
 // ---- play ----
 
-bool ModeKey::AtRest() const {
+bool ModeKey::AtRest() const { return m_stillFrames >= STILL_FRAMES && RowStill(); }
+
+bool ModeKey::RowStill() const {
+    std::vector<const KeyPart*> row;
     for (const auto& part : m_parts) {
         if (part->IsMoving()) return false;
-        if (part->body && part->body->IsEnabled() && part->body->GetLinearVelocity().Length() >= STILL_SPEED)
-            return false;
+        if (part->body && part->body->IsEnabled()) row.push_back(part.get());
+    }
+    std::sort(row.begin(), row.end(), [](const KeyPart* a, const KeyPart* b) { return a->pos.x < b->pos.x; });
+    // The fastest a part may move and still come to a stop within STILL_RISE pixels against the pull.
+    const float stillSpeed = std::min(STILL_SPEED, std::sqrt(2.0f * m_rowGravity * STILL_RISE));
+    float edge = m_groundPos.x; // the wall, then the far side of each part in turn
+    for (const KeyPart* part : row) {
+        if (part->pos.x - part->size.x * 0.5f - edge > TOUCH_GAP) return false;
+        if (part->body->GetLinearVelocity().Length() >= stillSpeed) return false;
+        edge = std::max(edge, part->pos.x + part->size.x * 0.5f);
     }
     return true;
 }
@@ -134,8 +184,9 @@ void ModeKey::OnLButtonDown(const Vector2& cursor) {
 }
 
 void ModeKey::Advance(float dt) {
-    m_world->Step();
+    m_world->Step(m_physicsSteps);
     for (const auto& part : m_parts) part->Update(dt);
+    m_stillFrames = RowStill() ? std::min(m_stillFrames + 1, STILL_FRAMES) : 0;
 }
 
 void ModeKey::Update(float dt, const Vector2& /*cursor*/) {

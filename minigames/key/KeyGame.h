@@ -24,9 +24,12 @@ class ModeKey : public MiniGame {
 public:
     static constexpr int TYPE = 3;
 
-    // Reads "groundPos", "ResourcePath", "startPos", "deltaHead", "clickOnlyAtRest", "Parts" and "TrueOrder" from
-    // the (already run) settings state and builds the wall and the parts; the font and the string table are not
-    // used. "clickOnlyAtRest" (false when missing) makes presses count only while no part lifts, flies or slides.
+    // Reads "groundPos", "rowGravity", "physicsSteps", "ResourcePath", "startPos", "deltaHead", "clickOnlyAtRest",
+    // "Parts" and "TrueOrder" from the (already run) settings state and builds the wall and the parts; the font and
+    // the string table are not used. "clickOnlyAtRest" (false when missing) makes presses count only while the row
+    // is at rest (AtRest). "rowGravity" (15 when missing; 1 to 10000) is the pull towards the wall in pixels per
+    // second squared: a stronger pull closes the row's gaps sooner. "physicsSteps" (1 when missing; 1 to 16) splits
+    // each update's physics step, which lets a strongly pulled row pack without parts sinking into each other.
     ModeKey(LuaVM& settings, Font* font, StringTable* strings);
     ~ModeKey() override;
     ModeKey(const ModeKey&) = delete;
@@ -56,7 +59,9 @@ public:
     // Wakes every part's body but `except` (null: every part).
     void WakeParts(const KeyPart* except);
 
-    // True when no part lifts or flies and none slides in the row (its body slower than 10 pixels a second).
+    // True when no part lifts or flies and the row has lain packed and still for the last six updates: each part
+    // against the wall or the part before it, none moving fast enough to leave its place by a quarter of a pixel
+    // (and none at 10 pixels a second).
     bool AtRest() const;
     // Read access for tools and tests; the parts stay valid as long as the kind.
     const std::vector<std::unique_ptr<KeyPart>>& GetParts() const { return m_parts; }
@@ -66,6 +71,8 @@ public:
     Vector2 GetGroundPos() const { return m_groundPos; }
     float GetRowWidth() const { return m_rowWidth; }
     float GetDeltaHead() const { return m_deltaHead; }
+    float GetRowGravity() const { return m_rowGravity; }
+    int GetPhysicsSteps() const { return m_physicsSteps; }
 
 private:
     void BuildWall();
@@ -74,6 +81,8 @@ private:
     // Updates the world and the parts, as in play and in the layout editor.
     void Advance(float dt);
     KeyPart* PartAt(const Vector2& cursor) const;
+    // Whether no part moves and the row lies packed and still now (AtRest asks this of several updates).
+    bool RowStill() const;
 
     // Declared so that the parts go first, then the world with every body, then the pictures' manager.
     std::unique_ptr<ResourceManager> m_resources;
@@ -86,6 +95,9 @@ private:
     float m_rowWidth = 0.0f;
     float m_deltaHead = 10.0f;
     bool m_clickOnlyAtRest = false;
+    float m_rowGravity = 15.0f; // pixels per second squared towards the wall
+    int m_physicsSteps = 1;     // world steps sharing each update's 1/60 s
+    int m_stillFrames = 0;      // updates in a row after which RowStill held, up to what AtRest asks
 };
 
 // The factory's maker of the "Key" kind.

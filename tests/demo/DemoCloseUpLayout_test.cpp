@@ -91,3 +91,34 @@ TEST_F(DemoCloseUpLayoutTest, TheCloseUpsOfTheCottageAndTheBoathouseKeepTheirCli
         for (float bottom : bottoms) EXPECT_LE(bottom, PANEL_TOP);
     }
 }
+
+// The sea chest's key: after every click of the way to the whole key the row is at rest again (clicks are taken
+// again) within a second and a half, and no part moves visibly after that, so a player who looks again a moment
+// after a click sees the row as the next click finds it.
+TEST_F(DemoCloseUpLayoutTest, TheSeaChestsRowRestsSoonAfterEveryClick) {
+    minigames::RegisterBuiltInKinds();
+    auto game = minigames::CreateMiniGame("data/minigames/ChestKey.lua", nullptr, nullptr, true);
+    auto* key = dynamic_cast<minigames::ModeKey*>(game.get());
+    ASSERT_NE(key, nullptr);
+    constexpr float DT = 1.0f / 60.0f;
+    auto framesToRest = [&] {
+        int frames = 0;
+        for (; frames < 600 && !key->AtRest(); ++frames) key->Update(DT, Vector2(0, 0));
+        return frames;
+    };
+    EXPECT_LE(framesToRest(), 90) << "the row first packs against the chest's side";
+    for (int place = 1; place <= static_cast<int>(key->GetParts().size()); ++place) {
+        for (const auto& part : key->GetParts()) {
+            if (part->target != place) continue;
+            SCOPED_TRACE(part->name);
+            key->OnLButtonDown(part->pos);
+            ASSERT_TRUE(part->IsMoving());
+            EXPECT_LE(framesToRest(), 90);
+            std::vector<float> still;
+            for (const auto& other : key->GetParts()) still.push_back(other->pos.x);
+            for (int frame = 0; frame < 120; ++frame) key->Update(DT, Vector2(0, 0));
+            for (std::size_t i = 0; i < still.size(); ++i) EXPECT_NEAR(key->GetParts()[i]->pos.x, still[i], 0.5f);
+        }
+    }
+    EXPECT_EQ(key->GetState(), minigames::MINIGAME_SOLVED);
+}

@@ -293,6 +293,76 @@ TEST_F(KeyGameTest, ClickOnlyAtRestIgnoresPressesWhileTheRowMoves) {
     }
 }
 
+// Once the kind says the row is at rest, no part moves visibly any more: not while the row first creeps to the
+// wall, nor while a part that has just started to slide into a gap, or bounced back from its neighbour, is still
+// slow. Checked with the stock pull and with a strong one split into several physics steps.
+TEST_F(KeyGameTest, AtRestOnlyOnceNoPartMovesVisiblyAnyMore) {
+    for (const char* pull : {"", "rowGravity = 300\nphysicsSteps = 8\n"}) {
+        SCOPED_TRACE(pull);
+        auto game = Build(std::string(RESOURCES) + ROW + "TrueOrder = {3, 1, 2}\n" + pull);
+        for (int click = -1; click < 3; ++click) { // first the row as laid out, then a click on each part
+            if (click >= 0) game->OnLButtonDown(Part(*game, click).pos);
+            for (int frame = 0; frame < 900 && !game->AtRest(); ++frame) game->Update(DT, {0, 0});
+            ASSERT_TRUE(game->AtRest()) << "the row comes to rest, click " << click;
+            std::vector<float> still;
+            for (const auto& part : game->GetParts()) still.push_back(part->pos.x);
+            for (int later = 0; later < 300; ++later) {
+                game->Update(DT, {0, 0});
+                for (int i = 0; i < 3; ++i)
+                    ASSERT_NEAR(Part(*game, i).pos.x, still[i], 0.5f)
+                        << Part(*game, i).name << " moves on after the row was at rest, click " << click << ", "
+                        << later << " frames later";
+            }
+        }
+    }
+}
+
+// "rowGravity" (the pull towards the wall) and "physicsSteps" (steps per update): values out of range are logged
+// and leave the stock pull and the single step; a stronger pull packs the row again much sooner after a click.
+TEST_F(KeyGameTest, RowGravityAndPhysicsStepsAreReadWithinTheirRange) {
+    const struct {
+        const char* text;
+        float gravity;
+        int steps;
+        const char* logged;
+    } cases[] = {
+        {"", 15, 1, nullptr},
+        {"rowGravity = 300\nphysicsSteps = 8", 300, 8, nullptr},
+        {"rowGravity = 'strong'\nphysicsSteps = {}", 15, 1, nullptr}, // mistyped: the defaults
+        {"rowGravity = 0", 15, 1, "Key mini-game: rowGravity 0 is outside 1..10000; the row keeps 15"},
+        {"rowGravity = -300", 15, 1, "Key mini-game: rowGravity -300 is outside 1..10000; the row keeps 15"},
+        {"rowGravity = 1e9", 15, 1, "Key mini-game: rowGravity 1e+09 is outside 1..10000; the row keeps 15"},
+        {"physicsSteps = 0", 15, 1,
+         "Key mini-game: physicsSteps 0 is not a whole number from 1 to 16; the row keeps 1"},
+        {"physicsSteps = 2.5", 15, 1,
+         "Key mini-game: physicsSteps 2.5 is not a whole number from 1 to 16; the row keeps 1"},
+        {"physicsSteps = 17", 15, 1,
+         "Key mini-game: physicsSteps 17 is not a whole number from 1 to 16; the row keeps 1"},
+    };
+    for (const auto& c : cases) {
+        auto game = Build(std::string(RESOURCES) + ROW + c.text + "\n");
+        EXPECT_EQ(game->GetRowGravity(), c.gravity) << c.text;
+        EXPECT_EQ(game->GetPhysicsSteps(), c.steps) << c.text;
+        EXPECT_EQ(game->GetWorld().World().GetGravity().x, -c.gravity) << c.text;
+        if (c.logged) {
+            EXPECT_TRUE(Logged(c.logged)) << c.text;
+        }
+    }
+
+    // Frames from a click on the first part until the row is at rest again.
+    auto framesToRest = [&](const std::string& pull) {
+        auto game = Build(std::string(RESOURCES) + ROW + "TrueOrder = {3, 1, 2}\n" + pull);
+        EXPECT_TRUE(Settle(*game));
+        game->OnLButtonDown(Part(*game, P).pos);
+        int frames = 0;
+        for (game->Update(DT, {0, 0}); frames < 900 && !game->AtRest(); ++frames) game->Update(DT, {0, 0});
+        return frames;
+    };
+    const int stock = framesToRest("");
+    const int strong = framesToRest("rowGravity = 300\nphysicsSteps = 8\n");
+    EXPECT_LT(strong * 2, stock) << "stock pull " << stock << " frames, strong pull " << strong;
+}
+
 TEST_F(KeyGameTest, SolvedOnTheFirstUpdateWhenNothingIsOutOfPlace) {
     for (const char* text : {"TrueOrder = {1, 2, 3}\n", "Parts = {}\n"}) {
         auto game = Build(std::string(RESOURCES) + ROW + text);
