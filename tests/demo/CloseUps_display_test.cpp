@@ -63,7 +63,7 @@ struct WindowSeen {
 
 WindowSeen LookAtTheWindow(const Picture& shot, const SDL_Rect& area) {
     WindowSeen seen;
-    const std::uint32_t cap = PictureColour("minigames/Window/Knob.png", 20, 20);
+    const std::uint32_t cap = PictureColour("minigames/Window/Knob.png", 32, 32);
     for (const ColourPatch& patch : FindColour(shot, cap, area, 40)) seen.knobs.push_back(patch.centre);
     std::sort(seen.knobs.begin(), seen.knobs.end(), [](const Vector2& a, const Vector2& b) { return a.x < b.x; });
     if (seen.knobs.size() < 2) return seen;
