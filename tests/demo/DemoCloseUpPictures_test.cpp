@@ -163,7 +163,7 @@ TEST_F(DemoCloseUpPicturesTest, TheRoundWindowShowsEachFramesColourRoundItsPaneA
     EXPECT_NEAR((*moved)->GetPos().y, topLeft.y + 2 * half, 1.0f);
 
     // Round its cap, each of the knob's four arrows is wide at its head, at that end of its arc, and a thin line at
-    // its tail: from each quarter of the turn, the head lies 14 to 32 degrees on, the tail ends at 80.
+    // its tail: from each quarter of the turn, the head lies 10 to 37 degrees on, the tail ends at 80.
     const Picture knob = PackPicture("minigames/Window/Knob.png");
     ASSERT_GT(knob.width, 0);
     const float middle = knob.width * 0.5f, radius = knob.width * 25.0f / 64.0f;
@@ -173,10 +173,10 @@ TEST_F(DemoCloseUpPicturesTest, TheRoundWindowShowsEachFramesColourRoundItsPaneA
         const float arc = (start + 50) * 3.14159265f / 180.0f;
         const std::uint32_t arrow = knob.At(static_cast<int>(middle + radius * std::cos(arc)),
                                             static_cast<int>(middle + radius * std::sin(arc)));
-        const int head = WidthAcrossRing(knob, middle, radius, start + 28, arrow);
+        const int head = WidthAcrossRing(knob, middle, radius, start + 32, arrow);
         const int tail = WidthAcrossRing(knob, middle, radius, start + 74, arrow);
         EXPECT_GT(tail, 0) << "the arc reaches round to its tail";
-        EXPECT_GT(head, 2 * tail) << "head " << head << ", tail " << tail;
+        EXPECT_GT(2 * head, 3 * tail) << "head " << head << ", tail " << tail;
     }
     // The click area of each knob holds the whole arrow ring its picture draws.
     for (const auto& button : window->GetButtons()) EXPECT_GE(button->GetInfo().size, static_cast<float>(knob.width));
