@@ -48,8 +48,7 @@ protected:
 // The round window: knobs found by their pale brass caps, each cell's pane and frame read by colour
 // ---------------------------------------------------------------------------------------------------------------
 
-const char* const FRAME_PICTURES[] = {"FrameRed", "FrameBlue", "FrameGreen", "FrameYellow", "FramePurple",
-                                      "FrameOrange"};
+const char* const FRAME_PICTURES[] = {"FrameRed", "FrameBlue", "FrameYellow"};
 
 // What the window shows: its knobs and, for each cell around them, which frame colour its pane has and which
 // frame it lies on (indices into FRAME_PICTURES), and each knob's cells (top left, top right, bottom right,

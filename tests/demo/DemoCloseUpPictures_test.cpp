@@ -1,8 +1,8 @@
 // What the pictures of two close-ups must show for a player to solve them by eye, read from the built game's own
 // pictures and settings: the torn sea chart's squares each carry detail, and its lines and names run on across
 // every cut, so a square is seen to lie right when it joins up with its neighbours; the round window's frames show
-// their colour in a band round the pane that lies on them, and each knob's arrows point the way it carries the
-// panes.
+// their colour in a band round the pane that lies on them, each knob's arrows point the way it carries the
+// panes, and no start of the window lies far from whole.
 
 #include "DemoDataFixture.h"
 #include "ScreenFinder.h"
@@ -18,6 +18,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <queue>
+#include <vector>
 #include <string>
 
 namespace {
@@ -180,6 +182,61 @@ TEST_F(DemoCloseUpPicturesTest, TheRoundWindowShowsEachFramesColourRoundItsPaneA
     }
     // The click area of each knob holds the whole arrow ring its picture draws.
     for (const auto& button : window->GetButtons()) EXPECT_GE(button->GetInfo().size, static_cast<float>(knob.width));
+}
+
+// Every start the knobs can reach lies within 7 turns of the whole window, and within 5 on average: a newcomer
+// who turns the knob that brings more panes home finds the way (a window of six colours needs up to 9 turns, and
+// most starts ask for turns that first undo what is right).
+TEST_F(DemoCloseUpPicturesTest, EveryStartOfTheRoundWindowLiesFewTurnsFromWhole) {
+    minigames::RegisterBuiltInKinds();
+    auto game = minigames::CreateMiniGame("data/minigames/Window.lua", nullptr, nullptr, true);
+    auto* window = dynamic_cast<minigames::ModeRotatedSquare*>(game.get());
+    ASSERT_NE(window, nullptr);
+    const auto& field = window->GetField();
+    auto cellAt = [&](float x, float y) {
+        for (std::size_t c = 0; c < field.size(); ++c)
+            if (std::hypot(field[c]->GetPos().x - x, field[c]->GetPos().y - y) < 1.0f) return static_cast<int>(c);
+        return -1;
+    };
+    // Each knob's cells: top left, top right, bottom right, bottom left.
+    const float half = window->GetSqSize() * 0.5f;
+    std::vector<std::array<int, 4>> knobs;
+    for (const auto& knob : window->GetButtons()) {
+        const Vector2 k = knob->GetPos();
+        knobs.push_back({cellAt(k.x - half, k.y - half), cellAt(k.x + half, k.y - half),
+                         cellAt(k.x + half, k.y + half), cellAt(k.x - half, k.y + half)});
+        for (int cell : knobs.back()) ASSERT_GE(cell, 0);
+    }
+    // The types of the panes by cell; a turn carries top left to bottom left, bottom left to bottom right, bottom
+    // right to top right and top right to top left. Three turns undo one, so the distances from the whole window
+    // are found by going back from it.
+    using Panes = std::vector<int>;
+    auto turned = [](const Panes& panes, const std::array<int, 4>& c) {
+        Panes next = panes;
+        next[static_cast<std::size_t>(c[3])] = panes[static_cast<std::size_t>(c[0])];
+        next[static_cast<std::size_t>(c[2])] = panes[static_cast<std::size_t>(c[3])];
+        next[static_cast<std::size_t>(c[1])] = panes[static_cast<std::size_t>(c[2])];
+        next[static_cast<std::size_t>(c[0])] = panes[static_cast<std::size_t>(c[1])];
+        return next;
+    };
+    Panes whole;
+    for (const auto& cell : field) whole.push_back(cell->GetType());
+    std::map<Panes, int> turns{{whole, 0}};
+    std::queue<Panes> waiting;
+    waiting.push(whole);
+    while (!waiting.empty()) {
+        const Panes panes = waiting.front();
+        waiting.pop();
+        for (const auto& knob : knobs) {
+            const Panes back = turned(turned(turned(panes, knob), knob), knob);
+            if (turns.emplace(back, turns[panes] + 1).second) waiting.push(back);
+        }
+    }
+    int farthest = 0, sum = 0;
+    for (const auto& [panes, count] : turns) farthest = std::max(farthest, count), sum += count;
+    EXPECT_GT(turns.size(), 20u) << "a puzzle, not a toy";
+    EXPECT_LE(farthest, 7);
+    EXPECT_LT(sum, 5 * static_cast<int>(turns.size()));
 }
 
 } // namespace
