@@ -19,8 +19,8 @@
 #include <cmath>
 #include <map>
 #include <queue>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +84,7 @@ TEST_F(DemoCloseUpPicturesTest, EverySquareOfTheSeaChartCarriesDetailAndItsLines
     ASSERT_GT(chart.width, 0);
     const int w = static_cast<int>(torn->GetPieces()[0]->GetSize().x);
     const int h = static_cast<int>(torn->GetPieces()[0]->GetSize().y);
+    ASSERT_TRUE(w > 0 && h > 0);
     const int columns = chart.width / w, rows = chart.height / h;
     ASSERT_EQ(columns * rows, static_cast<int>(torn->GetPieces().size()));
     const std::uint32_t paper = PaperOf(chart, {0, 0, chart.width, chart.height});
@@ -100,7 +101,8 @@ TEST_F(DemoCloseUpPicturesTest, EverySquareOfTheSeaChartCarriesDetailAndItsLines
             EXPECT_GE(ink * 10, w * h);
             // Lines run on into the square to the right and the one below, in two places at least on each cut.
             if (c + 1 < columns) {
-                EXPECT_GE(Crossings(chart, paper, {(c + 1) * w, r * h}, {0, 1}, {1, 0}, h), 2) << "the cut on the right";
+                EXPECT_GE(Crossings(chart, paper, {(c + 1) * w, r * h}, {0, 1}, {1, 0}, h), 2)
+                    << "the cut on the right";
             }
             if (r + 1 < rows) {
                 EXPECT_GE(Crossings(chart, paper, {c * w, (r + 1) * h}, {1, 0}, {0, 1}, w), 2) << "the cut below";
