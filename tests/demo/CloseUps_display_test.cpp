@@ -48,8 +48,7 @@ protected:
 // The round window: knobs found by their pale brass caps, each cell's pane and frame read by colour
 // ---------------------------------------------------------------------------------------------------------------
 
-const char* const FRAME_PICTURES[] = {"FrameRed", "FrameBlue", "FrameGreen", "FrameYellow", "FramePurple",
-                                      "FrameOrange"};
+const char* const FRAME_PICTURES[] = {"FrameRed", "FrameBlue", "FrameYellow"};
 
 // What the window shows: its knobs and, for each cell around them, which frame colour its pane has and which
 // frame it lies on (indices into FRAME_PICTURES), and each knob's cells (top left, top right, bottom right,
@@ -63,7 +62,7 @@ struct WindowSeen {
 
 WindowSeen LookAtTheWindow(const Picture& shot, const SDL_Rect& area) {
     WindowSeen seen;
-    const std::uint32_t cap = PictureColour("minigames/Window/Knob.png", 20, 20);
+    const std::uint32_t cap = PictureColour("minigames/Window/Knob.png", 32, 32);
     for (const ColourPatch& patch : FindColour(shot, cap, area, 40)) seen.knobs.push_back(patch.centre);
     std::sort(seen.knobs.begin(), seen.knobs.end(), [](const Vector2& a, const Vector2& b) { return a.x < b.x; });
     if (seen.knobs.size() < 2) return seen;

@@ -141,13 +141,13 @@ void CottageHarbourCloseUpsTest::PutTheChartTogetherByEye() {
     const Picture chart = PackPicture("minigames/SeaChart/Chart.png");
     Require(chart.width > 0, "the chart's picture");
     const std::uint32_t board = PictureColour("minigames/SeaChart/Board.png", 220, 170);
-    const std::uint32_t land = PictureColour("minigames/SeaChart/Chart.png", 20, 20);
-    const std::uint32_t star = PictureColour("minigames/SeaChart/Chart.png", 250, 150);
+    const std::uint32_t land = PictureColour("minigames/SeaChart/Chart.png", 30, 170);
+    const std::uint32_t light = PictureColour("minigames/SeaChart/Chart.png", 336, 224);
     const SDL_Rect frame = Frame(440, 340);
 
     Open("Cottage.Main.Chart");
     Picture shot = Shot("sea chart");
-    ExpectNothingOutside(shot, room, frame, {land, star}, "with the chart torn");
+    ExpectNothingOutside(shot, room, frame, {land, light}, "with the chart torn");
     ChartSeen seen = LookAtTheChart(shot, chart, frame, board);
     Require(seen.columns > 0, "the torn chart's squares are seen on its board");
     const int count = seen.columns * seen.rows;
@@ -162,7 +162,7 @@ void CottageHarbourCloseUpsTest::PutTheChartTogetherByEye() {
         m_hands.ClickSteady(seen.Centre(wrong), 0.2f);
         m_hands.ClickSteady(seen.Centre(right), 0.2f);
         if (swaps == 0)
-            ExpectNothingOutside(Shot("sea chart, squares gliding"), room, frame, {land, star}, "in a swap");
+            ExpectNothingOutside(Shot("sea chart, squares gliding"), room, frame, {land, light}, "in a swap");
         m_hands.Wait(1.0f); // the glide takes 1.5 ms a pixel
         if (m_hands.ActiveLayer() == 0) break;
         shot = Shot("sea chart, swap " + std::to_string(swaps));

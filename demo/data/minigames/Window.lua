@@ -1,6 +1,9 @@
--- The boathouse's round window of coloured glass, six panes out of their places. Each brass knob turns the four
--- panes around it one place; the window is whole when every pane sits on the frame of its own colour. A pane is
--- drawn smaller than its frame, so each frame's colour shows round the pane that lies on it.
+-- The boathouse's round window of coloured glass: three upright strips, red, blue and yellow, of two panes each,
+-- out of their places. Each brass knob turns the four panes around it one place against the clock, as the arrows
+-- round it show; the window is whole when every pane sits on a frame of its own colour. A pane is drawn smaller
+-- than its frame, so each frame's colour shows round the pane that lies on it. (Two panes to a colour keep the
+-- window within a newcomer's reach: the two knobs share the middle strip, and with six colours of one pane each
+-- most starts need long chains of turns that undo what is already right.)
 MiniGameType = 'RotatedSquares'
 
 ResourcePath = 'data/minigames/Window/Window.res'
@@ -19,26 +22,26 @@ WindowTrueEffect = ''
 
 buttons =
 {
-	{ name = "Knob", pos = {462, 384}, size = 40, type = 1 },
-	{ name = "Knob", pos = {562, 384}, size = 40, type = 1 }
+	{ name = "Knob", pos = {462, 384}, size = 64, type = 1 },
+	{ name = "Knob", pos = {562, 384}, size = 64, type = 1 }
 }
 
 field =
 {
 	{ name = "FrameRed", pos = {412, 334}, size = 100, type = 2 },
 	{ name = "FrameBlue", pos = {512, 334}, size = 100, type = 3 },
-	{ name = "FrameGreen", pos = {612, 334}, size = 100, type = 4 },
-	{ name = "FrameYellow", pos = {412, 434}, size = 100, type = 5 },
-	{ name = "FramePurple", pos = {512, 434}, size = 100, type = 6 },
-	{ name = "FrameOrange", pos = {612, 434}, size = 100, type = 7 }
+	{ name = "FrameYellow", pos = {612, 334}, size = 100, type = 4 },
+	{ name = "FrameRed", pos = {412, 434}, size = 100, type = 2 },
+	{ name = "FrameBlue", pos = {512, 434}, size = 100, type = 3 },
+	{ name = "FrameYellow", pos = {612, 434}, size = 100, type = 4 }
 }
 
 squares =
 {
-	{ name = "PaneRed", pos = {412, 334}, size = 80, type = 2 },
-	{ name = "PaneBlue", pos = {512, 334}, size = 80, type = 3 },
-	{ name = "PaneGreen", pos = {612, 334}, size = 80, type = 4 },
-	{ name = "PaneYellow", pos = {412, 434}, size = 80, type = 5 },
-	{ name = "PanePurple", pos = {512, 434}, size = 80, type = 6 },
-	{ name = "PaneOrange", pos = {612, 434}, size = 80, type = 7 }
+	{ name = "PaneRed", pos = {412, 334}, size = 72, type = 2 },
+	{ name = "PaneBlue", pos = {512, 334}, size = 72, type = 3 },
+	{ name = "PaneYellow", pos = {612, 334}, size = 72, type = 4 },
+	{ name = "PaneRed", pos = {412, 434}, size = 72, type = 2 },
+	{ name = "PaneBlue", pos = {512, 434}, size = 72, type = 3 },
+	{ name = "PaneYellow", pos = {612, 434}, size = 72, type = 4 }
 }

@@ -1,0 +1,244 @@
+// What the pictures of two close-ups must show for a player to solve them by eye, read from the built game's own
+// pictures and settings: the torn sea chart's squares each carry detail, and its lines and names run on across
+// every cut, so a square is seen to lie right when it joins up with its neighbours; the round window's frames show
+// their colour in a band round the pane that lies on them, each knob's arrows point the way it carries the
+// panes, and no start of the window lies far from whole.
+
+#include "DemoDataFixture.h"
+#include "ScreenFinder.h"
+
+#include "minigames/brokenpicture/BrokenPicture.h"
+#include "minigames/brokenpicture/BrokenPicturePiece.h"
+#include "minigames/rotatedsquares/RotatedSquares.h"
+#include "minigames/rotatedsquares/RotatedSquaresPieces.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <queue>
+#include <string>
+#include <vector>
+
+namespace {
+
+using DemoCloseUpPicturesTest = DemoPackTest;
+
+// Colours further apart than this (in RGB) are told apart at a glance; the chart's grain stays well within it.
+constexpr int INK_DISTANCE = 40 * 40;
+// Colours this close on both sides of a cut are one line or patch running on.
+constexpr int SAME_DISTANCE = 24 * 24;
+
+// The most common colour of the part of `picture` (quantised to 32 levels a channel, then averaged): its paper.
+std::uint32_t PaperOf(const Picture& picture, const SDL_Rect& part) {
+    std::map<std::uint32_t, std::pair<int, std::array<long, 3>>> buckets;
+    for (int y = part.y; y < part.y + part.h; ++y) {
+        for (int x = part.x; x < part.x + part.w; ++x) {
+            const std::uint32_t p = picture.At(x, y);
+            auto& [count, sum] = buckets[(p >> 5) & 0x070707];
+            ++count;
+            for (int c = 0; c < 3; ++c) sum[static_cast<std::size_t>(c)] += (p >> (16 - 8 * c)) & 0xFF;
+        }
+    }
+    const auto most = std::max_element(buckets.begin(), buckets.end(),
+                                       [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
+    const auto& [count, sum] = most->second;
+    return 0xFF000000u | static_cast<std::uint32_t>(sum[0] / count) << 16 |
+           static_cast<std::uint32_t>(sum[1] / count) << 8 | static_cast<std::uint32_t>(sum[2] / count);
+}
+
+bool Ink(std::uint32_t pixel, std::uint32_t paper) { return ColourDistance(pixel, paper) > INK_DISTANCE; }
+
+// The separate places along a cut where one drawn line or patch crosses it: the pixels on both sides are ink and
+// alike. `across` steps from one side of the cut to the other, `along` along it.
+int Crossings(const Picture& chart, std::uint32_t paper, SDL_Point first, SDL_Point along, SDL_Point across,
+              int length) {
+    int runs = 0;
+    bool inRun = false;
+    for (int i = 0; i < length; ++i) {
+        const int x = first.x + along.x * i, y = first.y + along.y * i;
+        // A slanting line steps along the cut as it crosses: the pixel after it may lie one step aside.
+        const std::uint32_t before = chart.At(x - across.x, y - across.y);
+        bool joined = false;
+        for (int aside = -1; aside <= 1 && !joined && Ink(before, paper); ++aside) {
+            const int ax = x + along.x * aside, ay = y + along.y * aside;
+            if (ax < 0 || ay < 0 || ax >= chart.width || ay >= chart.height) continue;
+            const std::uint32_t after = chart.At(ax, ay);
+            joined = Ink(after, paper) && ColourDistance(before, after) < SAME_DISTANCE;
+        }
+        if (joined && !inRun) ++runs;
+        inRun = joined;
+    }
+    return runs;
+}
+
+TEST_F(DemoCloseUpPicturesTest, EverySquareOfTheSeaChartCarriesDetailAndItsLinesRunOnAcrossEveryCut) {
+    minigames::RegisterBuiltInKinds();
+    auto game = minigames::CreateMiniGame("data/minigames/SeaChart.lua", nullptr, nullptr, true);
+    auto* torn = dynamic_cast<minigames::BrokenPicture*>(game.get());
+    ASSERT_NE(torn, nullptr);
+    ASSERT_FALSE(torn->GetPieces().empty());
+    const Picture chart = PackPicture("minigames/SeaChart/Chart.png");
+    ASSERT_GT(chart.width, 0);
+    const int w = static_cast<int>(torn->GetPieces()[0]->GetSize().x);
+    const int h = static_cast<int>(torn->GetPieces()[0]->GetSize().y);
+    ASSERT_TRUE(w > 0 && h > 0);
+    const int columns = chart.width / w, rows = chart.height / h;
+    ASSERT_EQ(columns * rows, static_cast<int>(torn->GetPieces().size()));
+    const std::uint32_t paper = PaperOf(chart, {0, 0, chart.width, chart.height});
+
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            SCOPED_TRACE("square in column " + std::to_string(c) + ", row " + std::to_string(r));
+            // No blank square: a tenth of it at least is drawn on its own paper.
+            const SDL_Rect square{c * w, r * h, w, h};
+            const std::uint32_t ownPaper = PaperOf(chart, square);
+            int ink = 0;
+            for (int y = square.y; y < square.y + h; ++y)
+                for (int x = square.x; x < square.x + w; ++x) ink += Ink(chart.At(x, y), ownPaper);
+            EXPECT_GE(ink * 10, w * h);
+            // Lines run on into the square to the right and the one below, in two places at least on each cut.
+            if (c + 1 < columns) {
+                EXPECT_GE(Crossings(chart, paper, {(c + 1) * w, r * h}, {0, 1}, {1, 0}, h), 2)
+                    << "the cut on the right";
+            }
+            if (r + 1 < rows) {
+                EXPECT_GE(Crossings(chart, paper, {c * w, (r + 1) * h}, {1, 0}, {0, 1}, w), 2) << "the cut below";
+            }
+        }
+    }
+}
+
+// How many pixels of `colour` a line across the ring of `radius` about (middle, middle) meets at `degrees`
+// (clockwise from the right): the width there of what is drawn on the ring.
+int WidthAcrossRing(const Picture& picture, float middle, float radius, float degrees, std::uint32_t colour) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    int count = 0;
+    for (float r = radius - 8; r <= radius + 8; r += 0.5f) {
+        const int x = static_cast<int>(middle + r * std::cos(a)), y = static_cast<int>(middle + r * std::sin(a));
+        if (picture.Contains(x, y) && NearColour(picture.At(x, y), colour, 24)) ++count;
+    }
+    return count;
+}
+
+TEST_F(DemoCloseUpPicturesTest, TheRoundWindowShowsEachFramesColourRoundItsPaneAndItsKnobsPointTheirWay) {
+    minigames::RegisterBuiltInKinds();
+    auto game = minigames::CreateMiniGame("data/minigames/Window.lua", nullptr, nullptr, true);
+    auto* window = dynamic_cast<minigames::ModeRotatedSquare*>(game.get());
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->GetSquares().empty());
+
+    // Every frame's own colour shows in a band of 12 pixels at least on each side of the (largest) pane.
+    float pane = 0;
+    for (const auto& square : window->GetSquares()) pane = std::max(pane, square->GetSize());
+    for (const auto& cell : window->GetField()) {
+        SCOPED_TRACE(cell->GetInfo().name);
+        const Picture frame = PackPicture("minigames/Window/" + cell->GetInfo().name + ".png");
+        ASSERT_GT(frame.width, 0);
+        const std::uint32_t band = frame.At(3, frame.height / 2);
+        const float toPicture = static_cast<float>(frame.width) / cell->GetSize();
+        const int mid = frame.width / 2;
+        for (const SDL_Point side : {SDL_Point{1, 0}, SDL_Point{-1, 0}, SDL_Point{0, 1}, SDL_Point{0, -1}}) {
+            int shown = 0;
+            for (float d = pane / 2; d < cell->GetSize() / 2; d += 1.0f) {
+                const int along = std::min(frame.width - 1, static_cast<int>(mid + d * toPicture));
+                const int back = std::max(0, static_cast<int>(mid - d * toPicture) - 1);
+                const int x = side.x > 0 ? along : side.x < 0 ? back : mid;
+                const int y = side.y > 0 ? along : side.y < 0 ? back : mid;
+                shown += NearColour(frame.At(x, y), band);
+            }
+            EXPECT_GE(shown, 12) << "pixels of the frame's colour beside the pane, side " << side.x << "," << side.y;
+        }
+    }
+
+    // A knob carries the pane at its top left down to its bottom left: against the clock on the screen.
+    const auto& knob0 = window->GetButtons().front();
+    const float half = window->GetSqSize() * 0.5f;
+    const Vector2 topLeft(knob0->GetPos().x - half, knob0->GetPos().y - half);
+    const auto moved = std::find_if(window->GetSquares().begin(), window->GetSquares().end(), [&](const auto& s) {
+        return std::hypot(s->GetPos().x - topLeft.x, s->GetPos().y - topLeft.y) < 1.0f;
+    });
+    ASSERT_NE(moved, window->GetSquares().end());
+    window->OnLButtonDown(knob0->GetPos());
+    for (int frame = 0; frame < 60; ++frame) window->Update(1.0f / 60.0f, knob0->GetPos());
+    EXPECT_NEAR((*moved)->GetPos().x, topLeft.x, 1.0f);
+    EXPECT_NEAR((*moved)->GetPos().y, topLeft.y + 2 * half, 1.0f);
+
+    // Round its cap, each of the knob's four arrows is wide at its head, at that end of its arc, and a thin line at
+    // its tail: from each quarter of the turn, the head lies 10 to 37 degrees on, the tail ends at 80.
+    const Picture knob = PackPicture("minigames/Window/Knob.png");
+    ASSERT_GT(knob.width, 0);
+    const float middle = knob.width * 0.5f, radius = knob.width * 25.0f / 64.0f;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        SCOPED_TRACE("arrow " + std::to_string(quarter));
+        const float start = -90.0f + 90.0f * static_cast<float>(quarter);
+        const float arc = (start + 50) * 3.14159265f / 180.0f;
+        const std::uint32_t arrow = knob.At(static_cast<int>(middle + radius * std::cos(arc)),
+                                            static_cast<int>(middle + radius * std::sin(arc)));
+        const int head = WidthAcrossRing(knob, middle, radius, start + 32, arrow);
+        const int tail = WidthAcrossRing(knob, middle, radius, start + 74, arrow);
+        EXPECT_GT(tail, 0) << "the arc reaches round to its tail";
+        EXPECT_GT(2 * head, 3 * tail) << "head " << head << ", tail " << tail;
+    }
+    // The click area of each knob holds the whole arrow ring its picture draws.
+    for (const auto& button : window->GetButtons()) EXPECT_GE(button->GetInfo().size, static_cast<float>(knob.width));
+}
+
+// Every start the knobs can reach lies within 7 turns of the whole window, and within 5 on average: a newcomer
+// who turns the knob that brings more panes home finds the way (a window of six colours needs up to 9 turns, and
+// most starts ask for turns that first undo what is right).
+TEST_F(DemoCloseUpPicturesTest, EveryStartOfTheRoundWindowLiesFewTurnsFromWhole) {
+    minigames::RegisterBuiltInKinds();
+    auto game = minigames::CreateMiniGame("data/minigames/Window.lua", nullptr, nullptr, true);
+    auto* window = dynamic_cast<minigames::ModeRotatedSquare*>(game.get());
+    ASSERT_NE(window, nullptr);
+    const auto& field = window->GetField();
+    auto cellAt = [&](float x, float y) {
+        for (std::size_t c = 0; c < field.size(); ++c)
+            if (std::hypot(field[c]->GetPos().x - x, field[c]->GetPos().y - y) < 1.0f) return static_cast<int>(c);
+        return -1;
+    };
+    // Each knob's cells: top left, top right, bottom right, bottom left.
+    const float half = window->GetSqSize() * 0.5f;
+    std::vector<std::array<int, 4>> knobs;
+    for (const auto& knob : window->GetButtons()) {
+        const Vector2 k = knob->GetPos();
+        knobs.push_back({cellAt(k.x - half, k.y - half), cellAt(k.x + half, k.y - half),
+                         cellAt(k.x + half, k.y + half), cellAt(k.x - half, k.y + half)});
+        for (int cell : knobs.back()) ASSERT_GE(cell, 0);
+    }
+    // The types of the panes by cell; a turn carries top left to bottom left, bottom left to bottom right, bottom
+    // right to top right and top right to top left. Three turns undo one, so the distances from the whole window
+    // are found by going back from it.
+    using Panes = std::vector<int>;
+    auto turned = [](const Panes& panes, const std::array<int, 4>& c) {
+        Panes next = panes;
+        next[static_cast<std::size_t>(c[3])] = panes[static_cast<std::size_t>(c[0])];
+        next[static_cast<std::size_t>(c[2])] = panes[static_cast<std::size_t>(c[3])];
+        next[static_cast<std::size_t>(c[1])] = panes[static_cast<std::size_t>(c[2])];
+        next[static_cast<std::size_t>(c[0])] = panes[static_cast<std::size_t>(c[1])];
+        return next;
+    };
+    Panes whole;
+    for (const auto& cell : field) whole.push_back(cell->GetType());
+    std::map<Panes, int> turns{{whole, 0}};
+    std::queue<Panes> waiting;
+    waiting.push(whole);
+    while (!waiting.empty()) {
+        const Panes panes = waiting.front();
+        waiting.pop();
+        for (const auto& knob : knobs) {
+            const Panes back = turned(turned(turned(panes, knob), knob), knob);
+            if (turns.emplace(back, turns[panes] + 1).second) waiting.push(back);
+        }
+    }
+    int farthest = 0, sum = 0;
+    for (const auto& [panes, count] : turns) farthest = std::max(farthest, count), sum += count;
+    EXPECT_GT(turns.size(), 20u) << "a puzzle, not a toy";
+    EXPECT_LE(farthest, 7);
+    EXPECT_LT(sum, 5 * static_cast<int>(turns.size()));
+}
+
+} // namespace
