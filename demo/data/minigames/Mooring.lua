@@ -2,7 +2,7 @@
 -- beam. Point where to throw (the arrow on the weight turns towards the pointer while it is above and to the
 -- right of the weight, and stays flat after each throw until then), hold the button while the tension grows and
 -- let go; a weight that settles in a bucket sinks it slowly behind the frame's lower edge, and the sack on the
--- crane's other rope rises as it goes (three seconds each). Every bucket down, and the boats can be made fast.
+-- crane's other rope rises as it goes (four seconds each). Every bucket down, and the boats can be made fast.
 -- The tension fills in five seconds; the near bucket wants a hold of about two seconds and the far one about
 -- three and a half, and from any aim each bucket takes a band of holds 0.4 to 0.65 seconds wide. A hold a
 -- quarter of a second too short or too long lands visibly before or past the bucket, so the dots of the last
@@ -20,9 +20,9 @@ thickTros = 3
 Detectors =
 {
 	{ pos = {470, 540}, angle = 0, spriteName = 'Bucket', dekorName = 'Rope', scaleFinal = 1, scaleStart = 1,
-	  delta = 16, allTime = 3 },
+	  delta = 16, allTime = 4 },
 	{ pos = {610, 520}, angle = 0, spriteName = 'Bucket', dekorName = 'Rope', scaleFinal = 1, scaleStart = 1,
-	  delta = 16, allTime = 3 }
+	  delta = 16, allTime = 4 }
 }
 
 Ball = { pos = {285, 311}, angle = 0, spriteName = 'Weight', dekorName = 'Aim', scaleFinal = 0.75, scaleStart = 1,
