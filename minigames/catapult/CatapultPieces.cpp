@@ -339,7 +339,8 @@ float ModeCatapult::Basket::ShownHeight() const {
     // The picture turned by r about its hot spot: a point (x, y) from the hot spot lands y cos r + x sin r lower.
     const float r = -DegToRad(m_angle);
     const float cosR = std::cos(r), sinR = std::sin(r);
-    if (!(cosR > 0.0f)) return 0.0f;
+    if (!(cosR * scale > 0.0f)) // upside down or of no size: shown whole while its box lies in the frame
+        return m_owner.InBounds(Vector2(right, top + height * scale)) ? height : 0.0f;
     const float lowestSide = scale * std::max(-m_sprite->hotX * sinR, (m_sprite->width - m_sprite->hotX) * sinR);
     const float room = frame->y2 - (m_pos.y - BASKET_DRAW_RAISE) - lowestSide;
     return std::clamp(m_sprite->hotY + room / (scale * cosR), 0.0f, height);
@@ -350,7 +351,7 @@ void ModeCatapult::Basket::Render() {
     // A basket sinking out of the frame goes down behind its bottom edge: the part still inside is drawn, with
     // its rope, so a scored basket is seen going down; once wholly below the edge neither is drawn.
     const float shown = ShownHeight();
-    if (!(shown > 0.0f) || !(m_desc.scaleFinal > 0.0f)) return;
+    if (!(shown > 0.0f)) return;
     m_rope->Render();
     const float width = m_sprite->width, height = m_sprite->height;
     const float left = m_sprite->tx, top = m_sprite->ty;
