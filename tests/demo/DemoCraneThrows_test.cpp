@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,13 +21,14 @@
 namespace {
 
 using minigames::ModeCatapult;
-using Basket = ModeCatapult::Basket;
 
 constexpr float FPS = 60.0f;
 // The least band of holds, in seconds, that lands in a bucket: a person's hold is off by a few tenths.
 constexpr float LEAST_WINDOW = 0.3f;
 // Updates a throw may take to land or leave before it counts as stuck.
 constexpr int FLIGHT_LIMIT = 900;
+// How far a bucket's rim (the top of its cup's walls) lies above the bucket's centre.
+constexpr float RIM_ABOVE_CENTRE = 22.0f;
 
 class DemoCraneThrowsTest : public DemoPackTest {
 protected:
@@ -68,7 +70,7 @@ protected:
             game.Update(dt, cursor);
             const Vector2 now = ball.GetPos();
             for (std::size_t b = 0; b < baskets.size(); ++b) {
-                const float rim = baskets[b]->GetPos().y - 22.0f;
+                const float rim = baskets[b]->GetPos().y - RIM_ABOVE_CENTRE;
                 if (landing.crossings[b] < 0.0f && ball.IsLaunched() && last.y < rim && now.y >= rim)
                     landing.crossings[b] = now.x;
                 if (baskets[b]->WasHit()) landing.bucket = static_cast<int>(b);
