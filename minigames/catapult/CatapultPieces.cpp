@@ -11,6 +11,7 @@
 #include "minigames/PhysicsWorld.h"
 #include "platform/engine/EngineRandom.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace minigames {
@@ -327,21 +328,36 @@ bool ModeCatapult::Basket::EditContains(const Vector2& point) const {
     return square.TestPoint(point);
 }
 
-bool ModeCatapult::Basket::Shown() const {
-    if (!m_sprite) return true;
-    const Vector2 centre(m_pos.x, m_pos.y - BASKET_DRAW_RAISE);
-    const float halfWidth = m_sprite->width * 0.5f * m_desc.scaleFinal;
-    const float halfHeight = m_sprite->height * 0.5f * m_desc.scaleFinal;
-    return m_owner.InBounds(centre - Vector2(halfWidth, halfHeight)) &&
-           m_owner.InBounds(centre + Vector2(halfWidth, halfHeight));
+float ModeCatapult::Basket::ShownHeight() const {
+    const float height = m_sprite->height;
+    const std::optional<Rect>& frame = m_owner.GetTuning().bounds;
+    if (!frame) return height;
+    const float scale = m_desc.scaleFinal;
+    const float left = m_pos.x - m_sprite->hotX * scale, right = left + m_sprite->width * scale;
+    const float top = m_pos.y - BASKET_DRAW_RAISE - m_sprite->hotY * scale;
+    if (!m_owner.InBounds(Vector2(left, top)) || !m_owner.InBounds(Vector2(right, top))) return 0.0f;
+    // The picture turned by r about its hot spot: a point (x, y) from the hot spot lands y cos r + x sin r lower.
+    const float r = -DegToRad(m_angle);
+    const float cosR = std::cos(r), sinR = std::sin(r);
+    if (!(cosR * scale > 0.0f)) // upside down or of no size: shown whole while its box lies in the frame
+        return m_owner.InBounds(Vector2(right, top + height * scale)) ? height : 0.0f;
+    const float lowestSide = scale * std::max(-m_sprite->hotX * sinR, (m_sprite->width - m_sprite->hotX) * sinR);
+    const float room = frame->y2 - (m_pos.y - BASKET_DRAW_RAISE) - lowestSide;
+    return std::clamp(m_sprite->hotY + room / (scale * cosR), 0.0f, height);
 }
 
 void ModeCatapult::Basket::Render() {
-    // A basket sinking out of the frame goes with its rope.
-    if (!Shown()) return;
+    if (!m_sprite) return;
+    // A basket sinking out of the frame goes down behind its bottom edge: the part still inside is drawn, with
+    // its rope, so a scored basket is seen going down; once wholly below the edge neither is drawn.
+    const float shown = ShownHeight();
+    if (!(shown > 0.0f)) return;
     m_rope->Render();
-    if (m_sprite)
-        m_sprite->RenderEx(m_pos.x, m_pos.y - BASKET_DRAW_RAISE, -DegToRad(m_angle), m_desc.scaleFinal);
+    const float width = m_sprite->width, height = m_sprite->height;
+    const float left = m_sprite->tx, top = m_sprite->ty;
+    if (shown < height) m_sprite->SetTextureRect(left, top, width, shown, true);
+    m_sprite->RenderEx(m_pos.x, m_pos.y - BASKET_DRAW_RAISE, -DegToRad(m_angle), m_desc.scaleFinal);
+    if (shown < height) m_sprite->SetTextureRect(left, top, width, height, true);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

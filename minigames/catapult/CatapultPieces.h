@@ -130,8 +130,10 @@ private:
     // Moves the picture to `pos`; the rope's bottom and the body follow by the same offset.
     void MoveTo(const Vector2& pos);
     bool BallRestsInside() const;
-    // The picture's box lies wholly in the owner's frame (a sinking basket leaves it at the bottom).
-    bool Shown() const;
+    // How much of the picture's height (its own pixels, from its top) lies in the owner's frame: all of it
+    // without a frame, less while a sinking basket passes the frame's bottom edge, 0 once it is below it (or
+    // when the picture's top is outside the frame).
+    float ShownHeight() const;
 
     ModeCatapult& m_owner;
     PhysicsWorld& m_world;

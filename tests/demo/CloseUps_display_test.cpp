@@ -255,7 +255,9 @@ void CloseUpsTest::SinkTheBucketsByEye() {
         }
     }
     std::printf("[ crane    ] %d throws\n", throws);
-    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f, "the crane's close-up to close once solved");
+    // The last bucket sinks for its own time before the solved close-up closes.
+    const float sinking = game->GetBaskets().back()->GetDesc().allTime;
+    WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 5.0f + sinking, "the crane's close-up to close once solved");
     EXPECT_EQ(Item("Harbour.Main.Crane"), "solved");
 }
 

@@ -1,9 +1,12 @@
 -- Tobias's mooring practice: throw the weighted line from the crane's platform into each bucket hanging from its
--- beam. Point where to throw, hold the button while the tension swings and let go; a ball that settles in a
--- bucket sinks it, and the sack on the crane's other rope rises a little. Every bucket down, and the boats can be
--- made fast. The tension fills in two and a half seconds and a throw flies about a second and a half, so a
--- longer or shorter hold lands visibly further or nearer; a hold within about a tenth of a second of the right
--- one lands in the bucket.
+-- beam. Point where to throw (the arrow on the weight turns towards the pointer while it is above and to the
+-- right of the weight, and stays flat after each throw until then), hold the button while the tension grows and
+-- let go; a weight that settles in a bucket sinks it slowly behind the frame's lower edge, and the sack on the
+-- crane's other rope rises as it goes (four seconds each). Every bucket down, and the boats can be made fast.
+-- The tension fills in five seconds; the near bucket wants a hold of about two seconds and the far one about
+-- three and a half, and from any aim each bucket takes a band of holds 0.4 to 0.65 seconds wide. A hold a
+-- quarter of a second too short or too long lands visibly before or past the bucket, so the dots of the last
+-- throw show which way to go.
 MiniGameType = "Catapult"
 
 ResourcePath = 'data/minigames/Mooring/Mooring.res'
@@ -16,10 +19,10 @@ thickTros = 3
 
 Detectors =
 {
-	{ pos = {500, 548}, angle = 0, spriteName = 'Bucket', dekorName = 'Rope', scaleFinal = 1, scaleStart = 1,
-	  delta = 16, allTime = 1 },
-	{ pos = {650, 520}, angle = 0, spriteName = 'Bucket', dekorName = 'Rope', scaleFinal = 1, scaleStart = 1,
-	  delta = 16, allTime = 1 }
+	{ pos = {470, 540}, angle = 0, spriteName = 'Bucket', dekorName = 'Rope', scaleFinal = 1, scaleStart = 1,
+	  delta = 16, allTime = 4 },
+	{ pos = {610, 520}, angle = 0, spriteName = 'Bucket', dekorName = 'Rope', scaleFinal = 1, scaleStart = 1,
+	  delta = 16, allTime = 4 }
 }
 
 Ball = { pos = {285, 311}, angle = 0, spriteName = 'Weight', dekorName = 'Aim', scaleFinal = 0.75, scaleStart = 1,
@@ -28,14 +31,15 @@ Ball = { pos = {285, 311}, angle = 0, spriteName = 'Weight', dekorName = 'Aim', 
 Meshok = { pos = {800, 360}, angle = 0, spriteName = 'Sack', dekorName = 'Rope', scaleFinal = 1, scaleStart = 1,
            delta = 60, allTime = 1 }
 
--- How the throw plays: gravity in pixels per second squared, the tension's swing per update (60 a second), the
--- throw's speed per unit of tension (up to 150), six world steps per update so that a fast weight is not held
--- back by the world's limit of 2 pixels a step, and the damping that stops a weight rolling to and fro in a bucket.
+-- How the throw plays: gravity in pixels per second squared, the tension's swing per update (60 a second, so it
+-- rises from 0 to its top of 150 in five seconds and then falls back), the throw's speed per unit of tension,
+-- six world steps per update so that a fast weight is not held back by the world's limit of 2 pixels a step, and
+-- the damping that stops a weight rolling to and fro in a bucket.
 Gravity = 300
 
-TensionStep = 1
+TensionStep = 0.5
 
-ThrowSpeed = 2
+ThrowSpeed = 2.5
 
 PhysicsSteps = 6
 

@@ -136,3 +136,33 @@ TEST_F(CatapultTest, InAFrameASinkingBasketGoesOutOfSightWithItsRopeAtTheBottom)
     for (const auto& drawn : engine->Quads()) EXPECT_LE(Bounds(drawn.quad).y2, 650 + 0.01f);
     EXPECT_EQ(engine->Quads().size(), 6u) << "the sunk basket and its rope are gone";
 }
+
+// A scored basket is seen going down: while it passes the frame's bottom edge the part above the edge is drawn,
+// with its rope, straight or tilted, and nothing reaches below the edge.
+TEST_F(CatapultTest, InAFrameASinkingBasketIsDrawnDownToTheBottomEdgeWhileItPassesIt) {
+    for (std::size_t which : {0u, 1u}) {
+        auto game = Make(Settings("Bounds = {100, 150, 950, 650}\n"));
+        ASSERT_NE(game, nullptr);
+        const Basket& basket = *game->GetBaskets()[which];
+        PlaceBall(*game, basket.GetPos() + Vector2(0, 4));
+        // Until the basket's picture (drawn 10 pixels above its centre) straddles the bottom edge.
+        ASSERT_TRUE(RunUntil(*game, [&] { return basket.GetPos().y > 660.0f; }, 400)) << which;
+        ASSERT_EQ(basket.GetState(), Basket::State::SINKING) << which;
+        engine->ClearDrawn();
+        game->Render();
+        const float halfWidth = 32.0f * basket.GetDesc().scaleFinal;
+        bool seen = false;
+        for (const auto& drawn : engine->Quads()) {
+            const Box b = Bounds(drawn.quad);
+            EXPECT_LE(b.y2, 650 + 0.01f) << which;
+            // The basket's picture: about as wide as the basket (wider when tilted), around its centre.
+            if (std::fabs((b.x1 + b.x2) * 0.5f - basket.GetPos().x) < 8.0f && b.x2 - b.x1 > halfWidth * 1.9f) {
+                seen = true;
+                EXPECT_GT(b.y2, 650 - 1.0f) << which << ": drawn down to the edge";
+                EXPECT_LT(b.y1, 650 - 10.0f) << which;
+            }
+        }
+        EXPECT_TRUE(seen) << which << ": the sinking basket is drawn";
+        EXPECT_EQ(engine->Quads().size(), 8u) << which << ": with its rope";
+    }
+}

@@ -233,7 +233,7 @@ HarbourPuzzles = {
     -- The crane's hint runs from the weight on the platform to the buckets it is thrown into.
     Crane = { layer = 4, closeUp = "Mooring", picture = "Harbour.Mooring.MooringBack", key = MAIN .. "Crane",
               button = {902, 160}, open = "Harbour.Tip.Crane", done = "Harbour.Tip.CraneDone",
-              hint = { {285, 311}, {500, 548}, {650, 520} } },
+              hint = { {285, 311}, {470, 540}, {610, 520} } },
 }
 
 -- The tide clock's close-up (the first layer), its picture and, until the clock is set, its hint: the hour hand,
