@@ -1,5 +1,6 @@
 -- The opening comic. The invisible "Timer" region paces the story: each step shows a caption, fades a picture in
--- and waits for as long as the caption wants before the next step. "Next" skips to the workshop.
+-- and waits for as long as the caption wants, and a little longer for reading, before the next step. The arrow
+-- ("Next") goes on to the next step at once; the "Skip" plate leaves the comic for the workshop.
 
 local HOLDER = "Comics1.Main."
 local FIRST_SCENE = "Workshop/Workshop.scene"
@@ -11,13 +12,19 @@ ComicsSteps = {
     caption3 = { caption = "Comics1.Caption3", picture = "Panel3", next = "finish" },
 }
 
--- The steps taken since the scene was loaded (this chunk runs at every load of the scene).
+-- Seconds a caption stays after its narration ends, so that a reader can finish its two lines and see the picture.
+COMICS_READ_MORE = 2.0
+
+-- The steps taken since the scene was loaded (this chunk runs at every load of the scene), and the step the timer
+-- waits to take next.
 ComicsTaken = {}
+ComicsPending = nil
 
 -- The timer raises `event` on itself after `seconds`, once. It raises the event itself (rather than leaving it to
 -- the scene), so that what the step answers (the picture to show) reaches the other regions; the scene then
 -- passes the timer's own entry back to it a second time, which the step list ignores as already taken.
 local function Wait(region, seconds, event)
+    ComicsPending = event
     region:SetEvent(event)
     region:IgnoreEvent(false)
     region:SetTime(seconds)
@@ -77,7 +84,7 @@ function UpdateEvent(itemsMap, region)
         local step = ComicsSteps[event]
         if step ~= nil then
             AddComicsString(step.caption)
-            Wait(region, GetComicsStrTime(), step.next)
+            Wait(region, GetComicsStrTime() + COMICS_READ_MORE, step.next)
             return { [HOLDER .. step.picture] = "show" }
         elseif event == "finish" then
             return Finish()
@@ -95,13 +102,31 @@ function UpdateEvent(itemsMap, region)
 end
 
 function UpdateCursor(region)
-    if region:GetName() == "Next" then
+    local name = region:GetName()
+    if name == "Next" or name == "Skip" then
         SetCursor("right")
     end
 end
 
+-- The arrow takes the step the timer waits for now. The timer's own entry raises the step on it, and the step's
+-- picture is named beside it, because what a step answers is only passed on when the timer raises it itself.
+local function NextStep()
+    local step = ComicsSteps[ComicsPending or ""]
+    if step ~= nil then
+        return { [HOLDER .. "Timer"] = ComicsPending, [HOLDER .. step.picture] = "show" }
+    elseif ComicsPending == "finish" and not ComicsTaken.finish then
+        ComicsTaken.finish = true
+        return Finish()
+    end
+    return nil
+end
+
 function LeftMouseDown(itemsMap, item, region)
-    if region:GetName() == "Next" then
+    local name = region:GetName()
+    if name == "Next" then
+        AddSound("ButtonClick.ogg", 0)
+        return NextStep()
+    elseif name == "Skip" then
         AddSound("ButtonClick.ogg", 0)
         SkipComics()
         return Finish()
