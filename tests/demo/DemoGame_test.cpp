@@ -68,6 +68,9 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     EXPECT_TRUE(Find("Comics1.Main.Panel3")->IsVisible());
     EXPECT_EQ(Item("Comics1.Main.Panel3"), "shown");
     EXPECT_EQ(Holder(), "Comics1") << "the arrow does not leave the comic before its end";
+    const float lastSpoken = g_game->GetSound()->GetSoundLength("narrator/Comics1.Caption3.ogg");
+    Frames(static_cast<int>((lastSpoken + 2.0f) * 60.0f) - 90 - 30);
+    EXPECT_EQ(Holder(), "Comics1") << "the last caption keeps its own time, whatever the earlier ones had left";
 
     // The plate skips the comic to the workshop; the save file follows the scene change.
     ClickAt(COMIC_SKIP, TRANSITION_FRAMES);

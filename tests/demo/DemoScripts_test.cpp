@@ -44,28 +44,32 @@ TEST_F(DemoScriptsTest, ComicStepsThroughItsCaptionsAndLeavesForTheWorkshop) {
     Load("data/scenes/Comics/Comics1.lua");
     Run(R"lua(
         items = { ["Demo.TutorialAsked"] = "yes" }
-        local timer, t = Region("Comics1.Main.Timer")
+        -- The timer starts the comic; each step then waits on a region of its own, which raises the next step.
+        local region, data = Region("Comics1.Main.Timer")
         local shown = {}
         local captions = {}
         local event = "none"
         for step = 1, 4 do
-            t.event = event
+            data.event = event
             Reset()
-            local result = UpdateEvent(items, timer) or {}
+            local result = UpdateEvent(items, region) or {}
             for _, c in ipairs(Calls("AddComicsString")) do captions[#captions + 1] = c[2] end
             for k, v in pairs(result) do if v == "show" then shown[#shown + 1] = k end end
             if step < 4 then
-                assert(MethodCalled(t, "SetTime", 7), "the timer waits as long as the caption asks, and 2 s to read")
-                assert(MethodCalled(t, "IgnoreEvent", false), "the timer raises its event itself")
                 -- The same event passed back by the scene does nothing.
-                local following = t.event
-                t.event = event
                 Reset()
-                assert(UpdateEvent(items, timer) == nil and #Calls("AddComicsString") == 0, event)
-                event = following
+                assert(UpdateEvent(items, region) == nil and #Calls("AddComicsString") == 0, event)
+                local waitName = "Comics1.Main.Wait" .. step
+                assert(result[waitName] == "wait", waitName)
+                region, data = Region(waitName, "wait")
+                UpdateEvent(items, region)
+                assert(MethodCalled(data, "SetTime", 7), "the step waits as long as the caption asks, and 2 s to read")
+                assert(MethodCalled(data, "IgnoreEvent", false), "the region raises its event itself")
+                event = data.event
             else
                 assert(Calls("ChangeScene")[1][2] == "Workshop/Workshop.scene")
                 assert(result["Comics1.Main.Timer"] == "start", "a later visit starts from the beginning")
+                assert(result["Comics1.Main.Wait1"] == "idle")
                 assert(result["Demo.Scene"] == "Workshop/Workshop.scene")
             end
         end
@@ -73,6 +77,11 @@ TEST_F(DemoScriptsTest, ComicStepsThroughItsCaptionsAndLeavesForTheWorkshop) {
                "Comics1.Caption1,Comics1.Caption2,Comics1.Caption3,none")
         table.sort(shown)
         assert(table.concat(shown, ",") == "Comics1.Main.Panel1,Comics1.Main.Panel2,Comics1.Main.Panel3")
+        -- A stored "wait" of a step not taken in this visit waits for nothing.
+        ComicsTaken = {}
+        local stale, st = Region("Comics1.Main.Wait2", "wait")
+        UpdateEvent(items, stale)
+        assert(not MethodCalled(st, "SetTime"))
 
         -- A picture told to show fades in from a trace of alpha; "hidden" or a fresh start hides it.
         local panel, p = Region("Comics1.Main.Panel2", "show")
@@ -94,26 +103,34 @@ TEST_F(DemoScriptsTest, ComicStepsThroughItsCaptionsAndLeavesForTheWorkshop) {
         LeftMouseDown(items, "none", Region("Comics1.Main.Skip"))
         assert(#Calls("OpenDiaryPage") == 0)
 
-        -- The arrow takes the step the timer waits for at once, with its picture; after the last caption it
-        -- leaves, once, however often it is clicked.
+        -- The arrow takes the waited-for step at once, with its picture, and starts that step's own wait; the wait
+        -- left running raises that step later, which is ignored. After the last caption the arrow leaves, once.
         ComicsTaken, items = {}, { ["Demo.TutorialAsked"] = "yes" }
-        t.event = "none"
+        local timer, t = Region("Comics1.Main.Timer", "none")
         UpdateEvent(items, timer)
+        local wait1 = Region("Comics1.Main.Wait1", "wait")
+        UpdateEvent(items, wait1)
         Reset()
         result = LeftMouseDown(items, "none", Region("Comics1.Main.Next"))
-        assert(result["Comics1.Main.Timer"] == "caption2" and result["Comics1.Main.Panel2"] == "show")
+        assert(Calls("AddComicsString")[1][2] == "Comics1.Caption2")
+        assert(result["Comics1.Main.Panel2"] == "show" and result["Comics1.Main.Wait2"] == "wait")
         assert(not Called("ChangeScene") and not Called("SkipComics"))
-        t.event = "caption2"
-        UpdateEvent(items, timer)
-        t.event = "caption3"
-        UpdateEvent(items, timer)
+        local wait2, w2 = Region("Comics1.Main.Wait2", "wait")
+        UpdateEvent(items, wait2)
+        assert(w2.event == "caption3")
+        Reset()
+        assert(UpdateEvent(items, Region("Comics1.Main.Wait1", "caption2")) == nil and not Called("AddComicsString"))
+        Reset()
+        result = LeftMouseDown(items, "none", Region("Comics1.Main.Next"))
+        assert(Calls("AddComicsString")[1][2] == "Comics1.Caption3" and result["Comics1.Main.Wait3"] == "wait")
+        UpdateEvent(items, Region("Comics1.Main.Wait3", "wait"))
         Reset()
         result = LeftMouseDown(items, "none", Region("Comics1.Main.Next"))
         assert(Calls("ChangeScene")[1][2] == "Workshop/Workshop.scene" and result["Demo.Scene"])
         Reset()
         assert(LeftMouseDown(items, "none", Region("Comics1.Main.Next")) == nil and not Called("ChangeScene"))
-        t.event = "finish"
-        assert(UpdateEvent(items, timer) == nil and not Called("ChangeScene"), "the timer does not leave again")
+        assert(UpdateEvent(items, Region("Comics1.Main.Wait3", "finish")) == nil and not Called("ChangeScene"),
+               "the wait left running does not leave again")
     )lua", "comics");
 }
 

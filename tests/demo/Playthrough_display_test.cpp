@@ -653,6 +653,7 @@ TEST_F(PlaythroughTest, AFirstStartAsksForANameAndTheNewPlayerIsSaved) {
                                        "age = 0\n\ngameComplete = 0\n\ncurrentScene = 'Comics/Comics1.scene'\n\n"
                                        "Items =\n{\n}\n\nunlockPages = {}\n\nitemsMap = \n{\n"
                                        "\t['Comics1.Main.Panel1'] = 'show',\n\t['Comics1.Main.Timer'] = 'caption1',\n"
+                                       "\t['Comics1.Main.Wait1'] = 'wait',\n"
                                        "\t['Demo.TutorialAsked'] = 'yes',\n\t['unknow'] = 'unknow'\n}\n\n");
     EXPECT_FALSE(std::filesystem::exists(m_saveFolder + "player2.sav")) << "only the new player's file is written";
 }
