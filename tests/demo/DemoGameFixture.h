@@ -25,6 +25,8 @@ inline constexpr int TRANSITION_FRAMES = 60; // a scene change's fade (0.6 s) at
 inline constexpr const wchar_t* PLAYER = L"WREN";
 // The title's sign (the main menu's play button) and the game-type question's Classic button.
 inline const Vector2 TITLE_SIGN(512, 620), CLASSIC_BUTTON(362, 330);
+// The opening comic's "Skip story" plate (its arrow only goes on to the next picture).
+inline const Vector2 COMIC_SKIP(940, 50);
 
 class DemoGameTest : public BuiltGameTest {
 protected:
@@ -109,6 +111,12 @@ protected:
         return layer ? dynamic_cast<Kind*>(layer->GetMiniGame()) : nullptr;
     }
     void ClickAt(const Vector2& at, int frames = 20) { ClickAt(at.x, at.y, frames); }
+    // The workshop's door opens while the mouse rests on it; then a click goes through it.
+    void GoThroughTheWorkshopDoor() {
+        engine->SetMouse(930, 440);
+        Frames(60);
+        ClickAt(930, 440, TRANSITION_FRAMES);
+    }
     // Rests the mouse on the point for two frames before the click, as a player's hand does: pieces that take
     // the cursor of their last update see it there.
     void ClickSteady(const Vector2& at, int frames = 20) {

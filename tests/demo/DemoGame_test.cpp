@@ -54,14 +54,26 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     for (const std::string part : {"Intro", "ComicsStrings", "InGameCurtian", "FinalCurtian"})
         EXPECT_FALSE(Logged("GUI part '" + part + "' is not available in this build; that part is left out")) << part;
     EXPECT_FALSE(Find("Comics1.Main.Panel2")->IsVisible());
-    // Each caption stays as long as the game says (as long as its narration), then the next picture fades in.
-    Frames(390);
+    // Each caption stays as long as the game says (as long as its narration) and two seconds more for reading,
+    // then the next picture fades in.
+    Frames(static_cast<int>((spoken + 2.0f) * 60.0f) - 90 - 20);
+    EXPECT_FALSE(Find("Comics1.Main.Panel2")->IsVisible()) << "the first caption is still being read";
+    Frames(40 + 90);
     EXPECT_TRUE(Find("Comics1.Main.Panel2")->IsVisible());
     EXPECT_FALSE(Find("Comics1.Main.Panel3")->IsVisible());
     EXPECT_EQ(Item("Comics1.Main.Panel2"), "shown");
 
-    // The arrow skips the comic to the workshop; the save file follows the scene change.
-    ClickAt(960, 580, TRANSITION_FRAMES);
+    // The arrow shows the next picture at once, with its caption.
+    ClickAt(960, 580, 90);
+    EXPECT_TRUE(Find("Comics1.Main.Panel3")->IsVisible());
+    EXPECT_EQ(Item("Comics1.Main.Panel3"), "shown");
+    EXPECT_EQ(Holder(), "Comics1") << "the arrow does not leave the comic before its end";
+    const float lastSpoken = g_game->GetSound()->GetSoundLength("narrator/Comics1.Caption3.ogg");
+    Frames(static_cast<int>((lastSpoken + 2.0f) * 60.0f) - 90 - 30);
+    EXPECT_EQ(Holder(), "Comics1") << "the last caption keeps its own time, whatever the earlier ones had left";
+
+    // The plate skips the comic to the workshop; the save file follows the scene change.
+    ClickAt(COMIC_SKIP, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
     EXPECT_EQ(Item("Demo.Scene"), "Workshop/Workshop.scene");
     EXPECT_NE(SaveFile().find("currentScene = 'Workshop/Workshop.scene'"), std::string::npos) << SaveFile();
@@ -85,24 +97,36 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     ClickAt(810, 160, 40);
     EXPECT_EQ(world->GetScene()->GetActiveLayer(), 0);
 
-    // Drag and drop: the oil can let go over the clockwork, which still lacks its parts, goes back to its place.
+    // The oil can is taken like the spring: a click shows it in the item window, whose button sends it into the
+    // bag (beside the spring). Taken from the bag and clicked on the clockwork, which still lacks its parts, it
+    // goes back to the bag and the clockwork stays as it was.
     math::Region* can = Find("Workshop.Main.OilCan");
-    const Vector2 home = can->GetPosition();
-    Drag({740, 475}, {590, 440});
-    EXPECT_NE(can->GetPosition().x, home.x) << "the can follows the mouse";
-    Frames(60);
-    EXPECT_NEAR(can->GetPosition().x, home.x, 1.0f);
-    EXPECT_NEAR(can->GetPosition().y, home.y, 1.0f);
+    ClickAt(740, 475, 30);
+    ASSERT_TRUE(world->IsItemWindowActive());
+    EXPECT_FALSE(can->IsVisible());
+    EXPECT_EQ(Item("Workshop.Main.OilCan"), "taken");
+    Frames(30);
+    ClickSteady({512, 500}, 90);
+    EXPECT_FALSE(world->IsItemWindowActive());
+    ASSERT_TRUE(world->GetGamePlayMenu()->HasItem("OilCan"));
+    const Vector2 secondSlot(340, 708);
+    ClickSteady(secondSlot, 10);
+    ASSERT_EQ(world->GetCursorItem(), "OilCan");
+    ClickSteady({590, 440}, 10);
+    EXPECT_EQ(world->GetCursorItem(), "none") << "the oil can went back to the bag";
     EXPECT_EQ(Item("Workshop.Main.Clock"), "none") << "the clockwork needs its parts before the oil";
-    // With both parts in (the bag puts them there; here set as the reward windows set states), the oil mends it.
+    EXPECT_TRUE(world->GetGamePlayMenu()->HasItem("OilCan"));
+    // With both parts in (the bag puts them there; here set as the reward windows set states), the oil from the
+    // bag mends it.
     std::string error;
     ASSERT_TRUE(world->GetSceneScript()->RunString("SetObjState({'Workshop.Main.Clock'}, {'ready'})", "=ready",
                                                    &error))
         << error;
-    Drag({740, 475}, {590, 440});
-    Frames(10);
+    ClickSteady(secondSlot, 10);
+    ClickSteady({590, 440}, 10);
     EXPECT_EQ(Item("Workshop.Main.Clock"), "fixed");
-    EXPECT_FALSE(can->IsVisible());
+    EXPECT_EQ(Item("Workshop.Main.OilCan"), "used");
+    EXPECT_FALSE(world->GetGamePlayMenu()->HasItem("OilCan"));
     ASSERT_NE(Find("Workshop.Main.Clock")->GetObject(), nullptr);
     EXPECT_EQ(Find("Workshop.Main.Clock")->GetObject()->GetFrame(), 3) << "the running clockwork's picture";
 
@@ -157,7 +181,7 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
 TEST_F(DemoGameTest, TheWorkshopsFirstHintPointsAtTheDrawer) {
     SkipIntro();
     BeginStory(false);
-    ClickAt(960, 580, TRANSITION_FRAMES);
+    ClickAt(COMIC_SKIP, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
     const auto hinted = [&] {
         std::string error;
@@ -207,9 +231,9 @@ TEST_F(DemoGameTest, TheMapsNamePlatesStayOnTheScreen) {
 TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
     SkipIntro();
     BeginStory(false);
-    ClickAt(960, 580, TRANSITION_FRAMES);
+    ClickAt(COMIC_SKIP, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
-    ClickAt(930, 440, TRANSITION_FRAMES);
+    GoThroughTheWorkshopDoor();
     ASSERT_EQ(Holder(), "Harbour");
     EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty()) << "a player who said no sees no hand";
     EXPECT_FALSE(Find("Harbour.Main.LampGlow")->IsVisible());
@@ -224,7 +248,7 @@ TEST_F(DemoGameTest, HarbourLighthouseStaysShutUntilTheClockworkRuns) {
 TEST_F(DemoGameTest, FinaleShowsTheLanternThenFireworksAndEndsTheGame) {
     SkipIntro();
     BeginStory(false);
-    ClickAt(960, 580, TRANSITION_FRAMES);
+    ClickAt(COMIC_SKIP, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
     // The clockwork's repair needs the bag; its result is set the way the reward windows set states.
     std::string error;
@@ -232,7 +256,7 @@ TEST_F(DemoGameTest, FinaleShowsTheLanternThenFireworksAndEndsTheGame) {
                                                    &error))
         << error;
     ASSERT_EQ(Item("Workshop.Main.Clock"), "fixed");
-    ClickAt(930, 440, TRANSITION_FRAMES);
+    GoThroughTheWorkshopDoor();
     ASSERT_EQ(Holder(), "Harbour");
     EXPECT_FALSE(Find("Harbour.Main.LampGlow")->IsVisible()) << "the mended clockwork only lets the lantern turn";
     // The door is still locked: the clockwork alone does not open it.
@@ -302,8 +326,8 @@ TEST_F(DemoGameTest, HarbourTideClockIsAClockMiniGame) {
     minigames::RegisterBuiltInKinds();
     SkipIntro();
     BeginStory(false);
-    ClickAt(960, 580, TRANSITION_FRAMES);
-    ClickAt(930, 440, TRANSITION_FRAMES);
+    ClickAt(COMIC_SKIP, TRANSITION_FRAMES);
+    GoThroughTheWorkshopDoor();
     ASSERT_EQ(Holder(), "Harbour");
     EXPECT_FALSE(Find("Harbour.Main.TideClockSet")->IsVisible()) << "the post shows the stopped time";
     ClickAt(640, 415);
@@ -343,8 +367,8 @@ TEST_F(DemoGameTest, HarbourAmbientSoundsAreHeard) {
     ActionRecorder heard;
     SkipIntro();
     BeginStory(false);
-    ClickAt(960, 580, TRANSITION_FRAMES);
-    ClickAt(930, 440, TRANSITION_FRAMES);
+    ClickAt(COMIC_SKIP, TRANSITION_FRAMES);
+    GoThroughTheWorkshopDoor();
     ASSERT_EQ(Holder(), "Harbour");
     Frames(60 * 30);
     EXPECT_GE(heard.Count("PlayEffectSound", "gull.ogg"), 1);
@@ -378,8 +402,8 @@ TEST_F(DemoGameTest, TheTitleFitsItsBoard) {
 TEST_F(DemoGameTest, TheLighthouseKeyComesInThreePartsAndOpensTheLighthouse) {
     SkipIntro();
     BeginStory(false);
-    ClickAt(960, 580, TRANSITION_FRAMES);
-    ClickAt(930, 440, TRANSITION_FRAMES);
+    ClickAt(COMIC_SKIP, TRANSITION_FRAMES);
+    GoThroughTheWorkshopDoor();
     ASSERT_EQ(Holder(), "Harbour");
     auto* panel = dynamic_cast<gui::GamePlayMenu*>(world->GetGamePlayMenu());
     ASSERT_NE(panel, nullptr);
@@ -473,7 +497,7 @@ TEST_F(DemoGameTest, TheLighthouseKeyComesInThreePartsAndOpensTheLighthouse) {
 TEST_F(DemoGameTest, HarbourTutorialHandShowsTobiasUntilHeIsTalkedTo) {
     SkipIntro();
     BeginStory(true);
-    ClickAt(960, 580, TRANSITION_FRAMES);
+    ClickAt(COMIC_SKIP, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
     // The workshop's own step (the drawer, until the spring is taken) is done first, as the hand asks.
     ClickAt(220, 540, 30);
@@ -500,7 +524,20 @@ TEST_F(DemoGameTest, HarbourTutorialHandShowsTobiasUntilHeIsTalkedTo) {
     ASSERT_EQ(Holder(), "Workshop");
     engine->SetMouse(930, 440);
     Frames(60);
-    ClickAt(930, 440, TRANSITION_FRAMES);
+    GoThroughTheWorkshopDoor();
     ASSERT_EQ(Holder(), "Harbour");
     EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty()) << "the step is done for good";
+}
+
+// On the curiosity shelf a click that finds nothing is heard (the dull note of an item that fits nowhere); a click
+// that finds a listed object is not.
+TEST_F(DemoGameTest, AClickOnTheShelfThatFindsNothingIsHeard) {
+    GoTo("Shelf/Shelf.scene");
+    ASSERT_EQ(Holder(), "Shelf");
+    ActionRecorder heard;
+    ClickSteady({512, 120}, 10);
+    EXPECT_EQ(heard.Count("PlayEffectSound", "MissItem.ogg"), 1);
+    ClickSteady({470, 556}, 40); // the old coin
+    EXPECT_EQ(Item("Shelf.Main.Coin"), "found");
+    EXPECT_EQ(heard.Count("PlayEffectSound", "MissItem.ogg"), 1);
 }

@@ -44,28 +44,32 @@ TEST_F(DemoScriptsTest, ComicStepsThroughItsCaptionsAndLeavesForTheWorkshop) {
     Load("data/scenes/Comics/Comics1.lua");
     Run(R"lua(
         items = { ["Demo.TutorialAsked"] = "yes" }
-        local timer, t = Region("Comics1.Main.Timer")
+        -- The timer starts the comic; each step then waits on a region of its own, which raises the next step.
+        local region, data = Region("Comics1.Main.Timer")
         local shown = {}
         local captions = {}
         local event = "none"
         for step = 1, 4 do
-            t.event = event
+            data.event = event
             Reset()
-            local result = UpdateEvent(items, timer) or {}
+            local result = UpdateEvent(items, region) or {}
             for _, c in ipairs(Calls("AddComicsString")) do captions[#captions + 1] = c[2] end
             for k, v in pairs(result) do if v == "show" then shown[#shown + 1] = k end end
             if step < 4 then
-                assert(MethodCalled(t, "SetTime", 5), "the timer waits as long as the caption asks")
-                assert(MethodCalled(t, "IgnoreEvent", false), "the timer raises its event itself")
                 -- The same event passed back by the scene does nothing.
-                local following = t.event
-                t.event = event
                 Reset()
-                assert(UpdateEvent(items, timer) == nil and #Calls("AddComicsString") == 0, event)
-                event = following
+                assert(UpdateEvent(items, region) == nil and #Calls("AddComicsString") == 0, event)
+                local waitName = "Comics1.Main.Wait" .. step
+                assert(result[waitName] == "wait", waitName)
+                region, data = Region(waitName, "wait")
+                UpdateEvent(items, region)
+                assert(MethodCalled(data, "SetTime", 7), "the step waits as long as the caption asks, and 2 s to read")
+                assert(MethodCalled(data, "IgnoreEvent", false), "the region raises its event itself")
+                event = data.event
             else
                 assert(Calls("ChangeScene")[1][2] == "Workshop/Workshop.scene")
                 assert(result["Comics1.Main.Timer"] == "start", "a later visit starts from the beginning")
+                assert(result["Comics1.Main.Wait1"] == "idle")
                 assert(result["Demo.Scene"] == "Workshop/Workshop.scene")
             end
         end
@@ -73,6 +77,11 @@ TEST_F(DemoScriptsTest, ComicStepsThroughItsCaptionsAndLeavesForTheWorkshop) {
                "Comics1.Caption1,Comics1.Caption2,Comics1.Caption3,none")
         table.sort(shown)
         assert(table.concat(shown, ",") == "Comics1.Main.Panel1,Comics1.Main.Panel2,Comics1.Main.Panel3")
+        -- A stored "wait" of a step not taken in this visit waits for nothing.
+        ComicsTaken = {}
+        local stale, st = Region("Comics1.Main.Wait2", "wait")
+        UpdateEvent(items, stale)
+        assert(not MethodCalled(st, "SetTime"))
 
         -- A picture told to show fades in from a trace of alpha; "hidden" or a fresh start hides it.
         local panel, p = Region("Comics1.Main.Panel2", "show")
@@ -82,17 +91,46 @@ TEST_F(DemoScriptsTest, ComicStepsThroughItsCaptionsAndLeavesForTheWorkshop) {
         UpdateEvent(items, hidden)
         assert(MethodCalled(h, "SetVisible", false))
 
-        -- The arrow skips the rest.
+        -- The plate skips the rest.
         Reset()
-        local result = LeftMouseDown(items, "none", Region("Comics1.Main.Next"))
+        local result = LeftMouseDown(items, "none", Region("Comics1.Main.Skip"))
         assert(Called("SkipComics") and Calls("ChangeScene")[1][2] == "Workshop/Workshop.scene")
         assert(result["Comics1.Main.Panel1"] == "hidden")
         -- The diary's first page opens once.
         assert(Calls("OpenDiaryPage")[1][2] == 0 and result["Demo.Diary"] == "1")
         items = { ["Demo.Diary"] = "1" }
         Reset()
-        LeftMouseDown(items, "none", Region("Comics1.Main.Next"))
+        LeftMouseDown(items, "none", Region("Comics1.Main.Skip"))
         assert(#Calls("OpenDiaryPage") == 0)
+
+        -- The arrow takes the waited-for step at once, with its picture, and starts that step's own wait; the wait
+        -- left running raises that step later, which is ignored. After the last caption the arrow leaves, once.
+        ComicsTaken, items = {}, { ["Demo.TutorialAsked"] = "yes" }
+        local timer, t = Region("Comics1.Main.Timer", "none")
+        UpdateEvent(items, timer)
+        local wait1 = Region("Comics1.Main.Wait1", "wait")
+        UpdateEvent(items, wait1)
+        Reset()
+        result = LeftMouseDown(items, "none", Region("Comics1.Main.Next"))
+        assert(Calls("AddComicsString")[1][2] == "Comics1.Caption2")
+        assert(result["Comics1.Main.Panel2"] == "show" and result["Comics1.Main.Wait2"] == "wait")
+        assert(not Called("ChangeScene") and not Called("SkipComics"))
+        local wait2, w2 = Region("Comics1.Main.Wait2", "wait")
+        UpdateEvent(items, wait2)
+        assert(w2.event == "caption3")
+        Reset()
+        assert(UpdateEvent(items, Region("Comics1.Main.Wait1", "caption2")) == nil and not Called("AddComicsString"))
+        Reset()
+        result = LeftMouseDown(items, "none", Region("Comics1.Main.Next"))
+        assert(Calls("AddComicsString")[1][2] == "Comics1.Caption3" and result["Comics1.Main.Wait3"] == "wait")
+        UpdateEvent(items, Region("Comics1.Main.Wait3", "wait"))
+        Reset()
+        result = LeftMouseDown(items, "none", Region("Comics1.Main.Next"))
+        assert(Calls("ChangeScene")[1][2] == "Workshop/Workshop.scene" and result["Demo.Scene"])
+        Reset()
+        assert(LeftMouseDown(items, "none", Region("Comics1.Main.Next")) == nil and not Called("ChangeScene"))
+        assert(UpdateEvent(items, Region("Comics1.Main.Wait3", "finish")) == nil and not Called("ChangeScene"),
+               "the wait left running does not leave again")
     )lua", "comics");
 }
 
@@ -150,16 +188,20 @@ TEST_F(DemoScriptsTest, WorkshopClockworkTakesItsPartsInEitherOrderThenOil) {
             assert(LeftMouseDown(items, order[1], clock) == nil)
             assert(not Called("RemoveKeyOfBag"), "a refused part stays in the bag")
         end
-        assert(LeftMouseDown({}, "OilCan", clock) == nil, "items that do nothing are left to the game")
-
-        -- The oil can dropped on the ready clockwork mends it; dropped anywhere else it goes home.
-        local result = LeftMouseUp({ [CLOCK] = "ready" }, OIL, clock)
+        -- The oil can from the bag mends the ready clockwork; on one that lacks a part it goes back to the bag, and
+        -- the clockwork says what it lacks instead of the game's wrong-item tip.
+        Reset()
+        local result = LeftMouseDown({ [CLOCK] = "ready", [OIL] = "taken" }, "OilCan", clock)
         assert(result[CLOCK] == "fixed" and result[OIL] == "used")
-        result = LeftMouseUp({ [CLOCK] = "gear" }, OIL, clock)
-        assert(result[CLOCK] == nil and result[OIL] == "home")
-        result = LeftMouseUp({}, OIL, Region("Workshop.Main.Back"))
-        assert(result[OIL] == "home")
-        assert(LeftMouseUp({}, "Workshop.Main.Cat", clock) == nil, "only the oil can is dragged")
+        assert(Called("RemoveKeyOfBag", "OilCan") and Called("RemoveKey") and Called("IgnoreItemClick"))
+        Reset()
+        assert(LeftMouseDown({ [CLOCK] = "gear", [OIL] = "taken" }, "OilCan", clock) == nil)
+        assert(not Called("RemoveKeyOfBag") and Called("RemoveKey") and Called("IgnoreItemClick"))
+        assert(Called("AddQuestTip", "Workshop.Tip.ClockGear"))
+        -- Without the bag, the taken oil can stays in hand and a click on the ready clockwork uses it.
+        Reset()
+        result = LeftMouseDown({ [CLOCK] = "ready", [OIL] = "taken" }, "none", clock)
+        assert(result[CLOCK] == "fixed" and result[OIL] == "used")
 
         -- The clockwork shows the picture of its state; once fixed it sparkles.
         for state, frame in pairs({ none = 0, broken = 0, gear = 1, spring = 4, ready = 2, fixed = 3 }) do
@@ -168,10 +210,17 @@ TEST_F(DemoScriptsTest, WorkshopClockworkTakesItsPartsInEitherOrderThenOil) {
             assert(MethodCalled(data, "AnimationStop") and MethodCalled(data, "SetFrameFromAnim", frame), state)
             assert(MethodCalled(data, "AddEffect", "sparkle") == (state == "fixed"), state)
         end
-        -- A clicked oil can is dragged.
+        -- A clicked oil can is taken: shown in the item window, whose button sends it into the bag, as the spring.
         local can, c = Region(OIL)
-        LeftMouseDown({}, "none", can)
-        assert(MethodCalled(c, "Translate"))
+        Reset()
+        assert(LeftMouseDown({}, "none", can)[OIL] == "taken")
+        assert(Called("ShowItemWindow", "OilCan") and MethodCalled(c, "SetVisible", false))
+        assert(not MethodCalled(c, "Translate"), "it is no longer dragged")
+        for event, shown in pairs({ taken = false, used = false, home = true, rest = true }) do
+            local r, data = Region(OIL, event)
+            UpdateEvent({}, r)
+            assert(MethodCalled(data, "SetVisible", false) == not shown, event)
+        end
     )lua", "clockwork");
 }
 
@@ -260,6 +309,8 @@ TEST_F(DemoScriptsTest, WorkshopDoorDrawerCloseUpAndHints) {
         assert(hinted({ ["Workshop.Drawer.Spring"] = "taken", ["Workshop.Main.Clock"] = "spring" }) ==
                "Workshop.Main.Shelf")
         assert(hinted({ ["Workshop.Main.Clock"] = "ready" }) == "Workshop.Main.OilCan")
+        assert(hinted({ ["Workshop.Main.Clock"] = "ready", ["Workshop.Main.OilCan"] = "taken" }, { OilCan = true }) ==
+               "Workshop.Main.Clock", "the oil in the bag is used on the clockwork")
         assert(hinted({ ["Workshop.Main.Clock"] = "fixed" }) == "Workshop.Main.Door")
         items, bag = { ["Workshop.Drawer.Spring"] = "taken", ["Workshop.Main.Shelf"] = "done",
                        ["Workshop.Main.Clock"] = "spring" }, {}
@@ -294,6 +345,11 @@ TEST_F(DemoScriptsTest, ShelfListsItsObjectsAndStrikesThemWhenFound) {
         assert(LeftMouseDown(items, "none", coin) == nil)
         assert(Calls("CompleteString")[1][2] == "Shelf.Find.Coin" and Calls("CompleteString")[1][3][1] == 470)
         assert(MethodCalled(c, "ApplyColor") and c.event == "found")
+        -- A click on the shelf itself finds nothing and is heard; with a bag item it is left to the game.
+        Reset()
+        assert(LeftMouseDown(items, "none", Region("Shelf.Main.Back")) == nil and Called("AddSound", "MissItem.ogg"))
+        Reset()
+        assert(LeftMouseDown(items, "Gear", Region("Shelf.Main.Back")) == nil and not Called("AddSound"))
         -- The hint points at the first object still on the shelf.
         items = { ["Shelf.Main.Shell"] = "found" }
         Reset()
@@ -456,11 +512,11 @@ TEST_F(DemoScriptsTest, TheDiaryOpensAPageAtEachStepOfTheStory) {
         {"data/scenes/Workshop/Workshop.lua", R"lua(
             -- The oil on the ready clockwork opens the clockwork's page; oil on a clockwork without its parts
             -- does not.
-            LeftMouseUp({ ["Workshop.Main.Clock"] = "ready" }, "Workshop.Main.OilCan", Region("Workshop.Main.Clock"))
+            LeftMouseDown({ ["Workshop.Main.Clock"] = "ready" }, "OilCan", Region("Workshop.Main.Clock"))
             page = 5
             early_calls = function()
                 Reset()
-                LeftMouseUp({ ["Workshop.Main.Clock"] = "gear" }, "Workshop.Main.OilCan", Region("Workshop.Main.Clock"))
+                LeftMouseDown({ ["Workshop.Main.Clock"] = "gear" }, "OilCan", Region("Workshop.Main.Clock"))
             end
         )lua"},
         {"data/scenes/Harbour/Harbour.lua", R"lua(

@@ -258,17 +258,26 @@ void FullPlaythroughTest::ClearTheShelf() {
 
 void FullPlaythroughTest::MendTheClockwork() {
     Stage("the clockwork");
-    // Each part is taken from the bag's first slot and used on the clockwork; then the oil can is dragged there.
+    // Each part is taken from the bag's first slot and used on the clockwork; then the oil can is taken into the
+    // bag and used from there in the same way.
     const Vector2 clock = Region("Workshop.Main.Clock")->GetPosition();
     for (const char* state : {"spring", "ready"}) {
         m_hands.ClickSteady(BAG_FIRST_SLOT, 0.3f);
         m_hands.ClickSteady(clock, 0.5f);
         WaitFor([&] { return Item("Workshop.Main.Clock") == state; }, 3.0f, std::string("the clockwork ") + state);
     }
-    m_hands.Drag(Region("Workshop.Main.OilCan")->GetPosition(), clock);
+    ClickRegion("Workshop.Main.OilCan", 0.3f);
+    WaitFor([&] { return World().IsItemWindowActive(); }, 3.0f, "the item window with the oil can");
+    m_hands.Wait(0.5f); // the window fades in before its button takes a click
+    m_hands.ClickSteady(REWARD_OK, 0.3f);
+    WaitFor([&] { return !World().IsItemWindowActive(); }, 3.0f, "the oil can to go into the bag");
+    Require(Panel()->HasItem("OilCan"), "the oil can is in the bag");
+    m_hands.Wait(1.2f);
+    m_hands.ClickSteady(BAG_FIRST_SLOT, 0.3f);
+    m_hands.ClickSteady(clock, 0.5f);
     WaitFor([&] { return Item("Workshop.Main.Clock") == "fixed"; }, 3.0f, "the oiled clockwork to run");
     EXPECT_EQ(Item("Workshop.Main.OilCan"), "used");
-    EXPECT_TRUE(Panel()->GetItems().empty()) << "both parts left the bag";
+    EXPECT_TRUE(Panel()->GetItems().empty()) << "both parts and the oil can left the bag";
 }
 
 void FullPlaythroughTest::OpenTheMapOnTheWall() {

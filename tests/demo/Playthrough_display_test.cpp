@@ -364,7 +364,7 @@ void PlaythroughTest::ExpectFilesAfterTheGame() {
 
 TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     // ---- The splashes, the player's name, then the title screen; its sign asks the game type and starts the
-    // story with the opening comic, whose arrow skips it
+    // story with the opening comic, whose plate skips it
     SkipIntro();
     TypeTheName();
     Observe("title");
@@ -374,7 +374,7 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     Observe("tutorial asked");
     m_player.Click(512 + 70, 384 + 70, Frames(0.5f)); // the cross: keep the hints
     Observe("comic");
-    m_player.Click(960, 580, SCENE_CHANGE);
+    m_player.Click(940, 50, SCENE_CHANGE); // the "Skip story" plate
     Observe("workshop");
     // ---- The drawer's close-up: the spring is taken, the cross closes it ----
     m_player.Click(220, 540, Frames(1.0f));
@@ -393,7 +393,7 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     Observe("reward");
     m_player.Click(512, 500, Frames(1.0f) + SCENE_CHANGE);
     Observe("workshop with the parts");
-    // ---- The clockwork: each part taken from the bag and used on it, then the oil can dragged onto it ----
+    // ---- The clockwork: each part taken from the bag and used on it, then the oil can taken and used alike ----
     m_player.Click(255, 708, Frames(0.3f));
     Observe("spring taken");
     m_player.Click(590, 440, Frames(0.5f));
@@ -401,7 +401,10 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     m_player.Click(255, 708, Frames(0.3f));
     m_player.Click(590, 440, Frames(0.5f));
     Observe("both parts in");
-    m_player.Drag(740, 475, 590, 440, Frames(1.0f));
+    m_player.Click(740, 475, Frames(1.0f)); // the oil can: the item window shows it
+    m_player.Click(512, 500, Frames(1.2f)); // its button sends it into the bag, now in the first slot
+    m_player.Click(255, 708, Frames(0.3f));
+    m_player.Click(590, 440, Frames(0.5f));
     m_player.Move(900, 700); // the cursor off the clockwork for the screenshot
     m_player.Wait(Frames(0.5f));
     Observe("clockwork mended");
@@ -650,6 +653,7 @@ TEST_F(PlaythroughTest, AFirstStartAsksForANameAndTheNewPlayerIsSaved) {
                                        "age = 0\n\ngameComplete = 0\n\ncurrentScene = 'Comics/Comics1.scene'\n\n"
                                        "Items =\n{\n}\n\nunlockPages = {}\n\nitemsMap = \n{\n"
                                        "\t['Comics1.Main.Panel1'] = 'show',\n\t['Comics1.Main.Timer'] = 'caption1',\n"
+                                       "\t['Comics1.Main.Wait1'] = 'wait',\n"
                                        "\t['Demo.TutorialAsked'] = 'yes',\n\t['unknow'] = 'unknow'\n}\n\n");
     EXPECT_FALSE(std::filesystem::exists(m_saveFolder + "player2.sav")) << "only the new player's file is written";
 }

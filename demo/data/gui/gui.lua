@@ -353,19 +353,20 @@ DiaryMenu = {
 }
 
 ChangeGameType = {
-    casual = { inActiveName = "data/gui/Menu/Casual", activeName = "data/gui/Menu/CasualOn", pos = {362, 330},
+    -- The classic button's picture carries the question's frame, heading and the choices' names (see gui.txt).
+    casual = { inActiveName = "data/gui/Menu/Casual", activeName = "data/gui/Menu/CasualOn", pos = {362, 350},
                size = {160, 160}, pulsed = false },
-    expert = { inActiveName = "data/gui/Menu/Expert", activeName = "data/gui/Menu/ExpertOn", pos = {662, 330},
+    expert = { inActiveName = "data/gui/Menu/Expert", activeName = "data/gui/Menu/ExpertOn", pos = {662, 350},
                size = {160, 160}, pulsed = false },
-    posCasual = {362, 470},
-    posExpert = {662, 470},
+    posCasual = {362, 500},
+    posExpert = {662, 500},
     casualId = "GameType.Casual",
     expertId = "GameType.Expert",
-    color = GOLD,
-    rectSize = {260, 100},
-    rectPos = {0, 470}, -- only its y is used: the caption boxes sit on the row of posCasual and posExpert
+    color = {0.35, 0.23, 0.11, 1.0},
+    rectSize = {270, 60},
+    rectPos = {0, 500}, -- only its y is used: the caption boxes sit on the row of posCasual and posExpert
     timeShowLight = 0.5,
-    textSize = 22,
+    textSize = 20,
 }
 
 MenuEnableTutorial = confirm()

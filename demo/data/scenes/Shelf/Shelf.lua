@@ -80,6 +80,10 @@ function LeftMouseDown(itemsMap, item, region)
         -- The fade's end event "found" hides the region and is kept in itemsMap.
         region:ApplyColor({1, 1, 1, 0}, 0.5, "found", true)
         return nil
+    elseif name == "Back" then
+        -- A click on the shelf that finds nothing: the same dull note as an item that fits nowhere.
+        AddSound("MissItem.ogg", 0)
+        return nil
     elseif name == "Exit" then
         ChangeScene("Workshop/Workshop.scene", 0)
         local changes = { ["Demo.Scene"] = "Workshop/Workshop.scene" }

@@ -1,6 +1,6 @@
 -- The clockmaker's workshop. The lantern's clockwork needs a gear (from the curiosity shelf), a spring (from the
--- drawer) and oil (drag the oil can onto it). Its state is the clockwork region's event, kept in itemsMap under
--- "Workshop.Main.Clock": broken, gear, spring, ready, fixed.
+-- drawer) and oil (the oil can goes into the bag when clicked, and is used from there like the parts). Its state is
+-- the clockwork region's event, kept in itemsMap under "Workshop.Main.Clock": broken, gear, spring, ready, fixed.
 
 local MAIN = "Workshop.Main."
 local DRAWER = "Workshop.Drawer."
@@ -22,7 +22,6 @@ WorkshopParts = {
     Spring = { broken = "spring", gear = "ready" },
 }
 
-local OILCAN_HOME = {740, 475}
 local CAT_LEFT, CAT_RIGHT = {300, 610}, {720, 610}
 
 local function ClockState(itemsMap)
@@ -65,10 +64,9 @@ function UpdateEvent(itemsMap, region)
             region:AddEffect("sparkle", false, false, true)
         end
     elseif name == "OilCan" then
-        if event == "used" then
+        -- Taken into the bag, or used up on the clockwork (older saves may still say "home" or "rest": on the desk).
+        if event == "taken" or event == "used" then
             region:SetVisible(false)
-        elseif event == "home" then
-            region:ApplyPos(OILCAN_HOME, 0.4, "rest", true)
         end
     elseif name == "Candle" then
         region:AddEffect("candleFlame", false, false, true)
@@ -83,7 +81,27 @@ end
 -- Clicks
 ---------------------------------------------------------------------------------------------------------------------
 
+-- The oil mends a clockwork that has both parts; on one that still lacks a part it goes back to the bag and the
+-- clockwork says what it lacks.
+local function OilClock(itemsMap)
+    local state = ClockState(itemsMap)
+    RemoveKey()
+    IgnoreItemClick()
+    if state ~= "ready" then
+        AddQuestTip(WorkshopClock[state].tip)
+        return nil
+    end
+    RemoveKeyOfBag("OilCan")
+    AddSound("oil.ogg", 0)
+    AddQuestTip(WorkshopClock.fixed.tip)
+    OpenDiaryPage(DIARY_PAGE)
+    return { [MAIN .. "Clock"] = "fixed", [MAIN .. "OilCan"] = "used", ["Demo.Scene"] = HERE }
+end
+
 local function UseOnClock(itemsMap, item)
+    if item == "OilCan" then
+        return OilClock(itemsMap)
+    end
     local state = ClockState(itemsMap)
     local changes = WorkshopParts[item]
     if changes == nil or changes[state] == nil then
@@ -141,6 +159,9 @@ function LeftMouseDown(itemsMap, item, region)
         if part ~= nil then
             return UseOnClock(itemsMap, part)
         end
+        if ClockState(itemsMap) == "ready" and itemsMap[MAIN .. "OilCan"] == "taken" and not FindKey("OilCan") then
+            return OilClock(itemsMap)
+        end
         AddQuestTip(WorkshopClock[ClockState(itemsMap)].tip)
         return nil
     end
@@ -163,8 +184,11 @@ function LeftMouseDown(itemsMap, item, region)
         AddSound("drawer.ogg", 0)
         EnableLayer(1, "drawer.ogg")
     elseif name == "OilCan" then
+        -- Taken like every other find: into the bag, from which it is used on the clockwork.
         AddSound("takeObject.ogg", 0)
-        region:Translate()
+        ShowItemWindow("OilCan", "", "ItemWindow.OilCan")
+        region:SetVisible(false)
+        return { [MAIN .. "OilCan"] = "taken" }
     elseif name == "Cat" then
         MoveCat(region)
     elseif name == "Spring" then
@@ -181,30 +205,13 @@ function LeftMouseDown(itemsMap, item, region)
     return nil
 end
 
--- The oil can is dragged and let go over a region: over the clockwork it oils it when the parts are in, anywhere
--- else it goes back to its place.
-function LeftMouseUp(itemsMap, dropped, region)
-    if dropped ~= MAIN .. "OilCan" then
-        return nil
-    end
-    if region:GetName() == "Clock" and ClockState(itemsMap) == "ready" then
-        AddSound("oil.ogg", 0)
-        AddQuestTip(WorkshopClock.fixed.tip)
-        OpenDiaryPage(DIARY_PAGE)
-        return { [MAIN .. "Clock"] = "fixed", [MAIN .. "OilCan"] = "used", ["Demo.Scene"] = HERE }
-    end
-    if region:GetName() == "Clock" then
-        AddQuestTip(WorkshopClock[ClockState(itemsMap)].tip)
-    end
-    return { [MAIN .. "OilCan"] = "home" }
-end
-
 ---------------------------------------------------------------------------------------------------------------------
 -- Cursor and hint
 ---------------------------------------------------------------------------------------------------------------------
 
+-- The clockwork takes the eye: the turning gear cursor, drawn over its face, looked like the missing gear in place.
 WorkshopCursors = {
-    Door = "right", MapOnWall = "eye", Shelf = "eye", Drawer = "eye", Clock = "gears", OilCan = "hand",
+    Door = "right", MapOnWall = "eye", Shelf = "eye", Drawer = "eye", Clock = "eye", OilCan = "hand",
     Cat = "hand", Spring = "hand", Note = "eye", Close = "hand",
 }
 
@@ -216,15 +223,15 @@ function UpdateCursor(region)
 end
 
 -- Points the hint at what the clockwork needs next: the drawer for the spring, the shelf for the gear, the
--- clockwork for a part in the bag, the oil can once the parts are in, the door once it runs.
+-- clockwork for a part (or the oil) in the bag, the oil can on the desk once the parts are in, the door once it runs.
 function Hint()
     local state = ObjectState(MAIN .. "Clock")
     local target
     if state == "fixed" then
         target = MAIN .. "Door"
-    elseif state == "ready" then
+    elseif state == "ready" and ObjectState(MAIN .. "OilCan") ~= "taken" then
         target = MAIN .. "OilCan"
-    elseif FindKey("Gear") or FindKey("Spring") then
+    elseif state == "ready" or FindKey("Gear") or FindKey("Spring") then
         target = MAIN .. "Clock"
     elseif ObjectState(DRAWER .. "Spring") ~= "taken" then
         target = MAIN .. "Drawer"
