@@ -71,6 +71,18 @@ std::string ZipErrorText(int code) {
     return text;
 }
 
+// Reads and decrypts an entry's encryption header from the start of its raw bytes; false when it cannot be read or
+// its last byte matches neither the checksum's high byte nor the time's (a wrong password mostly fails here). The
+// keys are left ready for the entry's data.
+bool ReadCryptHeader(zip_file_t* file, std::uint32_t crc, std::uint8_t timeCheck, CipherKeys& keys,
+                     const z_crc_t* table) {
+    std::uint8_t header[CRYPT_HEADER_SIZE];
+    if (zip_fread(file, header, CRYPT_HEADER_SIZE) != static_cast<zip_int64_t>(CRYPT_HEADER_SIZE)) return false;
+    keys.Decrypt(header, CRYPT_HEADER_SIZE, table);
+    const std::uint8_t check = header[CRYPT_HEADER_SIZE - 1];
+    return check == static_cast<std::uint8_t>(crc >> 24) || check == timeCheck;
+}
+
 } // namespace
 
 ResourcePack::ResourcePack(const std::string& path, const std::string& password) : m_path(path) {
@@ -114,7 +126,8 @@ ResourcePack::ResourcePack(const std::string& path, const std::string& password)
         entry.index = static_cast<std::uint64_t>(i);
         entry.size = st.size;
         entry.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
-        entry.decryptHere = entry.encrypted && st.encryption_method == ZIP_EM_TRAD_PKWARE &&
+        entry.traditional = entry.encrypted && st.encryption_method == ZIP_EM_TRAD_PKWARE;
+        entry.decryptHere = entry.traditional &&
                             st.comp_method == ZIP_CM_STORE && (st.valid & ZIP_STAT_CRC) &&
                             st.comp_size == st.size + CRYPT_HEADER_SIZE;
         entry.crc = st.crc;
@@ -180,7 +193,37 @@ bool ResourcePack::CheckPassword() {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(probe->size));
     if (ReadEntry(*probe, bytes.data(), &m_error)) return true;
     m_passwordRefused = m_error == ZipErrorText(ZIP_ER_WRONGPASSWD) || m_error == ZipErrorText(ZIP_ER_NOPASSWD);
+    // A wrong password that passed the probe's check byte by chance makes its file fail to inflate or to match
+    // its checksum, as a damaged file would. Other entries' headers tell the two apart: under a wrong password
+    // each passes only by the same chance, while the right one passes them all.
+    if (!m_passwordRefused && probe->traditional && OtherHeaderRefusesPassword(*probe)) {
+        m_error = ZipErrorText(ZIP_ER_WRONGPASSWD);
+        m_passwordRefused = true;
+    }
     return false;
+}
+
+bool ResourcePack::OtherHeaderRefusesPassword(const Entry& probe) {
+    if (!m_haveKeys) return false;
+    // Eight more headers leave a wrong password one chance in 256^8 of passing them all.
+    constexpr int MAX_HEADERS = 8;
+    int checked = 0;
+    zip* handle = TakeHandle();
+    bool refused = false;
+    const z_crc_t* table = get_crc_table();
+    for (const auto& [key, entry] : m_index) {
+        if (checked == MAX_HEADERS || refused) break;
+        if (!entry.traditional || entry.index == probe.index) continue;
+        zip_file_t* file = zip_fopen_index(handle, entry.index, ZIP_FL_ENCRYPTED);
+        if (!file) continue;
+        // An entry too short to hold a header counts as refusing: under the right password every file has one.
+        CipherKeys keys{m_keys[0], m_keys[1], m_keys[2]};
+        refused = !ReadCryptHeader(file, entry.crc, entry.timeCheck, keys, table);
+        ++checked;
+        zip_fclose(file);
+    }
+    ReturnHandle(handle);
+    return refused;
 }
 
 bool ResourcePack::LacksDataFolder() const {
@@ -352,13 +395,7 @@ bool ResourcePack::ReadPrefix(const std::string& name, void* dst, std::size_t co
     if (ok && decryptHere) {
         const z_crc_t* table = get_crc_table();
         CipherKeys keys{m_keys[0], m_keys[1], m_keys[2]};
-        std::uint8_t header[CRYPT_HEADER_SIZE];
-        ok = zip_fread(file, header, CRYPT_HEADER_SIZE) == static_cast<zip_int64_t>(CRYPT_HEADER_SIZE);
-        if (ok) {
-            keys.Decrypt(header, CRYPT_HEADER_SIZE, table);
-            const std::uint8_t check = header[CRYPT_HEADER_SIZE - 1];
-            ok = check == static_cast<std::uint8_t>(entry->crc >> 24) || check == entry->timeCheck;
-        }
+        ok = ReadCryptHeader(file, entry->crc, entry->timeCheck, keys, table);
         ok = ok && zip_fread(file, out, count) == static_cast<zip_int64_t>(count);
         if (ok) keys.Decrypt(out, count, table);
     } else if (ok) {

@@ -79,6 +79,7 @@ private:
         std::uint64_t index = 0;
         std::uint64_t size = 0;
         bool encrypted = false;
+        bool traditional = false; // under the archive format's own stream cipher, with its one-byte header check
         // Stored (not compressed) under traditional encryption: read raw and decrypted here, several times faster
         // than libzip's byte-by-byte decryption. The checksum and the high byte of the modification time are what
         // the encryption header's last byte is compared with.
@@ -100,6 +101,8 @@ private:
     bool ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why,
                         std::atomic<std::size_t>* ready) const;
     bool CheckPassword();
+    // True when an encrypted entry other than `probe` refuses the keys at its header's check byte.
+    bool OtherHeaderRefusesPassword(const Entry& probe);
     void CloseAll();
 
     // Set while the pack is made, then only read.

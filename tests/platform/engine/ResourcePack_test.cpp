@@ -174,6 +174,22 @@ TEST_F(ResourcePackTest, WrongOrMissingPasswordIsRefusedWithALogLine) {
     EXPECT_EQ(Load("data/both.txt"), "pack copy") << "a failed second attach keeps the pack that works";
 }
 
+// One wrong password in 256 passes a file's one-byte header check; its file then fails to inflate or to match its
+// checksum as if damaged. Across many wrong passwords each must still be named as the cause.
+TEST_F(ResourcePackTest, AWrongPasswordThatPassesAHeaderCheckByChanceIsStillNamed) {
+    int unnamed = 0;
+    std::string example;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string password = "wrong" + std::to_string(i);
+        engine->ClearLog();
+        ASSERT_FALSE(engine->Resource_AttachPack("data.pak", password.c_str())) << password;
+        if (LoggedStartingWith("The pack's password is wrong or missing")) continue;
+        ++unnamed;
+        if (example.empty() && !engine->LogLines().empty()) example = password + ": " + engine->LogLines()[0];
+    }
+    EXPECT_EQ(unnamed, 0) << example;
+}
+
 // A pack made of the data folder itself holds "scenes/..." where the game asks for "data/scenes/...": it is
 // attached (the disk may still serve), and the log says what went wrong and how to pack it.
 TEST_F(ResourcePackTest, APackMadeOneFolderTooDeepSaysSo) {
