@@ -39,6 +39,27 @@
 #include <string>
 #include <vector>
 
+// Each close-up of PLACE that has an end: the puzzles that have a tip once solved, and the harbour's tide clock,
+// which is "set" rather than solved.
+inline constexpr const char* CLOSE_UPS_WITH_AN_END = R"lua(
+function CloseUpsWithAnEnd()
+    local closeUps = {}
+    for name, puzzle in pairs(_G[PLACE .. "Puzzles"]) do
+        if puzzle.done ~= nil then
+            closeUps[#closeUps + 1] = { name = name, layer = puzzle.layer, closeUp = puzzle.closeUp,
+                                        key = puzzle.key or (PLACE .. ".Main." .. name), state = "solved",
+                                        tip = puzzle.done }
+        end
+    end
+    if PLACE == "Harbour" then
+        closeUps[#closeUps + 1] = { name = "TideClock", layer = 1, closeUp = HarbourTideClock.closeUp,
+                                    key = "Harbour.Main.TideClock", state = "set", tip = "Harbour.Tip.TideSet" }
+    end
+    assert(#closeUps > 0)
+    return closeUps
+end
+)lua";
+
 // In the cottage and the boathouse the hint first leads to the part of the lighthouse key that lies there, then to
 // the puzzles in a fixed order, skipping the solved ones, and the last puzzle solved, whichever it is, opens the
 // place's diary page once.
@@ -106,25 +127,31 @@ TEST_F(DemoScriptsTest, CottageAndBoathouseHintTheKeyPartThenTheNextPuzzleAndOpe
     }
 }
 
-// A solved puzzle's close-up stays open for a moment, so that the finished picture is seen: the solve marks
-// the close-up's picture, whose timer then closes the close-up, only while that close-up is still the open one.
-// The picture is the first region of the close-up's layer in the scene file, named "<layer's name>Back".
-// The boathouse's success lines stay up long enough to be read after a puzzle that ends on its own (the trolley's
-// run, the ball's roll) has closed its close-up.
-TEST_F(DemoScriptsTest, TheBoathouseSuccessLinesStayUpToBeRead) {
-    Load("data/scenes/Boathouse/Boathouse.lua");
-    Run(R"lua(
-        local layer = 0
-        function GetActiveLayer() return layer end
-        for _, name in ipairs({ "Rails", "Slipway" }) do
-            layer = BoathousePuzzles[name].layer
-            Reset()
-            MiniGameComplete()
-            assert(Calls("AddQuestTip")[1][2] == BoathousePuzzles[name].done, name)
-            local hold = Calls("SetTipTimeWait")
-            assert(#hold == 1 and hold[1][2] >= 6, name .. ": the line stays for several seconds")
-        end
-    )lua", "success lines");
+// The success lines stay up long enough to be read when the player looks again after the solve, in the close-up
+// or in the room once the close-up has closed by itself (the rails and the slipway end seconds after the last move).
+TEST_F(DemoScriptsTest, TheSuccessLinesStayUpToBeRead) {
+    for (const char* place : {"Cottage", "Boathouse", "Harbour"}) {
+        SCOPED_TRACE(place);
+        Load((std::string("data/scenes/") + place + "/" + place + ".lua").c_str());
+        Run("PLACE = '" + std::string(place) + "'", "place");
+        Run(CLOSE_UPS_WITH_AN_END, "close-ups");
+        Run(R"lua(
+            local layer = 0
+            function GetActiveLayer() return layer end
+            for _, c in ipairs(CloseUpsWithAnEnd()) do
+                layer = c.layer
+                Reset()
+                MiniGameComplete()
+                assert(Calls("AddQuestTip")[1][2] == c.tip, c.name)
+                local hold = Calls("SetTipTimeWait")
+                assert(#hold == 1 and hold[1][2] >= 6, c.name .. ": the line stays for several seconds")
+                -- A new line restarts the pop-up's time from its own length: the wait must come after it.
+                local last = 0
+                for i, call in ipairs(calls) do if call[1] == "AddQuestTip" then last = i end end
+                assert(calls[last + 1] == hold[1], c.name .. ": the wait follows the line")
+            end
+        )lua", place);
+    }
 }
 
 // The carved figure in the boathouse says what it is: its name plate shows under the pointer.
@@ -137,6 +164,9 @@ TEST_F(DemoScriptsTest, TheBoathouseFigureheadNamesItself) {
     )lua", "figurehead");
 }
 
+// A solved puzzle's close-up stays open for a moment, so that the finished picture is seen: the solve marks
+// the close-up's picture, whose timer then closes the close-up, only while that close-up is still the open one.
+// The picture is the first region of the close-up's layer in the scene file, named "<layer's name>Back".
 TEST_F(DemoScriptsTest, ASolvedCloseUpShowsTheFinishedPuzzleForAMomentThenCloses) {
     for (const char* place : {"Cottage", "Boathouse", "Harbour"}) {
         SCOPED_TRACE(place);
@@ -144,25 +174,11 @@ TEST_F(DemoScriptsTest, ASolvedCloseUpShowsTheFinishedPuzzleForAMomentThenCloses
         vm.RunScript((scene + ".scene").c_str(), true);
         Load((scene + ".lua").c_str());
         Run("PLACE = '" + std::string(place) + "'", "place");
+        Run(CLOSE_UPS_WITH_AN_END, "close-ups");
         Run(R"lua(
             local layer = 0
             function GetActiveLayer() return layer end
-            -- Each close-up with an end: the puzzles that have a tip once solved, and the harbour's tide clock,
-            -- which is "set" rather than solved.
-            local closeUps = {}
-            for name, puzzle in pairs(_G[PLACE .. "Puzzles"]) do
-                if puzzle.done ~= nil then
-                    closeUps[#closeUps + 1] = { name = name, layer = puzzle.layer, closeUp = puzzle.closeUp,
-                                                key = puzzle.key or (PLACE .. ".Main." .. name), state = "solved",
-                                                tip = puzzle.done }
-                end
-            end
-            if PLACE == "Harbour" then
-                closeUps[#closeUps + 1] = { name = "TideClock", layer = 1, closeUp = HarbourTideClock.closeUp,
-                                            key = "Harbour.Main.TideClock", state = "set",
-                                            tip = "Harbour.Tip.TideSet" }
-            end
-            assert(#closeUps > 0)
+            local closeUps = CloseUpsWithAnEnd()
             for _, c in ipairs(closeUps) do
                 local name = c.name
                 local sceneLayer = LayerHolder.Layers[c.layer + 1]

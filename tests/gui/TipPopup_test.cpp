@@ -138,22 +138,54 @@ TEST_F(TipPopupTest, ShrinksATextThatDoesNotFitUntilItDoes) {
     EXPECT_FLOAT_EQ(shortTip->GetTextScale(), 1.0f);
 }
 
-TEST_F(TipPopupTest, ANewTextReplacesOnlyAShownText) {
-    auto tip = Make(L"AB");
-    EXPECT_FALSE(tip->Update(DT));
-    tip->SetText(std::wstring(100, L'B')); // still fading in: dropped
-    EXPECT_EQ(tip->GetText(), L"AB");
-    FinishFadeIn(*tip);
-
-    // Half the time shown, then a new text: it restarts with its own time.
-    for (int i = 0; i < 8; ++i) tip->Update(DT);
-    tip->SetText(std::wstring(100, L'C'));
-    EXPECT_EQ(tip->GetText(), std::wstring(100, L'C'));
-    EXPECT_FLOAT_EQ(tip->GetShowTime(), 5.0f);
-    EXPECT_FLOAT_EQ(ShownSeconds(*tip), 5.0f);
-
-    tip->SetText(L"late"); // fading out: dropped
-    EXPECT_EQ(tip->GetText(), std::wstring(100, L'C'));
+TEST_F(TipPopupTest, ANewTextIsNeverDroppedWhateverTheState) {
+    // A text given in any state is shown, fully faded in, for the new text's own time (or the script's).
+    const std::wstring longText(100, L'C');
+    struct Case {
+        const char* name;
+        void (*before)(TipPopup&); // brings the pop-up into the state the text arrives in
+        int stateAfter;            // the state right after SetText
+        float nextAlpha;           // the alpha then (after one more update when fading): no jump, no blink
+        float scriptSeconds;       // SetTipTimeWait given after the text, 0 for none
+        float shownSeconds;
+    };
+    const Case cases[] = {
+        {"fading in", [](TipPopup& t) { t.Update(DT); }, TipPopup::FADING_IN, 0.5f, 0.0f, 5.0f},
+        {"shown",
+         [](TipPopup& t) {
+             FinishFadeIn(t);
+             for (int i = 0; i < 8; ++i) t.Update(DT);
+         },
+         TipPopup::SHOWN, 1.0f, 0.0f, 5.0f},
+        {"fading out",
+         [](TipPopup& t) {
+             FinishFadeIn(t);
+             t.Close();
+             t.Update(DT);
+             t.Update(DT); // alpha 0.5 now
+         },
+         TipPopup::FADING_IN, 0.5f, 0.0f, 5.0f},
+        {"just closed, script time",
+         [](TipPopup& t) {
+             FinishFadeIn(t);
+             t.Close();
+         },
+         TipPopup::FADING_IN, 1.0f, 8.0f, 7.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tip = Make(L"AB");
+        c.before(*tip);
+        tip->SetText(longText);
+        EXPECT_EQ(tip->GetText(), longText);
+        EXPECT_EQ(tip->GetState(), c.stateAfter);
+        if (c.scriptSeconds > 0.0f) tip->SetShowTime(c.scriptSeconds);
+        if (c.stateAfter == TipPopup::FADING_IN) EXPECT_FALSE(tip->Update(DT));
+        EXPECT_FLOAT_EQ(tip->GetAlpha(), c.nextAlpha);
+        FinishFadeIn(*tip);
+        EXPECT_FLOAT_EQ(ShownSeconds(*tip), c.shownSeconds);
+        EXPECT_EQ(tip->GetState(), TipPopup::FADING_OUT);
+    }
 }
 
 TEST_F(TipPopupTest, ScriptShowTimeCountsTheFadesAndHoldWaitsForClose) {

@@ -32,6 +32,9 @@ local DIARY_PAGE = 1
 
 -- Seconds a solved close-up stays open, so that the finished puzzle is seen, before it closes by itself.
 local SHOW_SOLVED = 1.5
+-- Seconds the success line stays up (a short line would go after 2 s): the close-up closes by itself soon after
+-- the solve, and the line must still be there when the player looks again, in the close-up or in the room after it.
+local DONE_TIP_SECONDS = 7
 
 -- The puzzle whose close-up's picture is the region `name` ("<CloseUp>Back"), or nil.
 local function PuzzleOfCloseUp(name)
@@ -120,6 +123,7 @@ function MiniGameComplete()
         if puzzle.layer == layer then
             AddSound("found.ogg", 0)
             AddQuestTip(puzzle.done)
+            SetTipTimeWait(DONE_TIP_SECONDS)
             if OthersSolved(name) then
                 OpenDiaryPage(DIARY_PAGE)
             end

@@ -45,6 +45,9 @@ end
 
 -- Seconds a solved close-up stays open, so that the finished puzzle is seen, before it closes by itself.
 local SHOW_SOLVED = 1.5
+-- Seconds the success line stays up (a short line would go after 2 s): the close-up closes by itself soon after
+-- the solve, and the line must still be there when the player looks again, in the close-up or on the quay.
+local DONE_TIP_SECONDS = 7
 
 -- The close-up (a side puzzle or the tide clock) whose picture is the region `name` ("<CloseUp>Back"), or nil.
 local function PuzzleOfCloseUp(name)
@@ -273,10 +276,12 @@ function MiniGameComplete()
     for _, puzzle in pairs(HarbourPuzzles) do
         if puzzle.layer == layer then
             AddQuestTip(puzzle.done)
+            SetTipTimeWait(DONE_TIP_SECONDS)
             return { [puzzle.key] = "solved", [puzzle.picture] = "solved" }
         end
     end
     AddQuestTip("Harbour.Tip.TideSet")
+    SetTipTimeWait(DONE_TIP_SECONDS)
     return { [MAIN .. "TideClock"] = "set", [MAIN .. "TideClockSet"] = "shown",
              [HarbourTideClock.picture] = "solved" }
 end
