@@ -152,12 +152,12 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     ASSERT_EQ(Holder(), "Shelf");
     EXPECT_EQ(world->GetScene()->GetSceneType(), 1);
     EXPECT_FALSE(world->GetTutorialCursors()->IsEmpty()) << "the hand points at the shell";
-    ClickAt(470, 556, 60);
+    ClickAt(330, 626, 60);
     EXPECT_EQ(Item("Shelf.Main.Coin"), "none") << "the hand waits for its own object";
     ClickSteady({600, 180}, 60);
     EXPECT_EQ(Item("Shelf.Main.Shell"), "found");
     EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty()) << "finding the shell ends the shelf's step";
-    ClickAt(470, 556, 60);
+    ClickAt(330, 626, 60);
     EXPECT_FALSE(Find("Shelf.Main.Coin")->IsVisible());
     EXPECT_EQ(Item("Shelf.Main.Coin"), "found");
     ClickAt(512, 612, TRANSITION_FRAMES);
@@ -537,7 +537,37 @@ TEST_F(DemoGameTest, AClickOnTheShelfThatFindsNothingIsHeard) {
     ActionRecorder heard;
     ClickSteady({512, 120}, 10);
     EXPECT_EQ(heard.Count("PlayEffectSound", "MissItem.ogg"), 1);
-    ClickSteady({470, 556}, 40); // the old coin
+    ClickSteady({330, 626}, 40); // the old coin
     EXPECT_EQ(Item("Shelf.Main.Coin"), "found");
     EXPECT_EQ(heard.Count("PlayEffectSound", "MissItem.ogg"), 1);
+}
+
+// The shelf's look-alikes are painted into the shelf and find nothing, even those right beside a listed object;
+// each listed object is found where it is drawn, and some of them lie on the lowest shelf, below the third board.
+TEST_F(DemoGameTest, TheShelfsLookAlikesFindNothingAndItsListedObjectsAreFoundWhereTheyLie) {
+    GoTo("Shelf/Shelf.scene");
+    ASSERT_EQ(Holder(), "Shelf");
+    ActionRecorder heard;
+    const Vector2 lookAlikes[] = {
+        {452, 556}, // a bottle with nothing inside
+        {246, 190}, // another empty bottle, on the top shelf
+        {256, 628}, // a brass token near the old coin
+        {436, 628}, // a copper token stamped with a star
+        {820, 372}, // a pocket watch beside the compass
+        {846, 390}, // a tan quill
+        {930, 626}, // a brass star near the starfish
+    };
+    for (const Vector2& at : lookAlikes) ClickSteady(at, 10);
+    EXPECT_EQ(heard.Count("PlayEffectSound", "MissItem.ogg"), static_cast<int>(std::size(lookAlikes)));
+    int onTheLowestShelf = 0;
+    for (const char* name : {"Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish"}) {
+        const std::string key = std::string("Shelf.Main.") + name;
+        math::Region* region = Find(key);
+        ASSERT_NE(region, nullptr) << key;
+        const Vector2 at = region->GetPosition();
+        if (at.y > 596) ++onTheLowestShelf;
+        ClickSteady(at, 40);
+        EXPECT_EQ(Item(key), "found") << key;
+    }
+    EXPECT_GE(onTheLowestShelf, 2) << "the lowest shelf must be searched too";
 }

@@ -386,7 +386,7 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     // ---- The curiosity shelf: the six things of the list, then the way down with the gear ----
     m_player.Click(190, 300, SCENE_CHANGE);
     Observe("shelf");
-    const float things[][2] = {{600, 180}, {300, 378}, {880, 360}, {470, 556}, {760, 520}, {230, 176}};
+    const float things[][2] = {{600, 180}, {200, 624}, {880, 360}, {330, 626}, {760, 520}, {846, 622}};
     for (const auto& thing : things) m_player.Click(thing[0], thing[1], Frames(0.8f));
     Observe("shelf cleared");
     m_player.Wait(Frames(3.0f));
