@@ -244,10 +244,6 @@ TEST_F(DemoCloseUpPicturesTest, EveryStartOfTheRoundWindowLiesFewTurnsFromWhole)
     EXPECT_LT(sum, 5 * static_cast<int>(turns.size()));
 }
 
-} // namespace
-
-namespace {
-
 bool Opaque(std::uint32_t pixel) { return (pixel >> 24) >= 0x80; }
 bool Dark(std::uint32_t pixel) { return Brightness(pixel) < 200; }
 
@@ -257,8 +253,6 @@ int DrawnHeight(const Picture& picture, int x) {
     for (int y = 0; y < picture.height; ++y) drawn += Opaque(picture.At(x, y));
     return drawn;
 }
-
-} // namespace
 
 // Pieces of the key laid against each other are counted by eye: along the key's line each piece's picture is
 // clear at both ends and begins and ends with a dark edge. The collar is a ring of its own shade that stands out
@@ -339,3 +333,5 @@ TEST_F(DemoCloseUpPicturesTest, TheDotsOfTheCranesLastThrowAreSeenOverTheSkyAndT
         EXPECT_GT(ColourDistance(dot, quay.At(at.x, at.y)), 4 * INK_DISTANCE) << "at " << at.x << "," << at.y;
     }
 }
+
+} // namespace
