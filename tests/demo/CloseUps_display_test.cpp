@@ -462,7 +462,7 @@ void CloseUpsTest::PickALetterByEye() {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// The sea chest's key: its brass parts found by their colour, the collar by its upright bar; a part clicked where
+// The sea chest's key: its brass parts found by their colour, the collar by its copper ring; a part clicked where
 // it is drawn goes to the far end of the row
 // ---------------------------------------------------------------------------------------------------------------
 
@@ -471,13 +471,13 @@ void CloseUpsTest::MoveTheKeysCollarByEye() {
     const SDL_Rect frame = Frame(640, 360);
     const std::uint32_t brass = PictureColour("minigames/ChestKey/KeyShank.png", 40, 62);
     const std::uint32_t bar = PictureColour("minigames/ChestKey/KeyCollar.png", 20, 44);
-    // The key's parts left to right and the collar's bar, as a shot shows them. The row slides back against the
+    // The key's parts left to right and the collar's ring, as a shot shows them. The row slides back against the
     // chest's post after a part is laid at its end, so the parts' order is judged, not where they lie.
     struct KeySeen {
         std::vector<ColourPatch> parts;
         Vector2 collar;
     };
-    // Whether a shot shows the parts and the bar alone: the hint pot's sparkles, once it has charged, may cover them.
+    // Whether a shot shows the parts and the ring alone: the hint pot's sparkles, once it has charged, may cover them.
     auto clear = [&](const std::string& label) {
         const Picture shot = Shot(label);
         return FindColour(shot, brass, frame, 100).size() >= 2 && FindColour(shot, bar, frame, 100).size() == 1;
@@ -488,7 +488,7 @@ void CloseUpsTest::MoveTheKeysCollarByEye() {
         const std::vector<ColourPatch> bars = FindColour(shot, bar, frame, 100);
         // Parts that lie against each other make one patch.
         Require(key.parts.size() >= 2, "the key's parts are seen");
-        Require(bars.size() == 1, "the collar's bar is seen");
+        Require(bars.size() == 1, "the collar's ring is seen");
         std::sort(key.parts.begin(), key.parts.end(),
                   [](const ColourPatch& a, const ColourPatch& b) { return a.centre.x < b.centre.x; });
         key.collar = bars[0].centre;

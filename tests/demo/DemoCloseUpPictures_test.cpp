@@ -2,13 +2,16 @@
 // pictures and settings: the torn sea chart's squares each carry detail, and its lines and names run on across
 // every cut, so a square is seen to lie right when it joins up with its neighbours; the round window's frames show
 // their colour in a band round the pane that lies on them, each knob's arrows point the way it carries the
-// panes, and no start of the window lies far from whole.
+// panes, and no start of the window lies far from whole; the sea chest's key pieces can be counted and told apart
+// in their row, and its plate shows the key large; the dots of the crane's last throw are seen.
 
 #include "DemoDataFixture.h"
 #include "ScreenFinder.h"
 
 #include "minigames/brokenpicture/BrokenPicture.h"
 #include "minigames/brokenpicture/BrokenPicturePiece.h"
+#include "minigames/key/KeyGame.h"
+#include "minigames/key/KeyPart.h"
 #include "minigames/rotatedsquares/RotatedSquares.h"
 #include "minigames/rotatedsquares/RotatedSquaresPieces.h"
 
@@ -239,6 +242,96 @@ TEST_F(DemoCloseUpPicturesTest, EveryStartOfTheRoundWindowLiesFewTurnsFromWhole)
     EXPECT_GT(turns.size(), 20u) << "a puzzle, not a toy";
     EXPECT_LE(farthest, 7);
     EXPECT_LT(sum, 5 * static_cast<int>(turns.size()));
+}
+
+bool Opaque(std::uint32_t pixel) { return (pixel >> 24) >= 0x80; }
+bool Dark(std::uint32_t pixel) { return Brightness(pixel) < 200; }
+
+// The pixels of column `x` of `picture` that are drawn.
+int DrawnHeight(const Picture& picture, int x) {
+    int drawn = 0;
+    for (int y = 0; y < picture.height; ++y) drawn += Opaque(picture.At(x, y));
+    return drawn;
+}
+
+// Pieces of the key laid against each other are counted by eye: along the key's line each piece's picture is
+// clear at both ends and begins and ends with a dark edge. The collar is a ring of its own shade that stands out
+// of the bar, the tip narrows to a point, and the brass plate shows the key as long as the pieces' row.
+TEST_F(DemoCloseUpPicturesTest, TheSeaChestsKeyPiecesAreCountedAndToldApartAndItsPlateShowsTheKeyLarge) {
+    minigames::RegisterBuiltInKinds();
+    auto game = minigames::CreateMiniGame("data/minigames/ChestKey.lua", nullptr, nullptr, true);
+    auto* key = dynamic_cast<minigames::ModeKey*>(game.get());
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(key->GetParts().size(), 5u);
+    int row = 0;
+    for (const auto& part : key->GetParts()) {
+        SCOPED_TRACE(part->name);
+        const Picture piece = PackPicture("minigames/ChestKey/" + part->name + ".png");
+        ASSERT_GT(piece.width, 0);
+        row += piece.width;
+        const int line = piece.height / 2;
+        EXPECT_FALSE(Opaque(piece.At(0, line)));
+        EXPECT_FALSE(Opaque(piece.At(piece.width - 1, line)));
+        int first = 0, last = piece.width - 1;
+        while (first < piece.width && !Opaque(piece.At(first, line))) ++first;
+        while (last >= 0 && !Opaque(piece.At(last, line))) --last;
+        ASSERT_LT(first, last);
+        EXPECT_TRUE(Dark(piece.At(first, line))) << "left end at " << first;
+        EXPECT_TRUE(Dark(piece.At(last, line))) << "right end at " << last;
+    }
+
+    const Picture shank = PackPicture("minigames/ChestKey/KeyShank.png");
+    const Picture collar = PackPicture("minigames/ChestKey/KeyCollar.png");
+    const Picture tip = PackPicture("minigames/ChestKey/KeyTip.png");
+    ASSERT_GT(shank.width * collar.width * tip.width, 0);
+    const std::uint32_t bar = shank.At(shank.width / 2, shank.height / 2 + 2);
+    const std::uint32_t ring = collar.At(collar.width / 2, collar.height / 2 - 16);
+    EXPECT_GT(ColourDistance(bar, ring), INK_DISTANCE) << "the collar's shade against the bar's";
+    EXPECT_GE(DrawnHeight(collar, collar.width / 2), 2 * DrawnHeight(shank, shank.width / 2));
+    // The arrow head is wider than the bar where it starts and a few pixels high just before its point.
+    int widest = 0;
+    for (int x = 0; x < tip.width; ++x) widest = std::max(widest, DrawnHeight(tip, x));
+    int end = tip.width - 1;
+    while (end > 0 && DrawnHeight(tip, end) == 0) --end;
+    EXPECT_GT(widest, DrawnHeight(shank, shank.width / 2));
+    EXPECT_LE(DrawnHeight(tip, end - 1), 6);
+
+    // The plate: along the line of its engraved key (y 74) the drawing between the plate's face (paper) and the
+    // thin lines between neighbours spans about the pieces' row and is cut at each piece's ends.
+    const Picture side = PackPicture("minigames/ChestKey/ChestSide.png");
+    ASSERT_GT(side.width, 0);
+    const std::uint32_t paper = side.At(110, 74), divider = side.At(210, 30);
+    const auto faceOf = [&](int x) { return NearColour(side.At(x, 74), paper, 24); };
+    int left = 0, right = side.width - 1;
+    while (left < right && !faceOf(left)) ++left;
+    while (right > left && !faceOf(right)) --right;
+    int from = -1, to = -1, cuts = 0;
+    bool inKey = false;
+    for (int x = left; x <= right; ++x) {
+        const bool on = !faceOf(x) && !NearColour(side.At(x, 74), divider, 24);
+        if (on) from = from < 0 ? x : from, to = x;
+        if (inKey && !on) ++cuts;
+        inKey = on;
+    }
+    EXPECT_GE(to - from, row - 20) << "the plate's key against the row of " << row << " pixels";
+    EXPECT_GE(cuts, 5) << "gaps along the plate's key";
+}
+
+// Each dot of the last throw, drawn at a quarter of its picture's size, is 8 pixels across or more and of a
+// colour that stands out against the close-up's sky and its water.
+TEST_F(DemoCloseUpPicturesTest, TheDotsOfTheCranesLastThrowAreSeenOverTheSkyAndTheWater) {
+    constexpr float TRAIL_SCALE = 0.25f;
+    const Picture point = PackPicture("minigames/Mooring/Point.png");
+    const Picture quay = PackPicture("minigames/Mooring/Quay.png");
+    ASSERT_GT(point.width * quay.width, 0);
+    int across = 0;
+    for (int x = 0; x < point.width; ++x) across += Opaque(point.At(x, point.height / 2));
+    EXPECT_GE(static_cast<float>(across) * TRAIL_SCALE, 8.0f);
+    const std::uint32_t dot = point.At(point.width / 2, point.height / 2);
+    EXPECT_TRUE(Opaque(dot));
+    for (const SDL_Point at : {SDL_Point{350, 60}, SDL_Point{350, 200}, SDL_Point{350, 360}, SDL_Point{350, 450}}) {
+        EXPECT_GT(ColourDistance(dot, quay.At(at.x, at.y)), 4 * INK_DISTANCE) << "at " << at.x << "," << at.y;
+    }
 }
 
 } // namespace
