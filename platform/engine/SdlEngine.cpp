@@ -97,18 +97,41 @@ SdlEngine::~SdlEngine() { System_Shutdown(); }
 // Start-up and shut-down
 // ---------------------------------------------------------------------------------------------------------------
 
+// A display named in the environment can refuse a connection for a moment (an X server still closing the
+// connection this process dropped an instant before): it is tried again a few times before the game gives up on it.
+bool SdlEngine::StartVideo() {
+    constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    constexpr int ATTEMPTS = 5;
+    constexpr auto PAUSE = std::chrono::milliseconds(100);
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool named = (x11 && *x11) || (wayland && *wayland);
+    for (int attempt = 1;; ++attempt) {
+        const bool started = SDL_InitSubSystem(SUBSYSTEMS) == 0;
+        if (started && !InvisibleWithoutBeingAsked()) return true;
+        const std::string why = started ? std::string() : SDL_GetError();
+        if (started) SDL_QuitSubSystem(SUBSYSTEMS);
+        if (named && attempt < ATTEMPTS) {
+            std::this_thread::sleep_for(PAUSE);
+            continue;
+        }
+        if (!started) {
+            System_Log("Can't initialise SDL video: %s", why.c_str());
+        } else if (named) {
+            System_Log("Can't reach the display to show the window on (DISPLAY=%s, WAYLAND_DISPLAY=%s): check that "
+                       "its server runs and lets this user in, or set SDL_VIDEODRIVER=offscreen to run unseen",
+                       x11 ? x11 : "", wayland ? wayland : "");
+        } else {
+            System_Log("No display to show the window on (DISPLAY is not set): start the game from a desktop "
+                       "session, or set SDL_VIDEODRIVER=offscreen to run it unseen");
+        }
+        return false;
+    }
+}
+
 bool SdlEngine::System_Initiate() {
     if (m_initiated) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        System_Log("Can't initialise SDL video: %s", SDL_GetError());
-        return false;
-    }
-    if (InvisibleWithoutBeingAsked()) {
-        System_Log("No display to show the window on (DISPLAY is not set): start the game from a desktop session, "
-                   "or set SDL_VIDEODRIVER=offscreen to run it unseen");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-        return false;
-    }
+    if (!StartVideo()) return false;
     if (m_intStates[HGE_SCREENWIDTH] <= 0 || m_intStates[HGE_SCREENHEIGHT] <= 0) {
         m_intStates[HGE_SCREENWIDTH] = DEFAULT_SCREEN_WIDTH;
         m_intStates[HGE_SCREENHEIGHT] = DEFAULT_SCREEN_HEIGHT;

@@ -109,6 +109,8 @@ private:
     using Clock = std::chrono::steady_clock;
     static constexpr int KEY_COUNT = 256;
 
+    // Starts SDL's video, events and timer on a display the player can see; false (logged) when there is none.
+    bool StartVideo();
     bool CreateWindowAndContext();
     void ApplyWindowMode();
     void WindowedSize(int display, int* width, int* height) const;
