@@ -416,3 +416,24 @@ TEST_F(DemoDataTest, KeyPartsHaveADarkOutline) {
         EXPECT_LE(paleEdge, edge / 20) << "the part's edge is dark";
     }
 }
+
+// The finale's sign, which ends the story and leads to the title screen, says so in words on its face (in the ink
+// of the game's plates), so that it is not taken for the title's play sign.
+TEST_F(DemoDataTest, TheFinaleSignSaysWhereItLeads) {
+    const std::string scene = PackText("data/scenes/Finale/Finale.scene");
+    std::smatch found;
+    const std::regex continuePicture(R"re(Name = "Continue"[^\n]*\n\s*object = object\("([^"]+)")re");
+    ASSERT_TRUE(std::regex_search(scene, found, continuePicture));
+    ResourceManager resources("data/scenes/Finale/Finale.res");
+    const auto* sign = dynamic_cast<const RSprite*>(
+        resources.FindDescriptor(ResKind::Sprite, ResourceNameOf(found[1]).c_str()));
+    ASSERT_NE(sign, nullptr) << found[1];
+    EXPECT_NE(sign->sprite.texture, "data/scenes/Menu/Begin.png") << "the title's play sign";
+    const Picture picture = LoadPicture(std::string(DEMO_PACK_TREE "/") + sign->sprite.texture);
+    ASSERT_GT(picture.width, 0) << sign->sprite.texture;
+    // Inside the sign's inner frame (16 px from its edges): the letters' dark brown.
+    int letters = 0;
+    for (int y = 20; y < picture.height - 30; ++y)
+        for (int x = 20; x < picture.width - 30; ++x) letters += SameColour(picture.At(x, y), 0xFF5A3A1Bu);
+    EXPECT_GE(letters, 300) << "words on the sign";
+}
