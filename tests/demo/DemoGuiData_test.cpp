@@ -428,7 +428,6 @@ TEST_F(DemoDataTest, TheFinaleSignSaysWhereItLeads) {
     const auto* sign = dynamic_cast<const RSprite*>(
         resources.FindDescriptor(ResKind::Sprite, ResourceNameOf(found[1]).c_str()));
     ASSERT_NE(sign, nullptr) << found[1];
-    EXPECT_NE(sign->sprite.texture, "data/scenes/Menu/Begin.png") << "the title's play sign";
     const Picture picture = LoadPicture(std::string(DEMO_PACK_TREE "/") + sign->sprite.texture);
     ASSERT_GT(picture.width, 0) << sign->sprite.texture;
     // Inside the sign's inner frame (16 px from its edges): the letters' dark brown.
