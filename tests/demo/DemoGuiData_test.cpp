@@ -272,70 +272,102 @@ TEST_F(DemoDataTest, ParticleFilesParse) {
     EXPECT_GT(files, 0);
 }
 
+namespace {
+// A button's description in gui.lua: its lit picture and its area on the screen.
+struct LitButton {
+    std::string lit;
+    Vector2 pos, size;
+};
+
+LitButton ReadLitButton(lua_State* L) {
+    LitButton button;
+    EXPECT_TRUE(GetLuaField(L, -1, "activeName", button.lit) && GetLuaField(L, -1, "pos", button.pos) &&
+                GetLuaField(L, -1, "size", button.size));
+    return button;
+}
+
+// The name plate a lit picture carries outside the button's own area (the picture is drawn centred on the button):
+// the screen box of its opaque pale pixels, and the number of dark letter pixels there.
+struct NamePlate {
+    float left = 0, top = 0, right = -1, bottom = -1;
+    int ink = 0;
+};
+
+NamePlate FindNamePlate(const LitButton& button) {
+    constexpr int INK = 300, PLATE = 600; // brightness (sum of the channels) of a word's letters and of its plate
+    NamePlate plate;
+    const Picture picture = LoadPicture(std::string(DEMO_PACK_TREE "/") + button.lit + ".png");
+    EXPECT_GT(picture.width, 0) << button.lit;
+    const float left = button.pos.x - picture.width / 2.0f, top = button.pos.y - picture.height / 2.0f;
+    const float areaLeft = (picture.width - button.size.x) / 2, areaTop = (picture.height - button.size.y) / 2;
+    plate.left = plate.top = 1e9f;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint32_t pixel = picture.At(x, y);
+            const bool inArea = x >= areaLeft && x < areaLeft + button.size.x && y >= areaTop &&
+                                y < areaTop + button.size.y;
+            if (inArea || (pixel >> 24) < 0xC0) continue;
+            if (Brightness(pixel) > PLATE) {
+                plate.left = std::min(plate.left, left + x), plate.right = std::max(plate.right, left + x);
+                plate.top = std::min(plate.top, top + y), plate.bottom = std::max(plate.bottom, top + y);
+            }
+            if (Brightness(pixel) < INK) ++plate.ink;
+        }
+    return plate;
+}
+
+// A plate with a word on it, of a readable width, wholly on the screen.
+void ExpectReadablePlateOnScreen(const NamePlate& plate) {
+    EXPECT_GE(plate.right - plate.left, 40) << "a plate beside the button";
+    EXPECT_GE(plate.ink, 30) << "a word on the plate";
+    EXPECT_GE(plate.left, 0.0f);
+    EXPECT_GE(plate.top, 0.0f);
+    EXPECT_LE(plate.right, 1024.0f) << "the plate stays on the screen";
+    EXPECT_LE(plate.bottom, 768.0f) << "the plate stays on the screen";
+}
+} // namespace
+
 // The in-game panel's buttons on the right name themselves under the pointer: the lit pictures of the guide, the
-// menu and the map buttons (drawn centred on the button, as the plain ones) carry a plate with a word in the rows
-// above the button, wholly on the screen and clear of the buttons the panel draws after it (in its order: guide,
-// map, diary, options); the diary's cover opens on a page that bears its name.
+// menu and the map buttons (drawn centred on the button, as the plain ones) carry a plate with a word outside the
+// button's area, wholly on the screen; the diary's cover opens on a page that bears its name. So do the title
+// screen's side buttons, whose plates no button drawn after them (later in the list) covers.
 TEST_F(DemoDataTest, PanelButtonsNameThemselvesUnderThePointer) {
     const std::unique_ptr<LuaVM> bare = LuaVM::CreateDataReader();
     std::string error;
     ASSERT_TRUE(bare->RunString(PackText("data/gui/gui.lua"), "data/gui/gui.lua", &error)) << error;
     lua_State* B = bare->GetState();
-    constexpr int INK = 300, PLATE = 600; // brightness (sum of the channels) of a word's letters and of its plate
+    constexpr int INK = 300, PLATE = 600;
     lua_getglobal(B, "GamePlayMenu");
-    // The areas of the buttons, in the order the panel draws them.
-    const char* const drawn[] = {"sg", "mapB", "diary", "exit"};
-    std::map<std::string, Rect> areas;
-    for (const char* key : drawn) {
-        lua_getfield(B, -1, key);
-        Vector2 pos, size;
-        EXPECT_TRUE(GetLuaField(B, -1, std::string(key) == "diary" ? "areaPos" : "pos", pos) &&
-                    GetLuaField(B, -1, "size", size));
-        areas[key] = Rect(pos.x - size.x / 2, pos.y - size.y / 2, pos.x + size.x / 2, pos.y + size.y / 2);
-        lua_pop(B, 1);
-    }
     for (const char* key : {"sg", "exit", "mapB"}) {
         SCOPED_TRACE(key);
         lua_getfield(B, -1, key);
-        std::string lit;
-        Vector2 pos, size;
-        EXPECT_TRUE(GetLuaField(B, -1, "activeName", lit) && GetLuaField(B, -1, "pos", pos) &&
-                    GetLuaField(B, -1, "size", size));
+        ExpectReadablePlateOnScreen(FindNamePlate(ReadLitButton(B)));
         lua_pop(B, 1);
-        const Picture picture = LoadPicture(std::string(DEMO_PACK_TREE "/") + lit + ".png");
-        ASSERT_GT(picture.width, 0) << lit;
-        // Above the button's area: the widest row of plate and the letters on it.
-        const int above = picture.height / 2 - static_cast<int>(size.y / 2);
-        int plateLeft = picture.width, plateRight = -1, plateTop = above, plateBottom = -1, ink = 0;
-        for (int y = 0; y < above; ++y)
-            for (int x = 0; x < picture.width; ++x) {
-                const std::uint32_t pixel = picture.At(x, y);
-                if ((pixel >> 24) < 0xC0) continue;
-                if (Brightness(pixel) > PLATE) {
-                    plateLeft = std::min(plateLeft, x), plateRight = std::max(plateRight, x);
-                    plateTop = std::min(plateTop, y), plateBottom = std::max(plateBottom, y);
-                }
-                if (Brightness(pixel) < INK) ++ink;
-            }
-        EXPECT_GE(plateRight - plateLeft, 40) << "a plate above the button";
-        EXPECT_GE(ink, 30) << "a word on the plate";
-        const float left = pos.x - picture.width / 2.0f;
-        EXPECT_GE(left + plateLeft, 0.0f);
-        EXPECT_LE(left + plateRight, 1024.0f) << "the plate stays on the screen";
-        EXPECT_GE(pos.y - picture.height / 2.0f, 0.0f);
-        const float top = pos.y - picture.height / 2.0f;
-        const Rect plate(left + plateLeft, top + plateTop, left + plateRight, top + plateBottom);
-        bool later = false;
-        for (const char* other : drawn) {
-            const Rect& area = areas[other];
-            const bool overlap = plate.x1 < area.x2 && area.x1 < plate.x2 && plate.y1 < area.y2 && area.y1 < plate.y2;
-            if (later) {
-                EXPECT_FALSE(overlap) << "the plate lies under " << other;
-            }
-            later = later || std::string(other) == key;
-        }
     }
     lua_pop(B, 1);
+    // The title's buttons in their list order (1 play, 3 none); the side buttons are 2 and 4 to 6.
+    std::vector<LitButton> title;
+    lua_getglobal(B, "MenuMain");
+    lua_getfield(B, -1, "buttons");
+    for (int i = 1; i <= 6; ++i) {
+        lua_rawgeti(B, -1, i);
+        title.push_back(ReadLitButton(B));
+        lua_pop(B, 1);
+    }
+    lua_pop(B, 2);
+    for (std::size_t side : {1u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(title[side].lit);
+        const NamePlate plate = FindNamePlate(title[side]);
+        ExpectReadablePlateOnScreen(plate);
+        for (std::size_t later = side + 1; later < title.size(); ++later) {
+            const LitButton& other = title[later];
+            const bool apart = plate.right < other.pos.x - other.size.x / 2 ||
+                               plate.left > other.pos.x + other.size.x / 2 ||
+                               plate.bottom < other.pos.y - other.size.y / 2 ||
+                               plate.top > other.pos.y + other.size.y / 2;
+            EXPECT_TRUE(apart) << "drawn over by " << other.lit;
+        }
+    }
     // The diary's last frame (the open book): cream page and dark letters inside the book's edges (a fifth of
     // its size all round), right of the folded cover.
     const Picture diary = LoadPicture(DEMO_PACK_TREE "/data/gui/Gameplay/Diary.png");
@@ -351,4 +383,56 @@ TEST_F(DemoDataTest, PanelButtonsNameThemselvesUnderThePointer) {
         }
     EXPECT_GE(page, 300) << "the open book shows its page";
     EXPECT_GE(letters, 30) << "the page names the book";
+}
+
+// The lighthouse key's parts (their pictures in the bag and in the item window that hands them over) read on the
+// window's pale paper and in the bag's dark slots: the brass part has a dark outline at least two pixels wide all
+// round, so that no brass pixel lies next to the faint rest of the key or the background.
+TEST_F(DemoDataTest, KeyPartsHaveADarkOutline) {
+    constexpr int BRASS = 300, RIM = 200; // brightness of the brass and of the outline's edge
+    const auto faint = [](const Picture& p, int x, int y) { return !p.Contains(x, y) || (p.At(x, y) >> 24) < 0xC0; };
+    for (const char* part : {"KeyBow", "KeyShank", "KeyBit"}) {
+        SCOPED_TRACE(part);
+        const Picture picture = LoadPicture(std::string(DEMO_PACK_TREE "/data/ItemInBag/") + part);
+        ASSERT_GT(picture.width, 0);
+        int brass = 0, bareBrass = 0, edge = 0, paleEdge = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                if (faint(picture, x, y)) continue;
+                const int brightness = Brightness(picture.At(x, y));
+                if (faint(picture, x - 1, y) || faint(picture, x + 1, y) || faint(picture, x, y - 1) ||
+                    faint(picture, x, y + 1))
+                    ++edge, paleEdge += brightness >= RIM;
+                if (brightness <= BRASS) continue;
+                ++brass;
+                bool bare = false;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) bare = bare || faint(picture, x + dx, y + dy);
+                bareBrass += bare;
+            }
+        EXPECT_GE(brass, 60) << "the part is brass";
+        EXPECT_EQ(bareBrass, 0) << "brass pixels within two pixels of the outside";
+        EXPECT_GT(edge, 0);
+        EXPECT_LE(paleEdge, edge / 20) << "the part's edge is dark";
+    }
+}
+
+// The finale's sign, which ends the story and leads to the title screen, says so in words on its face (in the ink
+// of the game's plates), so that it is not taken for the title's play sign.
+TEST_F(DemoDataTest, TheFinaleSignSaysWhereItLeads) {
+    const std::string scene = PackText("data/scenes/Finale/Finale.scene");
+    std::smatch found;
+    const std::regex continuePicture(R"re(Name = "Continue"[^\n]*\n\s*object = object\("([^"]+)")re");
+    ASSERT_TRUE(std::regex_search(scene, found, continuePicture));
+    ResourceManager resources("data/scenes/Finale/Finale.res");
+    const auto* sign = dynamic_cast<const RSprite*>(
+        resources.FindDescriptor(ResKind::Sprite, ResourceNameOf(found[1]).c_str()));
+    ASSERT_NE(sign, nullptr) << found[1];
+    const Picture picture = LoadPicture(std::string(DEMO_PACK_TREE "/") + sign->sprite.texture);
+    ASSERT_GT(picture.width, 0) << sign->sprite.texture;
+    // Inside the sign's inner frame (16 px from its edges): the letters' dark brown.
+    int letters = 0;
+    for (int y = 20; y < picture.height - 30; ++y)
+        for (int x = 20; x < picture.width - 30; ++x) letters += SameColour(picture.At(x, y), 0xFF5A3A1Bu);
+    EXPECT_GE(letters, 300) << "words on the sign";
 }

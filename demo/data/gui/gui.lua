@@ -376,15 +376,22 @@ MenuCompleteGame = confirm()
 -- The title screen's buttons: the sign below the picture's middle plays (it asks a new player for the game type
 -- first), the others lie down the right-hand side clear of the picture, with the current player's name above them.
 -- The list order gives each button its action: 1 play, 2 options, 3 none (kept off the screen), 4 credits,
--- 5 players, 6 leave the game.
+-- 5 players, 6 leave the game. Under the pointer a side button shows its name on a plate at its left (the lit
+-- pictures of the title, apart from those the pause menu uses).
+local function titleButton(name, y, lit)
+    local side = button(name, 940, y)
+    side.activeName = lit
+    return side
+end
+
 MenuMain = {
     buttons = {
         button("Begin", 512, 620, 290, 100, true),
-        button("Options", 940, 410),
+        titleButton("Options", 410, "data/gui/Menu/TitleOptionsOn"),
         button("Ok", -200, -200, 0, 0),
-        button("Credits", 940, 490),
-        button("Profiles", 940, 330),
-        button("Exit", 940, 570),
+        titleButton("Credits", 490, "data/gui/Menu/TitleCreditsOn"),
+        titleButton("Profiles", 330, "data/gui/Menu/TitleProfilesOn"),
+        titleButton("Exit", 570, "data/gui/Menu/TitleExitOn"),
     },
     name = { id = "none", color = GOLD, pos = {940, 190}, sizeText = 26, align = 1 },
 }
