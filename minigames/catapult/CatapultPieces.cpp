@@ -347,7 +347,10 @@ float ModeCatapult::Basket::ShownHeight() const {
 }
 
 void ModeCatapult::Basket::Render() {
-    if (!m_sprite) return;
+    if (!m_sprite) {
+        m_rope->Render(); // a basket with no picture still shows where it hangs
+        return;
+    }
     // A basket sinking out of the frame goes down behind its bottom edge: the part still inside is drawn, with
     // its rope, so a scored basket is seen going down; once wholly below the edge neither is drawn.
     const float shown = ShownHeight();
