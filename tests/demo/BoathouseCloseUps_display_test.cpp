@@ -377,7 +377,7 @@ void BoathouseCloseUpsTest::FillTheBasketsByEye() {
     std::vector<std::uint32_t> petals;
     for (const char* kind : KINDS)
         petals.push_back(PictureColour(std::string("minigames/WindowBoxes/") + kind + "Mouse.png", 33, 25));
-    const std::uint32_t sillWood = PictureColour("minigames/WindowBoxes/Sill.png", 240, 185);
+    const std::uint32_t sillWood = PictureColour("minigames/WindowBoxes/Sill.png", 240, 126);
 
     Open("Boathouse.Main.WindowBoxes");
     const Picture first = LookUntil(
@@ -386,9 +386,11 @@ void BoathouseCloseUpsTest::FillTheBasketsByEye() {
     const std::vector<std::uint32_t> coloured = {petals[0], petals[2], petals[3]};
     ExpectInsideFrame(room, first, frame, coloured, "when the window boxes open");
     const std::vector<ColourPatch> sills = FindColour(first, sillWood, frame, 5000);
-    Require(!sills.empty(), "the sill is seen");
-    const SDL_Rect sill = sills[0].box;
-    // The flowers stand on the sill; the baskets hang below it.
+    Require(sills.size() >= 2, "both window boxes are seen");
+    // The flowers stand in the two boxes; the baskets hang below the lower one.
+    SDL_Rect sill = sills[0].box;
+    for (const ColourPatch& patch : sills)
+        if (patch.box.y > sill.y) sill = patch.box;
     const SDL_Rect boxes{frame.x, frame.y, frame.w, sill.y + sill.h - frame.y};
     const SDL_Rect hanging{frame.x, sill.y + sill.h, frame.w, frame.y + frame.h - (sill.y + sill.h)};
 
