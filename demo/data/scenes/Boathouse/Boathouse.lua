@@ -28,7 +28,7 @@ BoathousePuzzles = {
                hint = { {462, 384}, {562, 384} } },
     WindowBoxes = { layer = 4, closeUp = "WindowBoxes", picture = "Boathouse.WindowBoxes.WindowBoxesBack",
                     button = {792, 210}, open = "Boathouse.Tip.WindowBoxes", done = "Boathouse.Tip.WindowBoxesDone",
-                    hint = { {322, 300}, {362, 500} } },
+                    hint = { {314, 240}, {362, 520} } },
     SignalLamp = { layer = 5, closeUp = "SignalLamp", picture = "Boathouse.SignalLamp.SignalLampBack",
                    button = {902, 160}, open = "Boathouse.Tip.SignalLamp",
                    hint = { {242, 524}, {760, 300}, {700, 540} } },
