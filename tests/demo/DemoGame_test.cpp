@@ -85,6 +85,8 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     ClickAt(220, 540, 30);
     ASSERT_EQ(world->GetScene()->GetActiveLayer(), 1);
     EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty()) << "the drawer's click ends its step";
+    ClickAt(700, 480, 30);
+    EXPECT_EQ(world->GetScene()->GetActiveLayer(), 1) << "a click on the drawer's empty inside keeps it open";
     ClickAt(400, 360, 60);
     EXPECT_FALSE(Find("Workshop.Drawer.Spring")->IsVisible());
     EXPECT_EQ(Item("Workshop.Drawer.Spring"), "taken");
