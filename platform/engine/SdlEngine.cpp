@@ -461,11 +461,12 @@ void SdlEngine::PollEvents() {
     m_wheel = 0;
     // A mouse button reports at most one change a frame: a press and its release that arrive between two frames
     // (a quick click while frames are slow) are seen on two frames, so the game meets both. The second change and
-    // everything after it wait in the queue for the next frame, in their order.
+    // everything after it wait in the queue for the next frame, in their order. Typing is read one key a frame in
+    // the same way, so keys typed faster than the frames come are all met, in the order they were typed.
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        if (IsSecondButtonChange(event)) break;
+        if (IsSecondButtonChange(event) || IsSecondTypedKey(event)) break;
         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         HandleEvent(event);
     }
@@ -476,6 +477,11 @@ bool SdlEngine::IsSecondButtonChange(const SDL_Event& event) const {
     if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return false;
     const int key = MouseButtonKey(event.button.button);
     return key && (m_wentDown[key] || m_wentUp[key]);
+}
+
+bool SdlEngine::IsSecondTypedKey(const SDL_Event& event) const {
+    if (event.type != SDL_KEYDOWN || !m_typedKey) return false;
+    return VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode) != 0;
 }
 
 void SdlEngine::HandleEvent(const SDL_Event& event) {

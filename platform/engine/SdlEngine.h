@@ -128,6 +128,8 @@ private:
     void RequestQuit();
     // True for a mouse button event whose button has already changed this frame.
     bool IsSecondButtonChange(const SDL_Event& event) const;
+    // True for a key press that types a key while this frame has already taken one.
+    bool IsSecondTypedKey(const SDL_Event& event) const;
     void SetKey(int key, bool down);
     void MapMouse(int windowX, int windowY);
 

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -592,6 +593,49 @@ TEST_F(SdlEngineTest, AQuickClickBetweenTwoFramesIsSeenOnTwoFrames) {
 
     engine->PollEvents();
     EXPECT_FALSE(engine->Input_KeyUp(vk::LBUTTON));
+}
+
+// Keys typed faster than the frames come (each press, its text and its release all before the next frame) are met
+// one a frame, all of them and in their order, with the text that each one typed.
+TEST_F(SdlEngineTest, KeysTypedBetweenTwoFramesAreMetOneAFrameInTheirOrder) {
+    const Uint32 window = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    const auto type = [window](SDL_Keycode sym, SDL_Scancode scancode, const char* text) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = window;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = scancode;
+        SDL_PushEvent(&e);
+        if (text) {
+            SDL_Event t{};
+            t.type = SDL_TEXTINPUT;
+            t.text.windowID = window;
+            std::snprintf(t.text.text, sizeof(t.text.text), "%s", text);
+            SDL_PushEvent(&t);
+        }
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+    };
+    engine->PollEvents();
+    type(SDLK_t, SDL_SCANCODE_T, "T");
+    type(SDLK_e, SDL_SCANCODE_E, "e");
+    type(SDLK_s, SDL_SCANCODE_S, "s");
+    type(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, nullptr);
+    type(SDLK_s, SDL_SCANCODE_S, "s");
+    std::vector<int> keys, chars;
+    for (int frame = 0; frame < 8; ++frame) {
+        engine->PollEvents();
+        if (engine->Input_GetKey()) keys.push_back(engine->Input_GetKey());
+        if (engine->Input_GetChar()) chars.push_back(engine->Input_GetChar());
+        if (frame == 0) {
+            EXPECT_FALSE(engine->Input_GetKeyState('T')) << "the first key's release came in its frame";
+        }
+    }
+    EXPECT_EQ(keys, (std::vector<int>{'T', 'E', 'S', vk::BACKSPACE, 'S'}));
+    EXPECT_EQ(chars, (std::vector<int>{'T', 'e', 's', vk::BACKSPACE, 's'}));
+    EXPECT_FALSE(engine->Input_GetKeyState('S'));
 }
 
 } // namespace
