@@ -154,6 +154,40 @@ TEST_F(DemoScriptsTest, TheSuccessLinesStayUpToBeRead) {
     }
 }
 
+// A close-up's opening line, which says what to do, stays up long enough to be read while the puzzle is looked at
+// (left to its length it would go at a twentieth of a second a character): every close-up that opens sets the wait
+// right after its line.
+TEST_F(DemoScriptsTest, TheOpeningLinesStayUpToBeRead) {
+    for (const char* place : {"Cottage", "Boathouse", "Harbour"}) {
+        SCOPED_TRACE(place);
+        Load((std::string("data/scenes/") + place + "/" + place + ".lua").c_str());
+        Run("PLACE = '" + std::string(place) + "'", "place");
+        Run(R"lua(
+            local opened = 0
+            local function check(what, open)
+                Reset()
+                open()
+                local tips, hold = Calls("AddQuestTip"), Calls("SetTipTimeWait")
+                assert(#Calls("EnableLayer") == 1, what .. ": the close-up opens")
+                assert(#tips == 1 and #hold == 1 and hold[1][2] >= 12, what .. ": the line stays long enough to read")
+                assert(calls[#calls - 1] == tips[1] or calls[#calls - 2] == tips[1], what .. ": the wait follows it")
+                opened = opened + 1
+            end
+            for name, puzzle in pairs(_G[PLACE .. "Puzzles"]) do
+                if PLACE == "Harbour" then
+                    check(name, function() OpenPuzzle(name) end)
+                else
+                    check(name, function() LeftMouseDown({}, "none", Region(PLACE .. ".Main." .. name)) end)
+                end
+            end
+            if PLACE == "Harbour" then
+                check("TideClock", function() LeftMouseDown({}, "none", Region("Harbour.Main.TideClock")) end)
+            end
+            assert(opened >= 4, "every close-up is checked")
+        )lua", place);
+    }
+}
+
 // The carved figure in the boathouse says what it is: its name plate shows under the pointer.
 TEST_F(DemoScriptsTest, TheBoathouseFigureheadNamesItself) {
     Load("data/scenes/Boathouse/Boathouse.lua");

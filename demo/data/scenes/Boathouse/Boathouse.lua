@@ -50,6 +50,10 @@ local SHOW_SOLVED = 1.5
 -- when the player looks again, in the close-up or in the room after it.
 local DONE_TIP_SECONDS = 7
 
+-- Seconds a close-up's opening line (what to do) stays up: it is read while the puzzle is looked at, and would
+-- otherwise go after a twentieth of a second a character, quicker than most people read.
+local OPEN_TIP_SECONDS = 15
+
 -- The puzzle whose close-up's picture is the region `name` ("<CloseUp>Back"), or nil.
 local function PuzzleOfCloseUp(name)
     for _, puzzle in pairs(BoathousePuzzles) do
@@ -117,6 +121,7 @@ function LeftMouseDown(itemsMap, item, region)
             AddQuestTip(puzzle.done)
         else
             AddQuestTip(puzzle.open)
+            SetTipTimeWait(OPEN_TIP_SECONDS)
             EnableLayer(puzzle.layer, "mvOn.ogg")
         end
     elseif name == "KeyShank" then

@@ -49,6 +49,10 @@ local SHOW_SOLVED = 1.5
 -- the solve, and the line must still be there when the player looks again, in the close-up or on the quay.
 local DONE_TIP_SECONDS = 7
 
+-- Seconds a close-up's opening line (what to do) stays up: it is read while the puzzle is looked at, and would
+-- otherwise go after a twentieth of a second a character, quicker than most people read.
+local OPEN_TIP_SECONDS = 15
+
 -- The close-up (a side puzzle or the tide clock) whose picture is the region `name` ("<CloseUp>Back"), or nil.
 local function PuzzleOfCloseUp(name)
     for _, puzzle in pairs(HarbourPuzzles) do
@@ -210,6 +214,7 @@ function LeftMouseDown(itemsMap, item, region)
             AddQuestTip("Harbour.Tip.TideSet")
         else
             AddQuestTip("Harbour.Tip.TideClock")
+            SetTipTimeWait(OPEN_TIP_SECONDS)
             EnableLayer(1, "mvOn.ogg")
         end
     elseif name == "FlagChest" then
@@ -264,6 +269,7 @@ function OpenPuzzle(name)
         AddQuestTip(puzzle.done)
     else
         AddQuestTip(puzzle.open)
+        SetTipTimeWait(OPEN_TIP_SECONDS)
         EnableLayer(puzzle.layer, "mvOn.ogg")
     end
 end
