@@ -1,7 +1,7 @@
 // The demo played as a player plays it: the real game (the SDL engine and the program's own start-up) runs from
 // the built game folder under a display, with fresh home, data and runtime folders, and is driven by mouse events
 // put into SDL's event queue at set frames, every frame lasting the same 1/30 s. The first walk goes from the
-// title screen through the comic into the workshop, takes the spring from the drawer, finds the six things on the
+// title screen through the comic into the workshop, takes the spring from the drawer, finds the twelve things on the
 // curiosity shelf and takes its reward, mends the clockwork with the spring and the gear from the bag and with the
 // oil can, opens the map on the wall and returns from it, and closes the window. The second resumes a saved game
 // at the mended clockwork and plays the end: the harbour, the lighthouse's video and the finale. On the way they
