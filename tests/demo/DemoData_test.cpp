@@ -303,8 +303,9 @@ TEST_F(DemoDataTest, SceneFilesRunWithoutLibrariesAndDescribeCompleteScenes) {
 }
 
 // The curiosity shelf's list: every object of it has a region and a line in the string table, lies inside the
-// shelf above the list's paper and clear of the way down, and the list's grid has a cell for every line (a list
-// longer than its grid would leave the last names out, and they could never be struck).
+// shelf above the list's paper, clear of the way down and of the other listed objects (a click there would find
+// the wrong one), and the list's grid has a cell for every line (a list longer than its grid would leave the last
+// names out, and they could never be struck).
 TEST_F(DemoDataTest, TheShelfsListNamesEveryObjectOnTheShelfAndItsGridHoldsThemAll) {
     auto vm = RunSceneCheck("Shelf/Shelf.scene");
     vm->RunScript("data/scenes/Shelf/Shelf.lua", true);
@@ -354,6 +355,11 @@ TEST_F(DemoDataTest, TheShelfsListNamesEveryObjectOnTheShelfAndItsGridHoldsThemA
                 end
                 if (box.top + box.bottom) / 2 > listTop then bad(name .. " lies under the list") end
                 if overlap(box, boxes.Exit) then bad(name .. " lies on the way down") end
+                for _, other in ipairs(ShelfOrder) do
+                    if other < name and boxes[other] and overlap(box, boxes[other]) then
+                        bad(name .. " and " .. other .. " share a spot")
+                    end
+                end
             end
         end
         for name in pairs(ShelfObjects) do

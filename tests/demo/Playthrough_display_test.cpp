@@ -389,7 +389,7 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     m_player.Click(190, 300, SCENE_CHANGE);
     Observe("shelf");
     const float things[][2] = {{600, 180}, {200, 624}, {880, 360}, {330, 626}, {760, 520}, {846, 622},
-                               {772, 210}, {318, 388}, {146, 372}, {791, 548}, {588, 640}, {702, 608}};
+                               {772, 210}, {318, 388}, {146, 372}, {799, 548}, {588, 640}, {702, 608}};
     for (const auto& thing : things) m_player.Click(thing[0], thing[1], Frames(0.8f));
     Observe("shelf cleared");
     m_player.Wait(Frames(3.0f));
