@@ -570,8 +570,8 @@ TEST_F(DemoGameTest, TheShelfsLookAlikesFindNothingAndItsListedObjectsAreFoundWh
     // The boards' tops: what lies above the first is on the top shelf, what lies below the third on the lowest.
     const float boards[] = {220, 400, 580};
     int onShelf[4] = {};
-    for (const char* name : {"Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish", "Spectacles", "Pipe", "Anchor",
-                             "Seahorse", "Horseshoe", "Hook"}) {
+    for (const char* name : {"Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish", "Spectacles", "Pipe",
+                             "Anchor", "Seahorse", "Horseshoe", "Hook"}) {
         const std::string key = std::string("Shelf.Main.") + name;
         math::Region* region = Find(key);
         ASSERT_NE(region, nullptr) << key;
@@ -580,5 +580,6 @@ TEST_F(DemoGameTest, TheShelfsLookAlikesFindNothingAndItsListedObjectsAreFoundWh
         ClickSteady(at, 40);
         EXPECT_EQ(Item(key), "found") << key;
     }
-    for (int shelf = 0; shelf < 4; ++shelf) EXPECT_GE(onShelf[shelf], 2) << "shelf " << shelf << " must be searched too";
+    for (int shelf = 0; shelf < 4; ++shelf)
+        EXPECT_GE(onShelf[shelf], 2) << "shelf " << shelf << " must be searched too";
 }
