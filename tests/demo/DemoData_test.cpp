@@ -302,6 +302,84 @@ TEST_F(DemoDataTest, SceneFilesRunWithoutLibrariesAndDescribeCompleteScenes) {
     }
 }
 
+// The curiosity shelf's list: every object of it has a region and a line in the string table, lies inside the
+// shelf above the list's paper, clear of the way down and of the other listed objects (a click there would find
+// the wrong one), and the list's grid has a cell for every line (a list longer than its grid would leave the last
+// names out, and they could never be struck).
+TEST_F(DemoDataTest, TheShelfsListNamesEveryObjectOnTheShelfAndItsGridHoldsThemAll) {
+    auto vm = RunSceneCheck("Shelf/Shelf.scene");
+    vm->RunScript("data/scenes/Shelf/Shelf.lua", true);
+    LuaVM gui(true);
+    gui.RunScript("data/gui/gui.lua", true);
+    lua_State* G = gui.GetState();
+    lua_getglobal(G, "EyeSpyPanel");
+    int columns = 0, rows = 0;
+    Vector2 fieldPos, fieldSize;
+    ASSERT_TRUE(GetLuaField(G, -1, "NumberColumns", columns) && GetLuaField(G, -1, "NumberRows", rows));
+    ASSERT_TRUE(GetLuaField(G, -1, "ClientFieldPos", fieldPos) && GetLuaField(G, -1, "ClientFieldSize", fieldSize));
+    lua_pop(G, 1);
+
+    lua_State* L = vm->GetState();
+    lua_pushnumber(L, fieldPos.y - fieldSize.y / 2);
+    lua_setglobal(L, "listTop");
+    std::string error;
+    ASSERT_TRUE(vm->RunString(R"lua(
+        local out = {}
+        local function bad(what) out[#out + 1] = what end
+        local boxes = {}
+        for _, region in ipairs(LayerHolder.Layers[1].Regions) do
+            local p = region.regionsPoint
+            local box = { left = p[1], top = p[2], right = p[1], bottom = p[2] }
+            for i = 1, #p, 2 do
+                box.left, box.right = math.min(box.left, p[i]), math.max(box.right, p[i])
+                box.top, box.bottom = math.min(box.top, p[i + 1]), math.max(box.bottom, p[i + 1])
+            end
+            boxes[region.Name] = box
+        end
+        local function overlap(a, b)
+            return a.left < b.right and b.left < a.right and a.top < b.bottom and b.top < a.bottom
+        end
+        listKeys, listed = {}, 0
+        local seen = {}
+        for _, name in ipairs(ShelfOrder) do
+            listed = listed + 1
+            if seen[name] then bad(name .. " is listed twice") end
+            seen[name] = true
+            local key, box = ShelfObjects[name], boxes[name]
+            if type(key) ~= "string" then bad(name .. " has no line in the list") else listKeys[#listKeys + 1] = key end
+            if not box then
+                bad(name .. " has no region")
+            else
+                if box.left < 60 or box.right > 964 or box.top < 60 or box.bottom > 680 then
+                    bad(name .. " lies outside the shelf")
+                end
+                if (box.top + box.bottom) / 2 > listTop then bad(name .. " lies under the list") end
+                if overlap(box, boxes.Exit) then bad(name .. " lies on the way down") end
+                for _, other in ipairs(ShelfOrder) do
+                    if other < name and boxes[other] and overlap(box, boxes[other]) then
+                        bad(name .. " and " .. other .. " share a spot")
+                    end
+                end
+            end
+        end
+        for name in pairs(ShelfObjects) do
+            if not seen[name] then bad(name .. " has a line but is not in the order") end
+        end
+        problems = table.concat(out, "; ")
+    )lua", "shelf list check", &error)) << error;
+    EXPECT_EQ(GlobalString(L, "problems"), "");
+    lua_getglobal(L, "listed");
+    const int listed = static_cast<int>(lua_tonumber(L, -1));
+    lua_pop(L, 1);
+    EXPECT_GE(listed, 12) << "twelve things to find";
+    EXPECT_LE(listed, columns * rows) << "the list's grid holds " << columns * rows << " lines";
+    StringTable main("data/strings/StringTable.txt");
+    for (const std::string& key : GlobalStrings(L, "listKeys")) {
+        const wchar_t* text = main.GetString(Wide(key).c_str());
+        EXPECT_TRUE(text && *text) << key;
+    }
+}
+
 TEST_F(DemoDataTest, TheSoundsTheGameItselfPlaysExist) {
     const char* const effects[] = {"TextTip.ogg", "MissItem.ogg", "UserPanel.ogg", "EyeSpyComplete.ogg",
                                    "comics/curtain.ogg", "mvOn.ogg", "mvOff.ogg", "doorAOpen.ogg",

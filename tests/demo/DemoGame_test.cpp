@@ -545,7 +545,8 @@ TEST_F(DemoGameTest, AClickOnTheShelfThatFindsNothingIsHeard) {
 }
 
 // The shelf's look-alikes are painted into the shelf and find nothing, even those right beside a listed object;
-// each listed object is found where it is drawn, and some of them lie on the lowest shelf, below the third board.
+// each listed object is found where it is drawn, and every shelf holds some of them, the lowest (below the third
+// board) too.
 TEST_F(DemoGameTest, TheShelfsLookAlikesFindNothingAndItsListedObjectsAreFoundWhereTheyLie) {
     GoTo("Shelf/Shelf.scene");
     ASSERT_EQ(Holder(), "Shelf");
@@ -558,18 +559,29 @@ TEST_F(DemoGameTest, TheShelfsLookAlikesFindNothingAndItsListedObjectsAreFoundWh
         {820, 372}, // a pocket watch beside the compass
         {846, 390}, // a tan quill
         {930, 626}, // a brass star near the starfish
+        {452, 212}, // a magnifying glass, on the top shelf with the spectacles
+        {700, 212}, // a monocle near the spectacles
+        {467, 390}, // a bosun's whistle, on the pipe's shelf
+        {284, 560}, // a grapnel
+        {641, 556}, // a chess knight beside the seahorse's shelf
+        {606, 604}, // a horseshoe magnet near the horseshoe
+        {722, 604}, // a key ring beside the fish hook
     };
     for (const Vector2& at : lookAlikes) ClickSteady(at, 10);
     EXPECT_EQ(heard.Count("PlayEffectSound", "MissItem.ogg"), static_cast<int>(std::size(lookAlikes)));
-    int onTheLowestShelf = 0;
-    for (const char* name : {"Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish"}) {
+    // The boards' tops: what lies above the first is on the top shelf, what lies below the third on the lowest.
+    const float boards[] = {220, 400, 580};
+    int onShelf[4] = {};
+    for (const char* name : {"Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish", "Spectacles", "Pipe",
+                             "Anchor", "Seahorse", "Horseshoe", "Hook"}) {
         const std::string key = std::string("Shelf.Main.") + name;
         math::Region* region = Find(key);
         ASSERT_NE(region, nullptr) << key;
         const Vector2 at = region->GetPosition();
-        if (at.y > 596) ++onTheLowestShelf;
+        ++onShelf[std::upper_bound(std::begin(boards), std::end(boards), at.y) - std::begin(boards)];
         ClickSteady(at, 40);
         EXPECT_EQ(Item(key), "found") << key;
     }
-    EXPECT_GE(onTheLowestShelf, 2) << "the lowest shelf must be searched too";
+    for (int shelf = 0; shelf < 4; ++shelf)
+        EXPECT_GE(onShelf[shelf], 2) << "shelf " << shelf << " must be searched too";
 }

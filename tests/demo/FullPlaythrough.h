@@ -51,7 +51,10 @@ inline const Vector2 HINT_POT(80, 706), GUIDE_BUTTON(912, 672), OPTIONS_BUTTON(9
 // The reward windows' button.
 inline const Vector2 REWARD_OK(512, 500);
 
-inline const std::vector<std::string> SHELF_ORDER = {"Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish"};
+inline const std::vector<std::string> SHELF_ORDER = {
+    "Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish",
+    "Spectacles", "Pipe", "Anchor", "Seahorse", "Horseshoe", "Hook",
+};
 
 // The walk could not go on: the failure is recorded, the game is asked to end.
 struct WalkAborted {};

@@ -1,4 +1,4 @@
--- The curiosity shelf: find the six objects of the list. A found object fades out and its line of the list is
+-- The curiosity shelf: find the twelve objects of the list. A found object fades out and its line of the list is
 -- struck. When the list is complete the game shows the reward window with the gear; its button sends the gear
 -- to the bag, returns to the workshop and marks the shelf done there.
 
@@ -13,8 +13,15 @@ ShelfObjects = {
     Coin = "Shelf.Find.Coin",
     Bottle = "Shelf.Find.Bottle",
     Starfish = "Shelf.Find.Starfish",
+    Spectacles = "Shelf.Find.Spectacles",
+    Pipe = "Shelf.Find.Pipe",
+    Anchor = "Shelf.Find.Anchor",
+    Seahorse = "Shelf.Find.Seahorse",
+    Horseshoe = "Shelf.Find.Horseshoe",
+    Hook = "Shelf.Find.Hook",
 }
-ShelfOrder = { "Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish" }
+ShelfOrder = { "Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish", "Spectacles", "Pipe", "Anchor", "Seahorse",
+               "Horseshoe", "Hook" }
 
 -- True when at least one object of the list has been found.
 local function AnyFound(itemsMap)
