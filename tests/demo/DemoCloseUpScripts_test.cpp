@@ -91,6 +91,17 @@ TEST_F(DemoScriptsTest, CottageAndBoathouseHintTheKeyPartThenTheNextPuzzleAndOpe
             assert(result[MAIN .. PART] == "taken" and MethodCalled(p, "SetVisible", false))
             local shown = Calls("ShowItemWindow")[1]
             assert(shown[2] == PART and shown[4] == "ItemWindow." .. PART)
+            -- Taken last of the three, the part says that the key is whole; with another still missing it does not.
+            local OTHER = { KeyBow = "Boathouse.Main.KeyShank", KeyShank = "Cottage.Main.KeyBow" }
+            for _, case in ipairs({ { bit = "given", other = "taken", caption = "ItemWindow." .. PART .. "Last" },
+                                    { bit = "given", other = "none", caption = "ItemWindow." .. PART },
+                                    { bit = "none", other = "taken", caption = "ItemWindow." .. PART } }) do
+                items = { ["Harbour.Main.KeyBit"] = case.bit, [OTHER[PART]] = case.other }
+                Reset()
+                LeftMouseDown(items, "none", Region(MAIN .. PART))
+                assert(Calls("ShowItemWindow")[1][4] == case.caption, case.caption)
+            end
+            items = {}
             local taken, t = Region(MAIN .. PART, "taken")
             UpdateEvent(items, taken)
             assert(MethodCalled(t, "SetVisible", false))

@@ -125,8 +125,14 @@ function LeftMouseDown(itemsMap, item, region)
             EnableLayer(puzzle.layer, "mvOn.ogg")
         end
     elseif name == "KeyShank" then
-        -- The item window shows the part; its button sends it into the bag, where it joins the key's entry.
-        ShowItemWindow("KeyShank", "", "ItemWindow.KeyShank")
+        -- The item window shows the part; its button sends it into the bag, where it joins the key's entry. The
+        -- last of the three parts says that the key is whole (the bag shows the whole key with no count).
+        local whole = ObjectState("Harbour.Main.KeyBit") == "given" and ObjectState("Cottage.Main.KeyBow") == "taken"
+        if whole then
+            ShowItemWindow("KeyShank", "", "ItemWindow.KeyShankLast")
+        else
+            ShowItemWindow("KeyShank", "", "ItemWindow.KeyShank")
+        end
         region:SetVisible(false)
         return { [MAIN .. "KeyShank"] = "taken" }
     elseif name == "ToMap" then

@@ -110,8 +110,14 @@ function LeftMouseDown(itemsMap, item, region)
             EnableLayer(puzzle.layer, "mvOn.ogg")
         end
     elseif name == "KeyBow" then
-        -- The item window shows the part; its button sends it into the bag, where it joins the key's entry.
-        ShowItemWindow("KeyBow", "", "ItemWindow.KeyBow")
+        -- The item window shows the part; its button sends it into the bag, where it joins the key's entry. The
+        -- last of the three parts says that the key is whole (the bag shows the whole key with no count).
+        local whole = ObjectState("Harbour.Main.KeyBit") == "given" and ObjectState("Boathouse.Main.KeyShank") == "taken"
+        if whole then
+            ShowItemWindow("KeyBow", "", "ItemWindow.KeyBowLast")
+        else
+            ShowItemWindow("KeyBow", "", "ItemWindow.KeyBow")
+        end
         region:SetVisible(false)
         return { [MAIN .. "KeyBow"] = "taken" }
     elseif name == "ToMap" then
