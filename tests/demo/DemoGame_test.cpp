@@ -84,10 +84,10 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     // The drawer's close-up: the spring is taken, the cross closes it again.
     ClickAt(220, 540, 30);
     ASSERT_EQ(world->GetScene()->GetActiveLayer(), 1);
-    EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty()) << "the drawer's click ends its step";
-    ClickAt(700, 480, 30);
-    EXPECT_EQ(world->GetScene()->GetActiveLayer(), 1) << "a click on the drawer's empty inside keeps it open";
+    // The drawer's step has faded out and gone by now; the one left points at the spring.
+    EXPECT_EQ(world->GetTutorialCursors()->Size(), 1u) << "the drawer's click hands the step on to the spring";
     ClickAt(400, 360, 60);
+    EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty()) << "taking the spring ends the tutorial's steps here";
     EXPECT_FALSE(Find("Workshop.Drawer.Spring")->IsVisible());
     EXPECT_EQ(Item("Workshop.Drawer.Spring"), "taken");
     // The item window shows the spring; until its button is pressed nothing else hears a press.
@@ -96,6 +96,8 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     EXPECT_EQ(world->GetScene()->GetActiveLayer(), 1) << "the cross waits for the item window";
     ClickAt(512, 500, 90);
     EXPECT_FALSE(world->IsItemWindowActive());
+    ClickAt(700, 480, 30);
+    EXPECT_EQ(world->GetScene()->GetActiveLayer(), 1) << "a click on the drawer's empty inside keeps it open";
     ClickAt(810, 160, 40);
     EXPECT_EQ(world->GetScene()->GetActiveLayer(), 0);
 

@@ -206,9 +206,11 @@ void FullPlaythroughTest::TakeTheSpring() {
     ExpectBackground(Shot("workshop"), "Workshop/Back.png", "workshop");
     ClickRegion("Workshop.Main.Drawer");
     WaitFor([&] { return m_hands.ActiveLayer() == 1; }, 3.0f, "the drawer's close-up");
-    EXPECT_TRUE(World().GetTutorialCursors()->IsEmpty()) << "the drawer's click ends the tutorial's step";
+    // The drawer's step gives way to the spring's.
+    WaitFor([&] { return World().GetTutorialCursors()->Size() == 1; }, 2.0f, "the hand to point at the spring");
     m_hands.ClickSteady({400, 360}, 0.5f);
     WaitFor([&] { return World().IsItemWindowActive(); }, 3.0f, "the item window with the spring");
+    EXPECT_TRUE(World().GetTutorialCursors()->IsEmpty()) << "taking the spring ends the tutorial's steps here";
     m_hands.ClickSteady(REWARD_OK, 0.3f);
     WaitFor([&] { return !World().IsItemWindowActive(); }, 3.0f, "the spring to go into the bag");
     m_hands.Wait(1.2f);

@@ -183,6 +183,10 @@ function LeftMouseDown(itemsMap, item, region)
     elseif name == "Drawer" then
         AddSound("drawer.ogg", 0)
         EnableLayer(1, "drawer.ogg")
+        -- Inside, the tutorial hand goes on to the spring (only for a player who asked for the tutorial).
+        if itemsMap[DRAWER .. "Spring"] ~= "taken" then
+            EnableTutorial(DRAWER .. "Spring", 30, "Tutorial.Spring")
+        end
     elseif name == "OilCan" then
         -- Taken like every other find: into the bag, from which it is used on the clockwork.
         AddSound("takeObject.ogg", 0)
