@@ -48,7 +48,7 @@ local SHOW_SOLVED = 1.5
 -- Seconds the success line stays up (a short line would go after 2 s): the rails and the slipway end on their own
 -- when the trolley or the ball arrives, seconds after the player's last move, and the line must still be there
 -- when the player looks again, in the close-up or in the room after it.
-local DONE_TIP_SECONDS = 7
+local DONE_TIP_SECONDS = 10
 
 -- Seconds a close-up's opening line (what to do) stays up: it is read while the puzzle is looked at, and would
 -- otherwise go after a twentieth of a second a character, quicker than most people read.

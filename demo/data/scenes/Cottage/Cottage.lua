@@ -34,7 +34,7 @@ local DIARY_PAGE = 1
 local SHOW_SOLVED = 1.5
 -- Seconds the success line stays up (a short line would go after 2 s): the close-up closes by itself soon after
 -- the solve, and the line must still be there when the player looks again, in the close-up or in the room after it.
-local DONE_TIP_SECONDS = 7
+local DONE_TIP_SECONDS = 10
 
 -- Seconds a close-up's opening line (what to do) stays up: it is read while the puzzle is looked at, and would
 -- otherwise go after a twentieth of a second a character, quicker than most people read.
