@@ -571,3 +571,20 @@ TEST_F(DemoScriptsTest, MapLeadsToItsPlacesAndBack) {
         assert(Calls("BackToPrevLoc")[1][2] == 0 and #Calls("ChangeScene") == 0)
     )lua", "map");
 }
+
+// The lighthouse's pointer says what a click does: the way up through an open door, a look while it is locked.
+TEST_F(DemoScriptsTest, TheLighthouseShowsTheWayUpOnlyOnceItsDoorIsOpen) {
+    Load("data/scenes/Harbour/Harbour.lua");
+    Run(R"lua(
+        for _, case in ipairs({ { state = nil, cursor = "eye" }, { state = "unlocked", cursor = "up" },
+                                { state = "lit", cursor = "up" } }) do
+            items = { ["Harbour.Main.Lighthouse"] = case.state }
+            Reset()
+            UpdateCursor(Region("Harbour.Main.Lighthouse"))
+            assert(Calls("SetCursor")[1][2] == case.cursor, tostring(case.state))
+        end
+        Reset()
+        UpdateCursor(Region("Harbour.Main.Tobias"))
+        assert(Calls("SetCursor")[1][2] == "lips")
+    )lua", "lighthouse");
+}

@@ -296,7 +296,12 @@ HarbourCursors = { Tobias = "lips", Boat = "eye", Lighthouse = "up", ToWorkshop 
                    FlagChest = "eye", Lens = "eye", Crane = "eye" }
 
 function UpdateCursor(region)
-    local cursor = HarbourCursors[region:GetName()]
+    local name = region:GetName()
+    local cursor = HarbourCursors[name]
+    -- The way up shows only through an open door: the locked lighthouse is looked at.
+    if name == "Lighthouse" and not LighthouseOpen(ObjectState(MAIN .. "Lighthouse")) then
+        cursor = "eye"
+    end
     if cursor ~= nil then
         SetCursor(cursor)
     end
