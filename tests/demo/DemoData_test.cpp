@@ -371,7 +371,7 @@ TEST_F(DemoDataTest, TheShelfsListNamesEveryObjectOnTheShelfAndItsGridHoldsThemA
     lua_getglobal(L, "listed");
     const int listed = static_cast<int>(lua_tonumber(L, -1));
     lua_pop(L, 1);
-    EXPECT_GE(listed, 12) << "twelve things to find";
+    EXPECT_GE(listed, 15) << "fifteen things to find";
     EXPECT_LE(listed, columns * rows) << "the list's grid holds " << columns * rows << " lines";
     StringTable main("data/strings/StringTable.txt");
     for (const std::string& key : GlobalStrings(L, "listKeys")) {

@@ -568,6 +568,12 @@ TEST_F(DemoGameTest, TheShelfsLookAlikesFindNothingAndItsListedObjectsAreFoundWh
         {641, 556}, // a chess knight beside the seahorse's shelf
         {606, 604}, // a horseshoe magnet near the horseshoe
         {722, 604}, // a key ring beside the fish hook
+        {543, 200}, // a birdcage, on the lantern's shelf
+        {459, 378}, // an hourglass
+        {204, 385}, // a cart wheel, on the ship's wheel's shelf
+        {282, 206}, // a brass cog
+        {236, 574}, // a belaying pin, on the spyglass's shelf
+        {476, 574}, // a rolled chart
     };
     for (const Vector2& at : lookAlikes) ClickSteady(at, 10);
     EXPECT_EQ(heard.Count("PlayEffectSound", "MissItem.ogg"), static_cast<int>(std::size(lookAlikes)));
@@ -575,7 +581,7 @@ TEST_F(DemoGameTest, TheShelfsLookAlikesFindNothingAndItsListedObjectsAreFoundWh
     const float boards[] = {220, 400, 580};
     int onShelf[4] = {};
     for (const char* name : {"Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish", "Spectacles", "Pipe",
-                             "Anchor", "Seahorse", "Horseshoe", "Hook"}) {
+                             "Anchor", "Seahorse", "Horseshoe", "Hook", "Lantern", "Wheel", "Spyglass"}) {
         const std::string key = std::string("Shelf.Main.") + name;
         math::Region* region = Find(key);
         ASSERT_NE(region, nullptr) << key;

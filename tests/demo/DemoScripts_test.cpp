@@ -333,7 +333,7 @@ TEST_F(DemoScriptsTest, ShelfListsItsObjectsAndStrikesThemWhenFound) {
         assert(#Calls("EnableTutorial") == 0)
         Reset()
         for _, name in ipairs(ShelfOrder) do UpdateEvent(items, Region("Shelf.Main." .. name)) end
-        assert(#ShelfOrder == 12 and #Calls("AddStringToEyeSpy") == 12)
+        assert(#ShelfOrder == 15 and #Calls("AddStringToEyeSpy") == 15)
         -- A found object is not listed again on a later visit.
         Reset()
         local found, f = Region("Shelf.Main.Coin", "found")

@@ -53,7 +53,7 @@ inline const Vector2 REWARD_OK(512, 500);
 
 inline const std::vector<std::string> SHELF_ORDER = {
     "Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish",
-    "Spectacles", "Pipe", "Anchor", "Seahorse", "Horseshoe", "Hook",
+    "Spectacles", "Pipe", "Anchor", "Seahorse", "Horseshoe", "Hook", "Lantern", "Wheel", "Spyglass",
 };
 
 // The walk could not go on: the failure is recorded, the game is asked to end.

@@ -1,7 +1,7 @@
 // The demo played as a player plays it: the real game (the SDL engine and the program's own start-up) runs from
 // the built game folder under a display, with fresh home, data and runtime folders, and is driven by mouse events
 // put into SDL's event queue at set frames, every frame lasting the same 1/30 s. The first walk goes from the
-// title screen through the comic into the workshop, takes the spring from the drawer, finds the twelve things on the
+// title screen through the comic into the workshop, takes the spring from the drawer, finds the fifteen things on the
 // curiosity shelf and takes its reward, mends the clockwork with the spring and the gear from the bag and with the
 // oil can, opens the map on the wall and returns from it, and closes the window. The second resumes a saved game
 // at the mended clockwork and plays the end: the harbour, the lighthouse's video and the finale. On the way they
@@ -144,13 +144,14 @@ struct Checkpoint {
 };
 
 // The itemsMap entries the walk changes.
-const std::vector<std::string> SHELF_THINGS = {"Shell",      "Feather", "Compass", "Coin",     "Bottle",    "Starfish",
-                                               "Spectacles", "Pipe",    "Anchor",  "Seahorse", "Horseshoe", "Hook"};
+const std::vector<std::string> SHELF_THINGS = {"Shell",     "Feather",  "Compass",   "Coin",   "Bottle",
+                                               "Starfish",  "Spectacles", "Pipe",    "Anchor", "Seahorse",
+                                               "Horseshoe", "Hook",     "Lantern",   "Wheel",  "Spyglass"};
 const std::vector<std::string> WATCHED = {
     "Demo.Scene", "Workshop.Drawer.Spring", "Workshop.Main.Shelf", "Workshop.Main.Clock", "Workshop.Main.OilCan",
     "Shelf.Main.Shell", "Shelf.Main.Feather", "Shelf.Main.Compass", "Shelf.Main.Coin", "Shelf.Main.Bottle",
     "Shelf.Main.Starfish", "Shelf.Main.Spectacles", "Shelf.Main.Pipe", "Shelf.Main.Anchor", "Shelf.Main.Seahorse",
-    "Shelf.Main.Horseshoe", "Shelf.Main.Hook",
+    "Shelf.Main.Horseshoe", "Shelf.Main.Hook", "Shelf.Main.Lantern", "Shelf.Main.Wheel", "Shelf.Main.Spyglass",
 };
 
 class PlaythroughTest : public ::testing::Test {
@@ -385,11 +386,12 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     Observe("spring shown");
     m_player.Click(512, 500, Frames(1.2f)); // the item window's button sends the spring into the bag
     m_player.Click(810, 160, Frames(1.0f));
-    // ---- The curiosity shelf: the twelve things of the list, then the way down with the gear ----
+    // ---- The curiosity shelf: the fifteen things of the list, then the way down with the gear ----
     m_player.Click(190, 300, SCENE_CHANGE);
     Observe("shelf");
     const float things[][2] = {{600, 180}, {200, 624}, {880, 360}, {330, 626}, {760, 520}, {846, 622},
-                               {772, 210}, {318, 388}, {146, 372}, {799, 548}, {588, 640}, {702, 608}};
+                               {772, 210}, {318, 388}, {146, 372}, {799, 548}, {588, 640}, {702, 608},
+                               {392, 196}, {548, 370}, {600, 574}};
     for (const auto& thing : things) m_player.Click(thing[0], thing[1], Frames(0.8f));
     Observe("shelf cleared");
     m_player.Wait(Frames(3.0f));

@@ -1,4 +1,4 @@
--- The curiosity shelf: find the twelve objects of the list. A found object fades out and its line of the list is
+-- The curiosity shelf: find the fifteen objects of the list. A found object fades out and its line of the list is
 -- struck. When the list is complete the game shows the reward window with the gear; its button sends the gear
 -- to the bag, returns to the workshop and marks the shelf done there.
 
@@ -19,9 +19,12 @@ ShelfObjects = {
     Seahorse = "Shelf.Find.Seahorse",
     Horseshoe = "Shelf.Find.Horseshoe",
     Hook = "Shelf.Find.Hook",
+    Lantern = "Shelf.Find.Lantern",
+    Wheel = "Shelf.Find.Wheel",
+    Spyglass = "Shelf.Find.Spyglass",
 }
 ShelfOrder = { "Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish", "Spectacles", "Pipe", "Anchor", "Seahorse",
-               "Horseshoe", "Hook" }
+               "Horseshoe", "Hook", "Lantern", "Wheel", "Spyglass" }
 
 -- True when at least one object of the list has been found.
 local function AnyFound(itemsMap)
