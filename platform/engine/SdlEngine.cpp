@@ -462,13 +462,16 @@ void SdlEngine::PollEvents() {
     // A mouse button reports at most one change a frame: a press and its release that arrive between two frames
     // (a quick click while frames are slow) are seen on two frames, so the game meets both. The second change and
     // everything after it wait in the queue for the next frame, in their order. Typing is read one key a frame in
-    // the same way, so keys typed faster than the frames come are all met, in the order they were typed.
+    // the same way, so keys typed faster than the frames come are all met, in the order they were typed. A held
+    // key's repeats beyond the one a frame takes are dropped instead, so that on slow frames they pile up nowhere
+    // and a key stops typing when it is let go.
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        if (IsSecondButtonChange(event) || IsSecondTypedKey(event)) break;
+        const bool secondKey = IsSecondTypedKey(event);
+        if (IsSecondButtonChange(event) || (secondKey && !event.key.repeat)) break;
         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-        HandleEvent(event);
+        if (!secondKey) HandleEvent(event);
     }
     if (os::TakeStopRequest()) RequestQuit();
 }

@@ -636,6 +636,29 @@ TEST_F(SdlEngineTest, KeysTypedBetweenTwoFramesAreMetOneAFrameInTheirOrder) {
     EXPECT_EQ(keys, (std::vector<int>{'T', 'E', 'S', vk::BACKSPACE, 'S'}));
     EXPECT_EQ(chars, (std::vector<int>{'T', 'e', 's', vk::BACKSPACE, 's'}));
     EXPECT_FALSE(engine->Input_GetKeyState('S'));
+
+    // A held Backspace whose repeats come faster than the frames: the repeats beyond one a frame are dropped, so
+    // nothing is left to type once it is let go, and the key typed after it comes on the next frame.
+    SDL_Event held{};
+    held.type = SDL_KEYDOWN;
+    held.key.windowID = window;
+    held.key.state = SDL_PRESSED;
+    held.key.keysym.sym = SDLK_BACKSPACE;
+    held.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+    SDL_PushEvent(&held);
+    held.key.repeat = 1;
+    for (int i = 0; i < 5; ++i) SDL_PushEvent(&held);
+    held.type = SDL_KEYUP;
+    held.key.state = SDL_RELEASED;
+    held.key.repeat = 0;
+    SDL_PushEvent(&held);
+    type(SDLK_e, SDL_SCANCODE_E, "e");
+    keys.clear();
+    for (int frame = 0; frame < 6; ++frame) {
+        engine->PollEvents();
+        if (engine->Input_GetKey()) keys.push_back(engine->Input_GetKey());
+    }
+    EXPECT_EQ(keys, (std::vector<int>{vk::BACKSPACE, 'E'}));
 }
 
 } // namespace
