@@ -551,6 +551,18 @@ TEST_F(SdlEngineTest, MouseIsMappedIntoTheScreenAtAnyWindowSizeAndInputLastsOneF
     EXPECT_EQ(engine->Input_GetKey(), 0);
 }
 
+// Pushes a key press (SDL_KEYDOWN) or release (SDL_KEYUP) to the window, as the system delivers a typed key.
+void PushKey(Uint32 window, Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = window;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scancode;
+    SDL_PushEvent(&e);
+}
+
 // A quick click whose press and release both arrive before a frame is seen as a press on one frame and a release
 // on the next, with the events behind it kept in their order; a button that changes once a frame is not held back.
 TEST_F(SdlEngineTest, AQuickClickBetweenTwoFramesIsSeenOnTwoFrames) {
@@ -570,13 +582,7 @@ TEST_F(SdlEngineTest, AQuickClickBetweenTwoFramesIsSeenOnTwoFrames) {
     push(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
     push(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
     push(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
-    SDL_Event typed{};
-    typed.type = SDL_KEYDOWN;
-    typed.key.windowID = window;
-    typed.key.state = SDL_PRESSED;
-    typed.key.keysym.sym = SDLK_q;
-    typed.key.keysym.scancode = SDL_SCANCODE_Q;
-    SDL_PushEvent(&typed);
+    PushKey(window, SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q);
 
     engine->PollEvents();
     EXPECT_TRUE(engine->Input_KeyDown(vk::LBUTTON));
@@ -600,13 +606,7 @@ TEST_F(SdlEngineTest, AQuickClickBetweenTwoFramesIsSeenOnTwoFrames) {
 TEST_F(SdlEngineTest, KeysTypedBetweenTwoFramesAreMetOneAFrameInTheirOrder) {
     const Uint32 window = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     const auto type = [window](SDL_Keycode sym, SDL_Scancode scancode, const char* text) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = window;
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = sym;
-        e.key.keysym.scancode = scancode;
-        SDL_PushEvent(&e);
+        PushKey(window, SDL_KEYDOWN, sym, scancode);
         if (text) {
             SDL_Event t{};
             t.type = SDL_TEXTINPUT;
@@ -614,9 +614,7 @@ TEST_F(SdlEngineTest, KeysTypedBetweenTwoFramesAreMetOneAFrameInTheirOrder) {
             std::snprintf(t.text.text, sizeof(t.text.text), "%s", text);
             SDL_PushEvent(&t);
         }
-        e.type = SDL_KEYUP;
-        e.key.state = SDL_RELEASED;
-        SDL_PushEvent(&e);
+        PushKey(window, SDL_KEYUP, sym, scancode);
     };
     engine->PollEvents();
     type(SDLK_t, SDL_SCANCODE_T, "T");
@@ -639,19 +637,9 @@ TEST_F(SdlEngineTest, KeysTypedBetweenTwoFramesAreMetOneAFrameInTheirOrder) {
 
     // A held Backspace whose repeats come faster than the frames: the repeats beyond one a frame are dropped, so
     // nothing is left to type once it is let go, and the key typed after it comes on the next frame.
-    SDL_Event held{};
-    held.type = SDL_KEYDOWN;
-    held.key.windowID = window;
-    held.key.state = SDL_PRESSED;
-    held.key.keysym.sym = SDLK_BACKSPACE;
-    held.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
-    SDL_PushEvent(&held);
-    held.key.repeat = 1;
-    for (int i = 0; i < 5; ++i) SDL_PushEvent(&held);
-    held.type = SDL_KEYUP;
-    held.key.state = SDL_RELEASED;
-    held.key.repeat = 0;
-    SDL_PushEvent(&held);
+    PushKey(window, SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    for (int i = 0; i < 5; ++i) PushKey(window, SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, true);
+    PushKey(window, SDL_KEYUP, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
     type(SDLK_e, SDL_SCANCODE_E, "e");
     keys.clear();
     for (int frame = 0; frame < 6; ++frame) {
