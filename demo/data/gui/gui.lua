@@ -256,10 +256,12 @@ MenuGlobalOptions = {
     buttonOk = button("Ok", 0, 160),
     fullscreen = { emptyName = "data/gui/Menu/CheckEmpty", pressedName = "data/gui/Menu/CheckSet", pos = {-120, -120} },
     cursor = { emptyName = "data/gui/Menu/CheckEmpty", pressedName = "data/gui/Menu/CheckSet", pos = {-120, -60} },
-    music = { fillName = "data/gui/Menu/SliderFill", sliderName = "data/gui/Menu/SliderKnob", pos = {0, 10},
-              size = {240, 36} },
-    effect = { fillName = "data/gui/Menu/SliderFill", sliderName = "data/gui/Menu/SliderKnob", pos = {0, 70},
-               size = {240, 36} },
+    -- A slider draws only its filled part and its knob: the panel's picture has each slider's groove under its
+    -- track, and a gap of thirty pixels between the track's end and the word beside it.
+    music = { fillName = "data/gui/Menu/SliderFill", sliderName = "data/gui/Menu/SliderKnob", pos = {-15, 10},
+              size = {230, 36} },
+    effect = { fillName = "data/gui/Menu/SliderFill", sliderName = "data/gui/Menu/SliderKnob", pos = {-15, 70},
+               size = {230, 36} },
     pos = {512, 384},
 }
 
