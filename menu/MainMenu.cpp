@@ -53,8 +53,13 @@ void MainMenu::OnMouseDown() {
 
 void MainMenu::OnMouseUp() {
     if (!m_enabled) return;
-    for (auto& item : m_items)
-        if (item->OnMouseUp(&m_mouse)) OnItemClicked(item->GetId());
+    for (auto& item : m_items) {
+        if (!item->OnMouseUp(&m_mouse)) continue;
+        OnItemClicked(item->GetId());
+        // The panel gets no updates while a menu is open, so a button that opened one would keep its hover look
+        // (a title button's lit picture with its name plate) beside the menu until it closes.
+        if (m_manager && m_manager->IsAnyOpen()) item->hover = false;
+    }
 }
 
 void MainMenu::OnItemClicked(int id) {

@@ -39,7 +39,8 @@ public:
     void Update(const Vector2& mouse, float dt) override;
     void Render() override;
     void OnMouseDown() override;
-    // The click: every widget that completes one acts by its id, in list order.
+    // The click: every widget that completes one acts by its id, in list order; one whose click opened a menu
+    // loses its hover look.
     void OnMouseUp() override;
     void SetEnabled(bool enabled) override { m_enabled = enabled; }
     bool IsEnabled() const override { return m_enabled; }

@@ -53,6 +53,9 @@ TEST_F(MainMenuTest, ButtonsActByTheirPlaceInTheList) {
         ClickOn(At(c.button));
         if (c.opens != MenuId::NONE) EXPECT_EQ(manager->GetOpenIds(), std::vector<MenuId>{c.opens});
         else EXPECT_TRUE(manager->GetOpenIds().empty());
+        // The panel is not updated while the menu is open: a button that opened one shows its normal look
+        // beside it, not its hover look; one that opened nothing keeps its hover look under the pointer.
+        EXPECT_EQ(panel->Items()[static_cast<std::size_t>(c.button)]->hover, c.opens == MenuId::NONE);
         EXPECT_EQ(plays, c.button == 0 ? 1 : 0);
         plays = 0;
         Run(0.3f); // a menu ignores Close while it opens
