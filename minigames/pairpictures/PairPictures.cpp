@@ -25,10 +25,10 @@ constexpr std::int64_t MAX_CARDS = 4096;
 // The grid's anchor: the first card's centre is (608 - 32 x columns, 288 + 32 x lines).
 constexpr float ANCHOR_X = 608.0f;
 constexpr float ANCHOR_Y = 288.0f;
-// A card's turn lasts a quarter of a second; a wrong pair is held face up for its time after that.
+// A card's turn lasts a quarter of a second; a pair is held face up for its time after that.
 constexpr float TURN_TIME = 0.25f;
-// Longer than any player needs to look at two cards; a larger "WrongPairTime" is a data error.
-constexpr float MAX_WRONG_PAIR_TIME = 10.0f;
+// Longer than any player needs to look at two cards; a larger "WrongPairTime" or "RightPairTime" is a data error.
+constexpr float MAX_PAIR_TIME = 10.0f;
 
 template <typename... Args>
 void LogLine(const char* format, Args... args) {
@@ -53,7 +53,8 @@ ModePair::ModePair(LuaVM& settings, Font* /*font*/, StringTable* /*strings*/) {
     GetLuaField(state, 0, "NumberOfLines", m_lines);
     GetLuaField(state, 0, "NumberOfColumns", m_columns);
     GetLuaField(state, 0, "Pictures", m_pictures);
-    ReadWrongPairTime(settings);
+    m_wrongPairTime = ReadPairTime(settings, "WrongPairTime", "wrong pairs turn back at once");
+    m_rightPairTime = ReadPairTime(settings, "RightPairTime", "right pairs vanish at once");
     LayOut();
     Deal();
     Shuffle();
@@ -61,15 +62,15 @@ ModePair::ModePair(LuaVM& settings, Font* /*font*/, StringTable* /*strings*/) {
 
 ModePair::~ModePair() = default;
 
-void ModePair::ReadWrongPairTime(LuaVM& settings) {
+float ModePair::ReadPairTime(LuaVM& settings, const char* key, const char* otherwise) {
     float seconds = 0.0f;
-    if (!GetLuaField(settings.GetState(), 0, "WrongPairTime", seconds)) return;
-    if (!std::isfinite(seconds) || seconds < 0.0f || seconds > MAX_WRONG_PAIR_TIME) {
-        LogLine("PairPictures: \"WrongPairTime\" must lie between 0 and %g seconds; wrong pairs turn back at once",
-                static_cast<double>(MAX_WRONG_PAIR_TIME));
-        return;
+    if (!GetLuaField(settings.GetState(), 0, key, seconds)) return 0.0f;
+    if (!std::isfinite(seconds) || seconds < 0.0f || seconds > MAX_PAIR_TIME) {
+        LogLine("PairPictures: \"%s\" must lie between 0 and %g seconds; %s", key, static_cast<double>(MAX_PAIR_TIME),
+                otherwise);
+        return 0.0f;
     }
-    m_wrongPairTime = seconds;
+    return seconds;
 }
 
 // Rows from top to bottom, each from left to right. Every card needs a partner and every pair a picture: an odd
@@ -133,8 +134,9 @@ std::string ModePair::SaveSettings() {
         out += i + 1 < m_pictures.size() ? ",\n" : "\n";
     }
     out += "}\n";
-    // Written only when set, so a file without it is written back as it was.
+    // Written only when set, so a file without them is written back as it was.
     if (m_wrongPairTime > 0.0f) out += "\n" + SettingsLine("WrongPairTime", FormatFloat(m_wrongPairTime));
+    if (m_rightPairTime > 0.0f) out += "\n" + SettingsLine("RightPairTime", FormatFloat(m_rightPairTime));
     return out;
 }
 
@@ -181,9 +183,9 @@ void ModePair::CheckOpenPair() {
     const auto second = std::find_if(first + 1, m_cards.end(), faceUp);
     if (second == m_cards.end()) return;
     const bool match = (*first)->GetPictureName() == (*second)->GetPictureName();
-    // A wrong pair stays face up for its time, counted from the moment the later card came face up.
+    // A pair stays face up for its time, counted from the moment the later card came face up.
     const float faceUpFor = std::min((*first)->GetElapsed(), (*second)->GetElapsed()) - TURN_TIME;
-    if (!match && faceUpFor < m_wrongPairTime) return;
+    if (faceUpFor < (match ? m_rightPairTime : m_wrongPairTime)) return;
     for (PairCard* card : {first->get(), second->get()}) {
         card->SetState(match ? PairCard::CARD_VANISHING : PairCard::CARD_TURNING_DOWN);
         card->ResetTimer();

@@ -20,8 +20,9 @@ class PairCard;
 
 class ModePair : public MiniGame {
 public:
-    // Reads "ResourcePath", "ShirtName", "NumberOfLines", "NumberOfColumns", "Pictures" and "WrongPairTime", lays
-    // the cards out, deals the pictures in pairs and shuffles them with the engine's random numbers.
+    // Reads "ResourcePath", "ShirtName", "NumberOfLines", "NumberOfColumns", "Pictures", "WrongPairTime" and
+    // "RightPairTime", lays the cards out, deals the pictures in pairs and shuffles them with the engine's random
+    // numbers.
     ModePair(LuaVM& settings, Font* font, StringTable* strings);
     ~ModePair() override;
 
@@ -43,8 +44,9 @@ public:
     const PairCard* GetHovered() const { return m_hovered; }
 
 private:
-    // "WrongPairTime": seconds from 0 to 10; anything else is logged and leaves it at 0.
-    void ReadWrongPairTime(LuaVM& settings);
+    // The seconds under `key`, from 0 to 10; anything else is logged (with `otherwise`, what happens instead) and
+    // gives 0, as does a missing key.
+    static float ReadPairTime(LuaVM& settings, const char* key, const char* otherwise);
     void LayOut();
     void Deal();
     void Shuffle();
@@ -64,8 +66,10 @@ private:
     std::unique_ptr<Sprite> m_ownShirt; // the plain back made when "ShirtName" is empty
     std::string m_shirtName;
     std::unique_ptr<ResourceManager> m_resources;
-    // Seconds a wrong pair stays face up before it turns back ("WrongPairTime"); 0 judges it at once.
+    // Seconds a wrong pair stays face up before it turns back ("WrongPairTime") and a right pair before it
+    // vanishes ("RightPairTime"); 0 judges the pair at once.
     float m_wrongPairTime = 0.0f;
+    float m_rightPairTime = 0.0f;
 };
 
 // The maker the factory uses for "PairPictures".

@@ -223,31 +223,47 @@ TEST_F(PairPicturesTest, AWrongPairTurnsBackAndOnlyTwoCardsOpenAtATime) {
     EXPECT_EQ(State(*game, c), PairCard::CARD_FACE_UP);
 }
 
-// "WrongPairTime" holds a wrong pair face up for that long after the later card came up; a right pair still
-// vanishes at once, and while a wrong pair is held no third card turns up.
-TEST_F(PairPicturesTest, AWrongPairStaysFaceUpForItsTimeBeforeTurningBack) {
+// "WrongPairTime" holds a wrong pair and "RightPairTime" a right pair face up for that long after the later card
+// came up; each leaves the other kind of pair alone, and while a pair is held no third card turns up.
+TEST_F(PairPicturesTest, APairStaysFaceUpForItsTimeBeforeItIsJudged) {
     struct Case {
         const char* setting;
-        float held;        // seconds the wrong pair is seen face up before it turns down
-        bool logged;       // a bad value is logged
+        bool right;        // the two cards show the same picture
+        float held;        // seconds the pair is seen face up before it turns down or vanishes
+        const char* log;   // the line a bad value is logged with, or null
     };
+    const char* const badWrong =
+        "PairPictures: \"WrongPairTime\" must lie between 0 and 10 seconds; wrong pairs turn back at once";
+    const char* const badRight =
+        "PairPictures: \"RightPairTime\" must lie between 0 and 10 seconds; right pairs vanish at once";
     const Case cases[] = {
-        {"", 0.0f, false},
-        {"WrongPairTime = 1", 1.0f, false},
-        {"WrongPairTime = 0.5", 0.5f, false},
-        {"WrongPairTime = -1", 0.0f, true},
-        {"WrongPairTime = 1e9", 0.0f, true},
+        {"", false, 0.0f, nullptr},
+        {"WrongPairTime = 1", false, 1.0f, nullptr},
+        {"WrongPairTime = 0.5", false, 0.5f, nullptr},
+        {"WrongPairTime = -1", false, 0.0f, badWrong},
+        {"WrongPairTime = 1e9", false, 0.0f, badWrong},
+        {"WrongPairTime = 2", true, 0.0f, nullptr},
+        {"", true, 0.0f, nullptr},
+        {"RightPairTime = 0.8", true, 0.8f, nullptr},
+        {"RightPairTime = 1.5", true, 1.5f, nullptr},
+        {"RightPairTime = -0.5", true, 0.0f, badRight},
+        {"RightPairTime = 11", true, 0.0f, badRight},
+        {"RightPairTime = 2", false, 0.0f, nullptr},
+        {"WrongPairTime = 1 RightPairTime = 0.5", true, 0.5f, nullptr},
+        {"WrongPairTime = 1 RightPairTime = 0.5", false, 1.0f, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.setting);
+        SCOPED_TRACE(std::string(c.setting) + (c.right ? " (right pair)" : " (wrong pair)"));
         engine->ClearLog();
         auto game = Make(Settings("NumberOfLines = 3\nNumberOfColumns = 2\nPictures = {'sun', 'moon', 'star'}\n" +
                                   std::string(c.setting)));
-        EXPECT_EQ(c.logged, Logged("PairPictures: \"WrongPairTime\" must lie between 0 and 10 seconds; wrong pairs "
-                                   "turn back at once"));
+        if (c.log)
+            EXPECT_TRUE(Logged(c.log));
+        else
+            EXPECT_FALSE(Logged(badWrong) || Logged(badRight));
         auto pairs = ByPicture(*game);
         const auto& cards = game->GetCards();
-        const int a = pairs["sun"][0], b = pairs["moon"][0], c3 = pairs["star"][0];
+        const int a = pairs["sun"][0], b = c.right ? pairs["sun"][1] : pairs["moon"][0], c3 = pairs["star"][0];
         Press(*game, *cards[a]);
         game->Update(0.1f, away);
         Press(*game, *cards[b]); // the later card: the time counts from its turn's end
@@ -264,18 +280,11 @@ TEST_F(PairPicturesTest, AWrongPairStaysFaceUpForItsTimeBeforeTurningBack) {
             game->Update(step, away);
             seen += step;
         }
-        EXPECT_EQ(State(*game, a), PairCard::CARD_TURNING_DOWN);
-        EXPECT_EQ(State(*game, b), PairCard::CARD_TURNING_DOWN);
+        const int judged = c.right ? PairCard::CARD_VANISHING : PairCard::CARD_TURNING_DOWN;
+        EXPECT_EQ(State(*game, a), judged);
+        EXPECT_EQ(State(*game, b), judged);
         EXPECT_NEAR(seen, c.held + step, step * 1.5f);
     }
-    // A right pair is not held.
-    auto game = Make(Settings("NumberOfLines = 2\nNumberOfColumns = 1\nPictures = {'sun'}\nWrongPairTime = 2"));
-    const auto& cards = game->GetCards();
-    Press(*game, *cards[0]);
-    Press(*game, *cards[1]);
-    game->Update(0.25f, away);
-    game->Update(0.01f, away);
-    EXPECT_EQ(State(*game, 0), PairCard::CARD_VANISHING);
 }
 
 TEST_F(PairPicturesTest, ThePointingHandShowsOverACardAPressWouldTurnUp) {
@@ -412,11 +421,17 @@ TEST_F(PairPicturesTest, SettingsAreWrittenInTheirFormAndReadBack) {
                                      "NumberOfColumns= 0\n\nShirtName = ''\n\nPictures = \n{\n}\n");
     EXPECT_EQ(Make(empty->SaveSettings())->SaveSettings(), empty->SaveSettings());
 
-    // The held time of a wrong pair is written after the pictures when it is set, and reads back.
-    auto held = Make(Settings("NumberOfLines = 2\nNumberOfColumns = 1\nPictures = {'sun'}\nWrongPairTime = 1.5"));
+    // The held times of a wrong and a right pair are written after the pictures when they are set, and read back.
+    auto held = Make(Settings("NumberOfLines = 2\nNumberOfColumns = 1\nPictures = {'sun'}\nWrongPairTime = 1.5\n"
+                              "RightPairTime = 0.75"));
     const std::string heldText = held->SaveSettings();
-    EXPECT_NE(heldText.find("}\n\nWrongPairTime = 1.5\n"), std::string::npos) << heldText;
+    EXPECT_NE(heldText.find("}\n\nWrongPairTime = 1.5\n\nRightPairTime = 0.75\n"), std::string::npos) << heldText;
     EXPECT_EQ(Make(heldText)->SaveSettings(), heldText);
+    auto rightOnly = Make(Settings("NumberOfLines = 2\nNumberOfColumns = 1\nPictures = {'sun'}\nRightPairTime = 1"));
+    const std::string rightText = rightOnly->SaveSettings();
+    EXPECT_NE(rightText.find("}\n\nRightPairTime = 1\n"), std::string::npos) << rightText;
+    EXPECT_EQ(rightText.find("WrongPairTime"), std::string::npos) << rightText;
+    EXPECT_EQ(Make(rightText)->SaveSettings(), rightText);
 }
 
 TEST_F(PairPicturesTest, BuiltByTheFactoryFromItsSettingsFile) {
