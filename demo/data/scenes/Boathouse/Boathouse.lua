@@ -15,14 +15,15 @@ local FIGUREHEAD_NAME, PLATE_SIZE = "Boathouse.Name.Figurehead", 18
 -- opens, for a puzzle with an end, the tip once it is solved, and where the hint points inside its close-up: the
 -- spyglass's right arrow and then its down arrow, the rails that need turning, a flower and a basket, the round
 -- window's knobs, the signal lamp's beam from the lamp to the buoys, the slipway's chutes and a bracket, the
--- pebble and its bracket on the figurehead's shelf.
+-- pebble and its bracket on the figurehead's shelf; the spyglass and the rails also say how long their solved
+-- close-up stays open.
 BoathousePuzzles = {
     Spyglass = { layer = 1, closeUp = "Spyglass", picture = "Boathouse.Spyglass.SpyglassBack", button = {852, 160},
                  open = "Boathouse.Tip.Spyglass", done = "Boathouse.Tip.SpyglassDone",
-                 hint = { {780, 384}, {512, 600} } },
+                 hint = { {780, 384}, {512, 600} }, showSolved = 4 },
     Rails = { layer = 2, closeUp = "Rails", picture = "Boathouse.Rails.RailsBack", button = {752, 260},
               open = "Boathouse.Tip.Rails", done = "Boathouse.Tip.RailsDone",
-              hint = { {448, 288}, {512, 288}, {640, 416} } },
+              hint = { {448, 288}, {512, 288}, {640, 416} }, showSolved = 4 },
     Window = { layer = 3, closeUp = "Window", picture = "Boathouse.Window.WindowBack", button = {762, 260},
                open = "Boathouse.Tip.Window", done = "Boathouse.Tip.WindowDone",
                hint = { {462, 384}, {562, 384} } },
@@ -43,7 +44,9 @@ BoathousePuzzles = {
 -- The order in which the hint leads through the puzzles with an end.
 BoathouseOrder = { "Spyglass", "Rails", "Window", "WindowBoxes", "Slipway", "Figurehead" }
 
--- Seconds a solved close-up stays open, so that the finished puzzle is seen, before it closes by itself.
+-- Seconds a solved close-up stays open, so that the finished puzzle is seen, before it closes by itself. The
+-- spyglass and the rails stay longer ("showSolved"): the boat found in the glass and the trolley stopped in the
+-- slipway are what the player has worked for, and they are solved the moment they come into view.
 local SHOW_SOLVED = 1.5
 -- Seconds the success line stays up (a short line would go after 2 s): the rails and the slipway end on their own
 -- when the trolley or the ball arrives, seconds after the player's last move, and the line must still be there
@@ -71,7 +74,7 @@ local function CloseUpEvent(region, puzzle)
     if event == "solved" then
         region:SetEvent("close")
         region:IgnoreEvent(false)
-        region:SetTime(SHOW_SOLVED)
+        region:SetTime(puzzle.showSolved or SHOW_SOLVED)
     elseif event == "close" then
         if GetActiveLayer() == puzzle.layer then
             ReturnToMainLayer()
