@@ -99,7 +99,15 @@ void MatchFlagPairs(PlayerHands& hands) {
     for (const auto& [flag, places] : byFlag) {
         ASSERT_EQ(places.size(), 2u) << flag << " lies on two cards";
         hands.ClickSteady(places[0], 0.33f);
-        hands.ClickSteady(places[1], 0.67f);
+        hands.ClickSteady(places[1], 0.33f);
+        // A matched pair stays face up a moment before it vanishes, and no other card turns up meanwhile.
+        const auto open = [&] {
+            return std::any_of(game->GetCards().begin(), game->GetCards().end(), [&](const auto& card) {
+                return card->GetPictureName() == flag && card->IsAlive();
+            });
+        };
+        for (int frame = 0; frame < hands.FramesFor(3.0f) && open(); ++frame) hands.RunFrames(1);
+        ASSERT_FALSE(open()) << flag << ": the pair left the table";
     }
 }
 
