@@ -243,7 +243,9 @@ TEST_F(DemoScriptsTest, ASolvedCloseUpShowsTheFinishedPuzzleForAMomentThenCloses
                 assert(MethodCalled(s, "SetEvent", "close") and MethodCalled(s, "IgnoreEvent", false))
                 local seconds = 0
                 for _, call in ipairs(s.calls) do if call[1] == "SetTime" then seconds = call[2] end end
-                assert(seconds >= 1 and seconds <= 2, name)
+                -- A moment: a second or two, up to four where the solve is what comes into view (the spyglass's
+                -- boat, the trolley in the slipway)
+                assert(seconds >= 1 and seconds <= 4, name)
                 local close = Region(picture, "close")
                 result = UpdateEvent(items, close)
                 assert(Called("ReturnToMainLayer"), name)
