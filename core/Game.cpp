@@ -5,6 +5,7 @@
 #include "luaVM/LuaVM.h"
 #include "media/Font.h"
 #include "media/ResourceManager.h"
+#include "media/ResourceRequester.h"
 #include "media/SoundManager.h"
 #include "media/StringTable.h"
 #include "menu/MenuManager.h"
@@ -195,6 +196,8 @@ void Game::RequestSceneChange(const std::string& name, int kind) {
     if (m_world) m_world->SetSceneName(name);
     m_requestedScene = "data/scenes/" + name;
     m_requestedKind = kind;
+    // A scene script's event asks inside the scope that names the script; the menus ask outside any.
+    m_requestedBy = ResourceRequester::Current();
 }
 
 void Game::StartRequestedSceneChange() {
@@ -217,6 +220,8 @@ void Game::StartRequestedSceneChange() {
     m_world->SetInputBlocked(true);
     m_switchingScene = m_requestedScene;
     m_requestedScene.clear();
+    m_world->SetSceneAsker(std::move(m_requestedBy));
+    m_requestedBy.clear();
     m_world->DeleteTipPopup();
     if (m_transition->GetKind() != SceneTransition::FADE_BLACK) m_world->ChangeScene(m_switchingScene, m_packAttached);
     else m_world->PrepareScene(m_switchingScene); // its pictures are decoded while the screen fades out

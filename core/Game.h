@@ -108,6 +108,7 @@ private:
     float m_durationOverride = -1.0f;
     std::string m_saveFolder;
     std::string m_requestedScene;
+    std::string m_requestedBy; // the file that asked for it, when known
     std::string m_switchingScene;
     Vector2 m_mouse;
     wchar_t m_letters[LETTER_BUFFER_SIZE] = {};

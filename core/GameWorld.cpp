@@ -97,6 +97,7 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew, PreparedScene start)
         m_preparedScene = std::move(start.holder);
         m_preparedResources = std::move(start.resources);
         m_preparedFault = std::move(start.fault);
+        m_preparedFound = start.found;
     } else {
         ReadScene(START_SCENE_PATH, fromPack);
     }

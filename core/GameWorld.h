@@ -44,6 +44,7 @@ struct PreparedScene {
     std::unique_ptr<LayerHolder> holder;
     std::unique_ptr<ResourceManager> resources;
     std::string fault; // where the file's table first fails to describe a scene, when it does
+    bool found = true; // false when the file is in neither the pack nor the program folder
 
     PreparedScene();
     PreparedScene(PreparedScene&&) noexcept;
@@ -104,6 +105,9 @@ public:
     // scene's pictures to the engine, so that they are decoded in the meantime (while the screen fades out); the
     // change then uses what was read here. Faults of the files are logged here, once.
     void PrepareScene(const std::string& path);
+    // Names the file (a scene script) that asked for the coming ChangeScene, for its log line when that scene
+    // cannot be shown; empty when unknown. The change forgets it.
+    void SetSceneAsker(std::string file) { m_sceneAsker = std::move(file); }
     const std::string& GetSceneName() const { return m_sceneName; }
     const std::string& GetReturnSceneName() const { return m_returnSceneName; }
     int GetSceneType() const;
@@ -229,6 +233,8 @@ private:
     bool m_preparedFromPack = false;
     std::unique_ptr<LayerHolder> m_preparedScene;
     std::string m_preparedFault; // why m_preparedScene is null, for the log
+    bool m_preparedFound = true; // false when its file was not there at all
+    std::string m_sceneAsker;    // the file that asked for the coming change, when known (SetSceneAsker)
     // The picture files the in-game panel and the in-game curtain took when they were loaded: a scene change names
     // them for decoding ahead when the new scene draws them at once.
     std::vector<std::string> m_panelPictures;

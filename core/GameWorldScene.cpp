@@ -28,14 +28,15 @@ void StopEffect(const std::string& name) {
 // Scene types 4 (with the in-game curtain) and 5 (without it) are comics: the in-game panel is slid away.
 bool IsComicsScene(int sceneType) { return sceneType == 4 || sceneType == 5; }
 
-// The layer holder a scene file describes, null when it describes no whole scene; `fault` then says where its
-// table first fails. The file runs in a bounded state without the standard libraries, closed once its table is
-// read.
-std::unique_ptr<LayerHolder> ReadSceneTable(const std::string& file, bool fromPack, std::string& fault) {
+// The layer holder a scene file describes, null when it describes no whole scene; `found` then says whether the
+// file was there at all, and `fault` where its table first fails. The file runs in a bounded state without the
+// standard libraries, closed once its table is read.
+std::unique_ptr<LayerHolder> ReadSceneTable(const std::string& file, bool fromPack, std::string& fault, bool& found) {
     const std::unique_ptr<LuaVM> state = LuaVM::CreateDataReader();
     state->RunScript(file.c_str(), fromPack);
+    found = state->LastScriptFound();
     std::unique_ptr<LayerHolder> holder = ReadSceneFile(state->GetState());
-    fault = holder ? std::string() : DescribeSceneFault(state->GetState());
+    fault = holder || !found ? std::string() : DescribeSceneFault(state->GetState());
     return holder;
 }
 
@@ -70,11 +71,20 @@ bool GameWorld::ChangeScene(const std::string& path, bool fromPack) {
     if (path != m_preparedPath || fromPack != m_preparedFromPack) ReadScene(path, fromPack);
     m_preparedPath.clear();
     std::unique_ptr<LayerHolder> holder = std::move(m_preparedScene);
+    const std::string requester = std::move(m_sceneAsker);
+    m_sceneAsker.clear();
     if (!holder) {
         m_preparedResources.reset();
         EngineRef engine;
-        engine->System_Log("Scene %s has no complete LayerHolder table; the current scene stays", path.c_str());
-        if (!m_preparedFault.empty()) engine->System_Log("Scene %s: %s", path.c_str(), m_preparedFault.c_str());
+        const std::string askedBy = requester.empty() ? std::string() : " (asked for by " + requester + ")";
+        if (!m_preparedFound) {
+            // A misspelt name is the usual cause: say so rather than describe a table that was never read.
+            engine->System_Log("Scene %s is in neither the pack nor the program folder; the current scene stays%s",
+                               path.c_str(), askedBy.c_str());
+        } else {
+            engine->System_Log("Scene %s has no complete LayerHolder table; the current scene stays", path.c_str());
+            if (!m_preparedFault.empty()) engine->System_Log("Scene %s: %s", path.c_str(), m_preparedFault.c_str());
+        }
         m_sceneName = m_keptSceneName;
         m_returnSceneName = m_keptReturnSceneName;
         return false;
@@ -129,7 +139,7 @@ void GameWorld::ReadScene(const std::string& path, bool fromPack) {
     m_preparedPath = path;
     m_preparedFromPack = fromPack;
     m_preparedResources.reset();
-    m_preparedScene = ReadSceneTable(ScriptPath(path), fromPack, m_preparedFault);
+    m_preparedScene = ReadSceneTable(ScriptPath(path), fromPack, m_preparedFault, m_preparedFound);
     if (!m_preparedScene) return;
     m_preparedResources = ReadSceneResources(*m_preparedScene);
     // Everything the first frame draws is named in one list, so that the loader's workers start on the scene's own
@@ -152,7 +162,7 @@ PreparedScene GameWorld::ReadStartScene(bool fromPack) {
     start.fromPack = fromPack;
     EngineRef engine;
     start.holder = ReadSceneTable(fromPack ? start.path : engine->Resource_MakePath(nullptr) + start.path, fromPack,
-                                  start.fault);
+                                  start.fault, start.found);
     if (start.holder) start.resources = ReadSceneResources(*start.holder);
     if (start.resources) engine->Texture_Prefetch(start.resources->PictureFiles(), PictureUse::BeforeFirstFrame);
     return start;
@@ -162,6 +172,7 @@ void GameWorld::PrepareScene(const std::string& path) {
     m_preparedPath.clear();
     m_preparedScene.reset();
     m_preparedFault.clear();
+    m_preparedFound = true;
     m_preparedResources.reset();
     if (!path.empty()) ReadScene(path, m_fromPack);
 }

@@ -12,6 +12,7 @@
 #include "media/SoundManager.h"
 #include "menu/MenuManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ResourcePack.h"
 #include "platform/os/DataFolders.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/InstanceLock.h"
@@ -69,9 +70,20 @@ void RemoveUnfinishedWrites(const std::string& folder, const Settings& settings)
         std::fprintf(stderr, "Removed the unfinished temporary file %s\n", path.c_str());
 }
 
+// Why a pack that is there could not be attached, in a few words (the attach's own log lines say it at length,
+// among the many lines of what went missing with it).
+std::string WhyPackRefused(const std::string& path, const std::string& password) {
+    const ResourcePack pack(path, password);
+    if (pack.IsOpen()) return "it opens now";
+    if (pack.PasswordRefused())
+        return "its password is wrong or missing (give the one it was packed with in PACK_PASSWORD or config.lua's "
+               "PackPassword)";
+    return pack.Error();
+}
+
 // Why the start scene did not load: missing everywhere, present but unreadable, or perhaps in a pack that is there
-// but could not be attached (its log lines say why), whose content is then unknown.
-void ReportMissingStartScene(Engine* engine, bool packAttached) {
+// but could not be attached, whose content is then unknown: the last line repeats why it was not attached.
+void ReportMissingStartScene(Engine* engine, bool packAttached, const std::string& password) {
     const std::string pack = engine->Resource_MakePath(PACK_NAME);
     const std::string file = engine->Resource_MakePath(GameWorld::START_SCENE_PATH);
     std::uint32_t size = 0;
@@ -80,9 +92,11 @@ void ReportMissingStartScene(Engine* engine, bool packAttached) {
         engine->Resource_Free(bytes);
         std::fprintf(stderr, "Can't start: the start scene %s cannot be read\n", GameWorld::START_SCENE_PATH);
     } else if (!packAttached && os::IsFile(pack)) {
-        std::fprintf(stderr, "Can't start: %s could not be opened (the lines above say why) and the program folder "
-                     "does not hold the start scene %s\n", pack.c_str(), GameWorld::START_SCENE_PATH);
-        std::fprintf(stderr, "Looked for the file %s\n", file.c_str());
+        std::fprintf(stderr, "Looked for the start scene %s in the program folder as the file %s\n",
+                     GameWorld::START_SCENE_PATH, file.c_str());
+        std::fprintf(stderr, "Can't start: %s could not be opened: %s; and the program folder does not hold the "
+                     "start scene %s\n", pack.c_str(), WhyPackRefused(pack, password).c_str(),
+                     GameWorld::START_SCENE_PATH);
         return;
     } else {
         std::fprintf(stderr, "Can't start: neither data.pak nor the program folder holds the start scene %s\n",
@@ -94,9 +108,9 @@ void ReportMissingStartScene(Engine* engine, bool packAttached) {
 }
 
 // The part of the run after the engine is up: the game, its start, the loop and the game's end. `start` is the
-// start scene read ahead with `packAttached`.
-int RunEngine(Engine* engine, bool packAttached, const std::string& folder, bool settingsNew,
-              const std::string& commandLine, const StartupOptions& options, PreparedScene start) {
+// start scene read ahead with `packAttached`; `packPassword` is the one the pack was attached with.
+int RunEngine(Engine* engine, bool packAttached, const std::string& packPassword, const std::string& folder,
+              bool settingsNew, const std::string& commandLine, const StartupOptions& options, PreparedScene start) {
     std::string failure;
     std::unique_ptr<Game> game = Game::Create(folder, packAttached, settingsNew, std::move(start), &failure);
     if (!game) {
@@ -107,7 +121,7 @@ int RunEngine(Engine* engine, bool packAttached, const std::string& folder, bool
     g_game = game.get();
     if (!game->GetWorld()->Start()) {
         // Without a scene the window would stay black until killed.
-        ReportMissingStartScene(engine, packAttached);
+        ReportMissingStartScene(engine, packAttached, packPassword);
         game.reset();
         g_game = nullptr;
         return STATUS_NO_START_SCENE;
@@ -189,7 +203,8 @@ int RunGame(const std::string& commandLine, const StartupOptions& options) {
     g_engine = hgeCreate(ENGINE_VERSION);
     if (g_engine) {
         ConfigureEngine(g_engine, config, *settings, folder);
-        const bool packAttached = g_engine->Resource_AttachPack(PACK_NAME, PackPassword(config).c_str());
+        const std::string packPassword = PackPassword(config);
+        const bool packAttached = g_engine->Resource_AttachPack(PACK_NAME, packPassword.c_str());
         // Scene scripts drive the game through the host functions and region methods: in place before any script
         // runs. Layers build their mini-games through the factory: every kind is known before a scene loads. The
         // game world takes its GUI pieces from the reader slots when it is made.
@@ -200,7 +215,8 @@ int RunGame(const std::string& commandLine, const StartupOptions& options) {
         // while the window and its GL context are made, the longest wait of the start.
         PreparedScene start = GameWorld::ReadStartScene(packAttached);
         if (g_engine->System_Initiate())
-            status = RunEngine(g_engine, packAttached, folder, settingsNew, commandLine, options, std::move(start));
+            status = RunEngine(g_engine, packAttached, packPassword, folder, settingsNew, commandLine, options,
+                               std::move(start));
     }
     if (status == STATUS_NO_ENGINE) std::fprintf(stderr, "Can't start the engine (window or graphics)\n");
     g_settings = nullptr;

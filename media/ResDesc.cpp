@@ -7,6 +7,25 @@
 #include "media/Sprite.h"
 #include "media/StringTable.h"
 
+const char* ResKindWord(ResKind kind) {
+    switch (kind) {
+    case ResKind::Script: return "script";
+    case ResKind::Resource: return "resource";
+    case ResKind::Texture: return "texture";
+    case ResKind::Effect: return "sound";
+    case ResKind::Music: return "music";
+    case ResKind::Stream: return "stream";
+    case ResKind::Target: return "target";
+    case ResKind::Sprite: return "sprite";
+    case ResKind::Animation: return "animation";
+    case ResKind::Font: return "font";
+    case ResKind::Particle: return "particle system";
+    case ResKind::Distortion: return "distortion mesh";
+    case ResKind::StringTable: return "string table";
+    }
+    return "resource";
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Engine objects
 // ---------------------------------------------------------------------------------------------------------------

@@ -36,6 +36,9 @@ enum class ResKind : int {
 };
 constexpr int RES_KIND_COUNT = 13;
 
+// The kind's word for messages ("texture", "sprite", ...).
+const char* ResKindWord(ResKind kind);
+
 // Names, file names and texture names keep at most this many characters.
 constexpr std::size_t MAX_RES_NAME = 127;
 
@@ -51,7 +54,8 @@ public:
     ResKind Kind() const { return m_kind; }
 
     std::string name;
-    int resgroup = 0; // stored, never used
+    int resgroup = 0;   // stored, never used
+    std::string script; // the resource script that declared it, for the log
 
 protected:
     Engine* GetEngine() const { return m_engine.get(); }

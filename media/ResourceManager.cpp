@@ -75,18 +75,21 @@ Font* ResourceManager::GetFont(const char* name) {
 }
 
 HTEXTURE ResourceManager::GetTexture(const char* name, int resgroup) {
+    Engine* engine = m_engine.get();
     if (auto* desc = static_cast<RTexture*>(FindDescriptor(ResKind::Texture, name))) {
         NoteTexture(desc->name);
-        return desc->Get(this);
+        const HTEXTURE texture = desc->Get(this);
+        // A declared texture whose file is missing: only the help line (the request itself was declared).
+        if (!texture && engine && !engine->Texture_LastLoadRefused()) LogMissingPicture(desc->filename.c_str());
+        return texture;
     }
-    Engine* engine = m_engine.get();
     if (!engine || !name) return 0;
     const HTEXTURE texture = engine->Texture_Load(name, 0, false);
     if (!texture) {
         // A file that is there but refused has had its own line from the engine, which says why.
         if (!engine->Texture_LastLoadRefused()) {
             engine->System_Log("Can't find resource: %s", name);
-            LogWhereMissing("Picture file", name);
+            LogMissingPicture(name);
         }
         return 0;
     }
@@ -111,6 +114,34 @@ void ResourceManager::LogWhereMissing(const char* what, const char* name) const 
     if (!m_engine.get()) return;
     m_engine->System_Log("%s '%s' is not declared in %s%s", what, name ? name : "", ScriptNames().c_str(),
                          ResourceRequester::AskedBy().c_str());
+}
+
+const ResDesc* ResourceManager::DeclarationNaming(const std::string& file) const {
+    if (file.empty()) return nullptr;
+    for (const auto& desc : m_lists[static_cast<int>(ResKind::Texture)])
+        if (static_cast<const RTexture*>(desc.get())->filename == file) return desc.get();
+    for (ResKind kind : {ResKind::Sprite, ResKind::Animation})
+        for (const auto& desc : m_lists[static_cast<int>(kind)])
+            if (static_cast<const RSprite*>(desc.get())->sprite.texture == file) return desc.get();
+    for (const auto& desc : m_lists[static_cast<int>(ResKind::Distortion)])
+        if (static_cast<const RDistort*>(desc.get())->texture == file) return desc.get();
+    return nullptr;
+}
+
+void ResourceManager::LogMissingPicture(const char* file) const {
+    if (!m_engine.get() || !file) return;
+    // The file is asked for by name, so being undeclared is no fault: what is wrong is that it is not there.
+    if (const ResDesc* desc = DeclarationNaming(file)) {
+        m_engine->System_Log("Picture file '%s' is in neither the pack nor the program folder; %s '%s' of %s "
+                             "names it%s",
+                             file, ResKindWord(desc->Kind()), desc->name.c_str(),
+                             desc->script.empty() ? ScriptNames().c_str() : desc->script.c_str(),
+                             ResourceRequester::AskedBy().c_str());
+        return;
+    }
+    const std::string scripts = m_scripts.empty() ? "no resource script" : "no resource of " + ScriptNames();
+    m_engine->System_Log("Picture file '%s' is in neither the pack nor the program folder, and %s names it%s", file,
+                         scripts.c_str(), ResourceRequester::AskedBy().c_str());
 }
 
 std::vector<std::string> ResourceManager::PictureFilesUsedBy(const std::function<void()>& use) {

@@ -41,7 +41,8 @@ public:
     // Logs "Can't find resource: %s" and returns null when the name is not declared.
     Font* GetFont(const char* name);
     // A declared texture, else a picture file of that name, which is then declared; 0 with the log line
-    // "Can't find resource: %s" when neither exists.
+    // "Can't find resource: %s" when neither exists. A picture file that is not there is followed by a line
+    // naming the declaration that names it.
     HTEXTURE GetTexture(const char* name, int resgroup = 0);
 
     // Takes ownership; a later descriptor of the same kind and name is found first.
@@ -53,6 +54,9 @@ public:
     std::vector<std::string> PictureFiles() const;
     // The resource scripts this manager was built from, joined by ", " ("no resource script" when none).
     std::string ScriptNames() const;
+    // The declaration that names the picture file `file` (a texture's file, or the picture a sprite, animation or
+    // distortion mesh names directly), or null; stays the manager's.
+    const ResDesc* DeclarationNaming(const std::string& file) const;
 
     // The picture file behind the sprite or animation `name` (its declared texture's file, or the file it names),
     // without loading it; empty when there is no such resource.
@@ -64,6 +68,8 @@ public:
 private:
     static constexpr std::size_t MAX_NAMED_SCRIPTS = 4;
     void LogWhereMissing(const char* what, const char* name) const;
+    // The help line after a picture file that is not there: which declaration names it, or that none does.
+    void LogMissingPicture(const char* file) const;
     // While PictureFilesUsedBy runs: notes the picture file behind the texture of that name.
     void NoteTexture(const std::string& texture);
     // The picture file behind the texture of that name: a declared texture's file, else the name itself.

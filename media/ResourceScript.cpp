@@ -385,6 +385,7 @@ void ParseResource(ResourceManager& manager, ResourceScriptTokenizer& tz) {
     std::unique_ptr<ResDesc> desc = ParseBlock(tz, kind, base);
     if (!desc) return;
     desc->name = name;
+    desc->script = tz.ScriptName();
     manager.AddDescriptor(kind, std::move(desc));
 }
 

@@ -78,6 +78,7 @@ public:
     // The token text, at most 127 characters (longer tokens are cut and still read whole).
     const char* Text() const { return m_token.c_str(); }
     int Line() const { return m_line; }
+    const std::string& ScriptName() const { return m_scriptName; }
 
     int TokenAsInt() const;
     float TokenAsFloat() const;

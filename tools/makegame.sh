@@ -11,6 +11,9 @@
 # The game folder gets the program (adventure), config.lua, data.pak, data/fonts/ (the build's fonts, with the
 # source's own data/fonts/ copied over them) and data/particles/ (the source's own, if any). Start the game with
 #   cd <game folder> && ./adventure
+# Before anything is written there, every .lua and .scene file of the source must load as Lua (a syntax fault is
+# named with its file and line) and every picture a resource script (.res) names must be in the pack's folder or
+# the source's data/; a fault stops the command with the source file to mend, and the game folder is left as it was.
 #
 #   --build DIR      the build folder that holds the program and the tools (default: build/ of this tree;
 #                    `bash tools/setup.sh --game` makes it)
@@ -47,6 +50,10 @@ done
 [ ${#POSITIONAL[@]} -eq 2 ] || usage
 SOURCE="${POSITIONAL[0]}"
 GAME="${POSITIONAL[1]}"
+# A folder name that starts with '-' would read as an option to find, cp and the rest.
+case "$SOURCE" in -*) SOURCE="./$SOURCE" ;; esac
+case "$GAME" in -*) GAME="./$GAME" ;; esac
+case "$TREE" in -*) TREE="./$TREE" ;; esac
 
 # ---- What is needed: the source's two required pieces, and the program and tools of a build -------------------
 [ -d "$SOURCE" ] || fail "no source folder $SOURCE"
@@ -57,19 +64,40 @@ FONTS="$BUILD/game/data/fonts"
 IMAGEMAKER="$BUILD/tools/imagemaker/imagemaker"
 STRTABLE="$BUILD/tools/strtable/strtable"
 PACKTOOL="$BUILD/tools/pack/packtool"
-for needed in "$PROGRAM" "$IMAGEMAKER" "$STRTABLE" "$PACKTOOL"; do
+GAMECHECK="$BUILD/tools/gamecheck/gamecheck"
+for needed in "$PROGRAM" "$IMAGEMAKER" "$STRTABLE" "$PACKTOOL" "$GAMECHECK"; do
   [ -x "$needed" ] || fail "$needed is missing: build the game and its tools first (bash tools/setup.sh --game)"
 done
 [ -f "$FONTS/fonts.fnt" ] || fail "$FONTS/fonts.fnt is missing: build the game first (bash tools/setup.sh --game)"
 
-# ---- The pack's folder: data/ without what is read from disk, the pictures and the string tables --------------
+# ---- The scripts: each .lua and .scene file loads as Lua (nothing is run) ------------------------------------
+SCRIPTS=()
+while IFS= read -r -d '' file; do
+  SCRIPTS+=("$file")
+done < <(find "$SOURCE" -type f \( -iname '*.lua' -o -iname '*.scene' \) -print0 | sort -z)
+if [ ${#SCRIPTS[@]} -gt 0 ] && ! FAULTS="$("$GAMECHECK" lua "${SCRIPTS[@]}")"; then
+  printf '%s\n' "$FAULTS" >&2
+  fail "the scripts above do not load as Lua (each line gives the file and the line); mend them and run again"
+fi
+
+# ---- Work folders: the pack's folder, and the game folder's new content, put in place only when all is well ----
+STAGE=""
+KEEP_TREE=1
+cleanup() {
+  if [ -n "$STAGE" ]; then rm -rf "$STAGE"; fi
+  if [ "$KEEP_TREE" != 1 ]; then rm -rf "$TREE"; fi
+}
+trap cleanup EXIT
 if [ -n "$TREE" ]; then
   rm -rf "$TREE"
   mkdir -p "$TREE"
 else
   TREE="$(mktemp -d)"
-  trap 'rm -rf "$TREE"' EXIT
+  KEEP_TREE=0
 fi
+STAGE="$(mktemp -d)"
+
+# ---- The pack's folder: data/ without what is read from disk, the pictures and the string tables --------------
 (cd "$SOURCE" && tar -cf - --exclude=./data/fonts --exclude=./data/particles ./data) | (cd "$TREE" && tar -xf -)
 shopt -s nullglob
 for description in "$SOURCE"/art/*.txt; do
@@ -80,25 +108,45 @@ for table in "$SOURCE"/strings/*.txt "$SOURCE"/strings/*.dlg; do
   "$STRTABLE" "$table" "$TREE/data/strings/$(basename "$table")" || fail "strtable could not convert $table"
 done
 
+# ---- The pictures every resource script names: in the pack's folder, or on disk beside the program -----------
+RESOURCE_SCRIPTS=()
+while IFS= read -r -d '' file; do
+  RESOURCE_SCRIPTS+=("$file")
+done < <(cd "$TREE" && find data -type f -iname '*.res' -print0 | sort -z)
+if [ ${#RESOURCE_SCRIPTS[@]} -gt 0 ] &&
+   ! FAULTS="$("$GAMECHECK" pictures --source "$SOURCE" --in "$TREE" --in "$SOURCE" "${RESOURCE_SCRIPTS[@]}" \
+               2>/dev/null)"; then
+  printf '%s\n' "$FAULTS" >&2
+  fail "pictures named above are missing: put each under $SOURCE/data/ or draw it in $SOURCE/art/*.txt, or mend" \
+       "the name in the resource script"
+fi
+
+# ---- The game folder's new content, made and checked aside -----------------------------------------------------
+"$PACKTOOL" --quiet "${PACK_ARGS[@]}" "$TREE" "$STAGE/data.pak" || fail "packtool could not write the pack"
+# The build's fonts and their font script belong together; a game's own fonts (and its own fonts.fnt naming them)
+# are copied over them.
+mkdir -p "$STAGE/data/fonts" "$STAGE/data/particles"
+cp -R "$FONTS/." "$STAGE/data/fonts/"
+[ -d "$SOURCE/data/fonts" ] && cp -R "$SOURCE/data/fonts/." "$STAGE/data/fonts/"
+[ -d "$SOURCE/data/particles" ] && cp -R "$SOURCE/data/particles/." "$STAGE/data/particles/"
+
+# Without its three fonts the game does not start (exit status 4): every file fonts.fnt names must be there.
+while IFS= read -r file; do
+  [ -f "$STAGE/$file" ] ||
+    fail "data/fonts/fonts.fnt names $file, which is not in $SOURCE/data/fonts/ nor among the build's fonts ($FONTS)"
+done < <(sed 's/;.*//' "$STAGE/data/fonts/fonts.fnt" | grep -o 'filename[[:space:]]*=[[:space:]]*"[^"]*"' |
+         sed 's/^[^"]*"\(.*\)"$/\1/')
+
 # ---- The game folder ------------------------------------------------------------------------------------------
 mkdir -p "$GAME"
-"$PACKTOOL" --quiet "${PACK_ARGS[@]}" "$TREE" "$GAME/data.pak" || fail "packtool could not write $GAME/data.pak"
+cp "$STAGE/data.pak" "$GAME/data.pak.new"
+mv -f "$GAME/data.pak.new" "$GAME/data.pak"
 cp "$SOURCE/config.lua" "$GAME/config.lua"
 # A fresh copy of the program: replacing the file rather than writing into it keeps a running copy intact.
 rm -f "$GAME/adventure"
 cp "$PROGRAM" "$GAME/adventure"
-# The build's fonts and their font script belong together; a game's own fonts (and its own fonts.fnt naming them)
-# are copied over them.
 rm -rf "$GAME/data/fonts" "$GAME/data/particles"
-mkdir -p "$GAME/data/fonts" "$GAME/data/particles"
-cp -R "$FONTS/." "$GAME/data/fonts/"
-[ -d "$SOURCE/data/fonts" ] && cp -R "$SOURCE/data/fonts/." "$GAME/data/fonts/"
-[ -d "$SOURCE/data/particles" ] && cp -R "$SOURCE/data/particles/." "$GAME/data/particles/"
-
-# Without its three fonts the game does not start (exit status 4): every file fonts.fnt names must be there.
-while IFS= read -r file; do
-  [ -f "$GAME/$file" ] || fail "data/fonts/fonts.fnt names $file, which is not in $GAME/data/fonts/"
-done < <(sed 's/;.*//' "$GAME/data/fonts/fonts.fnt" | grep -o 'filename[[:space:]]*=[[:space:]]*"[^"]*"' |
-         sed 's/^[^"]*"\(.*\)"$/\1/')
+mkdir -p "$GAME/data"
+cp -R "$STAGE/data/fonts" "$STAGE/data/particles" "$GAME/data/"
 
 echo "The game is in $GAME: cd \"$GAME\" && ./adventure"

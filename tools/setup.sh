@@ -51,7 +51,8 @@ elif [ "${1:-}" = "--tsan" ]; then
 elif [ "${1:-}" = "--game" ]; then
   # The program with the demo's game folder (its pack, fonts and particle files), the starter game's folder (made
   # by tools/makegame.sh) and the tools a game maker uses; the tests and benchmarks are left for tools/test.sh.
-  TARGETS=(--target adventure demo_game starter_game packtool fontmaker mediamaker imagemaker strtable ptccheck)
+  TARGETS=(--target adventure demo_game starter_game packtool fontmaker mediamaker imagemaker strtable ptccheck
+           gamecheck)
 fi
 cmake -S . -B "$BUILD_DIR" "${CMAKE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)" "${TARGETS[@]}"

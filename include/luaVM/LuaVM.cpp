@@ -185,6 +185,7 @@ int LuaVM::GetStackDepth() const { return m_state ? lua_gettop(m_state) : 0; }
 // ---------------------------------------------------------------------------------------------------------------
 
 void LuaVM::RunScript(const char* path, bool /*fromPack*/) {
+    m_lastScriptFound = false;
     if (!m_state || !path) return;
     EngineRef engine;
     lua_gc(m_state, LUA_GCCOLLECT, 0);
@@ -192,6 +193,8 @@ void LuaVM::RunScript(const char* path, bool /*fromPack*/) {
 
     if (path[0] == '/') {
         // Disk road: a full path.
+        std::error_code code;
+        m_lastScriptFound = std::filesystem::is_regular_file(path, code);
         std::string error;
         const bool ran = m_sandbox ? RunFile(path, &error) : Run(luaL_loadfile(m_state, path), &error);
         if (!ran) {
@@ -213,6 +216,7 @@ void LuaVM::RunScript(const char* path, bool /*fromPack*/) {
                            file.c_str());
         return;
     }
+    m_lastScriptFound = true;
     const char* text = static_cast<const char*>(bytes);
     // A bounded state takes a file as RunFile does: within the size limit, and a player's file from source text
     // only.

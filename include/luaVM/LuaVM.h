@@ -59,6 +59,8 @@ public:
     // runs first; the stack is left as it was found. fromPack is kept for the callers' sake: on this platform the
     // path alone decides the road.
     void RunScript(const char* path, bool fromPack);
+    // Whether the last RunScript found its file (whatever the file then did); false before the first.
+    bool LastScriptFound() const { return m_lastScriptFound; }
     // Loads and runs a file from disk; false with the error text when it does not load or run. Logs nothing.
     bool RunFile(const std::string& path, std::string* error = nullptr);
     // Loads and runs a text as a chunk of that name; false with the error text on failure. Logs nothing.
@@ -85,6 +87,7 @@ private:
     Kind m_kind;
     lua_State* m_state = nullptr;
     std::unique_ptr<Sandbox> m_sandbox;
+    bool m_lastScriptFound = false;
 };
 
 // Pushes a std::string as a script string (embedded zero bytes included).

@@ -9,6 +9,7 @@
 #include "media/Animation.h"
 #include "media/Font.h"
 #include "media/ResourceManager.h"
+#include "media/ResourceRequester.h"
 #include "scene/LayerHolder.h"
 #include "scene/SceneScript.h"
 #include "scene/SceneTransition.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 extern "C" {
 #include <lua.h>
@@ -204,6 +206,44 @@ TEST_F(GameTest, ASceneFileWithoutACompleteLayerHolderIsRefusedAndTheOldSceneSta
     EXPECT_TRUE(Logged("Scene data/scenes/Test/Broken.scene has no complete LayerHolder table; the current scene "
                        "stays"));
     EXPECT_FALSE(world->ChangeScene("", false));
+}
+
+// A scene file that is not there at all (a misspelt name) is reported as missing, naming the scene script that
+// asked for it when a script did, and not as a file without a table.
+TEST_F(GameTest, AMissingSceneFileIsReportedAsMissingWithTheScriptThatAskedForIt) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    const std::string script = "data/scenes/Test/Room.lua";
+    const std::string missing = " is in neither the pack nor the program folder; the current scene stays";
+    const struct {
+        const char* asker; // the scope open when the change is asked for; null: none (a menu)
+        std::string line;
+    } cases[] = {
+        {"data/scenes/Test/Room.lua",
+         "Scene data/scenes/Test/Cvae.scene" + missing + " (asked for by " + script + ")"},
+        {nullptr, "Scene data/scenes/Test/Cvae.scene" + missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Room.scene", false));
+        RunFrames(1);
+        engine->ClearLog();
+        {
+            std::optional<ResourceRequester> scope;
+            if (c.asker) scope.emplace(c.asker);
+            game.RequestSceneChange("Test/Cvae.scene", 0);
+        }
+        // The request is served by the next update; the change comes at the transition's midpoint.
+        RunFrames(1);
+        ASSERT_NE(game.GetTransition(), nullptr);
+        for (int frame = 0; frame < 100 && game.GetTransition(); ++frame) RunFrames(1);
+        EXPECT_EQ(world->GetScene()->GetHolderName(), "Room");
+        const std::vector<std::string>& lines = engine->LogLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << testing::PrintToString(lines);
+        EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("LayerHolder") != std::string::npos;
+        })) << testing::PrintToString(lines);
+    }
 }
 
 // The refusal's line is followed by one that names the key at fault and where it is in the table.

@@ -263,8 +263,8 @@ TEST_F(StartupTest, AGameThatCannotBeMadeLogsTheFatalLineThenWhatFailed) {
     }
 }
 
-// A pack that is there but cannot be opened for its password says so, and the last line does not claim that the
-// pack lacks the start scene.
+// A pack that is there but cannot be opened for its password says so, and the last line repeats that cause rather
+// than claim that the pack lacks the start scene.
 TEST_F(StartupTest, APackWithAnotherPasswordIsNamedAsTheCauseOfAMissingStartScene) {
     const std::string scene = "data/scenes/Menu/MainMenuBack.scene";
     std::filesystem::create_directories(ProgramFolder() + "packed/data/scenes/Menu");
@@ -279,11 +279,33 @@ TEST_F(StartupTest, APackWithAnotherPasswordIsNamedAsTheCauseOfAMissingStartScen
     EXPECT_NE(errors.find("Can't attach resource pack " + ProgramFolder() + "data.pak: "), std::string::npos);
     EXPECT_NE(errors.find("The pack's password is wrong or missing"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("neither data.pak nor the program folder holds"), std::string::npos) << errors;
-    const std::string last = "Can't start: " + ProgramFolder() + "data.pak could not be opened (the lines above say "
-                             "why) and the program folder does not hold the start scene " + scene + "\n" +
-                             "Looked for the file " + ProgramFolder() + scene + "\n";
+    // The cause comes again in the last line, below the lines of everything that went missing with the pack.
+    const std::string last = "Looked for the start scene " + scene + " in the program folder as the file " +
+                             ProgramFolder() + scene + "\n" + "Can't start: " + ProgramFolder() +
+                             "data.pak could not be opened: its password is wrong or missing (give the one it was "
+                             "packed with in PACK_PASSWORD or config.lua's PackPassword); and the program folder "
+                             "does not hold the start scene " + scene + "\n";
     ASSERT_GE(errors.size(), last.size()) << errors;
     EXPECT_EQ(errors.substr(errors.size() - last.size()), last) << errors;
+}
+
+// A pack that is no archive at all: the last line gives the archive library's reason.
+TEST_F(StartupTest, APackThatIsNoArchiveIsNamedWithItsReasonInTheLastLine) {
+    const std::string scene = "data/scenes/Menu/MainMenuBack.scene";
+    std::filesystem::remove(ProgramFolder() + scene);
+    std::ofstream(ProgramFolder() + "data.pak") << "not an archive";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame("", Options()), STATUS_NO_START_SCENE);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(errors.empty());
+    const std::size_t lastStart = errors.rfind('\n', errors.size() - 2);
+    const std::string last = errors.substr(lastStart == std::string::npos ? 0 : lastStart + 1);
+    const std::string head = "Can't start: " + ProgramFolder() + "data.pak could not be opened: ";
+    const std::string tail = "; and the program folder does not hold the start scene " + scene + "\n";
+    ASSERT_EQ(last.rfind(head, 0), 0u) << errors;
+    ASSERT_GT(last.size(), head.size() + tail.size()) << "a reason between them: " << last;
+    EXPECT_EQ(last.substr(last.size() - tail.size()), tail) << last;
+    EXPECT_EQ(last.find("password"), std::string::npos) << last;
 }
 
 TEST_F(StartupTest, AMissingStartSceneIsReportedWithThePathsLookedAt) {

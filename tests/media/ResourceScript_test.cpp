@@ -211,8 +211,9 @@ TEST_F(ResourceScriptTest, TextureFallbackRegistersTheFile) {
     EXPECT_TRUE(engine->LogLines().empty());
     EXPECT_EQ(manager.GetTexture("media/fixtures/nothing.png"), 0u);
     EXPECT_EQ(engine->LogLines(), (std::vector<std::string>{"Can't find resource: media/fixtures/nothing.png",
-                                                            "Picture file 'media/fixtures/nothing.png' is not "
-                                                            "declared in no resource script"}));
+                                                            "Picture file 'media/fixtures/nothing.png' is in neither "
+                                                            "the pack nor the program folder, and no resource "
+                                                            "script names it"}));
     EXPECT_EQ(manager.FindDescriptor(ResKind::Texture, "media/fixtures/nothing.png"), nullptr);
 
     // A file that is there but refused: the engine's line says why, and nothing claims it is missing.
@@ -303,8 +304,8 @@ TEST_F(ResourceScriptTest, AMissingResourceNamesItsScriptsAndTheFileThatAskedFor
         {"data/gui/gui.lua", [&] { manager.GetFont("nofont"); },
          "Font 'nofont' is not declared in " + scripts + " (asked for by data/gui/gui.lua)"},
         {"data/scenes/Room/Room.lua", [&] { manager.GetTexture("media/fixtures/nothing.png"); },
-         "Picture file 'media/fixtures/nothing.png' is not declared in " + scripts +
-             " (asked for by data/scenes/Room/Room.lua)"},
+         "Picture file 'media/fixtures/nothing.png' is in neither the pack nor the program folder, and no resource "
+         "of " + scripts + " names it (asked for by data/scenes/Room/Room.lua)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -327,6 +328,44 @@ TEST_F(ResourceScriptTest, AMissingResourceNamesItsScriptsAndTheFileThatAskedFor
     std::string elsewhere = "unset";
     std::thread([&] { elsewhere = ResourceRequester::Current(); }).join();
     EXPECT_EQ(elsewhere, "");
+}
+
+// A picture file that a declaration names but that is not there is reported as missing, not as undeclared: the
+// line names the declaration and the script that holds it (an included one too). A sprite naming the file directly
+// also gets the "Can't find resource" line; a declared texture was found, and gets only the help line.
+TEST_F(ResourceScriptTest, AMissingPictureFileIsNamedWithTheDeclarationThatNamesIt) {
+    TempDir dir;
+    const std::string inner = dir.Write("inner.res", "Sprite Star { texture = \"" + dir.Str() +
+                                                         "/Star.png\" rect = 0,0,4,4 }\n");
+    const std::string script = dir.Write("beach.res", "Include \"" + inner + "\"\n"
+                                         "Sprite Crab { texture = \"" + dir.Str() + "/Crab.png\" rect = 0,0,4,4 }\n"
+                                         "Texture shell { filename = \"" + dir.Str() + "/Shell.png\" }\n"
+                                         "Sprite Shell { texture = shell rect = 0,0,4,4 }\n"
+                                         "Sprite Here { texture = \"media/fixtures/picture.png\" rect = 0,0,4,4 }\n");
+    ResourceManager manager(script.c_str());
+    const std::string missing = "' is in neither the pack nor the program folder; ";
+    const std::string asker = " (asked for by data/scenes/Beach/Beach.scene)";
+    const struct {
+        const char* sprite;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Crab",
+         {"Can't find resource: " + dir.Str() + "/Crab.png",
+          "Picture file '" + dir.Str() + "/Crab.png" + missing + "sprite 'Crab' of " + script + " names it" + asker}},
+        {"Shell", {"Picture file '" + dir.Str() + "/Shell.png" + missing + "texture 'shell' of " + script +
+                   " names it" + asker}},
+        {"Star",
+         {"Can't find resource: " + dir.Str() + "/Star.png",
+          "Picture file '" + dir.Str() + "/Star.png" + missing + "sprite 'Star' of " + inner + " names it" + asker}},
+        {"Here", {}},
+    };
+    const ResourceRequester scope("data/scenes/Beach/Beach.scene");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        engine->ClearLog();
+        EXPECT_NE(manager.GetSprite(c.sprite), nullptr);
+        EXPECT_EQ(engine->LogLines(), c.lines);
+    }
 }
 
 TEST_F(ResourceScriptTest, EveryKindReadsItsParametersAndInheritsThem) {

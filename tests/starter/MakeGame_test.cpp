@@ -8,6 +8,7 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <sys/wait.h>
 
@@ -74,7 +75,8 @@ TEST_F(MakeGameTest, ACopyOfTheStarterBecomesARunnableGameFolder) {
     EXPECT_EQ(table[1], 0xFE);
 }
 
-// The faults a maker meets end the command with the status 1 and a line that names them.
+// The faults a maker meets end the command with the status 1 and a line that names them (in the source folder,
+// where they are mended), and leave no game folder behind.
 TEST_F(MakeGameTest, AFolderTheGameCouldNotStartFromIsRefusedWithItsFault) {
     const struct {
         const char* what;
@@ -96,6 +98,31 @@ TEST_F(MakeGameTest, AFolderTheGameCouldNotStartFromIsRefusedWithItsFault) {
         {"a broken string table",
          [](const std::string& mine) { std::ofstream(mine + "/strings/StringTable.txt") << "Key = \"open\n"; },
          "makegame: strtable could not convert %MINE%/strings/StringTable.txt\n"},
+        {"a scene script with a syntax fault on its third line",
+         [](const std::string& mine) {
+             std::ofstream(mine + "/data/scenes/Room/Room.lua") << "-- the room\nfunction Hint()\n  return = 1\nend\n";
+         },
+         "%MINE%/data/scenes/Room/Room.lua:3: "},
+        {"a scene file that does not load",
+         [](const std::string& mine) {
+             std::ofstream(mine + "/data/scenes/Menu/MainMenuBack.scene", std::ios::app) << "\nLayerHolder = {\n";
+         },
+         "%MINE%/data/scenes/Menu/MainMenuBack.scene:"},
+        {"a picture that a sprite names but nothing makes",
+         [](const std::string& mine) {
+             std::ofstream(mine + "/data/scenes/Room/Room.res", std::ios::app)
+                 << "Sprite \"Crab\" { texture = \"data/scenes/Room/Crab.png\" rect = 0,0,40,30 }\n";
+         },
+         "%MINE%/data/scenes/Room/Room.res: sprite 'Crab' names the picture file data/scenes/Room/Crab.png, which "
+         "is not there\n"},
+        {"a picture that a declared texture names, in another case than the file's",
+         [](const std::string& mine) {
+             std::ofstream(mine + "/data/scenes/Room/Room.res", std::ios::app)
+                 << "Texture shell { filename = \"data/scenes/room/SHELL.png\" }\n"
+                    "Sprite \"Shell\" { texture = shell rect = 0,0,40,30 }\n";
+         },
+         "%MINE%/data/scenes/Room/Room.res: texture 'shell' names the picture file data/scenes/room/SHELL.png, "
+         "which is not there\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,7 +134,41 @@ TEST_F(MakeGameTest, AFolderTheGameCouldNotStartFromIsRefusedWithItsFault) {
         std::string errors;
         EXPECT_EQ(MakeGame(Mine(), errors), 1);
         EXPECT_NE(errors.find(expected), std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(Game())) << "no half-made game folder";
     }
+}
+
+// Names are matched as the game matches them, ignoring case, and a precompiled script counts as one that loads.
+TEST_F(MakeGameTest, APictureNamedInAnotherCaseAndAPrecompiledScriptPass) {
+    std::ofstream(Mine() + "/data/scenes/Room/Room.res", std::ios::app)
+        << "Sprite \"Lamp2\" { texture = \"DATA/scenes/room/lamp.PNG\" rect = 0,0,80,110 }\n";
+    lua_State* L = luaL_newstate();
+    ASSERT_EQ(luaL_loadstring(L, "function Hint() return false end"), 0);
+    std::string chunk;
+    lua_dump(
+        L,
+        [](lua_State*, const void* bytes, size_t size, void* out) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(bytes), size);
+            return 0;
+        },
+        &chunk);
+    lua_close(L);
+    ASSERT_EQ(chunk.rfind(LUA_SIGNATURE, 0), 0u);
+    std::ofstream(Mine() + "/data/scenes/Room/Extra.lua", std::ios::binary) << chunk;
+    std::string errors;
+    EXPECT_EQ(MakeGame(Mine(), errors), 0) << errors;
+}
+
+// A failed run leaves a game folder made before as it was.
+TEST_F(MakeGameTest, AFailedRunLeavesTheGameFolderOfTheLastGoodOne) {
+    std::string errors;
+    ASSERT_EQ(MakeGame(Mine(), errors), 0) << errors;
+    const std::string pack = ReadFile(Game() + "/data.pak");
+    std::ofstream(Mine() + "/data/scenes/Room/Room.lua", std::ios::app) << "function (\n";
+    std::ofstream(Mine() + "/config.lua", std::ios::app) << "-- changed\n";
+    EXPECT_EQ(MakeGame(Mine(), errors), 1);
+    EXPECT_EQ(ReadFile(Game() + "/data.pak"), pack);
+    EXPECT_EQ(ReadFile(Game() + "/config.lua").find("-- changed"), std::string::npos);
 }
 
 } // namespace
