@@ -479,14 +479,22 @@ TEST_F(DemoScriptsTest, HarbourLighthouseNeedsTheWholeKeyAndTheRunningClockwork)
         end
         items = {}
         -- Tobias talks, and the event after his dialog names him. What he says follows what Wren has done: he
-        -- asks for the clockwork only while it is broken, says where the key's parts are once his is given, and
-        -- thanks her once the lantern is lit.
+        -- asks for the clockwork only while it is broken, says where the key's parts still missing are once his is
+        -- given (and no longer where a part is once she has it), to open the door once the key is whole, to mend
+        -- the clockwork once the door is open, and thanks her once the lantern is lit.
+        local given, bow, shank = { ["Harbour.Main.KeyBit"] = "given" }, { ["Cottage.Main.KeyBow"] = "taken" },
+                                  { ["Boathouse.Main.KeyShank"] = "taken" }
         for _, case in ipairs({
             { items = {}, dialog = "Tobias" },
             { items = FIXED, dialog = "TobiasMended" },
-            { items = { ["Harbour.Main.KeyBit"] = "given" }, dialog = "TobiasAgain" },
-            { items = { ["Harbour.Main.KeyBit"] = "given", ["Workshop.Main.Clock"] = "fixed" },
-              dialog = "TobiasAgain" },
+            { items = with(bow, shank), dialog = "Tobias" },
+            { items = given, dialog = "TobiasAgain" },
+            { items = with(given, FIXED), dialog = "TobiasAgain" },
+            { items = with(given, bow), dialog = "TobiasShank" },
+            { items = with(given, shank, FIXED), dialog = "TobiasBow" },
+            { items = ALL, dialog = "TobiasKey" },
+            { items = with(ALL, FIXED), dialog = "TobiasKey" },
+            { items = with(ALL, OPEN), dialog = "TobiasDoor" },
             { items = { ["Harbour.Main.KeyBit"] = "given", ["Harbour.Main.Lighthouse"] = "lit" },
               dialog = "TobiasLit" },
         }) do
