@@ -1,3 +1,6 @@
+// The canvas of imagemaker: the shapes' hit tests and boxes, the paints, the frame transforms, and painting into
+// the float pixels (shapes sampled on their edges, grain, picture files laid over), with reading and writing PNG
+// files through SDL_image.
 #include "Canvas.h"
 
 #include <SDL.h>

@@ -1,3 +1,6 @@
+// The description language of imagemaker (Description.h): the reader, which turns the text into pictures of steps
+// and stops at the first fault with its line, and the painter, which runs a picture's steps frame by frame into a
+// canvas.
 #include "Description.h"
 
 #include "Text.h"
