@@ -100,7 +100,13 @@ STAGE="$(mktemp -d)"
 # ---- The pack's folder: data/ without what is read from disk, the pictures and the string tables --------------
 (cd "$SOURCE" && tar -cf - --exclude=./data/fonts --exclude=./data/particles ./data) | (cd "$TREE" && tar -xf -)
 shopt -s nullglob
+# A description that lays other descriptions' pictures over its own (imagemaker's `picture`) needs them drawn first:
+# one that fails is drawn again once all the others are, and only then is its fault reported.
+again=()
 for description in "$SOURCE"/art/*.txt; do
+  "$IMAGEMAKER" "$description" "$TREE" >/dev/null 2>&1 || again+=("$description")
+done
+for description in "${again[@]}"; do
   "$IMAGEMAKER" "$description" "$TREE" >/dev/null || fail "imagemaker could not draw $description"
 done
 for table in "$SOURCE"/strings/*.txt "$SOURCE"/strings/*.dlg; do

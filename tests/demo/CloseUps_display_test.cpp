@@ -288,8 +288,7 @@ void CloseUpsTest::LineUpTheLensByEye() {
         }
         if (!turn) break;
         // Up turns a ring back, down turns it on, a degree per pixel.
-        // Grabbed on the strip's inner end: its outer end reaches over the next ring's glass, which takes a press
-        // there.
+        // Grabbed a little inside the strip's middle, on the ring's own glass.
         Vector2 in = centre - turn->centre;
         in.Normalize();
         const Vector2 grip = turn->centre + in * 14.0f;

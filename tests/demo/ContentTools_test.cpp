@@ -201,6 +201,46 @@ TEST_F(ContentToolsTest, ImageMakerWritesAlignedText) {
     }
 }
 
+// Pictures laid over others with the picture statement, as the guide's pictures are made: centred where asked,
+// scaled, cut to a strip's first frame, in every frame of the picture that takes them, over what is drawn before.
+TEST_F(ContentToolsTest, ImageMakerLaysPicturesOverOthers) {
+    dir.Write("laid.txt", "image base.png 20 10\n"
+                          "rect 0 0 10 10 ff0000\n"
+                          "rect 10 0 10 10 0000ff\n"
+                          "image laid.png 40 40\n"
+                          "fill 00ff00\n"
+                          "picture base.png 20 20\n"
+                          "picture base.png 10 35 0.5\n"
+                          "image strip.png 10 10 2\n"
+                          "picture base.png 5 5 1 10 10\n");
+    const ToolRun run = RunTool("imagemaker", dir.Str() + "/laid.txt " + dir.Str(), dir);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    struct Probe {
+        const char* file;
+        int x, y;
+        std::uint32_t colour;
+    };
+    constexpr std::uint32_t RED = 0xFFFF0000u, BLUE = 0xFF0000FFu, GREEN = 0xFF00FF00u;
+    const Probe probes[] = {
+        {"laid.png", 5, 5, GREEN},  {"laid.png", 11, 16, RED},  {"laid.png", 19, 24, RED},
+        {"laid.png", 21, 16, BLUE}, {"laid.png", 29, 24, BLUE}, {"laid.png", 31, 20, GREEN},
+        {"laid.png", 20, 13, GREEN}, // above it
+        {"laid.png", 6, 35, RED},   {"laid.png", 13, 35, BLUE}, {"laid.png", 3, 35, GREEN}, {"laid.png", 17, 35, GREEN},
+        {"laid.png", 10, 31, GREEN}, // the half-size copy is 5 pixels high
+        {"strip.png", 5, 5, RED},   {"strip.png", 15, 5, RED}, // the strip's first frame in both frames
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(std::string(p.file) + " at " + std::to_string(p.x) + ", " + std::to_string(p.y));
+        HTEXTURE tex = engine->Texture_Load(p.file, 0, false);
+        ASSERT_NE(tex, 0u);
+        const std::uint32_t* pixels = engine->Texture_Lock(tex, true);
+        const std::uint32_t value = pixels[p.y * engine->Texture_GetWidth(tex) + p.x];
+        engine->Texture_Unlock(tex);
+        engine->Texture_Free(tex);
+        EXPECT_EQ(value, p.colour) << std::hex << value;
+    }
+}
+
 // A clip made of an animated picture's frames: each frame shows the picture (two colours side by side, not one
 // flat colour), and the frames follow the strip's order.
 TEST_F(ContentToolsTest, MediaMakerMakesAClipOfAPictureStrip) {
@@ -256,6 +296,12 @@ TEST_F(ContentToolsTest, ImageMakerRefusesFaultyDescriptionsWithTheirLine) {
         {"image a.png 8 8\ntext 1 1 12 middle ffffff sans A\n", "line 2: a text aligns left, centre or right"},
         {"image a.png 8 8\ntext 1 1 2 left ffffff sans A\n", "line 2: a text is 4 to 256 pixels high"},
         {"image a.png 8 8\ntext 1 1 12 left ffffff sans\n", "line 2: text X Y SIZE ALIGN"},
+        {"image a.png 8 8\npicture b.png 1\n", "line 2: picture <path> CX CY [SCALE [W H]] expected"},
+        {"image a.png 8 8\npicture b.png 1 1 1 4\n", "line 2: picture <path> CX CY [SCALE [W H]] expected"},
+        {"image a.png 8 8\npicture ../b.png 1 1\n", "line 2: the path must stay below the output folder"},
+        {"image a.png 8 8\npicture b.png 1 1 0\n", "line 2: picture place, scale or size out of range"},
+        {"image a.png 8 8\npicture b.png 1 1 1 0 4\n", "line 2: picture place, scale or size out of range"},
+        {"image a.png 8 8\n\npicture missing.png 1 1\n", "line 3: cannot read picture missing.png"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);

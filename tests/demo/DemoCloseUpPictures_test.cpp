@@ -3,7 +3,8 @@
 // every cut, so a square is seen to lie right when it joins up with its neighbours; the round window's frames show
 // their colour in a band round the pane that lies on them, each knob's arrows point the way it carries the
 // panes, and no start of the window lies far from whole; the sea chest's key pieces can be counted and told apart
-// in their row, and its plate shows the key large; the dots of the crane's last throw are seen.
+// in their row, and its plate shows the key large; the dots of the crane's last throw are seen; each ring of the
+// lens is taken where it is seen, and all of its glass takes a press.
 
 #include "DemoDataFixture.h"
 #include "ScreenFinder.h"
@@ -12,6 +13,7 @@
 #include "minigames/brokenpicture/BrokenPicturePiece.h"
 #include "minigames/key/KeyGame.h"
 #include "minigames/key/KeyPart.h"
+#include "minigames/rings/Rings.h"
 #include "minigames/rotatedsquares/RotatedSquares.h"
 #include "minigames/rotatedsquares/RotatedSquaresPieces.h"
 
@@ -335,3 +337,78 @@ TEST_F(DemoCloseUpPicturesTest, TheDotsOfTheCranesLastThrowAreSeenOverTheSkyAndT
 }
 
 } // namespace
+
+// The lens: a press anywhere on its glass takes a ring (no band of it is dead), and a press well inside what is seen
+// of one ring (the top-most picture opaque there and all around) takes that ring, not one that lies under it.
+TEST_F(DemoCloseUpPicturesTest, EachRingOfTheLensIsTakenWhereItIsSeenAndAllItsGlassTakesAPress) {
+    minigames::RegisterBuiltInKinds();
+    auto game = minigames::CreateMiniGame("data/minigames/LensRings.lua", nullptr, nullptr, true);
+    auto* lens = dynamic_cast<minigames::ModeRings*>(game.get());
+    ASSERT_NE(lens, nullptr);
+    const std::vector<minigames::Ring>& rings = lens->GetRings();
+    ASSERT_EQ(rings.size(), 3u);
+    std::vector<Picture> pictures;
+    for (const minigames::Ring& ring : rings) {
+        pictures.push_back(PackPicture("minigames/LensRings/" + ring.name + ".png"));
+        ASSERT_GT(pictures.back().width, 0) << ring.name;
+    }
+    const Picture frame = PackPicture("minigames/LensRings/Frame.png");
+    ASSERT_GT(frame.width, 0);
+    // Far apart, so that no press and release here links two rings.
+    for (int i = 0; i < 3; ++i) lens->SetRingAngle(i, 120.0f * i);
+    const Vector2 centre = rings[0].centre;
+
+    // The ring whose picture, drawn last among those opaque at the point, shows there; -1 for none.
+    const auto alphaOf = [&](std::size_t ring, int x, int y) {
+        const Picture& picture = pictures[ring];
+        const int u = x - static_cast<int>(centre.x) + picture.width / 2;
+        const int v = y - static_cast<int>(centre.y) + picture.height / 2;
+        return picture.Contains(u, v) ? static_cast<int>(picture.At(u, v) >> 24) : 0;
+    };
+    const auto seen = [&](int x, int y, int opaque) {
+        for (int ring = 2; ring >= 0; --ring)
+            if (alphaOf(static_cast<std::size_t>(ring), x, y) >= opaque) return ring;
+        return -1;
+    };
+    // The ring a press there takes and turns; -1 for none.
+    const auto taken = [&](int x, int y) {
+        const Vector2 point(static_cast<float>(x), static_cast<float>(y));
+        std::vector<float> before;
+        for (const minigames::Ring& ring : rings) before.push_back(ring.angle);
+        lens->OnLButtonDown(point);
+        int turned = -1;
+        if (lens->IsDragging()) {
+            lens->Update(0.0f, point + Vector2(0, 30));
+            for (std::size_t i = 0; i < rings.size(); ++i)
+                if (rings[i].angle != before[i]) turned = static_cast<int>(i);
+            lens->Update(0.0f, point);
+        }
+        lens->OnLButtonUp(point);
+        return turned;
+    };
+
+    // The frame's opening: the dark disc in its middle, on which the rings lie.
+    const std::uint32_t disc = frame.At(frame.width / 2, frame.height / 2);
+    int opening = 0;
+    while (opening < frame.height / 2 && frame.At(frame.width / 2, frame.height / 2 - opening) == disc) ++opening;
+    ASSERT_GT(opening, 150);
+    int probes = 0;
+    for (int direction = 0; direction < 24; ++direction) {
+        const float a = direction * 3.14159265f / 12.0f;
+        for (int r = 0; r + 4 < opening; r += 2) {
+            const int x = static_cast<int>(std::lround(centre.x + r * std::cos(a)));
+            const int y = static_cast<int>(std::lround(centre.y + r * std::sin(a)));
+            SCOPED_TRACE("radius " + std::to_string(r) + " at " + std::to_string(direction * 15) + " degrees");
+            const int ring = taken(x, y);
+            EXPECT_GE(ring, 0) << "the glass inside the frame takes a press";
+            const int shows = seen(x, y, 0xB0);
+            bool clear = shows >= 0;
+            for (int dy = -2; dy <= 2 && clear; dy += 2)
+                for (int dx = -2; dx <= 2 && clear; dx += 2) clear = seen(x + dx, y + dy, 0xB0) == shows;
+            if (!clear) continue;
+            EXPECT_EQ(ring, shows) << "a press takes the ring that is seen there";
+            ++probes;
+        }
+    }
+    EXPECT_GT(probes, 24 * 40);
+}

@@ -232,7 +232,8 @@ TEST_F(DemoDataTest, EveryKeyTheScenesAndGuiUseIsInItsTable) {
 }
 
 TEST_F(DemoDataTest, DialogsNumberTheirLinesWithoutGaps) {
-    for (const char* name : {"Note", "Tobias", "TobiasMended", "TobiasAgain", "TobiasLit"}) {
+    for (const char* name : {"Note", "Tobias", "TobiasMended", "TobiasAgain", "TobiasBow", "TobiasShank", "TobiasKey",
+                             "TobiasDoor", "TobiasLit"}) {
         const std::string file = std::string("data/strings/") + name + ".dlg";
         StringTable dialog(file.c_str());
         EXPECT_TRUE(engine->LogLines().empty()) << file;

@@ -9,6 +9,8 @@
 
 #include "core/ProfileFile.h"
 #include "gui/BagItem.h"
+#include "gui/EyeSpyPanel.h"
+#include "gui/EyeSpyString.h"
 #include "gui/GamePlayMenu.h"
 #include "gui/ItemPanel.h"
 #include "gui/TutorialCursorList.h"
@@ -23,6 +25,19 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The names on the hidden-object list, in the order of its slots.
+std::vector<std::wstring> ListedNames(GameWorld* world) {
+    std::vector<std::wstring> names;
+    const auto* list = dynamic_cast<const gui::EyeSpyPanel*>(world->GetGamePlayMenu()->GetEyeSpyList());
+    if (!list) return names;
+    for (int i = 0; i < list->GetEntryCount(); ++i) names.push_back(list->GetEntry(i)->GetBaseText());
+    return names;
+}
+
+} // namespace
 
 TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     // After the splashes, the title screen: its script has set the title text; the sign starts the story.
@@ -134,11 +149,15 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     ASSERT_NE(Find("Workshop.Main.Clock")->GetObject(), nullptr);
     EXPECT_EQ(Find("Workshop.Main.Clock")->GetObject()->GetFrame(), 3) << "the running clockwork's picture";
 
-    // The mover: the cat walks to the other side of the room.
+    // The mover: the cat walks off out of the room, and is gone once she is out.
     math::Region* cat = Find("Workshop.Main.Cat");
     const float catStart = cat->GetPosition().x;
     ClickAt(300, 620, 150);
     EXPECT_GT(cat->GetPosition().x, catStart + 300);
+    EXPECT_TRUE(cat->IsVisible()) << "still on her way";
+    Frames(90);
+    EXPECT_FALSE(cat->IsVisible());
+    EXPECT_EQ(Item("Workshop.Main.Cat"), "gone");
 
     // The map on the wall opens the map; its return comes back to the workshop.
     ClickAt(440, 200, TRANSITION_FRAMES);
@@ -149,12 +168,16 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     EXPECT_NE(SaveFile().find("enableMap = 1"), std::string::npos);
     ClickAt(920, 80, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
+    ASSERT_NE(Find("Workshop.Main.Cat"), nullptr);
+    EXPECT_FALSE(Find("Workshop.Main.Cat")->IsVisible()) << "the cat that walked off stays away";
 
     // The shelf: the tutorial hand shows the list's first object and holds every other click until it is found;
     // a found object fades out and stays found; the way down leads back.
     ClickAt(190, 300, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Shelf");
     EXPECT_EQ(world->GetScene()->GetSceneType(), 1);
+    const std::vector<std::wstring> firstList = ListedNames(world);
+    EXPECT_EQ(firstList.size(), 15u);
     EXPECT_FALSE(world->GetTutorialCursors()->IsEmpty()) << "the hand points at the shell";
     ClickAt(330, 626, 60);
     EXPECT_EQ(Item("Shelf.Main.Coin"), "none") << "the hand waits for its own object";
@@ -166,16 +189,27 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     EXPECT_EQ(Item("Shelf.Main.Coin"), "found");
     ClickAt(512, 612, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
-    // A later visit, with an object found, shows no hand.
+    // A later visit, with an object found, shows no hand. The list keeps every name in its place, the found
+    // ones greyed.
     ClickAt(190, 300, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Shelf");
     EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty());
+    EXPECT_EQ(ListedNames(world), firstList);
+    const auto* list = dynamic_cast<const gui::EyeSpyPanel*>(world->GetGamePlayMenu()->GetEyeSpyList());
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->GetEntryCount(); ++i) {
+        const gui::EyeSpyString* entry = list->GetEntry(i);
+        const std::string& key = entry->GetKeys().front();
+        const bool found = key == "Shelf.Find.Shell" || key == "Shelf.Find.Coin";
+        EXPECT_EQ(entry->IsDone(), found) << key;
+    }
     ClickAt(512, 612, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
 
     const std::string save = SaveFile();
     EXPECT_NE(save.find("\t['Shelf.Main.Coin'] = 'found',"), std::string::npos) << save;
     EXPECT_NE(save.find("\t['Workshop.Drawer.Spring'] = 'taken',"), std::string::npos) << save;
+    EXPECT_NE(save.find("\t['Workshop.Main.Cat'] = 'gone',"), std::string::npos) << save;
     EXPECT_NE(save.find("unlockPages = {0, 5}"), std::string::npos)
         << "the comic opened the diary's first page, the mended clockwork its own page\n" << save;
 }

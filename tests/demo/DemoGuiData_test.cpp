@@ -2,9 +2,13 @@
 // built game folder with the game's own readers (DemoDataFixture.h).
 
 #include "DemoDataFixture.h"
+#include "ScreenFinder.h"
 #include "ScreenPictures.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cwctype>
 #include <map>
 
 TEST_F(DemoDataTest, GuiDescriptionDefinesEveryTableTheGameReads) {
@@ -195,6 +199,126 @@ TEST_F(DemoDataTest, TheGuidesContentsLinkEveryOtherPageOnce) {
     lua_getglobal(bare.GetState(), "GuidePages");
     EXPECT_EQ(lua_tointeger(bare.GetState(), -1), 8);
     lua_pop(bare.GetState(), 1);
+}
+
+// The guide's page of each place with close-ups tells how to solve every one of them: the page names each puzzle,
+// and the place has as many close-ups with a puzzle as the page names, so a puzzle added to a place without its
+// words in the guide is caught.
+TEST_F(DemoDataTest, TheGuidesPageOfEachPlaceNamesEveryPuzzleThere) {
+    struct Place {
+        const char* scene;
+        const char* page;
+        std::vector<std::string> puzzles; // as the page names them, in lower case
+    };
+    const Place places[] = {
+        {"data/scenes/Harbour/Harbour.scene", "Guide.Page6", {"tide clock", "signal flags", "lens", "crane"}},
+        {"data/scenes/Cottage/Cottage.scene", "Guide.Page7",
+         {"enlarger", "sea chart", "sea chest", "pipes", "writing box"}},
+        {"data/scenes/Boathouse/Boathouse.scene", "Guide.Page8",
+         {"spyglass", "trolley rails", "round window", "window boxes", "model slipway", "figurehead", "signal lamp"}},
+    };
+    StringTable menus("data/strings/MenuStrings.txt");
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.scene);
+        LuaVM scene(true);
+        scene.RunScript(place.scene, true);
+        std::string error;
+        ASSERT_TRUE(scene.RunString(R"lua(
+            Puzzles = 0
+            for _, layer in ipairs(LayerHolder.Layers) do
+                if layer.MiniGamePath ~= "none" then Puzzles = Puzzles + 1 end
+            end
+        )lua", "close-ups", &error)) << error;
+        lua_getglobal(scene.GetState(), "Puzzles");
+        EXPECT_EQ(static_cast<std::size_t>(lua_tointeger(scene.GetState(), -1)), place.puzzles.size());
+        lua_pop(scene.GetState(), 1);
+
+        const wchar_t* text = menus.GetString(Wide(place.page).c_str());
+        ASSERT_NE(text, nullptr);
+        std::wstring page(text);
+        std::transform(page.begin(), page.end(), page.begin(), [](wchar_t c) { return std::towlower(c); });
+        for (const std::string& puzzle : place.puzzles)
+            EXPECT_NE(page.find(Wide(puzzle)), std::wstring::npos) << puzzle;
+    }
+}
+
+// The guide's picture of a place shows it as it is played: over the place's background, each thing the player
+// uses there stands in its scene's place (a share of its box differs from the bare background; an empty
+// background differs nowhere).
+TEST_F(DemoDataTest, TheGuidesPicturesShowEachPlaceWithItsThings) {
+    struct Place {
+        const char* name;
+        std::vector<const char*> things; // regions of the place's main layer
+    };
+    const Place places[] = {
+        {"Workshop", {"Drawer", "Clock", "OilCan", "Cat", "MapOnWall", "Door"}},
+        {"Shelf", {"Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish", "Spectacles", "Pipe", "Anchor",
+                   "Seahorse", "Horseshoe", "Hook", "Lantern", "Wheel", "Spyglass", "Exit"}},
+        {"Harbour", {"Tobias", "TideClock", "FlagChest", "Lens", "Crane", "Boat"}},
+        {"Cottage", {"Enlarger", "Chart", "SeaChest", "Pipes", "WritingBox", "KeyBow", "ToMap"}},
+        {"Boathouse", {"Spyglass", "Rails", "Window", "WindowBoxes", "SignalLamp", "Slipway", "Figurehead", "KeyShank",
+                       "ToMap"}},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        const std::string folder = std::string("data/scenes/") + place.name + "/";
+        const Picture guide = PackPicture(std::string("gui/Guide/") + place.name + ".png");
+        const Picture back = PackPicture(std::string("scenes/") + place.name + "/Back.png");
+        ASSERT_GT(guide.width, 0);
+        ASSERT_GT(back.width, 0);
+        // The guide's picture is the screen made smaller: `shrink` screen pixels a side to one of its own.
+        const float shrink = static_cast<float>(back.width) / guide.width;
+        EXPECT_FLOAT_EQ(static_cast<float>(back.height) / guide.height, shrink);
+        // Whether a pixel of the guide's picture shows something other than the background under it (the mean of
+        // the screen pixels it stands for, told apart by more than the background's own grain).
+        const auto differs = [&](int gx, int gy) {
+            const int x1 = static_cast<int>(gx * shrink), y1 = static_cast<int>(gy * shrink);
+            const int x2 = std::min(std::max(x1 + 1, static_cast<int>(std::ceil((gx + 1) * shrink))), back.width);
+            const int y2 = std::min(std::max(y1 + 1, static_cast<int>(std::ceil((gy + 1) * shrink))), back.height);
+            int sum[3] = {0, 0, 0}, n = 0;
+            for (int y = y1; y < y2; ++y)
+                for (int x = x1; x < x2; ++x, ++n)
+                    for (int c = 0; c < 3; ++c) sum[c] += (back.At(x, y) >> (16 - 8 * c)) & 0xFF;
+            const std::uint32_t shown = guide.At(gx, gy);
+            int far = 0;
+            for (int c = 0; c < 3; ++c)
+                far = std::max(far, std::abs(static_cast<int>((shown >> (16 - 8 * c)) & 0xFF) - sum[c] / n));
+            return far > 16;
+        };
+        LuaVM scene(true);
+        scene.RunScript((folder + place.name + ".scene").c_str(), true);
+        for (const char* thing : place.things) {
+            SCOPED_TRACE(thing);
+            std::string error;
+            ASSERT_TRUE(scene.RunString(std::string(R"lua(
+                Box = nil
+                for _, region in ipairs(LayerHolder.Layers[1].Regions) do
+                    if region.Name == ")lua") + thing + R"lua(" then
+                        local p = region.regionsPoint
+                        local box = { p[1], p[2], p[1], p[2] }
+                        for i = 1, #p - 1, 2 do
+                            box[1], box[3] = math.min(box[1], p[i]), math.max(box[3], p[i])
+                            box[2], box[4] = math.min(box[2], p[i + 1]), math.max(box[4], p[i + 1])
+                        end
+                        Box = string.format("%d %d %d %d", box[1], box[2], box[3], box[4])
+                    end
+                end
+            )lua", "box", &error)) << error;
+            std::istringstream box(GlobalString(scene.GetState(), "Box"));
+            int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            ASSERT_TRUE(box >> x1 >> y1 >> x2 >> y2) << "the scene has the region";
+            // The region's box on the guide's picture.
+            const int left = std::max(static_cast<int>(x1 / shrink), 0);
+            const int top = std::max(static_cast<int>(y1 / shrink), 0);
+            const int right = std::min(static_cast<int>(x2 / shrink), guide.width);
+            const int bottom = std::min(static_cast<int>(y2 / shrink), guide.height);
+            int differ = 0, all = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x, ++all) differ += differs(x, y);
+            ASSERT_GT(all, 0);
+            EXPECT_GT(differ * 20, all) << differ << " of " << all << " pixels differ from the bare background";
+        }
+    }
 }
 
 TEST_F(DemoDataTest, NavigationMapPointsAtTheFirstUnfinishedPlace) {

@@ -297,6 +297,26 @@ TEST_F(DemoScriptsTest, WorkshopDoorDrawerCloseUpAndHints) {
         LeftMouseDown(items, "none", Region("Workshop.Main.MapOnWall"))
         assert(Calls("EnableMap")[1][2] == true and Calls("ChangeScene")[1][2] == "Map/Map.scene")
 
+        -- The cat walks off out of the room when clicked, and the room remembers it: a scene start while she is
+        -- walking sends her off again, one after she has gone keeps her away.
+        Reset()
+        result = LeftMouseDown(items, "none", Region("Workshop.Main.Cat"))
+        assert(Called("AddQuestTip", "Workshop.Tip.Cat") and result["Workshop.Main.Cat"] == "leaving")
+        for _, case in ipairs({ { event = "none", walks = false, hidden = false },
+                                { event = "leaving", walks = true, hidden = false },
+                                { event = "gone", walks = false, hidden = true } }) do
+            local cat, c = Region("Workshop.Main.Cat", case.event, { 300, 610 })
+            UpdateEvent(items, cat)
+            assert(MethodCalled(c, "ApplyPos") == case.walks, case.event)
+            assert(MethodCalled(c, "SetVisible", false) == case.hidden, case.event)
+            if case.walks then
+                local walk = c.calls[#c.calls]
+                assert(walk[1] == "ApplyPos" and walk[2][1] > 1024 + 75, "she walks out past the room's edge")
+                assert(walk[4] == "gone" and walk[5] == false, "her walk's end marks her gone and tells the script")
+                assert(MethodCalled(c, "IgnoreClick", true), "a click on her while she walks is not a new walk")
+            end
+        end
+
         -- The hint follows the story: drawer, shelf, clockwork, oil can, door.
         local function hinted(state, inBag)
             items, bag = state, inBag or {}
@@ -318,7 +338,7 @@ TEST_F(DemoScriptsTest, WorkshopDoorDrawerCloseUpAndHints) {
     )lua", "workshop");
 }
 
-TEST_F(DemoScriptsTest, ShelfListsItsObjectsAndStrikesThemWhenFound) {
+TEST_F(DemoScriptsTest, ShelfListsItsObjectsAndGreysThemWhenFound) {
     Load("data/scenes/Shelf/Shelf.lua");
     Run(R"lua(
         UpdateEvent(items, Region("Shelf.Main.Back"))
@@ -334,12 +354,14 @@ TEST_F(DemoScriptsTest, ShelfListsItsObjectsAndStrikesThemWhenFound) {
         Reset()
         for _, name in ipairs(ShelfOrder) do UpdateEvent(items, Region("Shelf.Main." .. name)) end
         assert(#ShelfOrder == 15 and #Calls("AddStringToEyeSpy") == 15)
-        -- A found object is not listed again on a later visit.
+        -- On a later visit a found object stays off the shelf, and its name keeps its place on the list, listed
+        -- as found.
         Reset()
         local found, f = Region("Shelf.Main.Coin", "found")
         UpdateEvent(items, found)
         assert(#Calls("AddStringToEyeSpy") == 0 and MethodCalled(f, "SetVisible", false))
-        -- A click strikes the line and fades the object out; the fade's end event keeps it found.
+        assert(#calls == 1 and Called("RemoveStringToEyeSpy", "Shelf.Find.Coin"))
+        -- A click sends the object to its name on the list and fades it out; the fade's end event keeps it found.
         Reset()
         local coin, c = Region("Shelf.Main.Coin", "none", { 470, 556 })
         assert(LeftMouseDown(items, "none", coin) == nil)
@@ -457,14 +479,22 @@ TEST_F(DemoScriptsTest, HarbourLighthouseNeedsTheWholeKeyAndTheRunningClockwork)
         end
         items = {}
         -- Tobias talks, and the event after his dialog names him. What he says follows what Wren has done: he
-        -- asks for the clockwork only while it is broken, says where the key's parts are once his is given, and
-        -- thanks her once the lantern is lit.
+        -- asks for the clockwork only while it is broken, says where the key's parts still missing are once his is
+        -- given (and no longer where a part is once she has it), to open the door once the key is whole, to mend
+        -- the clockwork once the door is open, and thanks her once the lantern is lit.
+        local given, bow, shank = { ["Harbour.Main.KeyBit"] = "given" }, { ["Cottage.Main.KeyBow"] = "taken" },
+                                  { ["Boathouse.Main.KeyShank"] = "taken" }
         for _, case in ipairs({
             { items = {}, dialog = "Tobias" },
             { items = FIXED, dialog = "TobiasMended" },
-            { items = { ["Harbour.Main.KeyBit"] = "given" }, dialog = "TobiasAgain" },
-            { items = { ["Harbour.Main.KeyBit"] = "given", ["Workshop.Main.Clock"] = "fixed" },
-              dialog = "TobiasAgain" },
+            { items = with(bow, shank), dialog = "Tobias" },
+            { items = given, dialog = "TobiasAgain" },
+            { items = with(given, FIXED), dialog = "TobiasAgain" },
+            { items = with(given, bow), dialog = "TobiasShank" },
+            { items = with(given, shank, FIXED), dialog = "TobiasBow" },
+            { items = ALL, dialog = "TobiasKey" },
+            { items = with(ALL, FIXED), dialog = "TobiasKey" },
+            { items = with(ALL, OPEN), dialog = "TobiasDoor" },
             { items = { ["Harbour.Main.KeyBit"] = "given", ["Harbour.Main.Lighthouse"] = "lit" },
               dialog = "TobiasLit" },
         }) do

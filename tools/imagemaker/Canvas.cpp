@@ -1,3 +1,6 @@
+// The canvas of imagemaker: the shapes' hit tests and boxes, the paints, the frame transforms, and painting into
+// the float pixels (shapes sampled on their edges, grain, picture files laid over), with reading and writing PNG
+// files through SDL_image.
 #include "Canvas.h"
 
 #include <SDL.h>
@@ -268,6 +271,70 @@ void Canvas::Grain(float amount, std::uint32_t seed) {
             c.b = std::clamp(c.b + delta, 0.0f, 1.0f);
         }
     }
+}
+
+void Canvas::Draw(const Canvas& source, Point centre, float scale, int width, int height, const Box& clip) {
+    width = std::min(width, source.m_width);
+    height = std::min(height, source.m_height);
+    if (width < 1 || height < 1 || !(scale > 0)) return;
+    const float left = centre.x - width * scale * 0.5f, top = centre.y - height * scale * 0.5f;
+    const int x1 = std::max(static_cast<int>(std::floor(std::max(left, clip.x1))), 0);
+    const int y1 = std::max(static_cast<int>(std::floor(std::max(top, clip.y1))), 0);
+    const int x2 = std::min(static_cast<int>(std::ceil(std::min(left + width * scale, clip.x2))), m_width);
+    const int y2 = std::min(static_cast<int>(std::ceil(std::min(top + height * scale, clip.y2))), m_height);
+    for (int y = y1; y < y2; ++y) {
+        for (int x = x1; x < x2; ++x) {
+            // The mean of the source's points under the pixel, weighted by their alpha.
+            Color sum;
+            for (int sy = 0; sy < SAMPLES; ++sy) {
+                for (int sx = 0; sx < SAMPLES; ++sx) {
+                    const float u = (x + (sx + 0.5f) / SAMPLES - left) / scale;
+                    const float v = (y + (sy + 0.5f) / SAMPLES - top) / scale;
+                    if (u < 0 || v < 0 || u >= width || v >= height) continue;
+                    const Color& c =
+                        source.m_pixels[static_cast<std::size_t>(v) * source.m_width + static_cast<std::size_t>(u)];
+                    sum.r += c.r * c.a;
+                    sum.g += c.g * c.a;
+                    sum.b += c.b * c.a;
+                    sum.a += c.a;
+                }
+            }
+            if (sum.a <= 0) continue;
+            Blend(x, y, {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / (SAMPLES * SAMPLES)}, 1.0f);
+        }
+    }
+}
+
+bool Canvas::LoadPng(const std::string& path, int maxSide, Canvas& out, std::string& error) {
+    struct SurfaceFree {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    std::unique_ptr<SDL_Surface, SurfaceFree> loaded(IMG_Load(path.c_str()));
+    if (!loaded) {
+        error = IMG_GetError();
+        return false;
+    }
+    if (loaded->w < 1 || loaded->h < 1 || loaded->w > maxSide || loaded->h > maxSide) {
+        error = "picture size out of range";
+        return false;
+    }
+    std::unique_ptr<SDL_Surface, SurfaceFree> surface(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    Canvas canvas(surface->w, surface->h);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            Color& c = canvas.m_pixels[static_cast<std::size_t>(y) * canvas.m_width + x];
+            c = {row[x * 4 + 0] / 255.0f, row[x * 4 + 1] / 255.0f, row[x * 4 + 2] / 255.0f, row[x * 4 + 3] / 255.0f};
+        }
+    }
+    out = std::move(canvas);
+    return true;
 }
 
 bool Canvas::SavePng(const std::string& path, std::string& error) const {

@@ -69,8 +69,14 @@ public:
     void Grain(float amount, std::uint32_t seed);
     // Lays `color` over one pixel with the given coverage (0..1); a pixel outside the canvas is left alone.
     void Cover(int x, int y, const Color& color, float coverage);
+    // Lays the top-left `width` x `height` part of `source`, scaled by `scale`, over this canvas with its centre at
+    // `centre`, only inside the clip box (canvas pixels); each pixel averages 4 x 4 points of it.
+    void Draw(const Canvas& source, Point centre, float scale, int width, int height, const Box& clip);
     // Writes a PNG; false with the reason in `error`.
     bool SavePng(const std::string& path, std::string& error) const;
+    // Reads a picture file (PNG, as SavePng writes it) of at most `maxSide` pixels a side into `out`; false with
+    // the reason in `error`.
+    static bool LoadPng(const std::string& path, int maxSide, Canvas& out, std::string& error);
 
 private:
     void Blend(int x, int y, const Color& color, float coverage);

@@ -1,3 +1,6 @@
+// The description language of imagemaker (Description.h): the reader, which turns the text into pictures of steps
+// and stops at the first fault with its line, and the painter, which runs a picture's steps frame by frame into a
+// canvas.
 #include "Description.h"
 
 #include "Text.h"
@@ -151,6 +154,30 @@ bool ParseText(const std::vector<std::string>& w, Step& step, std::string& why) 
     return true;
 }
 
+// A path below the output folder: no "..", not absolute.
+bool PathBelowFolder(const std::string& path) {
+    return !path.empty() && path.find("..") == std::string::npos && path[0] != '/';
+}
+
+bool ParsePlacedPicture(const std::vector<std::string>& w, Step& step, std::string& why) {
+    PlacedPicture placed;
+    float width = 0, height = 0;
+    if ((w.size() != 4 && w.size() != 5 && w.size() != 7) || !Number(w[2], placed.centre.x) ||
+        !Number(w[3], placed.centre.y) || (w.size() >= 5 && !Number(w[4], placed.scale)) ||
+        (w.size() == 7 && (!Number(w[5], width) || !Number(w[6], height))))
+        return why = "picture <path> CX CY [SCALE [W H]] expected", false;
+    if (!PathBelowFolder(w[1])) return why = "the path must stay below the output folder", false;
+    if (std::fabs(placed.centre.x) > MAX_SIDE || std::fabs(placed.centre.y) > MAX_SIDE || !(placed.scale >= 0.01f) ||
+        placed.scale > 16 || (w.size() == 7 && (width < 1 || height < 1)) || width > MAX_SIDE || height > MAX_SIDE)
+        return why = "picture place, scale or size out of range", false;
+    placed.path = w[1];
+    placed.width = static_cast<int>(width);
+    placed.height = static_cast<int>(height);
+    step.placed = std::move(placed);
+    step.isPicture = true;
+    return true;
+}
+
 Transform FrameTransform(const Picture& pic, const std::vector<Animation>& animations, int frame) {
     const float t = static_cast<float>(frame) / pic.frames;
     const float u = pic.frames > 1 ? static_cast<float>(frame) / (pic.frames - 1) : 0.0f;
@@ -202,7 +229,7 @@ bool ParseDescription(const std::string& text, std::vector<Picture>& out, std::s
             else if (width < 1 || height < 1 || width * std::max(frames, 1.0f) > MAX_SIDE || height > MAX_SIDE ||
                      frames < 1 || frames > MAX_FRAMES)
                 why = "picture size out of range";
-            else if (w[1].find("..") != std::string::npos || w[1][0] == '/')
+            else if (!PathBelowFolder(w[1]))
                 why = "the path must stay below the output folder";
             if (why.empty()) {
                 pic.path = w[1];
@@ -228,6 +255,13 @@ bool ParseDescription(const std::string& text, std::vector<Picture>& out, std::s
                 step.grainSeed = static_cast<std::uint32_t>(seed);
                 step.line = number;
                 out.back().steps.push_back(step);
+                continue;
+            }
+        } else if (w[0] == "picture") {
+            Step step;
+            if (ParsePlacedPicture(w, step, why)) {
+                step.line = number;
+                out.back().steps.push_back(std::move(step));
                 continue;
             }
         } else if (w[0] == "text") {
@@ -256,11 +290,28 @@ const char* FontFolder() {
     return IMAGEMAKER_FONT_DIR;
 }
 
-bool RenderPicture(const Picture& pic, Canvas& out, std::string& error) {
+bool RenderPicture(const Picture& pic, const std::string& folder, Canvas& out, std::string& error) {
     Canvas canvas(pic.width * pic.frames, pic.height);
     for (const Step& step : pic.steps) {
         if (step.grain) {
             canvas.Grain(step.grainAmount, step.grainSeed);
+            continue;
+        }
+        if (step.isPicture) {
+            Canvas source(1, 1);
+            std::string why;
+            if (!Canvas::LoadPng(folder + "/" + step.placed.path, MAX_SIDE, source, why))
+                return error = "line " + std::to_string(step.line) + ": cannot read picture " + step.placed.path +
+                               ": " + why,
+                       false;
+            const int width = step.placed.width > 0 ? step.placed.width : source.Width();
+            const int height = step.placed.height > 0 ? step.placed.height : source.Height();
+            for (int f = 0; f < pic.frames; ++f) {
+                const Box clip{static_cast<float>(f * pic.width), 0, static_cast<float>((f + 1) * pic.width),
+                               static_cast<float>(pic.height)};
+                canvas.Draw(source, {f * pic.width + step.placed.centre.x, step.placed.centre.y}, step.placed.scale,
+                            width, height, clip);
+            }
             continue;
         }
         if (step.isText) {

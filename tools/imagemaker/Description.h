@@ -23,6 +23,11 @@
 //                             (sans, sans-bold, serif, serif-bold,
 //                             serif-italic); ALIGN left, centre or right places X; Y is
 //                             the middle of the capital letters. Text is written into every frame, not animated
+//   picture <path> CX CY [SCALE [W H]]
+//                             lays a picture file over every frame, its centre at CX, CY, scaled by SCALE (1 when
+//                             left out); with W H only its top-left W x H part (the first frame of a strip). <path>
+//                             is relative to the output folder and must be drawn already: by an earlier picture of
+//                             the same description, or by a description drawn before this one. Not animated
 //
 // A paint is a colour RRGGBB or RRGGBBAA (hexadecimal), or two colours joined by '/' (top to bottom), '>' (left
 // to right) or '@' (centre to rim) for a gradient across the shape.
@@ -49,10 +54,20 @@ struct TextSpec {
     int align = 0; // 0 left, 1 centre, 2 right
 };
 
+// A picture file laid over the picture (the `picture` statement); width and height 0 take the whole file.
+struct PlacedPicture {
+    std::string path; // relative to the output folder
+    Point centre;
+    float scale = 1;
+    int width = 0, height = 0;
+};
+
 struct Step {
     bool grain = false; // a grain step instead of a shape
     bool isText = false; // a text step instead of a shape
+    bool isPicture = false; // a picture file laid over instead of a shape
     TextSpec text;
+    PlacedPicture placed;
     float grainAmount = 0;
     std::uint32_t grainSeed = 0;
     Shape shape;
@@ -70,8 +85,9 @@ struct Picture {
 // Parses the whole text; false with "line N: reason" in `error` at the first fault.
 bool ParseDescription(const std::string& text, std::vector<Picture>& out, std::string& error);
 
-// Paints one picture; false with "line N: reason" in `error` when a text's font does not load.
-bool RenderPicture(const Picture& picture, Canvas& out, std::string& error);
+// Paints one picture; `folder` is the output folder, where the picture files it lays over are read. False with
+// "line N: reason" in `error` when a text's font or a laid-over picture file does not load.
+bool RenderPicture(const Picture& picture, const std::string& folder, Canvas& out, std::string& error);
 
 // The folder of the DejaVu fonts that `text` uses (set by the build).
 const char* FontFolder();

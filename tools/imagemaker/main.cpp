@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(target.parent_path(), ec);
         imagemaker::Canvas canvas(1, 1);
-        if (!imagemaker::RenderPicture(pic, canvas, error)) {
+        if (!imagemaker::RenderPicture(pic, root.string(), canvas, error)) {
             std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
             return 1;
         }

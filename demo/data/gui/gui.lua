@@ -171,8 +171,9 @@ local function guideLink(key, y, page)
              jumpToPage = page }
 end
 
--- A page's picture shows the place it is about: small under the links, larger in the middle of the book when
--- pressed. `scale` is its size at rest; pressed it grows threefold.
+-- A page's picture shows the place it is about with its things (the places' pictures are 640 x 480): small under
+-- the links, larger in the middle of the book when pressed. `scale` is its size at rest; pressed it grows
+-- threefold.
 local function guidePage(n, links, picture, scale)
     return {
         texts = {
@@ -201,14 +202,14 @@ StrategyGuide = {
             guideLink("Guide.Title6", -55, 6),
             guideLink("Guide.Title7", -20, 7),
             guideLink("Guide.Title8", 15, 8),
-        }, "Title", 0.15),
-        guidePage(2, BACK_TO_CONTENTS, "Workshop", 0.2),
-        guidePage(3, BACK_TO_CONTENTS, "Shelf", 0.2),
+        }, "Title", 0.24),
+        guidePage(2, BACK_TO_CONTENTS, "Workshop", 0.32),
+        guidePage(3, BACK_TO_CONTENTS, "Shelf", 0.32),
         guidePage(4, BACK_TO_CONTENTS, "Clockwork", 0.8),
         guidePage(5, BACK_TO_CONTENTS, "Key", 1.5),
-        guidePage(6, BACK_TO_CONTENTS, "Harbour", 0.2),
-        guidePage(7, BACK_TO_CONTENTS, "Cottage", 0.2),
-        guidePage(8, BACK_TO_CONTENTS, "Boathouse", 0.2),
+        guidePage(6, BACK_TO_CONTENTS, "Harbour", 0.32),
+        guidePage(7, BACK_TO_CONTENTS, "Cottage", 0.32),
+        guidePage(8, BACK_TO_CONTENTS, "Boathouse", 0.32),
     },
     back = picture("data/gui/Menu/Book", 0, 0),
     leftArrow = button("Left", -330, 230),

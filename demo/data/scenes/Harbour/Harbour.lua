@@ -139,18 +139,35 @@ function UpdateEvent(itemsMap, region)
     end
 end
 
+-- Whether one part of the key (a name of HarbourKeyParts) has been found.
+local function PartFound(name)
+    local part = HarbourKeyParts[name]
+    return ObjectState(part.key) == part.state
+end
+
 -- What Tobias says follows what Wren has done: the first talk asks her to mend the clockwork, or thanks her when
--- it already runs; once his part of the key is hers he says where the others are; once the lantern is lit, the
--- boats are home.
+-- it already runs; once his part of the key is hers he says where the parts still missing are, then, with the
+-- whole key, to open the door, and with the door open, to mend the clockwork; once the lantern is lit, the boats
+-- are home.
 function TobiasDialog(itemsMap)
-    if itemsMap[MAIN .. "Lighthouse"] == "lit" then
+    local lighthouse = itemsMap[MAIN .. "Lighthouse"]
+    if lighthouse == "lit" then
         return "TobiasLit"
-    elseif ObjectState(MAIN .. "KeyBit") == "given" then
-        return "TobiasAgain"
-    elseif ClockFixed() then
-        return "TobiasMended"
+    elseif not PartFound("KeyBit") then
+        if ClockFixed() then
+            return "TobiasMended"
+        end
+        return "Tobias"
+    elseif LighthouseOpen(lighthouse) then
+        return "TobiasDoor"
+    elseif KeyComplete() then
+        return "TobiasKey"
+    elseif PartFound("KeyBow") then
+        return "TobiasShank"
+    elseif PartFound("KeyShank") then
+        return "TobiasBow"
     end
-    return "Tobias"
+    return "TobiasAgain"
 end
 
 -- What the closed lighthouse still needs, as a tip.

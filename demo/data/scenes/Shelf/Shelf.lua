@@ -1,6 +1,6 @@
--- The curiosity shelf: find the fifteen objects of the list. A found object fades out and its line of the list is
--- struck. When the list is complete the game shows the reward window with the gear; its button sends the gear
--- to the bag, returns to the workshop and marks the shelf done there.
+-- The curiosity shelf: find the fifteen objects of the list. A found object fades out, flies to its name on the
+-- list and the name turns grey. When the list is complete the game shows the reward window with the gear; its
+-- button sends the gear to the bag, returns to the workshop and marks the shelf done there.
 
 local MAIN = "Shelf.Main."
 local DIARY_PAGE = 4 -- the diary's page on the shelf
@@ -47,8 +47,11 @@ function UpdateEvent(itemsMap, region)
             EnableTutorial(MAIN .. ShelfOrder[1], 30, "Tutorial.Shelf")
         end
     elseif ShelfObjects[name] ~= nil then
+        -- Every object keeps its place on the list, in the same order at every visit: one found before is
+        -- listed already found (greyed), so the list neither loses names nor moves them.
         if event == "found" then
             region:SetVisible(false)
+            RemoveStringToEyeSpy(ShelfObjects[name])
         else
             AddStringToEyeSpy(ShelfObjects[name], 1, 0)
         end

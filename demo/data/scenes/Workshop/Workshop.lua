@@ -22,7 +22,17 @@ WorkshopParts = {
     Spring = { broken = "spring", gear = "ready" },
 }
 
-local CAT_LEFT, CAT_RIGHT = {300, 610}, {720, 610}
+-- Clicked, the cat walks off along the floor and out of the room past the door. Her state is the region's event,
+-- kept in itemsMap under "Workshop.Main.Cat": "leaving" while she walks (a player who leaves the room meanwhile
+-- sees her walk off again on coming back), "gone" once she is out, so she stays away.
+local CAT_AWAY = {1120, 610}
+local CAT_WALK_SECONDS = 3.5
+
+local function CatWalksOff(region)
+    region:Flip(0, 0)
+    region:IgnoreClick(true)
+    region:ApplyPos(CAT_AWAY, CAT_WALK_SECONDS, "gone", false)
+end
 
 local function ClockState(itemsMap)
     local state = itemsMap[MAIN .. "Clock"]
@@ -72,6 +82,12 @@ function UpdateEvent(itemsMap, region)
         region:AddEffect("candleFlame", false, false, true)
     elseif name == "Spring" then
         if event == "taken" then
+            region:SetVisible(false)
+        end
+    elseif name == "Cat" then
+        if event == "leaving" then
+            CatWalksOff(region)
+        elseif event == "gone" then
             region:SetVisible(false)
         end
     end
@@ -135,20 +151,6 @@ local function PartInHand(itemsMap)
     return nil
 end
 
-local function MoveCat(region)
-    local pos = region:GetPosition()
-    local target = CAT_RIGHT
-    if pos[1] > 500 then
-        target = CAT_LEFT
-        region:Flip(1, 0)
-    else
-        region:Flip(0, 0)
-    end
-    AddSound("meow.ogg", 0)
-    AddQuestTip("Workshop.Tip.Cat")
-    region:ApplyPos(target, 2.0, "sat", true)
-end
-
 function LeftMouseDown(itemsMap, item, region)
     local name = region:GetName()
     if name == "Clock" then
@@ -194,7 +196,9 @@ function LeftMouseDown(itemsMap, item, region)
         region:SetVisible(false)
         return { [MAIN .. "OilCan"] = "taken" }
     elseif name == "Cat" then
-        MoveCat(region)
+        AddSound("meow.ogg", 0)
+        AddQuestTip("Workshop.Tip.Cat")
+        return { [MAIN .. "Cat"] = "leaving" }
     elseif name == "Spring" then
         -- The spring is shown in the item window; its button sends it into the bag.
         ShowItemWindow("Spring", "", "ItemWindow.Spring")
