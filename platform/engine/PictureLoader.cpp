@@ -1,6 +1,6 @@
 #include "PictureLoader.h"
 
-#include "ArrivingPng.h"
+#include "PngDecoder.h"
 #include "ResourcePack.h"
 
 #include <SDL.h>
@@ -172,41 +172,55 @@ std::shared_ptr<PictureLoader::Arrival> PictureLoader::TakeFollow(const std::sha
 }
 
 bool PictureLoader::FollowRead(Arrival& arrival, TextureData& data) {
-    const bool decoded = picture_file::DecodePlainPngAsItArrives(
-        arrival.bytes.data(), arrival.bytes.size(), [&](std::size_t count) { return arrival.WaitFor(count); }, data);
-    if (!arrival.WaitForEnd()) {
-        data = TextureData();
-        return false;
+    // The decoder is handed the bytes in place, a block of its own at a time (it copies none then).
+    const std::size_t size = arrival.bytes.size();
+    picture_file::PngDecoder decoder(size);
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t until = std::min(size, (done / picture_file::PngDecoder::BLOCK + 1) *
+                                                     picture_file::PngDecoder::BLOCK);
+        if (!arrival.WaitFor(until) || !decoder.Feed(arrival.bytes.data() + done, until - done)) break;
+        done = until;
     }
-    // Any other file is decoded whole, now that it is read and intact.
-    return decoded || DecodeInRoom(arrival.bytes, data);
+    // The read's end: nothing writes the bytes after it, and they count until then.
+    const bool read = arrival.WaitForEnd();
+    std::string why;
+    const bool ok = decoder.Finish(data, why) && read;
+    if (!ok) data = TextureData();
+    Release(arrival.cost);
+    return ok;
 }
 
-bool PictureLoader::DecodeInRoom(const std::vector<std::uint8_t>& bytes, TextureData& data) {
-    // Room for this decode among the others in progress (see MAX_DECODING_BYTES).
-    const std::uint64_t claimed = bytes.size() + picture_file::DecodeBytes(bytes.data(), bytes.size());
-    const std::size_t cost = static_cast<std::size_t>(std::min<std::uint64_t>(claimed, SIZE_MAX / 2));
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_room.wait(lock, [&] {
-            return m_stop || m_decodingBytes == 0 || m_decodingBytes + cost <= m_maxDecodingBytes;
-        });
-        if (m_stop) return false;
-        m_decodingBytes += cost;
-        m_peakDecodingBytes = std::max(m_peakDecodingBytes, m_decodingBytes);
-    }
-    const bool ok = picture_file::Decode(bytes.data(), bytes.size(), data);
+bool PictureLoader::Reserve(std::size_t cost) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_room.wait(lock, [&] {
+        return m_stop || m_decodingBytes == 0 || m_decodingBytes + cost <= m_maxDecodingBytes;
+    });
+    if (m_stop) return false;
+    m_decodingBytes += cost;
+    m_peakDecodingBytes = std::max(m_peakDecodingBytes, m_decodingBytes);
+    return true;
+}
+
+void PictureLoader::Release(std::size_t cost) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_decodingBytes -= cost;
     }
     m_room.notify_all();
-    return ok;
 }
 
 bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::string& name,
                                   const std::shared_ptr<Item>& item, TextureData& data, bool& handedOver) {
     handedOver = false;
+    // The file's size and its first bytes tell what its read and decode take, before either begins: they wait for
+    // room among the decodes in progress first (see MAX_DECODING_BYTES).
+    unsigned char head[picture_file::PNG_HEAD_BYTES] = {};
+    const std::int64_t length = picture_file::ReadHead(sources, name, head);
+    if (length < 0 || static_cast<std::uint64_t>(length) > picture_file::MAX_FILE_BYTES) return false;
+    const std::size_t headBytes = std::min(sizeof head, static_cast<std::size_t>(length));
+    const std::uint64_t claimed = static_cast<std::uint64_t>(length) + picture_file::DecodeBytes(head, headBytes);
+    const std::size_t cost = static_cast<std::size_t>(std::min<std::uint64_t>(claimed, SIZE_MAX / 2));
+    if (!Reserve(cost)) return false;
     // The first pack that has the name decides, as in picture_file::Read.
     ResourcePack* pack = nullptr;
     for (const auto& candidate : sources.packs)
@@ -214,19 +228,22 @@ bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::str
             pack = candidate.get();
             break;
         }
-    const std::int64_t length = pack ? pack->FileSize(name) : -1;
     if (!pack || !pack->IsEncrypted(name) || length < static_cast<std::int64_t>(FOLLOW_MIN_BYTES) ||
-        static_cast<std::uint64_t>(length) > picture_file::MAX_FILE_BYTES) {
+        !picture_file::IsPng(head, headBytes)) {
         std::vector<std::uint8_t> bytes;
-        return picture_file::Read(sources, name, bytes) && DecodeInRoom(bytes, data);
+        const bool ok = picture_file::Read(sources, name, bytes) && picture_file::Decode(bytes.data(), bytes.size(), data);
+        Release(cost);
+        return ok;
     }
     // A slow read: offered to another thread to decode as it arrives.
     auto arrival = std::make_shared<Arrival>();
     try {
         arrival->bytes.resize(static_cast<std::size_t>(length));
     } catch (const std::bad_alloc&) {
+        Release(cost);
         return false;
     }
+    arrival->cost = cost;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         item->arrival = arrival;
@@ -241,13 +258,15 @@ bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::str
         std::lock_guard<std::mutex> lock(m_mutex);
         item->arrival.reset();
         if (item->followed) {
-            handedOver = true; // the follower finishes the item
+            handedOver = true; // the follower finishes the item, and gives its room back
             return false;
         }
         std::erase_if(m_follows, [&](const auto& follow) { return follow.second == item; });
     }
     // Nobody took it: the bytes are this thread's alone again.
-    return read && DecodeInRoom(arrival->bytes, data);
+    const bool ok = read && picture_file::Decode(arrival->bytes.data(), arrival->bytes.size(), data);
+    Release(cost);
+    return ok;
 }
 
 void PictureLoader::Finish(const std::string& name, const std::shared_ptr<Item>& item, bool ok, TextureData&& data) {

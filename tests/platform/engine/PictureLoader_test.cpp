@@ -149,7 +149,7 @@ TEST_F(PictureLoaderThreads, ADamagedEncryptedPictureFailsAlsoWhenItsDecodeFollo
     parts.width = 640, parts.height = 480;
     const std::string png = test_pngs::MakePng(parts, 2) + std::string(4000, 'x');
     TextureData whole;
-    ASSERT_TRUE(picture_file::DecodePlainPng(png.data(), png.size(), whole)) << "bytes after the end are no harm";
+    ASSERT_TRUE(picture_file::Decode(png.data(), png.size(), whole)) << "bytes after the end are no harm";
     m_dir.Write("src/data/big.png", png);
     m_dir.Write("src/data/a.txt", "the pack checks its password on its smallest file"); // stored before big.png
     const std::string pack = m_dir.Str() + "/data.pak";
