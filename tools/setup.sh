@@ -11,7 +11,6 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   libsdl2-dev libsdl2-image-dev libepoxy-dev libvorbis-dev libogg-dev libtheora-dev libzip-dev zlib1g-dev libpng-dev
-  libdeflate-dev
   liblua5.1-0-dev libbox2d-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev libtsan2
   xvfb xauth libgl1-mesa-dri libglx-mesa0

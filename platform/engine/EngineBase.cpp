@@ -531,7 +531,8 @@ void EngineBase::MakePendingPixels(HTEXTURE tex) {
     if (ok && data.width == t.width && data.height == t.height && data.pixels.size() == count) {
         t.pixels = std::move(data.pixels);
     } else {
-        // Its header was read when the texture was made: the file changed or its data is damaged.
+        // Its header was read when the texture was made: the file changed or its data is damaged. The stand-in
+        // has the size that header gave, which ReadPngSize held within picture_file::MAX_PIXELS.
         if (ok) why = "its size is not the size its header gave";
         System_Log("Can't decode the picture %s (%s); it shows transparent", filename.c_str(), why.c_str());
         t.pixels.assign(count, 0u);

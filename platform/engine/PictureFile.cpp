@@ -1,11 +1,11 @@
 #include "PictureFile.h"
 
+#include "PngDecoder.h"
 #include "ResourcePack.h"
 #include "platform/os/FileSystem.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstring>
@@ -21,39 +21,6 @@ constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1
 bool Refuse(std::string* why, std::string text) {
     if (why) *why = std::move(text);
     return false;
-}
-
-// Any PNG that CheckPng passed, through libpng's simplified reader, straight into the texture's B, G, R, A pixels.
-// The pixels are written into memory that is not cleared first, so that data that ends early costs only the rows
-// it reached.
-bool DecodeWithLibpng(const void* data, std::size_t size, TextureData& out, std::string* why) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size))
-        return Refuse(why, std::string("libpng: ") + image.message);
-    image.format = PNG_FORMAT_BGRA;
-    const std::size_t count = std::size_t{image.width} * image.height;
-    std::unique_ptr<std::uint32_t[]> pixels;
-    try {
-        pixels = std::make_unique_for_overwrite<std::uint32_t[]>(count);
-    } catch (const std::bad_alloc&) {
-        png_image_free(&image);
-        return Refuse(why, "no memory for its pixels");
-    }
-    if (!png_image_finish_read(&image, nullptr, pixels.get(), static_cast<png_int_32>(image.width * 4), nullptr)) {
-        png_image_free(&image); // (the reader has freed it already; this is harmless)
-        return Refuse(why, std::string("libpng: ") + image.message);
-    }
-    png_image_free(&image);
-    try {
-        out.pixels.assign(pixels.get(), pixels.get() + count);
-    } catch (const std::bad_alloc&) {
-        out = TextureData();
-        return Refuse(why, "no memory for its pixels");
-    }
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    return true;
 }
 
 // A JPEG, or any other file SDL_image reads.
@@ -93,23 +60,6 @@ bool DecodeWithSdlImage(const void* data, std::size_t size, TextureData& out, st
         return Refuse(why, "SDL_image gave no usable picture");
     }
     return true;
-}
-
-// Decode, with or without the quick road.
-bool DecodeBy(const void* data, std::size_t size, TextureData& out, std::string* why, bool quick) {
-    out = TextureData();
-    if (!data || size == 0) return Refuse(why, "the file is empty");
-    if (size > 0x7FFFFFFF) return Refuse(why, "the file is larger than 2 GB");
-    if (!picture_file::IsPng(data, size)) {
-        // SDL_image takes a file for a PNG by its first four bytes: one that goes no further is damaged.
-        if (size >= 4 && std::memcmp(data, PNG_SIGNATURE, 4) == 0) return Refuse(why, "its PNG signature is damaged");
-        return DecodeWithSdlImage(data, size, out, why);
-    }
-    picture_file::PngFacts facts;
-    std::string reason;
-    if (!picture_file::CheckPng(data, size, facts, reason)) return Refuse(why, reason);
-    if (quick && picture_file::DecodePlainPng(data, size, out)) return true;
-    return DecodeWithLibpng(data, size, out, why);
 }
 
 } // namespace
@@ -166,49 +116,51 @@ std::int64_t FileSize(const ResourceSources& sources, const std::string& name) {
     return path.empty() || error ? -1 : static_cast<std::int64_t>(std::min<std::uintmax_t>(length, INT64_MAX));
 }
 
-bool ReadPngSize(const ResourceSources& sources, const std::string& name, int& width, int& height) {
-    constexpr std::size_t HEAD = 24; // signature, IHDR length and type, width, height
-    unsigned char head[HEAD];
-    bool read = false, found = false;
-    std::int64_t fileSize = -1;
+std::int64_t ReadHead(const ResourceSources& sources, const std::string& name, unsigned char* head) {
+    std::memset(head, 0, PNG_HEAD_BYTES);
+    if (name.empty()) return -1;
     for (const auto& pack : sources.packs) {
-        fileSize = pack->FileSize(name);
+        const std::int64_t fileSize = pack->FileSize(name);
         if (fileSize < 0) continue;
         // The first pack that has the name decides, as for the load.
-        found = true;
-        read = pack->ReadPrefix(name, head, HEAD);
-        break;
+        const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(fileSize, PNG_HEAD_BYTES));
+        return count == 0 || pack->ReadPrefix(name, head, count) ? fileSize : -1;
     }
-    if (!found) {
-        const std::string path = DiskPath(sources.programFolder, name.c_str());
-        if (path.empty()) return false;
-        std::ifstream in(path, std::ios::binary);
-        read = in && in.read(reinterpret_cast<char*>(head), HEAD);
-        in.seekg(0, std::ios::end);
-        fileSize = read ? static_cast<std::int64_t>(in.tellg()) : -1;
-    }
-    if (!read || std::memcmp(head, PNG_SIGNATURE, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
-    auto word = [&](std::size_t at) {
-        return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
-               (std::uint32_t{head[at + 2]} << 8) | head[at + 3];
-    };
-    const std::uint32_t w = word(16), h = word(20);
-    if (w == 0 || h == 0 || w > MAX_SIDE || h > MAX_SIDE) return false;
-    // Even at one bit a pixel the image data inflates to this much; a file too small to hold it is left to the
-    // load, which refuses it with a log line, rather than made a texture of that size.
-    const std::uint64_t leastInflated = std::uint64_t{h} * (1 + (std::uint64_t{w} + 7) / 8);
-    if (fileSize < 0 || leastInflated > static_cast<std::uint64_t>(fileSize) * 1032) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
+    const std::string path = DiskPath(sources.programFolder, name.c_str());
+    if (path.empty() || !os::IsFile(path)) return -1;
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileSize = in.tellg();
+    in.seekg(0, std::ios::beg);
+    const std::size_t count = static_cast<std::size_t>(std::min<std::streamoff>(fileSize, PNG_HEAD_BYTES));
+    if (!in || fileSize < 0 || !in.read(reinterpret_cast<char*>(head), static_cast<std::streamsize>(count))) return -1;
+    return fileSize;
+}
+
+bool ReadPngSize(const ResourceSources& sources, const std::string& name, int& width, int& height) {
+    unsigned char head[PNG_HEAD_BYTES];
+    const std::int64_t fileSize = ReadHead(sources, name, head);
+    const bool read = fileSize >= static_cast<std::int64_t>(PNG_HEAD_BYTES);
+    // A header that claims too much, or more than the file can hold, is left to the load, which refuses it with a
+    // log line, rather than made a texture of that size.
+    PngHeader header;
+    std::string why;
+    if (!read || !ReadPngHeader(head, static_cast<std::uint64_t>(fileSize), header, why)) return false;
+    width = static_cast<int>(header.width);
+    height = static_cast<int>(header.height);
     return true;
 }
 
 bool Decode(const void* data, std::size_t size, TextureData& out, std::string* why) {
-    return DecodeBy(data, size, out, why, true);
-}
-
-bool DecodeGeneral(const void* data, std::size_t size, TextureData& out, std::string* why) {
-    return DecodeBy(data, size, out, why, false);
+    out = TextureData();
+    if (!data || size == 0) return Refuse(why, "the file is empty");
+    if (size > 0x7FFFFFFF) return Refuse(why, "the file is larger than 2 GB");
+    if (!IsPng(data, size)) {
+        // SDL_image takes a file for a PNG by its first four bytes: one that goes no further is damaged.
+        if (size >= 4 && std::memcmp(data, PNG_SIGNATURE, 4) == 0) return Refuse(why, "its PNG signature is damaged");
+        return DecodeWithSdlImage(data, size, out, why);
+    }
+    return DecodePng(data, size, out, why);
 }
 
 } // namespace picture_file

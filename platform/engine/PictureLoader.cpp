@@ -1,7 +1,5 @@
 #include "PictureLoader.h"
 
-#include "ArrivingPng.h"
-#include "ResourcePack.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -32,7 +30,6 @@ PictureLoader::~PictureLoader() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
         m_queue.clear();
-        m_follows.clear(); // their readers decode them themselves
     }
     m_wake.notify_all();
     m_room.notify_all();
@@ -44,7 +41,6 @@ void PictureLoader::Reset(ResourceSources sources) {
     // A worker busy with a picture finishes it into an item nobody holds any more.
     m_items.clear();
     m_queue.clear();
-    m_follows.clear();
     m_decoded.clear();
     m_decodedBytes = 0;
     m_sources = std::move(sources);
@@ -94,18 +90,7 @@ bool PictureLoader::Take(const std::string& name, TextureData& out) {
         if (queued != m_queue.end()) m_queue.erase(queued);
         return false;
     }
-    while (item->state == State::Working) {
-        // A picture being read that no thread decodes yet: this thread would only wait, so it decodes it.
-        if (const std::shared_ptr<Arrival> arrival = TakeFollow(item)) {
-            lock.unlock();
-            TextureData data;
-            const bool ok = FollowRead(*arrival, data);
-            lock.lock();
-            Finish(name, item, ok, std::move(data));
-            break;
-        }
-        m_done.wait(lock);
-    }
+    m_done.wait(lock, [&] { return item->state != State::Working; });
     if (item->state != State::Decoded) return false; // the worker dropped the failed item
     // Unless the budget dropped it meanwhile (its pixels are still here), it leaves the loader's count now.
     const auto held = m_items.find(name);
@@ -140,114 +125,39 @@ void PictureLoader::DropOldestDecoded() {
     }
 }
 
-std::size_t PictureLoader::FollowedCount() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_followed;
+bool PictureLoader::Reserve(std::size_t cost) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_room.wait(lock, [&] {
+        return m_stop || m_decodingBytes == 0 || m_decodingBytes + cost <= m_maxDecodingBytes;
+    });
+    if (m_stop) return false;
+    m_decodingBytes += cost;
+    m_peakDecodingBytes = std::max(m_peakDecodingBytes, m_decodingBytes);
+    return true;
 }
 
-bool PictureLoader::Arrival::WaitFor(std::size_t count) {
-    for (;;) {
-        const std::size_t now = arrived.load(std::memory_order_acquire);
-        if (now == READ_FAILED) return false;
-        if (now == READ_OK) return count <= bytes.size();
-        if (now >= count) return true;
-        arrived.wait(now, std::memory_order_acquire);
-    }
-}
-
-bool PictureLoader::Arrival::WaitForEnd() {
-    for (;;) {
-        const std::size_t now = arrived.load(std::memory_order_acquire);
-        if (now == READ_OK || now == READ_FAILED) return now == READ_OK;
-        arrived.wait(now, std::memory_order_acquire);
-    }
-}
-
-std::shared_ptr<PictureLoader::Arrival> PictureLoader::TakeFollow(const std::shared_ptr<Item>& item) {
-    if (!item->arrival || item->followed) return nullptr;
-    item->followed = true;
-    ++m_followed;
-    std::erase_if(m_follows, [&](const auto& follow) { return follow.second == item; });
-    return item->arrival;
-}
-
-bool PictureLoader::FollowRead(Arrival& arrival, TextureData& data) {
-    const bool decoded = picture_file::DecodePlainPngAsItArrives(
-        arrival.bytes.data(), arrival.bytes.size(), [&](std::size_t count) { return arrival.WaitFor(count); }, data);
-    if (!arrival.WaitForEnd()) {
-        data = TextureData();
-        return false;
-    }
-    // Any other file is decoded whole, now that it is read and intact.
-    return decoded || DecodeInRoom(arrival.bytes, data);
-}
-
-bool PictureLoader::DecodeInRoom(const std::vector<std::uint8_t>& bytes, TextureData& data) {
-    // Room for this decode among the others in progress (see MAX_DECODING_BYTES).
-    const std::uint64_t claimed = bytes.size() + picture_file::DecodeBytes(bytes.data(), bytes.size());
-    const std::size_t cost = static_cast<std::size_t>(std::min<std::uint64_t>(claimed, SIZE_MAX / 2));
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_room.wait(lock, [&] {
-            return m_stop || m_decodingBytes == 0 || m_decodingBytes + cost <= m_maxDecodingBytes;
-        });
-        if (m_stop) return false;
-        m_decodingBytes += cost;
-        m_peakDecodingBytes = std::max(m_peakDecodingBytes, m_decodingBytes);
-    }
-    const bool ok = picture_file::Decode(bytes.data(), bytes.size(), data);
+void PictureLoader::Release(std::size_t cost) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_decodingBytes -= cost;
     }
     m_room.notify_all();
-    return ok;
 }
 
-bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::string& name,
-                                  const std::shared_ptr<Item>& item, TextureData& data, bool& handedOver) {
-    handedOver = false;
-    // The first pack that has the name decides, as in picture_file::Read.
-    ResourcePack* pack = nullptr;
-    for (const auto& candidate : sources.packs)
-        if (candidate->Contains(name)) {
-            pack = candidate.get();
-            break;
-        }
-    const std::int64_t length = pack ? pack->FileSize(name) : -1;
-    if (!pack || !pack->IsEncrypted(name) || length < static_cast<std::int64_t>(FOLLOW_MIN_BYTES) ||
-        static_cast<std::uint64_t>(length) > picture_file::MAX_FILE_BYTES) {
-        std::vector<std::uint8_t> bytes;
-        return picture_file::Read(sources, name, bytes) && DecodeInRoom(bytes, data);
-    }
-    // A slow read: offered to another thread to decode as it arrives.
-    auto arrival = std::make_shared<Arrival>();
-    try {
-        arrival->bytes.resize(static_cast<std::size_t>(length));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        item->arrival = arrival;
-        m_follows.emplace_back(name, item);
-    }
-    m_wake.notify_one();
-    m_done.notify_all(); // the owner's thread may be waiting for this very picture
-    const bool read = pack->ReadInto(name, arrival->bytes.data(), arrival->bytes.size(), nullptr, &arrival->arrived);
-    arrival->arrived.store(read ? Arrival::READ_OK : Arrival::READ_FAILED, std::memory_order_release);
-    arrival->arrived.notify_all();
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        item->arrival.reset();
-        if (item->followed) {
-            handedOver = true; // the follower finishes the item
-            return false;
-        }
-        std::erase_if(m_follows, [&](const auto& follow) { return follow.second == item; });
-    }
-    // Nobody took it: the bytes are this thread's alone again.
-    return read && DecodeInRoom(arrival->bytes, data);
+bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::string& name, TextureData& data) {
+    // The file's size and its first bytes tell what its read and decode take, before either begins: they wait for
+    // room among the decodes in progress first (see MAX_DECODING_BYTES).
+    unsigned char head[picture_file::PNG_HEAD_BYTES] = {};
+    const std::int64_t length = picture_file::ReadHead(sources, name, head);
+    if (length < 0 || static_cast<std::uint64_t>(length) > picture_file::MAX_FILE_BYTES) return false;
+    const std::size_t headBytes = std::min(sizeof head, static_cast<std::size_t>(length));
+    const std::uint64_t claimed = static_cast<std::uint64_t>(length) + picture_file::DecodeBytes(head, headBytes);
+    const std::size_t cost = static_cast<std::size_t>(std::min<std::uint64_t>(claimed, SIZE_MAX / 2));
+    if (!Reserve(cost)) return false;
+    std::vector<std::uint8_t> bytes;
+    const bool ok = picture_file::Read(sources, name, bytes) && picture_file::Decode(bytes.data(), bytes.size(), data);
+    Release(cost);
+    return ok;
 }
 
 void PictureLoader::Finish(const std::string& name, const std::shared_ptr<Item>& item, bool ok, TextureData&& data) {
@@ -271,23 +181,8 @@ void PictureLoader::Finish(const std::string& name, const std::shared_ptr<Item>&
 void PictureLoader::WorkerLoop() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stop || !m_queue.empty() || !m_follows.empty(); });
+        m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
         if (m_stop) return;
-        // Decoding a picture being read comes first: it is wanted soonest.
-        if (!m_follows.empty()) {
-            const auto [name, item] = m_follows.front();
-            const std::shared_ptr<Arrival> arrival = TakeFollow(item);
-            if (!arrival) {
-                m_follows.pop_front();
-                continue;
-            }
-            lock.unlock();
-            TextureData data;
-            const bool ok = FollowRead(*arrival, data);
-            lock.lock();
-            Finish(name, item, ok, std::move(data));
-            continue;
-        }
         const std::string name = std::move(m_queue.front());
         m_queue.pop_front();
         const auto it = m_items.find(name);
@@ -298,10 +193,9 @@ void PictureLoader::WorkerLoop() {
         lock.unlock();
 
         TextureData data;
-        bool handedOver = false;
-        const bool ok = ReadAndDecode(sources, name, item, data, handedOver);
+        const bool ok = ReadAndDecode(sources, name, data);
 
         lock.lock();
-        if (!handedOver) Finish(name, item, ok, std::move(data));
+        Finish(name, item, ok, std::move(data));
     }
 }

@@ -1,23 +1,18 @@
 #pragma once
 // The engine's picture loader: a small fixed pool of worker threads that read and decode the pictures the game
-// names ahead of their use, so that the engine's later load of one takes its pixels instead of making them.
-//
-// A large picture read from a pack is decrypted one byte at a time (about 10 ms a megabyte): while one worker reads
-// it, another thread decodes it as its bytes arrive (picture_file::DecodePlainPngAsItArrives), so the decode ends
-// soon after the read. That thread is an idle worker, or the owner's thread when it is waiting for that picture
-// anyway (Take); with none free the reader decodes the picture itself once it is read.
+// names ahead of their use, so that the engine's later load of one takes its pixels instead of making them. A
+// worker reads a picture whole and then decodes it (picture_file::Decode, the decoder of every road).
 //
 // Threads: the workers are started by the constructor and joined by the destructor. They share with the owner's
-// thread only this object's queue, results and sources, guarded by its own mutex, and the bytes of a picture being
-// read while another thread decodes it (an Arrival: the reader writes them in order and publishes how many are in
-// place through an atomic count, the follower reads only below it); each decodes into memory of its own and hands
-// the result over under the mutex. A result is only ever a successful decode of the bytes the
-// owner's own load would read: a picture that fails, or that no worker has begun when it is taken, is left to the
-// owner's own load (with its log lines), so pixels and logs do not depend on how the threads ran.
+// thread only this object's queue, results and sources, guarded by its own mutex; each reads and decodes into
+// memory of its own and hands the result over whole under the mutex. Every read and decode holds room for its file
+// and its decode within MAX_DECODING_BYTES from before the read begins until the decode ends. A result is only
+// ever a successful decode of the bytes the owner's own load would read: a picture that fails, or that no worker
+// has begun when it is taken, is left to the owner's own load (with its log lines), so pixels and logs do not
+// depend on how the threads ran.
 
 #include "PictureFile.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -37,12 +32,10 @@ public:
     static constexpr std::size_t MAX_DECODED_BYTES = std::size_t{64} << 20;
     // Workers at most: decoding is a side job beside the main thread, the GL rasterizer's threads and the sound.
     static constexpr unsigned MAX_WORKERS = 3;
-    // Bytes that the decodes in progress may take at once, at most: each counts its file and what its header says
-    // the decode takes (picture_file::DecodeBytes). A worker whose picture would pass it waits until the others'
-    // decodes end; one picture alone may pass it.
+    // Bytes that the reads and decodes in progress may take at once, at most: each counts its file and what its
+    // header says the decode takes (picture_file::DecodeBytes). A worker whose picture would
+    // pass it waits, before it reads, until the others' decodes end; one picture alone may pass it.
     static constexpr std::size_t MAX_DECODING_BYTES = std::size_t{256} << 20;
-    // Encrypted pack files from this size on are decoded as they are read, by a second thread.
-    static constexpr std::size_t FOLLOW_MIN_BYTES = 256 * 1024;
 
     // The worker count for a machine with this many hardware threads (0: unknown): one less, within 1..MAX_WORKERS.
     static unsigned WorkerCountFor(unsigned hardwareThreads);
@@ -74,41 +67,20 @@ public:
     // The most bytes the decodes in progress have taken at once so far, as they count them.
     std::size_t PeakDecodingBytes();
 
-    // How many pictures were decoded by a thread following their read (for tests and measurements).
-    std::size_t FollowedCount();
-
 private:
     enum class State { Queued, Working, Decoded, Failed };
-    // The bytes of a file that one thread reads while another decodes them. `arrived` is the count of leading
-    // bytes in place (stored with release order, so the bytes below it are visible to an acquiring reader), then
-    // READ_OK or READ_FAILED once the read has ended; nothing writes the bytes after that.
-    struct Arrival {
-        static constexpr std::size_t READ_OK = SIZE_MAX - 1;
-        static constexpr std::size_t READ_FAILED = SIZE_MAX;
-        std::vector<std::uint8_t> bytes;
-        std::atomic<std::size_t> arrived{0};
-        // Returns once the first `count` bytes are in place (true) or the read has ended without them (false).
-        bool WaitFor(std::size_t count);
-        // Waits for the read's end; whether it succeeded (the file's checksum matched).
-        bool WaitForEnd();
-    };
     struct Item {
         State state = State::Queued;
         TextureData data;
-        std::shared_ptr<Arrival> arrival; // set while it is read and may be decoded as it arrives
-        bool followed = false;            // a thread took its decode: that thread finishes the item
     };
 
     void WorkerLoop();
     // Reads and decodes `name` on this worker (the lock is not held).
-    bool ReadAndDecode(const ResourceSources& sources, const std::string& name, const std::shared_ptr<Item>& item,
-                       TextureData& data, bool& handedOver);
-    // Decodes `item`'s picture as its bytes arrive, on the thread that took it (the lock is not held).
-    bool FollowRead(Arrival& arrival, TextureData& data);
-    // Decodes a whole file once the decodes in progress leave room for it (MAX_DECODING_BYTES); called unlocked.
-    bool DecodeInRoom(const std::vector<std::uint8_t>& bytes, TextureData& data);
-    // Takes the decode of `item` for this thread, with the lock held.
-    std::shared_ptr<Arrival> TakeFollow(const std::shared_ptr<Item>& item);
+    bool ReadAndDecode(const ResourceSources& sources, const std::string& name, TextureData& data);
+    // Waits for room for a read and decode that take `cost` bytes among those in progress (MAX_DECODING_BYTES),
+    // and counts them; false when the loader stops meanwhile. Release gives the room back. Called unlocked.
+    bool Reserve(std::size_t cost);
+    void Release(std::size_t cost);
     // Stores a finished decode of `name` (or its failure) in `item`, with the lock held.
     void Finish(const std::string& name, const std::shared_ptr<Item>& item, bool ok, TextureData&& data);
     // Drops the oldest decoded pictures until their bytes fit MAX_DECODED_BYTES; with the lock held.
@@ -122,8 +94,6 @@ private:
     std::map<std::string, std::shared_ptr<Item>> m_items;
     std::deque<std::string> m_queue;   // names waiting for a worker, the soonest wanted first
     std::deque<std::string> m_decoded; // decoded names in the order they were finished (some taken meanwhile)
-    std::deque<std::pair<std::string, std::shared_ptr<Item>>> m_follows; // pictures being read, none decoding them
-    std::size_t m_followed = 0;
     std::size_t m_decodedBytes = 0;
     const std::size_t m_maxDecodingBytes;
     std::size_t m_decodingBytes = 0; // of the decodes in progress

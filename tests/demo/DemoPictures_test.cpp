@@ -1,16 +1,23 @@
-// Every picture of the demo game (in its pack and beside it on disk) takes the quick road for plain PNGs and
-// decodes there to exactly the pixels of the general road (libpng's simplified reader).
+// Every picture of the demo game (in its pack and beside it on disk) decodes to the same pixels on every road: whole
+// on the caller's thread, its bytes arriving in pieces, and through the picture loader's workers (a large encrypted
+// one decoded by a second thread as it is read); and they are the pixels SDL_image's reader gives.
 
 #include "DemoGameFixture.h"
 #include "platform/engine/PictureFile.h"
+#include "platform/engine/PictureLoader.h"
+#include "platform/engine/PngDecoder.h"
 #include "platform/engine/ResourcePack.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,24 +47,68 @@ std::vector<std::string> DemoPictures(const std::string& pak, const std::string&
     return names;
 }
 
-TEST(DemoPicturesTest, EveryPictureDecodesOnTheQuickRoadToTheGeneralRoadsPixels) {
+// SDL_image's reader, converted to the texture's pixels: the colours as stored, by another decoder.
+TextureData BySdlImage(const std::vector<std::uint8_t>& bytes) {
+    TextureData out;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!loaded) return out;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return out;
+    out.width = argb->w;
+    out.height = argb->h;
+    out.pixels.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w),
+                    static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+                    static_cast<std::size_t>(argb->w) * 4);
+    SDL_FreeSurface(argb);
+    return out;
+}
+
+bool Same(const TextureData& a, const TextureData& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels; // (a mismatch would print megabytes)
+}
+
+TEST(DemoPicturesTest, EveryPictureDecodesToTheSamePixelsOnEveryRoad) {
     const std::string folder = DEMO_GAME_DIR "/", pak = folder + "data.pak";
     const auto pack = std::make_shared<ResourcePack>(pak, PACK_PASSWORD);
     ASSERT_TRUE(pack->IsOpen()) << pack->Error();
     const ResourceSources sources{{pack}, folder};
     const std::vector<std::string> names = DemoPictures(pak, folder);
     ASSERT_FALSE(names.empty());
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
+    std::vector<TextureData> whole(names.size());
+    std::mt19937 random(7);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
         std::vector<std::uint8_t> bytes;
-        ASSERT_TRUE(picture_file::Read(sources, name, bytes));
-        TextureData quick, general;
-        EXPECT_TRUE(picture_file::DecodePlainPng(bytes.data(), bytes.size(), quick)) << "a plain RGBA PNG";
-        ASSERT_TRUE(picture_file::DecodeGeneral(bytes.data(), bytes.size(), general));
-        EXPECT_EQ(quick.width, general.width);
-        EXPECT_EQ(quick.height, general.height);
-        EXPECT_TRUE(quick.pixels == general.pixels); // (a mismatch would print megabytes)
+        ASSERT_TRUE(picture_file::Read(sources, names[i], bytes));
+        std::string why;
+        ASSERT_TRUE(picture_file::Decode(bytes.data(), bytes.size(), whole[i], &why)) << why;
+        EXPECT_TRUE(Same(whole[i], BySdlImage(bytes))) << "SDL_image's pixels";
+        picture_file::PngDecoder decoder(bytes.size());
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t count = std::min<std::size_t>(bytes.size() - at, 1 + random() % 100000);
+            decoder.Feed(bytes.data() + at, count);
+            at += count;
+        }
+        TextureData pieces;
+        ASSERT_TRUE(decoder.Finish(pieces, why)) << why;
+        EXPECT_TRUE(Same(whole[i], pieces)) << "in pieces";
     }
+    // Through the workers, the pictures wanted all at once: those not begun when taken are the caller's to decode.
+    PictureLoader loader(PictureLoader::MAX_WORKERS, sources);
+    loader.Want(names);
+    std::size_t taken = 0;
+    for (std::size_t i = names.size(); i-- > 0;) {
+        SCOPED_TRACE(names[i]);
+        TextureData data;
+        if (!loader.Take(names[i], data)) continue;
+        ++taken;
+        EXPECT_TRUE(Same(whole[i], data)) << "by a worker";
+    }
+    EXPECT_GT(taken, 0u);
 }
 
 } // namespace

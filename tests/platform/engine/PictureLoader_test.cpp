@@ -1,6 +1,6 @@
 // The picture loader's workers: what they decode is what the caller's own decode of the file gives, a name no
-// worker has begun is handed back to the caller, failures are left to the caller, a large encrypted picture is
-// decoded by a second thread as it is read, and the queue and the worker count stay within their bounds.
+// worker has begun is handed back to the caller, failures are left to the caller (a damaged encrypted picture too),
+// and the queue, the worker count and the decodes in progress stay within their bounds.
 #include "platform/engine/PictureLoader.h"
 
 #include "platform/engine/ResourcePack.h"
@@ -104,13 +104,13 @@ TEST_F(PictureLoaderThreads, DecodedPicturesWaitToBeTakenAndAResetDropsThem) {
     EXPECT_EQ(out.pixels, Decoded(Sources(), a).pixels) << "the new file's picture";
 }
 
-// A large picture stored encrypted in a pack (its read decrypts it byte by byte) is decoded as it is read: by an
-// idle worker, or by the caller's thread when it waits for that picture and no worker is free.
-TEST_F(PictureLoaderThreads, ALargeEncryptedPictureIsDecodedAsItIsRead) {
+// A large picture stored encrypted in a pack (its read decrypts it byte by byte) comes from the workers as the
+// caller's own decode, whether the caller waits for it or not.
+TEST_F(PictureLoaderThreads, ALargeEncryptedPictureIsTheCallersOwnDecode) {
     test_pngs::PngParts parts;
     parts.width = 640, parts.height = 480, parts.pieces = 3; // random pixels: over a megabyte of image data
     const std::string png = test_pngs::MakePng(parts, 2);
-    ASSERT_GT(png.size(), PictureLoader::FOLLOW_MIN_BYTES);
+    ASSERT_GT(png.size(), std::size_t{1} << 20);
     m_dir.Write("src/data/big.png", png);
     m_dir.Write("src/data/small.png", test_pngs::MakePng(test_pngs::PngParts(), 2));
     const std::string pack = m_dir.Str() + "/data.pak";
@@ -125,31 +125,27 @@ TEST_F(PictureLoaderThreads, ALargeEncryptedPictureIsDecodedAsItIsRead) {
     for (unsigned workers : {1u, 2u}) {
         SCOPED_TRACE(std::to_string(workers) + " workers");
         PictureLoader loader(workers, sources);
-        // With one worker the taking thread follows the read; with two, whichever of it and the idle worker
-        // comes first.
         loader.Want({"data/small.png", "data/big.png"});
         ASSERT_TRUE(WaitUntil([&] { return loader.IsBegun("data/big.png"); }));
         TextureData taken;
         ASSERT_TRUE(loader.Take("data/big.png", taken));
         EXPECT_EQ(taken.pixels, own.pixels);
         EXPECT_EQ(taken.width, 640);
-        EXPECT_EQ(loader.FollowedCount(), 1u) << "decoded by a second thread as it was read";
         TextureData small;
         ASSERT_TRUE(WaitUntil([&] { return loader.IsDecoded("data/small.png"); }));
         EXPECT_TRUE(loader.Take("data/small.png", small));
-        EXPECT_EQ(loader.FollowedCount(), 1u) << "a small picture is decoded by its reader";
     }
 }
 
-// A picture whose file is damaged in the pack fails even when its decode, following the read, succeeded: here the
-// damage lies in bytes after the picture's end, which the decode never needs, and only the read's checksum finds
-// it. Its pixels are never handed out.
-TEST_F(PictureLoaderThreads, ADamagedEncryptedPictureFailsAlsoWhenItsDecodeFollowed) {
+// A picture whose file is damaged in the pack fails although its bytes would decode: here the damage lies in bytes
+// after the picture's end, which the decode never needs, and only the read's checksum finds it. Its pixels are
+// never handed out.
+TEST_F(PictureLoaderThreads, ADamagedEncryptedPictureFailsAlsoWhereItsPixelsWouldDecode) {
     test_pngs::PngParts parts;
     parts.width = 640, parts.height = 480;
     const std::string png = test_pngs::MakePng(parts, 2) + std::string(4000, 'x');
     TextureData whole;
-    ASSERT_TRUE(picture_file::DecodePlainPng(png.data(), png.size(), whole)) << "bytes after the end are no harm";
+    ASSERT_TRUE(picture_file::Decode(png.data(), png.size(), whole)) << "bytes after the end are no harm";
     m_dir.Write("src/data/big.png", png);
     m_dir.Write("src/data/a.txt", "the pack checks its password on its smallest file"); // stored before big.png
     const std::string pack = m_dir.Str() + "/data.pak";
@@ -172,7 +168,6 @@ TEST_F(PictureLoaderThreads, ADamagedEncryptedPictureFailsAlsoWhenItsDecodeFollo
     TextureData taken;
     EXPECT_FALSE(loader.Take("data/big.png", taken));
     EXPECT_TRUE(taken.pixels.empty());
-    EXPECT_EQ(loader.FollowedCount(), 1u);
     EXPECT_FALSE(loader.Holds("data/big.png"));
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+// The one walk through a PNG file's chunks: what its header chunk claims, and whether every chunk up to the end chunk
+// lies within the file, checked as the file's bytes come (all at once or piece by piece) and before a decoder sees
+// them. A decoder handed a chunk that runs past the end waits for bytes that never come, and one handed a claimed
+// size allocates it before it finds the data missing.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace picture_file {
+
+// Pictures past these sizes are refused. The screen is 1024 x 768: a picture of 4096 x 4096 pixels covers it more
+// than twenty times over, more than any background, scrolling strip or sheet of frames a game draws at once, and
+// takes 64 MB as a texture; a picture of a gigabyte is a damaged or hostile file. One side may be longer (a strip
+// of 16384 x 1024), as long as the whole stays within the pixels.
+constexpr std::uint32_t MAX_SIDE = 16384;
+constexpr std::uint64_t MAX_PIXELS = std::uint64_t{4096} * 4096;
+
+// What a PNG's header chunk says.
+struct PngHeader {
+    std::uint32_t width = 0, height = 0;
+    unsigned depth = 0, colourType = 0;
+    bool interlaced = false;
+    std::uint64_t inflatedBytes = 0; // the image data once inflated: filter bytes and pixel rows of every pass
+};
+
+// The file's first bytes that hold its signature and its header chunk whole.
+constexpr std::size_t PNG_HEAD_BYTES = 33;
+
+// The header of the `fileSize`-byte PNG whose first PNG_HEAD_BYTES bytes are `head`: false, with `why`, when the
+// file does not begin with a whole header chunk, or when the header claims no valid pixel layout, a size outside
+// 1 to MAX_SIDE on a side or past MAX_PIXELS, or more image data than a file of that size can inflate to.
+bool ReadPngHeader(const unsigned char* head, std::uint64_t fileSize, PngHeader& header, std::string& why);
+
+class PngChunkWalker {
+public:
+    explicit PngChunkWalker(std::uint64_t fileSize) : m_fileSize(fileSize) {}
+
+    // Walks the file's next `count` bytes. False once the file is refused (Why says why). Bytes after the end
+    // chunk are not looked at.
+    bool Walk(const unsigned char* data, std::size_t count);
+    // Once the whole file is walked: false, with Why, unless its end chunk came.
+    bool Finish();
+    bool Refused() const { return !m_why.empty(); }
+    const std::string& Why() const { return m_why; }
+    const PngHeader& Header() const { return m_header; }
+
+private:
+    bool Refuse(std::string why);
+    // A chunk's frame (its length and type) is whole.
+    bool Frame();
+    // The image data's run has ended (another chunk follows it, or the file ends).
+    bool ImageDataEnded();
+
+    std::uint64_t m_fileSize;
+    std::uint64_t m_pos = 0;  // bytes walked
+    std::uint64_t m_next = 0; // where the next chunk's frame begins, once the head is read
+    unsigned char m_head[PNG_HEAD_BYTES] = {};
+    unsigned char m_frame[8] = {};
+    std::size_t m_frameFill = 0;
+    PngHeader m_header;
+    std::uint64_t m_imageData = 0; // bytes of image data chunks so far
+    bool m_inImageData = false;
+    bool m_imageDataChecked = false;
+    bool m_ended = false;
+    std::string m_why;
+};
+
+} // namespace picture_file

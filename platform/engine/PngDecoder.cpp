@@ -1,0 +1,188 @@
+#include "PngDecoder.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// The seven passes of an interlaced picture: the first column and row, and the steps between them.
+struct Pass {
+    std::uint32_t x0, dx, y0, dy;
+};
+constexpr Pass PASSES[7] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4},
+                            {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}};
+
+std::uint32_t Steps(std::uint32_t size, std::uint32_t first, std::uint32_t step) {
+    return size > first ? (size - first + step - 1) / step : 0;
+}
+
+} // namespace
+
+namespace picture_file {
+
+PngDecoder::PngDecoder(std::uint64_t fileSize) : m_fileSize(fileSize), m_walker(fileSize) {
+    m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, OnError, OnWarning);
+    if (m_png) m_info = png_create_info_struct(m_png);
+    if (!m_png || !m_info) {
+        m_why = "no memory for libpng";
+        return;
+    }
+    png_set_progressive_read_fn(m_png, this, OnInfo, OnRow, OnEnd);
+    png_set_user_limits(m_png, MAX_SIDE, MAX_SIDE);
+}
+
+PngDecoder::~PngDecoder() {
+    if (m_png) png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr);
+}
+
+bool PngDecoder::Refuse(const std::string& why) {
+    if (m_why.empty()) m_why = why;
+    return false;
+}
+
+void PngDecoder::OnError(png_structp png, png_const_charp message) {
+    auto* self = static_cast<PngDecoder*>(png_get_error_ptr(png));
+    self->Refuse(std::string("libpng: ") + message);
+    png_longjmp(png, 1);
+}
+
+void PngDecoder::OnWarning(png_structp png, png_const_charp message) {
+    // Kept for the reason of a refusal that follows; a picture that decodes is not logged about.
+    static_cast<PngDecoder*>(png_get_error_ptr(png))->m_warning = message;
+}
+
+void PngDecoder::OnInfo(png_structp png, png_infop info) {
+    auto* self = static_cast<PngDecoder*>(png_get_progressive_ptr(png));
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colourType = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
+    // The samples as stored: the high byte of 16-bit ones, palettes, grey and a transparent colour expanded, an
+    // opaque alpha added where there is none, then B, G, R, A. No gamma or colour chunk is applied: libpng applies
+    // them only when asked.
+    if (depth == 16) png_set_strip_16(png);
+    png_set_expand(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    // The passes of an interlaced picture come row by row as they are stored, and are put in place here.
+    png_read_update_info(png, info);
+    const PngHeader& header = self->m_walker.Header();
+    if (width != header.width || height != header.height || png_get_rowbytes(png, info) != std::size_t{width} * 4)
+        png_error(png, "its rows do not come as four bytes a pixel");
+    self->m_width = width;
+    self->m_height = height;
+    self->m_interlaced = interlace != PNG_INTERLACE_NONE;
+    self->m_rowsExpected = 0;
+    if (!self->m_interlaced) {
+        self->m_rowsExpected = height;
+    } else {
+        for (const Pass& p : PASSES)
+            if (Steps(width, p.x0, p.dx) > 0) self->m_rowsExpected += Steps(height, p.y0, p.dy);
+    }
+    // Not cleared: a row is written whole when it comes, and a picture missing any is refused.
+    self->m_pixels.reset(new (std::nothrow) std::uint32_t[std::size_t{width} * height]);
+    if (!self->m_pixels) png_error(png, "no memory for its pixels");
+}
+
+void PngDecoder::OnRow(png_structp png, png_bytep row, png_uint_32 rowNumber, int pass) {
+    auto* self = static_cast<PngDecoder*>(png_get_progressive_ptr(png));
+    if (!row || !self->m_pixels) return;
+    const std::size_t width = self->m_width;
+    if (!self->m_interlaced) {
+        if (rowNumber >= self->m_height) return;
+        std::memcpy(self->m_pixels.get() + rowNumber * width, row, width * 4);
+    } else {
+        if (pass < 0 || pass > 6) return;
+        const Pass& p = PASSES[pass];
+        const std::uint64_t y = p.y0 + std::uint64_t{rowNumber} * p.dy;
+        if (y >= self->m_height) return;
+        std::uint32_t* out = self->m_pixels.get() + y * width;
+        for (std::size_t x = p.x0, i = 0; x < width; x += p.dx, ++i) std::memcpy(out + x, row + i * 4, 4);
+    }
+    ++self->m_rows;
+}
+
+void PngDecoder::OnEnd(png_structp png, png_infop) {
+    static_cast<PngDecoder*>(png_get_progressive_ptr(png))->m_ended = true;
+}
+
+bool PngDecoder::Push(unsigned char* block, std::size_t count) {
+    // Nothing in this frame has a destructor for the long jump to skip.
+    if (setjmp(png_jmpbuf(m_png))) return false;
+    png_process_data(m_png, m_info, block, count);
+    return true;
+}
+
+bool PngDecoder::Process(const unsigned char* block, std::size_t count) {
+    if (!m_walker.Walk(block, count)) return Refuse(m_walker.Why());
+    // libpng reads the buffer it is given and does not write it.
+    return Push(const_cast<unsigned char*>(block), count);
+}
+
+bool PngDecoder::Feed(const void* data, std::size_t count) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_fileSize - m_fed));
+    while (count > 0 && m_why.empty()) {
+        // What is left of the block at hand: to its end, or to the end of the file.
+        const std::size_t toEnd =
+            static_cast<std::size_t>(std::min<std::uint64_t>(BLOCK - m_fed % BLOCK, m_fileSize - m_fed));
+        if (m_stagedCount == 0 && count >= toEnd) {
+            m_fed += toEnd;
+            Process(bytes, toEnd);
+            bytes += toEnd;
+            count -= toEnd;
+            continue;
+        }
+        if (!m_staged) {
+            m_staged.reset(new (std::nothrow) unsigned char[BLOCK]);
+            if (!m_staged) return Refuse("no memory for its bytes");
+        }
+        const std::size_t take = std::min(count, toEnd);
+        std::memcpy(m_staged.get() + m_stagedCount, bytes, take);
+        m_stagedCount += take;
+        m_fed += take;
+        bytes += take;
+        count -= take;
+        if (take == toEnd) {
+            const std::size_t staged = m_stagedCount;
+            m_stagedCount = 0;
+            Process(m_staged.get(), staged);
+        }
+    }
+    return m_why.empty();
+}
+
+bool PngDecoder::Finish(TextureData& out, std::string& why) {
+    out = TextureData();
+    if (m_fed < m_fileSize) Refuse("the file ends early");
+    if (m_why.empty() && !m_walker.Finish()) Refuse(m_walker.Why());
+    if (m_why.empty() && (!m_pixels || m_rows < m_rowsExpected))
+        Refuse(m_warning.empty() ? "its image data ends before its last row" : "libpng: " + m_warning);
+    if (m_why.empty() && !m_ended) Refuse("its end chunk was not read");
+    if (m_why.empty()) {
+        try {
+            out.pixels.assign(m_pixels.get(), m_pixels.get() + std::size_t{m_width} * m_height);
+            out.width = static_cast<int>(m_width);
+            out.height = static_cast<int>(m_height);
+        } catch (const std::bad_alloc&) {
+            out = TextureData();
+            Refuse("no memory for its pixels");
+        }
+    }
+    m_pixels.reset();
+    why = m_why;
+    return m_why.empty();
+}
+
+bool DecodePng(const void* data, std::size_t size, TextureData& out, std::string* why) {
+    PngDecoder decoder(size);
+    decoder.Feed(data, size);
+    std::string reason;
+    const bool ok = decoder.Finish(out, reason);
+    if (why) *why = reason;
+    return ok;
+}
+
+} // namespace picture_file
