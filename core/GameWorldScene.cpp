@@ -354,7 +354,11 @@ void GameWorld::LoadProfile() {
 }
 
 void GameWorld::StartNewGame() {
-    if (Settings* settings = GetSettings()) settings->WriteFreshProfile(settings->GetCurrentPlayerFileName());
+    // A save that was not read whole and could not be kept stays as it is, a new game or not.
+    Settings* settings = GetSettings();
+    const std::string fileName = settings ? settings->GetCurrentPlayerFileName() : std::string();
+    if (settings && (m_unkeptSavePath.empty() || settings->SaveFilePath(fileName) != m_unkeptSavePath))
+        settings->WriteFreshProfile(fileName);
     LoadProfile();
     m_menuManager->Close(MenuId::COMPLETE, 0.2f);
     m_menuManager->Open(MenuId::CHANGE_TYPE, 0.2f);

@@ -144,13 +144,19 @@ TEST_F(KeptSavesTest, ASaveReadWholeNeedsNoCopy) {
 }
 
 // With every copy's name taken by other bytes the file cannot be kept: then the game does not write over it in
-// this run, neither at the start nor at the end.
+// this run, neither at the start, nor for a new game, nor at the end.
 TEST_F(KeptSavesTest, ASaveThatCannotBeKeptIsNotWrittenOver) {
     const std::string cut = PROGRESS.substr(0, PROGRESS.size() / 2);
     WriteSave(cut);
     for (int n = 1; n <= MAX_KEPT_COPIES; ++n)
         std::ofstream(KeptPath() + (n == 1 ? "" : "." + std::to_string(n))) << "another " << n;
-    StartAndEnd();
+    engine->ClearLog();
+    Game& game = StartGame();
+    EXPECT_EQ(ReadFile(SavePath()), cut);
+    game.GetWorld()->StartNewGame();
+    EXPECT_EQ(ReadFile(SavePath()), cut);
+    m_game.reset();
+    g_game = nullptr;
     EXPECT_EQ(ReadFile(SavePath()), cut);
     EXPECT_TRUE(Logged("Save file " + SavePath() +
                        " was not read whole and no copy of it could be kept; it is not written over in this run"));
