@@ -12,7 +12,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -127,21 +126,18 @@ TEST_F(LuaVMLoadBoundsTest, APrecompiledChunkClaimingHugeCountsStopsAtTheMemoryB
 }
 
 // preload inside a bounded state reads its file within the same budget: a file that does not end stops at the
-// deadline (no allocation tells the allocator), one that fills memory at the memory bound, and the error says
-// which bound, with the file.
+// deadline (no allocation tells the allocator), one whose loading asks for too much memory at the memory bound,
+// and the error says which bound, with the file.
 TEST_F(LuaVMLoadBoundsTest, APreloadedFileStopsAtTheBoundThatItMeetsAndTheErrorSaysWhich) {
     TempDir dir;
     const std::string endless = dir.Str() + "/endless.lua";
-    const std::string large = dir.Str() + "/large.lua";
-    {
-        std::ofstream(large, std::ios::binary) << "text = '";
-        std::filesystem::resize_file(large, 96u << 20); // zero bytes inside the string, kept on no disk
-    }
+    // A precompiled file (which preload takes, as any data file) that claims 50 million constants.
+    dir.Write("claims.lua", ChunkClaiming(CompiledChunk("x = 1"), ChunkCount::CONSTANTS, 50'000'000));
     const struct {
         const char* file;
         const std::string& bound;
         bool pipe;
-    } cases[] = {{"endless", TIME_BOUND, true}, {"large", MEMORY_BOUND, false}};
+    } cases[] = {{"endless", TIME_BOUND, true}, {"claims", MEMORY_BOUND, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         std::unique_ptr<EndlessCommentWriter> writer;
