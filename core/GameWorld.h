@@ -223,6 +223,9 @@ private:
     void SendToRegions(const std::map<std::string, std::string>& table);
     std::string ScriptPath(const std::string& name) const;
     Settings* GetSettings() const;
+    // Reads the current player's save file into `loaded`, logs what did not read and keeps a file that was not
+    // read whole (NOT_READ_WHOLE_SUFFIX) before anything can write over it.
+    void ReadCurrentSave(const std::string& path, LoadedProfile& loaded);
 
     // ---- owned parts (destroyed in the order set out in the destructor) ----
     std::unique_ptr<LayerHolder> m_scene;
@@ -299,4 +302,7 @@ private:
     std::vector<std::string> m_playedSounds;
     // The bag's items as the save file gave them, kept while there is no bag to hold them.
     std::vector<SavedItem> m_keptItems;
+    // The current player's save file when it was not read whole and no copy of it could be kept: it is not
+    // written over until another save file is read.
+    std::string m_unkeptSavePath;
 };

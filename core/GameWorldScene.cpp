@@ -264,15 +264,36 @@ void GameWorld::SaveProfile() {
     const std::string fileName = settings->GetCurrentPlayerFileName();
     if (fileName.empty()) return;
     const std::string path = settings->SaveFilePath(fileName);
-    if (path.empty()) return;
+    if (path.empty() || path == m_unkeptSavePath) return;
     if (!WriteProfile(path, CollectProfile())) {
         EngineRef engine;
         engine->System_Log("Can't write save file %s", path.c_str());
     }
 }
 
+void GameWorld::ReadCurrentSave(const std::string& path, LoadedProfile& loaded) {
+    EngineRef engine;
+    std::string error;
+    const bool ran = ReadProfile(path, loaded, &error);
+    if (!ran) {
+        engine->System_Log("Can`t read script %s", path.c_str());
+        engine->System_Log("Lua error in script %s: %s", path.c_str(), error.c_str());
+    }
+    if (loaded.itemsCut)
+        engine->System_Log("Save file %s holds more than %zu bag items; only the first %zu are read", path.c_str(),
+                           MAX_SAVED_BAG_ENTRIES, MAX_SAVED_BAG_ENTRIES);
+    if (loaded.itemsLeftOut)
+        engine->System_Log("Save file %s holds bag items without a name and parts; they are left out", path.c_str());
+    if (ran && !loaded.itemsCut && !loaded.itemsLeftOut) return;
+    // The next save would write over what was not read: the player's progress is kept first, as it was.
+    std::string line;
+    if (!KeepFileNotReadWhole(path, "Save file", line)) m_unkeptSavePath = path;
+    engine->System_Log("%s", line.c_str());
+}
+
 void GameWorld::LoadProfile() {
     Settings* settings = GetSettings();
+    m_unkeptSavePath.clear();
     m_gameType = m_enableMap = m_age = m_enableTutorial = 0;
     // Another player's map return must never leak into this player's save.
     m_returnSceneName.clear();
@@ -311,17 +332,7 @@ void GameWorld::LoadProfile() {
             if (record.IsPlayer() && record.name == current) m_enableTutorial = record.enableTutorial == 1 ? 1 : 0;
     } else if (!fileName.empty()) {
         if (m_gamePlayMenu) m_gamePlayMenu->ResetHintLock();
-        std::string error;
-        if (!ReadProfile(path, loaded, &error)) {
-            EngineRef engine;
-            engine->System_Log("Can`t read script %s", path.c_str());
-            engine->System_Log("Lua error in script %s: %s", path.c_str(), error.c_str());
-        }
-        if (loaded.itemsCut) {
-            EngineRef engine;
-            engine->System_Log("Save file %s holds more than %zu bag items; only the first %zu are read", path.c_str(),
-                               MAX_SAVED_BAG_ENTRIES, MAX_SAVED_BAG_ENTRIES);
-        }
+        ReadCurrentSave(path, loaded);
         m_enableTutorial = loaded.enableTutorial.value_or(m_enableTutorial);
         m_gameType = loaded.gameType.value_or(m_gameType);
         m_itemsMap = loaded.itemsMap;
@@ -354,7 +365,11 @@ void GameWorld::LoadProfile() {
 }
 
 void GameWorld::StartNewGame() {
-    if (Settings* settings = GetSettings()) settings->WriteFreshProfile(settings->GetCurrentPlayerFileName());
+    // A save that was not read whole and could not be kept stays as it is, a new game or not.
+    Settings* settings = GetSettings();
+    const std::string fileName = settings ? settings->GetCurrentPlayerFileName() : std::string();
+    if (settings && (m_unkeptSavePath.empty() || settings->SaveFilePath(fileName) != m_unkeptSavePath))
+        settings->WriteFreshProfile(fileName);
     LoadProfile();
     m_menuManager->Close(MenuId::COMPLETE, 0.2f);
     m_menuManager->Open(MenuId::CHANGE_TYPE, 0.2f);

@@ -70,14 +70,16 @@ bool WriteProfile(const std::string& path, const ProfileData& data) {
 namespace {
 // The item tables of the list on top of the stack, in order, while their bag entries stay within
 // MAX_SAVED_BAG_ENTRIES; the first item that would go past it ends the reading and sets `cut`. An entry whose
-// table lacked a key holds nothing to restore and is left out.
-bool ReadSavedItems(lua_State* state, std::vector<SavedItem>& items, bool& cut) {
+// table lacked a key holds nothing to restore: it is left out, and `leftOut` says so.
+bool ReadSavedItems(lua_State* state, std::vector<SavedItem>& items, bool& cut, bool& leftOut) {
     std::size_t entries = 0;
     return ForEachLuaElement(state, -1, [&] {
         if (cut) return;
         SavedItem item;
-        LuaToSavedItem(state, item);
-        if (item.name.empty() && item.parts.empty()) return;
+        if (!LuaToSavedItem(state, item) || (item.name.empty() && item.parts.empty())) {
+            leftOut = true;
+            return;
+        }
         const std::size_t count = item.parts.empty() ? 1 : item.parts.size();
         if (count > MAX_SAVED_BAG_ENTRIES - entries) {
             cut = true;
@@ -97,7 +99,7 @@ void ReadProfileGlobals(lua_State* state, LoadedProfile& out) {
     GetLuaField(state, 0, "enableMap", out.enableMap);
     if (GetLuaField(state, 0, "gameType", value)) out.gameType = value;
     GetLuaField(state, 0, "Items", out.items, [&out](lua_State* L, std::vector<SavedItem>& items) {
-        return ReadSavedItems(L, items, out.itemsCut);
+        return ReadSavedItems(L, items, out.itemsCut, out.itemsLeftOut);
     });
     GetLuaField(state, 0, "itemsMap", out.itemsMap);
     std::string scene;
@@ -115,4 +117,16 @@ bool ReadProfile(const std::string& path, LoadedProfile& out, std::string* error
     const bool ran = vm->RunFile(path, error);
     ReadProfileGlobals(vm->GetState(), out);
     return ran;
+}
+
+bool KeepFileNotReadWhole(const std::string& path, const char* what, std::string& logLine) {
+    const KeptCopy kept = KeepCopy(path, NOT_READ_WHOLE_SUFFIX);
+    if (kept.path.empty()) {
+        logLine = std::string(what) + " " + path +
+                  " was not read whole and no copy of it could be kept; it is not written over in this run";
+        return false;
+    }
+    logLine = std::string(what) + " " + path + " was not read whole; the file as it was is " +
+              (kept.made ? "kept in " : "already kept in ") + kept.path;
+    return true;
 }

@@ -44,6 +44,8 @@ struct LoadedProfile {
     std::vector<SavedItem> items;
     // True when "Items" held more than MAX_SAVED_BAG_ENTRIES: `items` keeps those in front that fit.
     bool itemsCut = false;
+    // True when an entry of "Items" was no item table with a name and parts (it is not in `items`).
+    bool itemsLeftOut = false;
     std::map<std::string, std::string> itemsMap;
     std::optional<std::string> currentScene;
     std::vector<int> unlockPages;
@@ -63,3 +65,11 @@ bool WriteProfile(const std::string& path, const ProfileData& data);
 bool ReadProfile(const std::string& path, LoadedProfile& out, std::string* error = nullptr);
 // Reads the globals of a state in which a save file has run.
 void ReadProfileGlobals(lua_State* state, LoadedProfile& out);
+
+// What a player's file (a save file, settings.dat) that the game did not read whole is kept as before the game
+// writes over it: beside it, its name followed by this (see KeepCopy).
+constexpr const char* NOT_READ_WHOLE_SUFFIX = ".not-read-whole";
+// Keeps such a file as it is now and makes the log line that says where, starting with `what` ("Save file",
+// "Settings file") and the file's path. False when no copy could be kept: the caller must not write over the file,
+// and the line says so.
+bool KeepFileNotReadWhole(const std::string& path, const char* what, std::string& logLine);

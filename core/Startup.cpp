@@ -4,6 +4,7 @@
 #include "core/FreeMemoryMoments.h"
 #include "core/Game.h"
 #include "core/GameWorld.h"
+#include "core/ProfileFile.h"
 #include "core/ScriptInterface.h"
 #include "core/BuiltInParts.h"
 #include "minigames/BuiltInKinds.h"
@@ -28,6 +29,7 @@ constexpr const char* PACK_NAME = "data.pak";
 constexpr const char* PACK_PASSWORD_VARIABLE = "PACK_PASSWORD";
 constexpr const char* ICON_NAME = "icon.png";
 constexpr const char* LOG_NAME = "game.log";
+constexpr const char* SETTINGS_NAME = "settings.dat";
 
 Engine* g_engine = nullptr;
 // The main loop's moments for giving free memory back, and how (from StartupOptions), while the loop runs.
@@ -63,7 +65,7 @@ std::string PackPassword(const ConfigDesc& config) {
 // A kill while settings.dat or a save file was being written leaves its temporary file behind; with the instance
 // lock held no writer of ours is at work, so every such file is stale.
 void RemoveUnfinishedWrites(const std::string& folder, const Settings& settings) {
-    std::vector<std::string> names{"settings.dat"};
+    std::vector<std::string> names{SETTINGS_NAME};
     for (const PlayerRecord& player : settings.GetPlayers())
         if (Settings::IsPlainFileName(player.fileName)) names.push_back(player.fileName);
     for (const std::string& path : RemoveStaleTemporaries(folder, names))
@@ -79,6 +81,26 @@ std::string WhyPackRefused(const std::string& path, const std::string& password)
         return "its password is wrong or missing (give the one it was packed with in PACK_PASSWORD or config.lua's "
                "PackPassword)";
     return pack.Error();
+}
+
+// The settings of settings.dat at `path`, null when it is missing or does not read. A file that is there but was
+// not read whole (it does not run, lacks a key, or has a player entry that does not read) would be written over
+// with what was read, or with the start-up configuration's settings: it is kept as it is first, before anything
+// can write it. `log` receives the lines for the game's log (the engine, which writes it, does not exist yet);
+// `keepFile` becomes true when no copy could be kept, so the file must not be written over.
+std::unique_ptr<Settings> ReadSettingsFile(const std::string& path, std::vector<std::string>& log, bool& keepFile) {
+    std::string error;
+    bool everyPlayerRead = true;
+    std::unique_ptr<Settings> settings = Settings::Load(path, &error, &everyPlayerRead);
+    if (!os::IsFile(path) || (settings && everyPlayerRead)) return settings;
+    if (!settings && error.empty())
+        error = "the table \"settings\" is missing, lacks a key or holds one of the wrong type";
+    if (settings) error = "a player entry does not read; the player is left out";
+    log.push_back("Settings file " + path + " does not read: " + error);
+    std::string line;
+    keepFile = !KeepFileNotReadWhole(path, "Settings file", line);
+    log.push_back(line);
+    return settings;
 }
 
 // Why the start scene did not load: missing everywhere, present but unreadable, or perhaps in a pack that is there
@@ -192,10 +214,13 @@ int RunGame(const std::string& commandLine, const StartupOptions& options) {
         return STATUS_NO_SAVE_FOLDER;
     }
 
+    std::vector<std::string> settingsLog;
     std::unique_ptr<Settings> settings;
-    if (!folderNew) settings = Settings::Load(folder + "settings.dat");
+    bool keepSettingsFile = false;
+    if (!folderNew) settings = ReadSettingsFile(folder + SETTINGS_NAME, settingsLog, keepSettingsFile);
     const bool settingsNew = !settings;
     if (!settings) settings = BuildSettings(config);
+    if (keepSettingsFile) settings->KeepFileAsItIs();
     g_settings = settings.get();
     RemoveUnfinishedWrites(folder, *settings);
 
@@ -203,6 +228,7 @@ int RunGame(const std::string& commandLine, const StartupOptions& options) {
     g_engine = hgeCreate(ENGINE_VERSION);
     if (g_engine) {
         ConfigureEngine(g_engine, config, *settings, folder);
+        for (const std::string& line : settingsLog) g_engine->System_Log("%s", line.c_str());
         const std::string packPassword = PackPassword(config);
         const bool packAttached = g_engine->Resource_AttachPack(PACK_NAME, packPassword.c_str());
         // Scene scripts drive the game through the host functions and region methods: in place before any script

@@ -235,12 +235,14 @@ bool Settings::Save() const {
                                                 engine->System_GetStateBool(HGE_WINDOWED),
                                                 engine->System_GetStateBool(HGE_HIDEMOUSE));
     const std::string path = m_saveFolder + SETTINGS_FILE_NAME;
+    if (m_keepFile) return false;
     if (WriteFileReplacing(path, text)) return true;
     engine->System_Log("Can't write settings file %s", path.c_str());
     return false;
 }
 
-std::unique_ptr<Settings> Settings::Load(const std::string& path, std::string* error) {
+std::unique_ptr<Settings> Settings::Load(const std::string& path, std::string* error, bool* everyPlayerRead) {
+    if (everyPlayerRead) *everyPlayerRead = true;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     auto vm = LuaVM::CreatePlayerFileReader();
@@ -248,18 +250,23 @@ std::unique_ptr<Settings> Settings::Load(const std::string& path, std::string* e
     if (!state || !vm->RunFile(path, error)) return nullptr;
     std::unique_ptr<Settings> settings;
     if (!PushLuaField(state, 0, "settings")) return nullptr;
-    readSettings(state, settings);
+    readSettings(state, settings, everyPlayerRead);
     LuaPop(state, 1);
     return settings;
 }
 
-bool readSettings(lua_State* state, std::unique_ptr<Settings>& out) {
+bool readSettings(lua_State* state, std::unique_ptr<Settings>& out, bool* everyPlayerRead) {
     if (!IsLuaTable(state, -1)) return false;
     int soundVolume = 0, fxVolume = 0, window = 0, cursor = 0;
     std::string currentPlayer;
     std::vector<PlayerRecord> players;
-    const auto readPlayers = [](lua_State* s, std::vector<PlayerRecord>& list) {
-        return GetLuaRecordList(s, -1, list, readPlayerRecord);
+    bool allRead = true;
+    const auto readPlayers = [&allRead](lua_State* s, std::vector<PlayerRecord>& list) {
+        return GetLuaRecordList(s, -1, list, [&allRead](lua_State* top, PlayerRecord& record) {
+            const bool read = readPlayerRecord(top, record);
+            allRead = allRead && read;
+            return read;
+        });
     };
     if (!GetLuaField(state, -1, "SoundVolume", soundVolume) || !GetLuaField(state, -1, "FXVolume", fxVolume) ||
         !GetLuaField(state, -1, "CurrentPlayer", currentPlayer) || !GetLuaField(state, -1, "Window", window) ||
@@ -267,5 +274,6 @@ bool readSettings(lua_State* state, std::unique_ptr<Settings>& out) {
         return false;
     out = std::make_unique<Settings>(window == 1, cursor == 1, soundVolume, fxVolume, std::move(players),
                                      ToWide(currentPlayer));
+    if (everyPlayerRead) *everyPlayerRead = allRead;
     return true;
 }

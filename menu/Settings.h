@@ -81,12 +81,17 @@ public:
     // the current player and the players from this object.
     std::string FormatSettingsFile(int soundVolume, int fxVolume, bool windowed, bool hideCursor) const;
     // Writes save folder + "settings.dat" with the engine's states 210, 225, 10 and 60 as they are now,
-    // through a temporary file renamed over the old one. A failure is logged and leaves the old file.
+    // through a temporary file renamed over the old one. A failure is logged and leaves the old file. Nothing is
+    // written (false) while the file is to be kept as it is.
     bool Save() const;
+    // From now on Save leaves settings.dat as it is (a file that was not read whole and could not be copied).
+    void KeepFileAsItIs() { m_keepFile = true; }
     // Reads a settings.dat in a data-reader state (no file or system access); null when the file is missing,
     // does not run, or lacks a top-level key (the caller then falls back to the start-up configuration). Logs
-    // nothing (it runs before the engine exists); `error` receives the reason when the file did not run.
-    static std::unique_ptr<Settings> Load(const std::string& path, std::string* error = nullptr);
+    // nothing (it runs before the engine exists); `error` receives the reason when the file did not run, and
+    // `everyPlayerRead` whether every player entry read (one that did not is kept as a free slot).
+    static std::unique_ptr<Settings> Load(const std::string& path, std::string* error = nullptr,
+                                          bool* everyPlayerRead = nullptr);
 
 private:
     PlayerRecord* Find(const std::wstring& name);
@@ -99,9 +104,11 @@ private:
     std::wstring m_currentPlayer;
     std::string m_saveFolder;
     std::function<void()> m_profileLoader;
+    bool m_keepFile = false;
 };
 
 // Builds the settings from the table `settings` on top of the stack: SoundVolume, FXVolume, CurrentPlayer,
 // Window, Cursor and Players, in this order; fails at the first missing or mistyped key and builds nothing.
-// Every element of Players yields a record; one that does not read keeps the new-record values.
-bool readSettings(lua_State* state, std::unique_ptr<Settings>& out);
+// Every element of Players yields a record; one that does not read keeps the new-record values, and
+// `everyPlayerRead` (when given) then becomes false.
+bool readSettings(lua_State* state, std::unique_ptr<Settings>& out, bool* everyPlayerRead = nullptr);

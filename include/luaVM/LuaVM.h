@@ -37,8 +37,10 @@ public:
     static std::unique_ptr<LuaVM> CreateBare();
     // A state for the game's own data files (scene files, data/gui/gui.lua with the in-game panel's description,
     // mini-game settings): no standard library, the host functions as in LuaVM(false) (bitor, preload and the
-    // rest), precompiled chunks accepted as from any script of the game; each run is bounded in instructions,
-    // wall-clock time and memory, and files over a size limit are refused, so a broken file cannot hang the game.
+    // rest), precompiled chunks accepted as from any script of the game; each file is bounded in instructions,
+    // wall-clock time and memory from the start of its loading (what preload reads included) to the end of its
+    // run, and files over a size limit are refused, so a broken file cannot hang the game or exhaust its memory.
+    // An error names the bound that stopped the file.
     static std::unique_ptr<LuaVM> CreateDataReader();
     // A state for the player's own files, which the game writes and reads back (settings.dat, save files) and
     // which may come from anyone: no library and no host function at all, binary chunks and files over a size
@@ -81,8 +83,13 @@ private:
     enum class Kind { HOST, BARE, GAME_DATA, PLAYER_FILE };
     LuaVM(Kind kind, bool openLibs);
     bool Run(int loadStatus, std::string* error);
-    // Calls the chunk on top of the stack in protected mode, within the limits of a bounded state.
+    // Loads a chunk from memory; in a bounded state this begins the budget (memory, time, instructions) that the
+    // chunk's run continues, so loading counts against the same bounds.
+    int Load(const char* bytes, std::size_t size, const char* chunkName);
+    // Calls the chunk on top of the stack in protected mode, within the budget its load began.
     int Call();
+    // Why a load or a run failed: the error value on top of the stack, with the bound that stopped it when one did.
+    std::string FailureText(int status) const;
 
     Kind m_kind;
     lua_State* m_state = nullptr;

@@ -13,7 +13,9 @@
 #include "scene/SceneTransition.h"
 #include "support/CompiledChunk.h"
 
+#include <chrono>
 #include <filesystem>
+#include <sys/resource.h>
 
 namespace {
 
@@ -138,4 +140,45 @@ TEST_F(GameDataScriptsTest, PrecompiledPlayerFilesAreRefused) {
     const std::string compiledSettings = dir.Write("compiled.dat", CompiledChunk(settings));
     EXPECT_EQ(Settings::Load(compiledSettings, &error), nullptr);
     EXPECT_EQ(error, "binary chunks are not accepted: @" + compiledSettings);
+}
+
+// A precompiled data file whose top function claims 50 million constants (some 800 MB for the loader to make)
+// stops at its reader's memory bound while it loads, with a log line that names the bound; the game runs on
+// without what the file would have given.
+TEST_F(GameDataScriptsTest, PrecompiledDataClaimingHugeCountsStopsAtTheReadersBoundsAndTheGameRunsOn) {
+    minigames::RegisterBuiltInKinds();
+    const std::string bound = "not enough memory: it reached the memory bound of 64 MB";
+    const auto claiming = [](const std::string& source) {
+        return ChunkClaiming(CompiledChunk(source), ChunkCount::CONSTANTS, 50'000'000);
+    };
+    const std::string scene = "data/scenes/Test/Claims.scene";
+    const std::string settings = "data/minigames/Claims.lua";
+    Write("data/gui/gui.lua", claiming(GUI_SOURCE));
+    Write(scene, claiming("LayerHolder = { name = 'Claims' }"));
+    Write(settings, claiming(PIPES_SOURCE));
+    const auto loggedWithBound = [&](const std::string& file) {
+        for (const std::string& line : engine->LogLines())
+            if (line.find(file) != std::string::npos && line.find(bound) != std::string::npos) return true;
+        return false;
+    };
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const long peakBefore = usage.ru_maxrss / 1024;
+    const auto start = std::chrono::steady_clock::now();
+
+    Game& game = StartGame();
+    EXPECT_TRUE(Logged("Lua error in script data/gui/gui.lua: " + bound));
+    EXPECT_EQ(game.GetWorld()->GetFaderSettings(), nullptr) << "nothing of the description is read";
+    const std::string startScene = game.GetWorld()->GetSceneName();
+    EXPECT_FALSE(game.GetWorld()->ChangeScene(scene, false));
+    EXPECT_TRUE(loggedWithBound(scene));
+    EXPECT_EQ(game.GetWorld()->GetSceneName(), startScene) << "the current scene stays";
+    EXPECT_EQ(minigames::CreateMiniGame(settings, nullptr, nullptr, false), nullptr);
+    EXPECT_TRUE(loggedWithBound(settings));
+    RunFrames(3);
+    EXPECT_TRUE(game.GetWorld()->ChangeScene("data/scenes/Test/Room.scene", false)) << "the game runs on";
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss / 1024 - peakBefore, 200) << "megabytes";
 }

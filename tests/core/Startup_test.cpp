@@ -3,6 +3,7 @@
 #include "core/Startup.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/StopSignals.h"
+#include "support/CompiledChunk.h"
 
 #include <algorithm>
 #include <csignal>
@@ -394,4 +395,56 @@ TEST_F(StartupTest, TheStartScenesPicturesAreNamedBeforeTheWindowFromOneReadOfIt
     EXPECT_TRUE(std::none_of(engine->LogLines().begin(), engine->LogLines().end(), [](const std::string& line) {
         return line.find("has no complete LayerHolder table") != std::string::npos;
     }));
+}
+
+// A settings.dat that does not read whole would be written over with the configuration's settings or with what
+// was read (a player entry that does not read becomes a free slot): it is kept first, byte for byte, and the
+// log says why and where. One that reads whole needs no copy.
+TEST_F(StartupTest, ASettingsFileNotReadWholeIsKeptBeforeItIsWrittenOver) {
+    std::string noGameType = FIRST_SETTINGS;
+    noGameType.erase(noGameType.find("\t\t\tgameType = 1\n"), 16);
+    noGameType.replace(noGameType.find("\t\t\tage = 0,\n"), 12, "\t\t\tage = 0\n");
+    std::string noCursor = FIRST_SETTINGS;
+    noCursor.erase(noCursor.find("\tCursor = 1,\n"), 13);
+    const std::string settingsPath = SaveFolder() + "settings.dat";
+    const std::string keptPath = settingsPath + ".not-read-whole";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string reason; // what the line before the copy's says after the path
+    } cases[] = {
+        {"cut in its middle", std::string(FIRST_SETTINGS).substr(0, 200), ": " + settingsPath + ":"},
+        {"precompiled", CompiledChunk(FIRST_SETTINGS), ": binary chunks are not accepted: @" + settingsPath},
+        {"without a key", noCursor,
+         ": the table \"settings\" is missing, lacks a key or holds one of the wrong type"},
+        {"with a player entry that does not read", noGameType,
+         ": a player entry does not read; the player is left out"},
+        {"read whole", FIRST_SETTINGS, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(SaveFolder());
+        std::filesystem::create_directories(SaveFolder());
+        std::ofstream(settingsPath, std::ios::binary) << c.text;
+        engine->ClearLog();
+        ASSERT_EQ(RunGame("", Options()), 0);
+        if (c.reason.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(keptPath));
+            continue;
+        }
+        EXPECT_EQ(ReadFile(keptPath), c.text);
+        const std::string kept =
+            "Settings file " + settingsPath + " was not read whole; the file as it was is kept in " + keptPath;
+        const std::string reason = "Settings file " + settingsPath + " does not read" + c.reason;
+        bool reasonThenKept = false;
+        const auto& lines = engine->LogLines();
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            reasonThenKept = reasonThenKept || (lines[i].rfind(reason, 0) == 0 && lines[i + 1] == kept);
+        EXPECT_TRUE(reasonThenKept) << reason;
+        // The settings written at the end read whole: a second start keeps nothing more.
+        engine->ClearLog();
+        ASSERT_EQ(RunGame("", Options()), 0);
+        EXPECT_EQ(ReadFile(keptPath), c.text);
+        for (const std::string& line : engine->LogLines()) EXPECT_EQ(line.find("not read whole"), std::string::npos);
+    }
 }
