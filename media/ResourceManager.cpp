@@ -83,11 +83,10 @@ HTEXTURE ResourceManager::GetTexture(const char* name, int resgroup) {
     if (!engine || !name) return 0;
     const HTEXTURE texture = engine->Texture_Load(name, 0, false);
     if (!texture) {
-        // A file that is there but refused has had its own line from the engine, which says why.
-        if (!engine->Texture_LastLoadRefused()) {
-            engine->System_Log("Can't find resource: %s", name);
-            LogWhereMissing("Picture file", name);
-        }
+        // Every failed load says so, then why: a file that is there but refused gives the engine's reason, one
+        // that is not there where it should have been declared.
+        engine->System_Log("Can't find resource: %s", name);
+        if (!LogPictureRefusal(engine, name)) LogWhereMissing("Picture file", name);
         return 0;
     }
     auto desc = std::make_unique<RTexture>();
