@@ -178,7 +178,9 @@ TEST_F(TipPopupTest, ANewTextReplacesOnlyAShownText) {
         EXPECT_FLOAT_EQ(tip->GetShowTime(), TipPopup::ShowTimeFor(c.taken ? second : first));
         EXPECT_EQ(tip->GetState(), c.stateAfter);
         EXPECT_FLOAT_EQ(tip->GetAlpha(), c.alphaAfter);
-        if (!c.taken) EXPECT_EQ(tip->GetTarget(), targetBefore) << "a dropped text is not composed";
+        if (!c.taken) {
+            EXPECT_EQ(tip->GetTarget(), targetBefore) << "a dropped text is not composed";
+        }
         if (c.stateAfter == TipPopup::FADING_OUT) {
             EXPECT_TRUE(tip->Update(DT)) << "the fade-out ends as it would have";
             continue;

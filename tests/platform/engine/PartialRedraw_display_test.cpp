@@ -305,7 +305,9 @@ TEST_F(ScreenFramesThreads, AScreenSizeSetInTheMiddleOfAFrameStartsItsScreenAnew
             ASSERT_TRUE(engine->Gfx_BeginScene());
             engine->Gfx_Clear(0xFF000000);
             quad(10, picture, 0xFFFFFFFF); // red
-            if (early) ASSERT_NO_FATAL_FAILURE(fill(0xFFFF0000)); // new pixels: what is recorded is drawn now
+            if (early) {
+                ASSERT_NO_FATAL_FAILURE(fill(0xFFFF0000)); // new pixels: what is recorded is drawn now
+            }
             quad(100, 0, 0xFF00FF00);     // green
             engine->System_SetStateInt(HGE_SCREENWIDTH, size.width);
             engine->System_SetStateInt(HGE_SCREENHEIGHT, size.height);
