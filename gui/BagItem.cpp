@@ -71,6 +71,7 @@ void BagItem::LoadPicture(ResourceManager* itemPictures) {
     } else if (m_engine.get()) {
         const std::string file = PICTURE_FOLDER + m_name;
         m_texture = m_engine->Texture_Load(file.c_str());
+        if (!m_texture) LogPictureRefusal(m_engine.get(), file.c_str());
         float w = 0.0f, h = 0.0f;
         if (m_texture) {
             w = static_cast<float>(m_engine->Texture_GetWidth(m_texture, true));

@@ -22,6 +22,7 @@ ItemPicture LoadItemPicture(ResourceManager* itemPictures, const std::string& na
     if (!engine.get()) return result;
     const std::string file = ITEM_PICTURE_FOLDER + name;
     result.ownTexture = engine->Texture_Load(file.c_str());
+    if (!result.ownTexture) LogPictureRefusal(engine.get(), file.c_str());
     float w = 0.0f, h = 0.0f;
     if (result.ownTexture) {
         w = static_cast<float>(engine->Texture_GetWidth(result.ownTexture, true));

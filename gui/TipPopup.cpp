@@ -116,22 +116,12 @@ void TipPopup::Render() {
 }
 
 void TipPopup::SetText(const std::wstring& text) {
-    // A text asked for while the pop-up fades in or out must still be read: it replaces the old one at once and
-    // gets its whole show time once the pop-up is fully in.
-    switch (m_state) {
-    case FADING_IN:
-        break; // the fade-in goes on where it is
-    case SHOWN:
-        m_elapsed = 0.0f;
-        m_color.a = 1.0f;
-        break;
-    default:
-        // Fade back in from the alpha the fade-out had reached, so the pop-up does not blink.
-        m_state = FADING_IN;
-        m_elapsed = std::clamp(m_color.a, 0.0f, 1.0f) * FADE_TIME;
-        break;
-    }
+    // Only a shown pop-up takes a new text (and restarts its time); one still fading in keeps its first text, one
+    // fading out goes, and the new text is dropped.
+    if (m_state != SHOWN) return;
     m_text = text;
+    m_elapsed = 0.0f;
+    m_color.a = 1.0f;
     m_showTime = ShowTimeFor(m_text);
     Compose();
 }

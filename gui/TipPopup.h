@@ -36,8 +36,7 @@ public:
     // True once the fade-out has ended.
     bool Update(float dt) override;
     void Render() override;
-    // Replaces the text and restarts the shown time with the new text's; while fading out the pop-up fades back
-    // in from where it was.
+    // Replaces the text and restarts the shown time with the new text's; dropped while fading in or out.
     void SetText(const std::wstring& text) override;
     // The scripts give the whole time including the fades: the shown state lasts `seconds` - 1.
     void SetShowTime(float seconds) override;

@@ -18,8 +18,8 @@ Sprite* WidgetSprites::Fetch(ResourceManager* resources, const std::string& name
         const std::string file = name + ".png";
         const HTEXTURE texture = m_engine->Texture_Load(file.c_str(), 0, false);
         if (!texture) {
-            // A file that is there but refused has had its own line from the engine.
-            if (!m_engine->Texture_LastLoadRefused()) m_engine->System_Log("Can't find resource: %s", file.c_str());
+            m_engine->System_Log("Can't find resource: %s", file.c_str());
+            LogPictureRefusal(m_engine.get(), file.c_str());
             m_engine->System_Log("Picture file '%s' does not load%s", file.c_str(),
                                  ResourceRequester::AskedBy().c_str());
             return nullptr;

@@ -172,7 +172,10 @@ void Font::Load(const char* fileName, bool mipmap) {
         // the rest is built, and each page takes its pixels when first drawn.
         engine->Texture_Prefetch(font.pages, PictureUse::BeforeFirstFrame);
         FilterOn filter(engine);
-        for (const std::string& page : font.pages) m_textures.push_back(engine->Texture_Load(page.c_str(), 0, mipmap));
+        for (const std::string& page : font.pages) {
+            m_textures.push_back(engine->Texture_Load(page.c_str(), 0, mipmap));
+            if (!m_textures.back()) LogPictureRefusal(engine, page.c_str());
+        }
     }
 
     m_height = static_cast<float>(font.height);

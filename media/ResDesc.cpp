@@ -41,7 +41,10 @@ void RResource::Free() {
 }
 
 HTEXTURE RTexture::Get(ResourceManager*) {
-    if (!m_texture && GetEngine()) m_texture = GetEngine()->Texture_Load(filename.c_str(), 0, mipmap);
+    if (!m_texture && GetEngine()) {
+        m_texture = GetEngine()->Texture_Load(filename.c_str(), 0, mipmap);
+        if (!m_texture) LogPictureRefusal(GetEngine(), filename.c_str());
+    }
     return m_texture;
 }
 

@@ -80,17 +80,16 @@ HTEXTURE ResourceManager::GetTexture(const char* name, int resgroup) {
         NoteTexture(desc->name);
         const HTEXTURE texture = desc->Get(this);
         // A declared texture whose file is missing: only the help line (the request itself was declared).
-        if (!texture && engine && !engine->Texture_LastLoadRefused()) LogMissingPicture(desc->filename.c_str());
+        if (!texture && engine && engine->Texture_LastRefusal().empty()) LogMissingPicture(desc->filename.c_str());
         return texture;
     }
     if (!engine || !name) return 0;
     const HTEXTURE texture = engine->Texture_Load(name, 0, false);
     if (!texture) {
-        // A file that is there but refused has had its own line from the engine, which says why.
-        if (!engine->Texture_LastLoadRefused()) {
-            engine->System_Log("Can't find resource: %s", name);
-            LogMissingPicture(name);
-        }
+        // Every failed load says so, then why: a file that is there but refused gives the engine's reason, one
+        // that is not there which declaration names it (or that none does).
+        engine->System_Log("Can't find resource: %s", name);
+        if (!LogPictureRefusal(engine, name)) LogMissingPicture(name);
         return 0;
     }
     auto desc = std::make_unique<RTexture>();

@@ -261,8 +261,8 @@ void LayerHolder::LinkObjects(int layer, const std::string& first, const std::st
     Engine* engine = hgeCreate(ENGINE_VERSION);
     const HTEXTURE texture = engine->Texture_Load(textureName.c_str());
     if (!texture) {
-        // A file that is there but refused has had its own line from the engine.
-        if (!engine->Texture_LastLoadRefused()) engine->System_Log("Can't find resource: %s", textureName.c_str());
+        engine->System_Log("Can't find resource: %s", textureName.c_str());
+        LogPictureRefusal(engine, textureName.c_str());
         engine->System_Log("Picture file '%s' of the link between %s and %s does not load%s", textureName.c_str(),
                            first.c_str(), second.c_str(), ResourceRequester::AskedBy().c_str());
         engine->Release();

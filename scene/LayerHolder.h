@@ -86,6 +86,7 @@ public:
     void SetItemWindow(scene::ItemWindowLink* window) { m_itemWindow = window; }
     void SetEyeSpyWindow(scene::EyeSpyWindowLink* window) { m_eyeSpyWindow = window; }
     scene::ItemWindowLink* GetItemWindow() const { return m_itemWindow; }
+    scene::EyeSpyWindowLink* GetEyeSpyWindow() const { return m_eyeSpyWindow; }
     bool HasEyeSpyWindow() const { return m_eyeSpyWindow != nullptr; }
 
     const std::string& GetScriptName() const { return m_scriptName; }

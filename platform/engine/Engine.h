@@ -259,9 +259,11 @@ public:
     // the same log lines, but for a picture put off whose file no longer decodes when it is first needed: that one
     // shows transparent, with a log line.
     virtual void Texture_Prefetch(const std::vector<std::string>& filenames, PictureUse use) = 0;
-    // Whether the last Texture_Load that returned 0 found its file but refused what is in it (a damaged or
-    // oversized picture); the engine has then logged why. False when the file was not found.
-    virtual bool Texture_LastLoadRefused() = 0;
+    // Why the last Texture_Load of a file that returned 0 found the file but refused what is in it (a damaged,
+    // hostile or oversized picture); a file refused before gives its reason again. Empty when the file was not
+    // found, or loaded. The engine logs no line of its own for it: the caller reports the failed load, then this
+    // (LogPictureRefusal).
+    virtual std::string Texture_LastRefusal() = 0;
 
 protected:
     virtual ~Engine() = default;
@@ -269,6 +271,16 @@ protected:
 
 // Returns the process-wide engine with one more reference; creates it on the first call.
 Engine* hgeCreate(int version);
+
+// After a Texture_Load of `filename` that returned 0: logs why the engine refused the file when it was found but
+// refused, and says whether it was. Logs nothing for a file that was not found.
+inline bool LogPictureRefusal(Engine* engine, const char* filename) {
+    if (!engine) return false;
+    const std::string why = engine->Texture_LastRefusal();
+    if (why.empty()) return false;
+    engine->System_Log("Picture %s is refused: %s", filename ? filename : "", why.c_str());
+    return true;
+}
 
 // Which implementation hgeCreate makes when no instance exists (the real SDL engine by default).
 // Tests install the recording engine's factory.

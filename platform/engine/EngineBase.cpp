@@ -397,12 +397,13 @@ void EngineBase::ForgetLoadedPicture(HTEXTURE tex) {
 }
 
 HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool /*mipmap*/) {
-    m_lastLoadRefused = false;
+    m_lastRefusal.clear();
     if (!filename) return 0;
     if (size == 0) {
-        // A file refused before is refused again without another line, until the files may have changed.
-        if (m_refusedPictures.count(filename)) {
-            m_lastLoadRefused = true;
+        // A file refused before is refused again for the same reason without reading it again, until the files
+        // may have changed.
+        if (const auto refused = m_refusedPictures.find(filename); refused != m_refusedPictures.end()) {
+            m_lastRefusal = refused->second;
             return 0;
         }
         // The same file again (a scene's background that is also a page of the guide): the same pixels, shared.
@@ -418,22 +419,21 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
     } else if (m_loader && m_loader->Take(filename, data)) {
         ok = true;
     } else {
-        // This road gives a failure its log lines.
+        // This road finds out why a picture fails: a read fault is logged by the read, a refusal is kept for the
+        // caller to report after its own line (Texture_LastRefusal).
         std::uint32_t length = 0;
         void* bytes = Resource_Load(filename, &length);
         if (bytes) {
             ok = picture_file::Decode(bytes, length, data, &why);
             Resource_Free(bytes);
             if (!ok) {
-                System_Log("Picture %s is refused: %s", filename, why.c_str());
-                if (m_refusedPictures.size() < MAX_REFUSED_PICTURES) m_refusedPictures.insert(filename);
+                if (why.empty()) why = "it does not decode";
+                m_lastRefusal = why;
+                if (m_refusedPictures.size() < MAX_REFUSED_PICTURES) m_refusedPictures.emplace(filename, why);
             }
         }
     }
-    if (!ok) {
-        m_lastLoadRefused = !why.empty();
-        return 0;
-    }
+    if (!ok) return 0;
     const HTEXTURE id = m_nextTexture++;
     TextureData& t = m_textures[id] = std::move(data);
     OnTextureChanged(id, t);

@@ -85,7 +85,7 @@ public:
     // result. AfterFirstFrame: where the engine defers decoding (DefersDecoding), a load of one reads only the
     // file's header and makes the pixels when the texture is first drawn or locked.
     void Texture_Prefetch(const std::vector<std::string>& filenames, PictureUse use) override;
-    bool Texture_LastLoadRefused() override { return m_lastLoadRefused; }
+    std::string Texture_LastRefusal() override { return m_lastRefusal; }
 
     // ---- for tests and tools ----
     // Every line logged since start (without the trailing line break).
@@ -184,10 +184,10 @@ private:
     // Pictures named for after the first frame (bounded).
     std::set<std::string> m_laterPictures;
     HTEXTURE m_nextTexture = 1;
-    bool m_lastLoadRefused = false; // see Texture_LastLoadRefused
-    // Picture files found but refused (bounded), forgotten with the loaded ones.
+    std::string m_lastRefusal; // see Texture_LastRefusal
+    // Picture files found but refused, with why (bounded), forgotten with the loaded ones.
     static constexpr std::size_t MAX_REFUSED_PICTURES = 1024;
-    std::set<std::string> m_refusedPictures;
+    std::map<std::string, std::string> m_refusedPictures;
     unsigned m_pictureWorkers = 0;
     std::string m_loaderFolder; // the program folder the loader reads from
     // Declared last: its workers end before anything else goes.

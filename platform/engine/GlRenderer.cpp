@@ -288,6 +288,11 @@ void GlRenderer::DeleteScreen() {
 bool GlRenderer::ResizeScreen(int width, int height) {
     if (!m_ready) return false;
     Flush();
+    // The new screen starts empty: what the frame recorded before (and any part of it drawn early) goes with the
+    // old one, and the frame's drawing after this starts a recording of its own.
+    m_damage.DropFrame();
+    m_firstPending = 0;
+    m_drawnEarly = false;
     DeleteScreen();
     return MakeScreen(width, height);
 }

@@ -48,7 +48,8 @@ public:
     void FreeTarget(HTARGET target);
     // Reads a target's pixels (top row first) into the CPU copy of its texture.
     void ReadTarget(HTEXTURE tex, TextureData& data);
-    // The screen's size changed: a new offscreen screen of that size (its contents are lost).
+    // The screen's size changed: a new offscreen screen of that size (its contents are lost, and so is what the
+    // frame drew on the old one).
     bool ResizeScreen(int width, int height);
     // The last picture composed on the screen, top row first, opaque.
     bool ReadScreen(std::vector<std::uint32_t>& pixels, int* width, int* height);

@@ -118,13 +118,21 @@ TEST_F(DemoCraneThrowsTest, EachBucketTakesABandOfHoldsWideEnoughForAPersonFromE
                         first / FPS, last / FPS, window);
             EXPECT_GE(window, LEAST_WINDOW) << "bucket " << b << ", aim " << aim;
             if (landed.empty()) continue;
-            const Landing& shorter = landings[first - QUARTER];
-            EXPECT_TRUE(shorter.bucket < 0 && shorter.crossings[b] < target - OPENING)
-                << "bucket " << b << ", aim " << aim << ": a shorter hold comes down before it";
+            // The throw of `hold` when it was tried and tells where it crossed this bucket's rim; null otherwise.
+            auto tried = [&](int hold) -> const Landing* {
+                const auto it = landings.find(hold);
+                return it != landings.end() && b < it->second.crossings.size() ? &it->second : nullptr;
+            };
+            // A bucket that the shortest holds already reach leaves no shorter throw to show the way: that fails.
+            const Landing* shorter = tried(first - QUARTER);
+            EXPECT_TRUE(shorter && shorter->bucket < 0 && shorter->crossings[b] < target - OPENING)
+                << "bucket " << b << ", aim " << aim << ": a hold a quarter of a second shorter than "
+                << first / FPS << " s comes down before it";
             if (last + QUARTER > fullHold) continue;
-            const Landing& longer = landings[last + QUARTER];
-            EXPECT_TRUE(longer.bucket > static_cast<int>(b) ||
-                        (longer.bucket < 0 && longer.crossings[b] > target + OPENING))
+            const Landing* longer = tried(last + QUARTER);
+            ASSERT_NE(longer, nullptr) << "every hold up to the full one is tried";
+            EXPECT_TRUE(longer->bucket > static_cast<int>(b) ||
+                        (longer->bucket < 0 && longer->crossings[b] > target + OPENING))
                 << "bucket " << b << ", aim " << aim << ": a longer hold comes down past it";
         }
     }

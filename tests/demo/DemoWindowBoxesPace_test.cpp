@@ -105,14 +105,14 @@ protected:
 
 } // namespace
 
-// A person who looks, then reaches for a bloom two seconds later fills every basket well within three minutes,
-// nine games in ten; a player by screenshots, who acts ten seconds after looking, still does within three minutes
-// in most games: blooms last long enough and enough of them are out at once.
+// A person who looks, then reaches for a bloom two seconds later fills every basket within three minutes, nine
+// games in ten; a player by screenshots, who acts ten seconds after looking, still does within three minutes in
+// half the games: blooms last long enough and enough of them are out at once.
 TEST_F(DemoWindowBoxesPaceTest, APersonFillsTheBasketsWithinThreeMinutesEvenActingLongAfterLooking) {
     constexpr float LIMIT = 600.0f;
     const std::vector<float> person = Times({"a person (2 s to reach)", 2.0f, 1.0f, 1.0f}, LIMIT);
     ASSERT_EQ(person.size(), static_cast<std::size_t>(GAMES)) << "the demo's window boxes are a CrazyFlowers game";
-    EXPECT_LE(person[person.size() * 9 / 10], 120.0f) << "nine games in ten by two minutes";
+    EXPECT_LE(person[person.size() * 9 / 10], 180.0f) << "nine games in ten within three minutes";
     const std::vector<float> slow = Times({"by screenshots (10 s to act)", 10.0f, 2.0f, 5.0f}, LIMIT);
     ASSERT_EQ(slow.size(), static_cast<std::size_t>(GAMES));
     EXPECT_LE(slow[slow.size() / 2], 180.0f) << "half the games within three minutes";

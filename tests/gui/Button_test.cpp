@@ -2,6 +2,8 @@
 
 #include "gui/MiniViewButton.h"
 #include "media/Sprite.h"
+#include "support/TempDir.h"
+#include "support/TestFiles.h"
 #include "tests/gui/WidgetTestSupport.h"
 
 namespace {
@@ -261,6 +263,26 @@ TEST_F(ButtonTest, MissingPicturesLeaveNullSpritesThatAreNeverDrawn) {
         At(*b, INSIDE);
         b->OnMouseDown(&INSIDE);
         EXPECT_TRUE(Drawn([&] { b->Render(); }).empty());
+    }
+}
+
+// A button picture that is there but refused: the failed load's line, then why, then the button's line, each time.
+TEST_F(ButtonTest, ARefusedPictureSaysWhyEachTime) {
+    TempDir tmp;
+    tmp.Write("knob.png", HostilePng());
+    engine->SetProgramFolder(tmp.Str() + "/");
+    for (int request = 1; request <= 2; ++request) {
+        SCOPED_TRACE(request);
+        engine->ClearLog();
+        gui::Button button("knob", "", CENTRE, Vector2(40, 20), true);
+        button.Load(nullptr, nullptr, nullptr);
+        EXPECT_EQ(button.GetNormalSprite(), nullptr);
+        const std::vector<std::string> lines = engine->LogLines();
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+                  (std::vector<std::string>{"Can't find resource: knob.png",
+                                            std::string("Picture knob.png is refused: ") + HOSTILE_PNG_REASON,
+                                            "Picture file 'knob.png' does not load"}));
     }
 }
 

@@ -138,52 +138,56 @@ TEST_F(TipPopupTest, ShrinksATextThatDoesNotFitUntilItDoes) {
     EXPECT_FLOAT_EQ(shortTip->GetTextScale(), 1.0f);
 }
 
-TEST_F(TipPopupTest, ANewTextIsNeverDroppedWhateverTheState) {
-    // A text given in any state is shown, fully faded in, for the new text's own time (or the script's).
-    const std::wstring longText(100, L'C');
+TEST_F(TipPopupTest, ANewTextReplacesOnlyAShownText) {
+    // Only a shown pop-up takes a second text: it is composed at once and shown for its own time from then on. A
+    // text given while the first fades in or out is dropped, and the pop-up goes on as if none had come.
+    const std::wstring first = L"AB";
+    const std::wstring second(100, L'C');
     struct Case {
         const char* name;
-        void (*before)(TipPopup&); // brings the pop-up into the state the text arrives in
-        int stateAfter;            // the state right after SetText
-        float nextAlpha;           // the alpha then (after one more update when fading): no jump, no blink
-        float scriptSeconds;       // SetTipTimeWait given after the text, 0 for none
-        float shownSeconds;
+        void (*before)(TipPopup&); // brings the pop-up into the state the second text arrives in
+        bool taken;
+        int stateAfter;
+        float alphaAfter;
     };
     const Case cases[] = {
-        {"fading in", [](TipPopup& t) { t.Update(DT); }, TipPopup::FADING_IN, 0.5f, 0.0f, 5.0f},
+        {"just made", [](TipPopup&) {}, false, TipPopup::FADING_IN, 0.0f},
+        {"fading in", [](TipPopup& t) { t.Update(DT); t.Update(DT); }, false, TipPopup::FADING_IN, 0.5f},
         {"shown",
          [](TipPopup& t) {
              FinishFadeIn(t);
              for (int i = 0; i < 8; ++i) t.Update(DT);
          },
-         TipPopup::SHOWN, 1.0f, 0.0f, 5.0f},
+         true, TipPopup::SHOWN, 1.0f},
         {"fading out",
          [](TipPopup& t) {
              FinishFadeIn(t);
              t.Close();
              t.Update(DT);
-             t.Update(DT); // alpha 0.5 now
+             t.Update(DT);
          },
-         TipPopup::FADING_IN, 0.5f, 0.0f, 5.0f},
-        {"just closed, script time",
-         [](TipPopup& t) {
-             FinishFadeIn(t);
-             t.Close();
-         },
-         TipPopup::FADING_IN, 1.0f, 8.0f, 7.0f},
+         false, TipPopup::FADING_OUT, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto tip = Make(L"AB");
+        auto tip = Make(first);
         c.before(*tip);
-        tip->SetText(longText);
-        EXPECT_EQ(tip->GetText(), longText);
+        const HTARGET targetBefore = tip->GetTarget();
+        tip->SetText(second);
+        EXPECT_EQ(tip->GetText(), c.taken ? second : first);
+        EXPECT_FLOAT_EQ(tip->GetShowTime(), TipPopup::ShowTimeFor(c.taken ? second : first));
         EXPECT_EQ(tip->GetState(), c.stateAfter);
-        if (c.scriptSeconds > 0.0f) tip->SetShowTime(c.scriptSeconds);
-        if (c.stateAfter == TipPopup::FADING_IN) EXPECT_FALSE(tip->Update(DT));
-        EXPECT_FLOAT_EQ(tip->GetAlpha(), c.nextAlpha);
+        EXPECT_FLOAT_EQ(tip->GetAlpha(), c.alphaAfter);
+        if (!c.taken) {
+            EXPECT_EQ(tip->GetTarget(), targetBefore) << "a dropped text is not composed";
+        }
+        if (c.stateAfter == TipPopup::FADING_OUT) {
+            EXPECT_TRUE(tip->Update(DT)) << "the fade-out ends as it would have";
+            continue;
+        }
         FinishFadeIn(*tip);
-        EXPECT_FLOAT_EQ(ShownSeconds(*tip), c.shownSeconds);
+        // A taken text restarts the time: its whole 5 s from when it came.
+        EXPECT_FLOAT_EQ(ShownSeconds(*tip), c.taken ? 5.0f : 2.0f);
         EXPECT_EQ(tip->GetState(), TipPopup::FADING_OUT);
     }
 }

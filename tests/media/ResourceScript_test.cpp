@@ -1,6 +1,7 @@
 #include "support/EngineFixture.h"
 #include "support/StringTableFile.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 
 #include "media/Animation.h"
 #include "media/DistortionMesh.h"
@@ -216,21 +217,31 @@ TEST_F(ResourceScriptTest, TextureFallbackRegistersTheFile) {
                                                             "script names it"}));
     EXPECT_EQ(manager.FindDescriptor(ResKind::Texture, "media/fixtures/nothing.png"), nullptr);
 
-    // A file that is there but refused: the engine's line says why, and nothing claims it is missing.
+    // A file that is there but refused: the failed load's line, then why (not a claim that it is undeclared), on
+    // every request.
     TempDir tmp;
-    const unsigned char hostile[] = {0x89, 'P',  'N',  'G',  '\r', '\n', 0x1A, '\n', 0,    0,    0,    13,   'I',
-                                     'H',  'D',  'R',  0,    0,    0,    16,   0,    0,    0,    16,   8,    6,
-                                     0,    0,    0,    0x1f, 0xf3, 0xff, 0x61, 0,    0,    0,    0xce, 'g',  'A',
-                                     'M',  'A',  0,    1,    0x86, 0xa0, 0x32, 0xe8, 0x96, 0x5f, 0,    0};
-    tmp.Write("hostile.png", std::string(reinterpret_cast<const char*>(hostile), sizeof hostile));
+    tmp.Write("hostile.png", HostilePng());
     engine->SetProgramFolder(tmp.Str() + "/");
+    for (int request = 1; request <= 2; ++request) {
+        SCOPED_TRACE(request);
+        engine->ClearLog();
+        EXPECT_EQ(manager.GetTexture("hostile.png"), 0u);
+        EXPECT_EQ(engine->LogLines(), (std::vector<std::string>{"Can't find resource: hostile.png",
+                                                                std::string("Picture hostile.png is refused: ") +
+                                                                    HOSTILE_PNG_REASON}));
+    }
+    EXPECT_EQ(manager.FindDescriptor(ResKind::Texture, "hostile.png"), nullptr);
+
+    // A declared texture whose file is refused: the sprite on it has no picture, and the log says why.
+    ResourceManager declared(tmp.Write("hostile.res", "Texture t { filename = \"hostile.png\" }\n"
+                                                      "Sprite s { texture = t rect = 0, 0, 4, 4 }\n")
+                                 .c_str());
     engine->ClearLog();
-    EXPECT_EQ(manager.GetTexture("hostile.png"), 0u);
-    EXPECT_EQ(engine->LogLines(), (std::vector<std::string>{"Picture hostile.png is refused: its gAMA chunk of 206 "
-                                                            "bytes runs past the end of the file"}));
-    // Asked for again, it is refused again, said once.
-    EXPECT_EQ(manager.GetTexture("hostile.png"), 0u);
-    EXPECT_EQ(engine->LogLines().size(), 1u);
+    Sprite* sprite = declared.GetSprite("s");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->GetTexture(), 0u);
+    EXPECT_EQ(engine->LogLines(),
+              std::vector<std::string>{std::string("Picture hostile.png is refused: ") + HOSTILE_PNG_REASON});
 }
 
 // A part's Load takes the sprites it will draw: the picture files behind what is handed out meanwhile are

@@ -46,3 +46,29 @@ TEST_F(BuiltInKindsTest, EveryBuiltInKindIsMadeFromItsName) {
     EXPECT_EQ(minigames::CreateMiniGame(dir.Write("lock.lua", "MiniGameType = 'CodeLock'\n"), nullptr, nullptr, true),
               nullptr);
 }
+
+// The spare slots of the interface are inherited by every kind as they are: the inputs do nothing, the hook does
+// nothing, the query answers true. A kind's state and its written settings are the same after them.
+TEST_F(BuiltInKindsTest, SpareSlotsAreInheritedEmptyByEveryKind) {
+    for (const char* kind : {"Anagrams", "CrazyFlowers", "RotatedSquares", "Clock", "Leanse", "BrokenPicture",
+                             "PairPictures", "Pipes", "PhotoCreater", "Rings", "Channels", "Altar", "Train", "Key",
+                             "Mirrors", "Catapult"}) {
+        SCOPED_TRACE(kind);
+        const std::string file = dir.Write(std::string(kind) + ".lua", std::string("MiniGameType = '") + kind + "'\n");
+        auto game = minigames::CreateMiniGame(file, nullptr, nullptr, true);
+        ASSERT_NE(game, nullptr);
+        const std::string settings = game->SaveSettings();
+        const int state = game->GetState();
+        engine->ClearLog();
+        for (std::int32_t value : {0, 1, -1, 2147483647}) {
+            game->OnSpareInput1(value);
+            game->OnSpareInput2(value);
+            game->OnSpareInput3(value);
+        }
+        game->SpareHook();
+        EXPECT_TRUE(game->SpareQuery());
+        EXPECT_EQ(game->GetState(), state);
+        EXPECT_EQ(game->SaveSettings(), settings);
+        EXPECT_TRUE(engine->LogLines().empty());
+    }
+}

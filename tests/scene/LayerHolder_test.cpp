@@ -7,6 +7,8 @@
 #include "scene/LayerFade.h"
 #include "scene/SceneServices.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +256,24 @@ TEST_F(LayerHolderTest, LinkWithAMissingTextureIsSkipped) {
     holder->LinkObjects(7, "a", "b", "scene/fixtures/absent.png", {1, 1, 1, 1}, 4.0f); // ignored
 }
 
+// A link picture that is there but refused: the failed load's line, then why, then the link's line, each time.
+TEST_F(LayerHolderTest, LinkWithARefusedTextureSaysWhyEachTime) {
+    auto holder = MakeHolder();
+    TempDir tmp;
+    tmp.Write("rope.png", HostilePng());
+    engine->SetProgramFolder(tmp.Str() + "/");
+    for (int request = 1; request <= 2; ++request) {
+        SCOPED_TRACE(request);
+        engine->ClearLog();
+        holder->LinkObjects(0, "H.main.low", "H.main.high", "rope.png", {1, 1, 1, 1}, 4.0f);
+        EXPECT_TRUE(holder->GetLayer(0)->Links().empty());
+        EXPECT_EQ(engine->LogLines(),
+                  (std::vector<std::string>{
+                      "Can't find resource: rope.png", std::string("Picture rope.png is refused: ") + HOSTILE_PNG_REASON,
+                      "Picture file 'rope.png' of the link between H.main.low and H.main.high does not load"}));
+    }
+}
+
 TEST_F(LayerHolderTest, HintReadsOnlyABooleanTrue) {
     SceneLua yes("function Hint() return true end");
     SceneLua one("function Hint() return 1 end");
@@ -298,6 +318,30 @@ TEST_F(LayerHolderTest, ItemWindowEntriesReachRegionsAndTheirRepliesAreSentButNo
     EXPECT_EQ(lua.TakeLog(), (std::vector<std::string>{"H.main.low nil", "H.main.high nil"}));
     EXPECT_EQ(holder->FindRegion("H.main.high")->GetEventName(), "reply");
     EXPECT_EQ(itemsMap, (scene::StringMap{{"H.main.low", "got"}, {"bag", "full"}}));
+}
+
+// The two window links are plain setters and getters: unset in a new holder (the default one too), the window
+// given after it is set, unset again with null.
+TEST_F(LayerHolderTest, WindowLinksAreSetAndReadBack) {
+    LayerHolder defaultHolder;
+    auto holder = MakeHolder();
+    for (LayerHolder* h : {&defaultHolder, holder.get()}) {
+        EXPECT_EQ(h->GetItemWindow(), nullptr);
+        EXPECT_EQ(h->GetEyeSpyWindow(), nullptr);
+        EXPECT_FALSE(h->HasEyeSpyWindow());
+        TestItemWindow items;
+        TestEyeSpyWindow eyeSpy;
+        h->SetItemWindow(&items);
+        h->SetEyeSpyWindow(&eyeSpy);
+        EXPECT_EQ(h->GetItemWindow(), &items);
+        EXPECT_EQ(h->GetEyeSpyWindow(), &eyeSpy);
+        EXPECT_TRUE(h->HasEyeSpyWindow());
+        h->SetItemWindow(nullptr);
+        h->SetEyeSpyWindow(nullptr);
+        EXPECT_EQ(h->GetItemWindow(), nullptr);
+        EXPECT_EQ(h->GetEyeSpyWindow(), nullptr);
+        EXPECT_FALSE(h->HasEyeSpyWindow());
+    }
 }
 
 TEST_F(LayerHolderTest, OpenEyeSpyWindowTakesPressesAndReleasesFirst) {

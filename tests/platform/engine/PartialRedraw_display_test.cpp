@@ -275,3 +275,61 @@ TEST_F(ScreenFramesThreads, TheEnvironmentVariableTurnsDamageTrackingOff) {
         EXPECT_EQ(engine->LastFrameDrawnShare(), 1.0) << "frame " << i;
     }
 }
+
+// A screen size set in the middle of a frame gives a new, empty screen: the frame shows only what it draws after
+// that, whether or not part of what it drew before was drawn early (a picture it used got new pixels), and the
+// frames after it are whole.
+TEST_F(ScreenFramesThreads, AScreenSizeSetInTheMiddleOfAFrameStartsItsScreenAnew) {
+    TempDir dir;
+    const HTEXTURE picture = engine->Texture_Create(2, 2);
+    ASSERT_NE(picture, 0u);
+    auto fill = [&](std::uint32_t argb) {
+        std::uint32_t* p = engine->Texture_Lock(picture, false);
+        ASSERT_NE(p, nullptr);
+        for (int i = 0; i < 4; ++i) p[i] = argb;
+        engine->Texture_Unlock(picture);
+    };
+    auto quad = [&](float x, HTEXTURE tex, std::uint32_t color) {
+        const Quad q = MakeQuad(x, 10, x + 50, 60, tex, BLEND_DEFAULT, color);
+        engine->Gfx_RenderQuad(&q);
+    };
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{800, 600}, {1024, 768}};
+    for (bool early : {false, true}) {
+        for (const Size& size : sizes) {
+            SCOPED_TRACE(std::string(early ? "drawn early, " : "") + std::to_string(size.width));
+            ASSERT_NO_FATAL_FAILURE(DrawFrame(0));
+            ASSERT_NO_FATAL_FAILURE(fill(0xFFFF0000));
+            ASSERT_TRUE(engine->Gfx_BeginScene());
+            engine->Gfx_Clear(0xFF000000);
+            quad(10, picture, 0xFFFFFFFF); // red
+            if (early) {
+                ASSERT_NO_FATAL_FAILURE(fill(0xFFFF0000)); // new pixels: what is recorded is drawn now
+            }
+            quad(100, 0, 0xFF00FF00);     // green
+            engine->System_SetStateInt(HGE_SCREENWIDTH, size.width);
+            engine->System_SetStateInt(HGE_SCREENHEIGHT, size.height);
+            quad(200, 0, 0xFF0000FF);     // blue
+            engine->Gfx_EndScene();
+            int w = 0, h = 0;
+            const auto shot = Screenshot(dir.Str() + "/resized.png", &w, &h);
+            ASSERT_EQ(w, size.width);
+            ASSERT_EQ(h, size.height);
+            auto at = [&](int x, int y) { return shot[static_cast<std::size_t>(y * w + x)] & 0xFFFFFFu; };
+            EXPECT_EQ(at(35, 35), 0x000000u) << "the red drawn before the new size";
+            EXPECT_EQ(at(125, 35), 0x000000u) << "the green drawn before the new size";
+            EXPECT_EQ(at(225, 35), 0x0000FFu) << "the blue drawn after it";
+            EXPECT_EQ(engine->LastFrameDrawnShare(), 1.0);
+            // The next frame is drawn whole on the new screen, and the one after only where it changed.
+            ASSERT_NO_FATAL_FAILURE(DrawFrame(1));
+            EXPECT_EQ(engine->LastFrameDrawnShare(), 1.0);
+            const auto next = Screenshot(dir.Str() + "/next.png", &w, &h);
+            ASSERT_NO_FATAL_FAILURE(DrawFrame(1));
+            EXPECT_EQ(engine->LastFrameDrawnShare(), 0.0);
+            EXPECT_EQ(Screenshot(dir.Str() + "/same.png", &w, &h), next);
+        }
+    }
+    engine->Texture_Free(picture);
+}
