@@ -321,6 +321,18 @@ TEST_F(GlobalFunctionsTest, ComposedActions) {
     EXPECT_EQ(services.message, L"42");
 }
 
+TEST_F(GlobalFunctionsTest, ShowMessageKeepsAtMost1024Characters) {
+    const struct {
+        int given;
+        std::size_t shown;
+    } cases[] = {{0, 0}, {1, 1}, {1023, 1023}, {1024, 1024}, {1025, 1024}, {5000, 1024}};
+    for (const auto& c : cases) {
+        services.message = L"old";
+        Run("ShowMessage(string.rep('m', " + std::to_string(c.given) + "))");
+        EXPECT_EQ(services.message, std::wstring(c.shown, L'm')) << c.given;
+    }
+}
+
 TEST_F(GlobalFunctionsTest, NothingHappensWithoutAGame) {
     SetScriptServices(nullptr);
     Run(R"(
