@@ -226,8 +226,10 @@ TEST_F(GlobalFunctionsTest, ResultsHaveTheirOwnTypes) {
         assert(m[1] == 33 and m[2] == 44)
         local p = GetPosForObject('nope')
         assert(p[1] == 512 and p[2] == 384)
-        p = GetPosForObject()
-        assert(p[1] == 512 and p[2] == 384)
+        for _, missing in ipairs({ {}, { true }, { {} } }) do
+            p = GetPosForObject(unpack(missing))
+            assert(p[1] == 0 and p[2] == 0, 'no name read: no lookup')
+        end
         assert(select('#', AddSound('a', 1)) == 0)
         assert(select('#', IsActiveDialog(1, 2, 3)) == 1)
     )");
