@@ -11,10 +11,12 @@
 #include "scene/LayerHolder.h"
 #include "scene/Region.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::size_t MAX_KEY_CHARS = 256;      // string-table keys, widened
-constexpr std::size_t MAX_MESSAGE_CHARS = 1023; // on-screen messages
+constexpr std::size_t MAX_MESSAGE_CHARS = 1024; // on-screen messages
 const wchar_t* const MISSING_KEY_MESSAGE = L"Нет в таблице строк: ";
 const char* const MAIN_MENU_SCENE = "Menu/MainMenuBack.scene";
 const char* const NAME_PLATE_SPRITE = "data/gui/Gameplay/NamesPad";
@@ -76,8 +78,10 @@ void AddQuestTip(const std::string& key) {
 }
 
 void ShowMessage(const std::string& text) {
-    std::wstring wide = ToWide(text);
-    if (wide.size() > MAX_MESSAGE_CHARS) wide.resize(MAX_MESSAGE_CHARS);
+    // Widened here, byte by byte, rather than by the general conversion, whose bound is one character shorter.
+    const std::size_t count = std::min(text.size(), MAX_MESSAGE_CHARS);
+    std::wstring wide(count, L' ');
+    for (std::size_t i = 0; i < count; ++i) wide[i] = static_cast<unsigned char>(text[i]);
     Message(wide);
 }
 

@@ -218,9 +218,9 @@ int SetDoorSound(lua_State* L) {
 
 int GetPosForObject(lua_State* L) {
     std::string region;
-    // A name that is not given finds no region, like an unknown one.
-    HostArgs(L).String(region);
-    const Vector2 position = actions::GetPosForObject(region);
+    // Without a name the lookup does not run and the point stays at the origin.
+    const bool read = HostArgs(L).String(region).Ok();
+    const Vector2 position = read ? actions::GetPosForObject(region) : Vector2(0.0f, 0.0f);
     PopHostArgs(L);
     pushPointTable(L, position);
     return 1;

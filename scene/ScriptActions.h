@@ -32,7 +32,7 @@ void RemoveStringFromEyeSpy(const std::string& key);
 void CompleteString(const std::string& key, const Vector2& point);
 // The key's text as a tip, with the sound "TextTip.ogg".
 void AddQuestTip(const std::string& key);
-// The text itself (no string-table lookup, at most 1023 characters) as the one on-screen message.
+// The text itself (no string-table lookup, at most 1024 characters) as the one on-screen message.
 void ShowMessage(const std::string& text);
 void SetMiniGameTip(const std::string& key);
 void SetTipTimeWait(float seconds);

@@ -226,8 +226,10 @@ TEST_F(GlobalFunctionsTest, ResultsHaveTheirOwnTypes) {
         assert(m[1] == 33 and m[2] == 44)
         local p = GetPosForObject('nope')
         assert(p[1] == 512 and p[2] == 384)
-        p = GetPosForObject()
-        assert(p[1] == 512 and p[2] == 384)
+        for _, missing in ipairs({ {}, { true }, { {} } }) do
+            p = GetPosForObject(unpack(missing))
+            assert(p[1] == 0 and p[2] == 0, 'no name read: no lookup')
+        end
         assert(select('#', AddSound('a', 1)) == 0)
         assert(select('#', IsActiveDialog(1, 2, 3)) == 1)
     )");
@@ -319,6 +321,18 @@ TEST_F(GlobalFunctionsTest, ComposedActions) {
                              "ChangePanelAge 2 0.5", "SetPlayerAge 2", "SetHintPoints 2 4", "SetChangeSceneTime 1.5",
                              "StopEffectSound hum.ogg", "StopAllSounds", "PlayMusic none"}));
     EXPECT_EQ(services.message, L"42");
+}
+
+TEST_F(GlobalFunctionsTest, ShowMessageKeepsAtMost1024Characters) {
+    const struct {
+        int given;
+        std::size_t shown;
+    } cases[] = {{0, 0}, {1, 1}, {1023, 1023}, {1024, 1024}, {1025, 1024}, {5000, 1024}};
+    for (const auto& c : cases) {
+        services.message = L"old";
+        Run("ShowMessage(string.rep('m', " + std::to_string(c.given) + "))");
+        EXPECT_EQ(services.message, std::wstring(c.shown, L'm')) << c.given;
+    }
 }
 
 TEST_F(GlobalFunctionsTest, NothingHappensWithoutAGame) {
