@@ -14,11 +14,13 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -100,6 +102,11 @@ TEST(DemoPicturesTest, EveryPictureDecodesToTheSamePixelsOnEveryRoad) {
     // Through the workers, the pictures wanted all at once: those not begun when taken are the caller's to decode.
     PictureLoader loader(PictureLoader::MAX_WORKERS, sources);
     loader.Want(names);
+    // On a busy machine the caller can reach every name before a worker starts, and would then take none from
+    // them: wait (bounded) until a worker has begun the picture taken first (the one wanted soonest).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!loader.IsBegun(names.back()) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::size_t taken = 0;
     for (std::size_t i = names.size(); i-- > 0;) {
         SCOPED_TRACE(names[i]);
