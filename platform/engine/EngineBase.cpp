@@ -20,6 +20,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 
 void hgeForgetInstance(Engine* engine); // EngineFactory.cpp
 
@@ -383,17 +384,52 @@ HTEXTURE EngineBase::ShareLoadedPicture(const std::string& filename) {
         ++m_nextTexture;
         m_textures[id] = std::move(data);
         m_pendingFiles.emplace(id, filename);
+        m_sharedPictures.emplace(id, filename);
         OnTextureDeferred(id);
         return id;
     }
     if (!OnTextureShared(id, it->second, *source, data)) return 0;
     ++m_nextTexture;
     m_textures[id] = std::move(data);
+    m_sharedPictures.emplace(id, filename);
     return id;
 }
 
 void EngineBase::ForgetLoadedPicture(HTEXTURE tex) {
-    std::erase_if(m_loadedPictures, [tex](const auto& entry) { return entry.second == tex; });
+    if (m_sharedPictures.erase(tex) > 0) return; // a share is never the file's loaded picture
+    const auto it = std::find_if(m_loadedPictures.begin(), m_loadedPictures.end(),
+                                 [tex](const auto& entry) { return entry.second == tex; });
+    if (it == m_loadedPictures.end()) return;
+    // Another handle that still shows the file's pixels takes its place, so that the next load shares them too.
+    HTEXTURE heir = 0;
+    for (const auto& [handle, file] : m_sharedPictures)
+        if (file == it->first && (heir == 0 || handle < heir)) heir = handle;
+    if (heir == 0) {
+        m_loadedPictures.erase(it);
+        return;
+    }
+    it->second = heir;
+    m_sharedPictures.erase(heir);
+}
+
+bool EngineBase::KeepsUntilUpdateEnds(HTEXTURE tex) const {
+    if (!KeepsFreedPictures() || m_pendingFiles.count(tex)) return false;
+    const auto it = std::find_if(m_loadedPictures.begin(), m_loadedPictures.end(),
+                                 [tex](const auto& entry) { return entry.second == tex; });
+    if (it == m_loadedPictures.end()) return false;
+    // With another handle showing the same pixels, that one takes its place when it goes.
+    for (const auto& [handle, file] : m_sharedPictures)
+        if (file == it->first) return false;
+    const auto data = m_textures.find(tex);
+    return data != m_textures.end() && !data->second.locked;
+}
+
+void EngineBase::ReleaseFreedPictures() {
+    for (const HTEXTURE tex : std::exchange(m_freedPictures, {})) {
+        ForgetLoadedPicture(tex);
+        m_pendingFiles.erase(tex);
+        if (m_textures.erase(tex)) OnTextureFreed(tex);
+    }
 }
 
 HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool /*mipmap*/) {
@@ -442,6 +478,13 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
 }
 
 void EngineBase::Texture_Free(HTEXTURE tex) {
+    if (std::find(m_freedPictures.begin(), m_freedPictures.end(), tex) != m_freedPictures.end()) return;
+    if (KeepsUntilUpdateEnds(tex)) {
+        // A scene change frees the old scene's pictures before the new scene loads its own: one both draw is
+        // shared by that load rather than decoded again. The rest go when the frame's update ends.
+        m_freedPictures.push_back(tex);
+        return;
+    }
     ForgetLoadedPicture(tex);
     m_pendingFiles.erase(tex);
     if (m_textures.erase(tex)) OnTextureFreed(tex);
@@ -575,6 +618,7 @@ void EngineBase::TakeDecodedPictures(std::chrono::steady_clock::time_point until
 
 void EngineBase::ForgetPictures() {
     m_loadedPictures.clear();
+    m_sharedPictures.clear();
     m_refusedPictures.clear();
     if (m_loader) m_loader->Reset(Sources());
     m_loaderFolder = m_programFolder;

@@ -123,6 +123,9 @@ protected:
     }
     // Whether Texture_Load may hand out a texture whose pixels are made later (see MakePendingPixels).
     virtual bool DefersDecoding() const { return false; }
+    // Whether a loaded picture freed while no other handle shows it is kept until the frame's update ends
+    // (ReleaseFreedPictures), so that a load of the same file meanwhile shares it instead of decoding it again.
+    virtual bool KeepsFreedPictures() const { return false; }
     // A texture whose pixels are still to be made was made (it has its size and no pixels).
     virtual void OnTextureDeferred(HTEXTURE /*tex*/) {}
     // Whether a new render target gets a CPU copy of its pixels at once; an engine that reads a target's pixels
@@ -135,6 +138,8 @@ protected:
     // Makes the pixels of textures still to make whose pictures the loader has decoded meanwhile (oldest first,
     // while there is time until `until`).
     void TakeDecodedPictures(std::chrono::steady_clock::time_point until);
+    // Frees the pictures kept since they were freed (KeepsFreedPictures); called when a frame's update ends.
+    void ReleaseFreedPictures();
 
     HTEXTURE NewTexture(int width, int height, bool isTarget);
     TextureData* FindTexture(HTEXTURE tex);
@@ -157,8 +162,12 @@ private:
     // A new handle for a picture file already loaded and not written since (see OnTextureShared); 0 when there is
     // none or it cannot be shared.
     HTEXTURE ShareLoadedPicture(const std::string& filename);
-    // Forgets `tex` as the loaded picture of its file (it is freed or written).
+    // Forgets `tex` as a picture showing its file's pixels (it is freed or written); when it was the file's loaded
+    // picture, a share of it takes its place.
     void ForgetLoadedPicture(HTEXTURE tex);
+    // Whether Texture_Free keeps `tex` until the update ends: a loaded picture with its pixels, shared by no other
+    // handle, not locked.
+    bool KeepsUntilUpdateEnds(HTEXTURE tex) const;
     // Makes the pixels of every texture still to make (the files are about to change).
     void MakeAllPendingPixels();
     // The packs change: pictures loaded or decoded before are read anew from now on.
@@ -175,8 +184,13 @@ private:
     std::unique_ptr<AudioMixer> m_mixer;
     std::map<HTEXTURE, TextureData> m_textures;
     // Picture files loaded by name, with the texture holding their pixels as loaded: a second load of the same
-    // name shares it. Forgotten when that texture is written or freed, and when the packs change.
+    // name shares it. When that texture is written or freed a share of it takes its place; forgotten when none is
+    // left, and when the packs change.
     std::map<std::string, HTEXTURE> m_loadedPictures;
+    // Handles that share a loaded picture (or wait for its pixels), with their files, until written or freed.
+    std::unordered_map<HTEXTURE, std::string> m_sharedPictures;
+    // Loaded pictures freed during this update, kept for a load of the same file until it ends.
+    std::vector<HTEXTURE> m_freedPictures;
     // Textures whose pixels are still to be made, with their files.
     std::unordered_map<HTEXTURE, std::string> m_pendingFiles;
     // Those of them whose pictures the loader had in hand when they were made, oldest first (some made since).

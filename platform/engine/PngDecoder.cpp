@@ -81,24 +81,30 @@ void PngDecoder::OnInfo(png_structp png, png_infop info) {
         for (const Pass& p : PASSES)
             if (Steps(width, p.x0, p.dx) > 0) self->m_rowsExpected += Steps(height, p.y0, p.dy);
     }
-    // Not cleared: a row is written whole when it comes, and a picture missing any is refused.
-    self->m_pixels.reset(new (std::nothrow) std::uint32_t[std::size_t{width} * height]);
-    if (!self->m_pixels) png_error(png, "no memory for its pixels");
+    // A row is written whole when it comes, and a picture missing any is refused. No exception may pass through
+    // libpng, and its error jump must not leave a handler: the failure is reported after the handler.
+    bool allocated = true;
+    try {
+        self->m_pixels.resize(std::size_t{width} * height);
+    } catch (const std::bad_alloc&) {
+        allocated = false;
+    }
+    if (!allocated) png_error(png, "no memory for its pixels");
 }
 
 void PngDecoder::OnRow(png_structp png, png_bytep row, png_uint_32 rowNumber, int pass) {
     auto* self = static_cast<PngDecoder*>(png_get_progressive_ptr(png));
-    if (!row || !self->m_pixels) return;
+    if (!row || self->m_pixels.empty()) return;
     const std::size_t width = self->m_width;
     if (!self->m_interlaced) {
         if (rowNumber >= self->m_height) return;
-        std::memcpy(self->m_pixels.get() + rowNumber * width, row, width * 4);
+        std::memcpy(self->m_pixels.data() + rowNumber * width, row, width * 4);
     } else {
         if (pass < 0 || pass > 6) return;
         const Pass& p = PASSES[pass];
         const std::uint64_t y = p.y0 + std::uint64_t{rowNumber} * p.dy;
         if (y >= self->m_height) return;
-        std::uint32_t* out = self->m_pixels.get() + y * width;
+        std::uint32_t* out = self->m_pixels.data() + y * width;
         for (std::size_t x = p.x0, i = 0; x < width; x += p.dx, ++i) std::memcpy(out + x, row + i * 4, 4);
     }
     ++self->m_rows;
@@ -158,20 +164,15 @@ bool PngDecoder::Finish(TextureData& out, std::string& why) {
     out = TextureData();
     if (m_fed < m_fileSize) Refuse("the file ends early");
     if (m_why.empty() && !m_walker.Finish()) Refuse(m_walker.Why());
-    if (m_why.empty() && (!m_pixels || m_rows < m_rowsExpected))
+    if (m_why.empty() && (m_pixels.empty() || m_rows < m_rowsExpected))
         Refuse(m_warning.empty() ? "its image data ends before its last row" : "libpng: " + m_warning);
     if (m_why.empty() && !m_ended) Refuse("its end chunk was not read");
     if (m_why.empty()) {
-        try {
-            out.pixels.assign(m_pixels.get(), m_pixels.get() + std::size_t{m_width} * m_height);
-            out.width = static_cast<int>(m_width);
-            out.height = static_cast<int>(m_height);
-        } catch (const std::bad_alloc&) {
-            out = TextureData();
-            Refuse("no memory for its pixels");
-        }
+        out.pixels = std::move(m_pixels);
+        out.width = static_cast<int>(m_width);
+        out.height = static_cast<int>(m_height);
     }
-    m_pixels.reset();
+    m_pixels = {};
     why = m_why;
     return m_why.empty();
 }

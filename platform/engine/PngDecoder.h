@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace picture_file {
 
@@ -61,7 +62,7 @@ private:
 
     std::uint32_t m_width = 0, m_height = 0;
     bool m_interlaced = false;
-    std::unique_ptr<std::uint32_t[]> m_pixels;
+    std::vector<std::uint32_t> m_pixels; // handed over whole by Finish
     std::uint64_t m_rows = 0, m_rowsExpected = 0; // rows libpng has handed over (of every pass), and of the image
     bool m_ended = false;                         // the end chunk came
     std::string m_why;                            // the first reason to refuse the file

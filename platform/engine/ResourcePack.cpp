@@ -264,14 +264,14 @@ std::int64_t ResourcePack::FileSize(const std::string& name) const {
 }
 
 bool ResourcePack::ReadInto(const std::string& name, void* dst, std::size_t size, std::string* why,
-                            std::atomic<std::size_t>* ready) {
+                            const BlockFn* onBlock) {
     const Entry* entry = Find(name);
     if (!entry) return false;
     if (entry->size != size) {
         if (why) *why = "size mismatch for " + name;
         return false;
     }
-    return ReadEntry(*entry, dst, why, ready);
+    return ReadEntry(*entry, dst, why, onBlock);
 }
 
 bool ResourcePack::Read(const std::string& name, std::vector<std::uint8_t>& out, std::string* why) {
@@ -287,18 +287,12 @@ bool ResourcePack::Read(const std::string& name, std::vector<std::uint8_t>& out,
 
 namespace {
 
-// Bytes decrypted between two reports of progress.
-constexpr std::uint64_t READ_BLOCK = 64 * 1024;
+constexpr std::uint64_t READ_BLOCK = ResourcePack::READ_BLOCK;
 
-void Publish(std::atomic<std::size_t>* ready, std::uint64_t count) {
-    if (!ready) return;
-    ready->store(static_cast<std::size_t>(count), std::memory_order_release);
-    ready->notify_all();
-}
-
-// Reads one entry whole through a handle no other thread is using; false with the reason in `why`.
+// Reads one entry whole through a handle no other thread is using; false with the reason in `why`. With
+// `onBlock`, it reads block by block and hands each over as it is in place.
 bool ReadWhole(zip* archive, std::uint64_t index, std::uint64_t size, std::uint8_t* out, std::string& why,
-               std::atomic<std::size_t>* ready) {
+               const ResourcePack::BlockFn* onBlock) {
     zip_file_t* file = zip_fopen_index(archive, index, 0);
     if (!file) {
         why = zip_strerror(archive);
@@ -307,13 +301,14 @@ bool ReadWhole(zip* archive, std::uint64_t index, std::uint64_t size, std::uint8
     std::uint64_t total = 0;
     bool failed = false;
     while (total < size) {
-        const zip_int64_t n = zip_fread(file, out + total, size - total);
+        const std::uint64_t want = onBlock ? std::min(size - total, READ_BLOCK) : size - total;
+        const zip_int64_t n = zip_fread(file, out + total, want);
         if (n <= 0) {
             failed = n < 0;
             break;
         }
+        if (onBlock) (*onBlock)(out + total, static_cast<std::size_t>(n));
         total += static_cast<std::uint64_t>(n);
-        Publish(ready, total);
     }
     // Reading past the end makes libzip compare the checksum, which is what catches a wrong password or damage.
     if (!failed && total == size) {
@@ -373,12 +368,12 @@ void ResourcePack::ReturnHandle(zip* handle) {
     m_handleFreed.notify_one();
 }
 
-bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why, std::atomic<std::size_t>* ready) {
+bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why, const BlockFn* onBlock) {
     zip* handle = TakeHandle();
     std::string reason;
     auto* out = static_cast<std::uint8_t*>(dst);
-    const bool ok = entry.decryptHere && m_haveKeys ? ReadAndDecrypt(handle, entry, out, reason, ready)
-                                                    : ReadWhole(handle, entry.index, entry.size, out, reason, ready);
+    const bool ok = entry.decryptHere && m_haveKeys ? ReadAndDecrypt(handle, entry, out, reason, onBlock)
+                                                    : ReadWhole(handle, entry.index, entry.size, out, reason, onBlock);
     ReturnHandle(handle);
     if (!ok && why) *why = std::move(reason);
     return ok;
@@ -415,7 +410,7 @@ bool ResourcePack::ReadPrefix(const std::string& name, void* dst, std::size_t co
 // The same checks as libzip's own decryption, with its error texts: the header's last byte must match the checksum
 // or the time (a wrong password mostly fails here), and the decrypted bytes must match the checksum.
 bool ResourcePack::ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why,
-                                  std::atomic<std::size_t>* ready) const {
+                                  const BlockFn* onBlock) const {
     zip_file_t* file = zip_fopen_index(handle, entry.index, ZIP_FL_ENCRYPTED);
     if (!file) {
         why = zip_strerror(handle);
@@ -433,15 +428,15 @@ bool ResourcePack::ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t*
     }
     uLong crc = crc32(0L, Z_NULL, 0);
     std::uint64_t total = 0;
-    // Block by block, so that the first bytes are of use to another thread before the last ones are read.
+    // Block by block, so that the first bytes can be put to use before the last ones are read.
     while (ok && !wrongPassword && total < entry.size) {
         const std::uint64_t want = std::min(entry.size - total, READ_BLOCK);
         const zip_int64_t n = zip_fread(file, dst + total, want);
         if (n <= 0) break;
         keys.Decrypt(dst + total, static_cast<std::size_t>(n), table);
         crc = crc32(crc, dst + total, static_cast<uInt>(n));
+        if (onBlock) (*onBlock)(dst + total, static_cast<std::size_t>(n));
         total += static_cast<std::uint64_t>(n);
-        Publish(ready, total);
     }
     // Never read past the end: libzip would check its checksum against the still encrypted bytes.
     if (!ok || (!wrongPassword && total != entry.size)) {

@@ -278,6 +278,9 @@ bool SdlEngine::System_Start() {
         }
         TickTimer();
         const bool done = CallFunc(HGE_FRAMEFUNC);
+        // Pictures freed by the update and not loaded again by it go now; their GL textures can serve the
+        // uploads of the frame drawn next.
+        ReleaseFreedPictures();
         if (!done) CallFunc(HGE_RENDERFUNC);
         if (m_renderer) m_renderer->Textures().DropSpares(); // freed pictures not reused by a load of this frame
         DropIdleCpuCopies();

@@ -99,6 +99,7 @@ protected:
     // A target's pixels live in its framebuffer; a lock reads them back.
     bool TargetsStartWithCpuPixels() const override { return false; }
     bool DefersDecoding() const override { return m_renderer != nullptr; }
+    bool KeepsFreedPictures() const override { return m_renderer != nullptr; }
     void OnTextureDeferred(HTEXTURE tex) override;
     bool OnTextureShared(HTEXTURE tex, HTEXTURE source, const TextureData& sourceData, TextureData& data) override;
     void OnStateChanged(int state) override;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -831,4 +832,44 @@ TEST_F(SdlEngineTest, TwoLoadsOfOnePictureShareItsTextureUntilOneChanges) {
     engine->Texture_Free(third);
     engine->Texture_Free(second);
     EXPECT_EQ(shown(fourth), argb);
+}
+
+// A scene change frees the old scene's pictures before the new scene loads: a picture freed and loaded again in one
+// update is shared, not read again (the file is rewritten to tell the two apart), and the handle that outlives the
+// freed one keeps the file shared. Once nothing holds the file and the update has ended, a load reads it anew.
+TEST_F(SdlEngineTest, APictureFreedAndLoadedAgainInOneUpdateIsSharedUntilNoHandleHoldsIt) {
+    TempDir dir;
+    const std::string png = dir.Str() + "/pic.png";
+    const std::vector<std::uint32_t> before = SavePatternPng(png, 8, 4, 0x050709);
+    const auto oneFrame = [&](const std::function<void()>& update) {
+        engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
+            update();
+            return true;
+        });
+        ASSERT_TRUE(engine->System_Start());
+    };
+
+    HTEXTURE again = 0;
+    oneFrame([&] {
+        const HTEXTURE old = engine->Texture_Load(png.c_str());
+        ASSERT_NE(old, 0u);
+        ASSERT_EQ(Shown(old), before);
+        engine->Texture_Free(old);
+        engine->Texture_Free(old); // a second free of the same handle changes nothing
+        SavePatternPng(png, 8, 4, 0x0B0D0F);
+        again = engine->Texture_Load(png.c_str());
+    });
+    ASSERT_NE(again, 0u);
+    EXPECT_EQ(Shown(again), before) << "the freed picture was shared";
+    const HTEXTURE second = engine->Texture_Load(png.c_str());
+    EXPECT_EQ(Shown(second), before) << "the outliving handle is the file's picture now";
+    engine->Texture_Free(again);
+    const HTEXTURE third = engine->Texture_Load(png.c_str());
+    EXPECT_EQ(Shown(third), before) << "and so is the share that outlives it";
+    engine->Texture_Free(second);
+    engine->Texture_Free(third);
+    oneFrame([] {});
+    const HTEXTURE fresh = engine->Texture_Load(png.c_str());
+    ASSERT_NE(fresh, 0u);
+    EXPECT_NE(Shown(fresh), before) << "nothing held the file: it was read anew";
 }

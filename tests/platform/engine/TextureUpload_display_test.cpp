@@ -93,8 +93,10 @@ TEST_F(TextureUploadThreads, PicturesGoUpWhenFirstDrawnReadOrBetweenFrames) {
     expected[1] = Argb(255, 9, 8, 7);
     EXPECT_EQ(Drawn(target, 0, [&] { engine->Gfx_RenderQuad(&qr); }), expected);
 
+    // A freed picture is kept until the update ends (a load of its file meanwhile would share it), then goes
+    // without going up.
     engine->Texture_Free(freed);
-    EXPECT_EQ(engine->TexturesAwaitingUpload(), 1u);
+    EXPECT_EQ(engine->TexturesAwaitingUpload(), 2u);
 
     // The main loop uploads what is left after its frame, even unpaced.
     engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
