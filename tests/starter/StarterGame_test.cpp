@@ -3,6 +3,9 @@
 // the room, and a click on the lamp puts it into the bag. Nothing it asks for is missing and every script of it
 // loads.
 
+#include "gui/BagItem.h"
+#include "gui/GamePlayMenu.h"
+#include "gui/ItemPanel.h"
 #include "media/ResourceManager.h"
 #include "media/Sprite.h"
 #include "scene/LayerHolder.h"
@@ -71,6 +74,25 @@ TEST_F(StarterGameTest, StartsOnTheTitleEntersTheRoomAndPutsTheLampIntoTheBag) {
     EXPECT_EQ(world->GetVariable("Room.Main.Lamp"), "taken");
     EXPECT_FALSE(lamp->IsVisible());
     EXPECT_FALSE(Drawn("Lamp"));
+
+    // Taken from its slot and clicked on a bare spot of the room, the lamp flies back as large as it was: the bag
+    // fits its picture into the slot and sets an item back from a miss to half its picture's size.
+    auto* menu = dynamic_cast<gui::GamePlayMenu*>(panel);
+    ASSERT_NE(menu, nullptr);
+    gui::ItemPanel* bag = menu->GetItemPanel();
+    ASSERT_NE(bag, nullptr);
+    ASSERT_EQ(bag->GetItemCount(), 1);
+    const gui::BagItem* item = bag->GetItem(0);
+    ASSERT_NE(item->GetPicture(), nullptr);
+    const auto drawnWidth = [&] { return item->GetPicture()->GetWidth() * item->GetScale().x; };
+    const float inSlot = drawnWidth();
+    EXPECT_NEAR(inSlot, gui::BagItem::FIT_SIZE, 0.5f);
+    ClickAt(bag->GetSlotPosition(0), 10);
+    ASSERT_EQ(world->GetCursorItem(), "Lamp");
+    ClickAt(Vector2(120, 120), 120);
+    ASSERT_EQ(world->GetCursorItem(), "none");
+    EXPECT_FALSE(item->IsMoving());
+    EXPECT_NEAR(drawnWidth(), inSlot, 0.5f);
 
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
