@@ -395,15 +395,24 @@ HTEXTURE EngineBase::ShareLoadedPicture(const std::string& filename) {
     return id;
 }
 
+std::map<std::string, HTEXTURE>::iterator EngineBase::FindLoadedPicture(HTEXTURE tex) {
+    return std::find_if(m_loadedPictures.begin(), m_loadedPictures.end(),
+                        [tex](const auto& entry) { return entry.second == tex; });
+}
+
+HTEXTURE EngineBase::OldestShareOf(const std::string& file) const {
+    HTEXTURE oldest = 0;
+    for (const auto& [handle, shared] : m_sharedPictures)
+        if (shared == file && (oldest == 0 || handle < oldest)) oldest = handle;
+    return oldest;
+}
+
 void EngineBase::ForgetLoadedPicture(HTEXTURE tex) {
     if (m_sharedPictures.erase(tex) > 0) return; // a share is never the file's loaded picture
-    const auto it = std::find_if(m_loadedPictures.begin(), m_loadedPictures.end(),
-                                 [tex](const auto& entry) { return entry.second == tex; });
+    const auto it = FindLoadedPicture(tex);
     if (it == m_loadedPictures.end()) return;
     // Another handle that still shows the file's pixels takes its place, so that the next load shares them too.
-    HTEXTURE heir = 0;
-    for (const auto& [handle, file] : m_sharedPictures)
-        if (file == it->first && (heir == 0 || handle < heir)) heir = handle;
+    const HTEXTURE heir = OldestShareOf(it->first);
     if (heir == 0) {
         m_loadedPictures.erase(it);
         return;
@@ -412,14 +421,11 @@ void EngineBase::ForgetLoadedPicture(HTEXTURE tex) {
     m_sharedPictures.erase(heir);
 }
 
-bool EngineBase::KeepsUntilUpdateEnds(HTEXTURE tex) const {
+bool EngineBase::KeepsUntilUpdateEnds(HTEXTURE tex) {
     if (!KeepsFreedPictures() || m_pendingFiles.count(tex)) return false;
-    const auto it = std::find_if(m_loadedPictures.begin(), m_loadedPictures.end(),
-                                 [tex](const auto& entry) { return entry.second == tex; });
-    if (it == m_loadedPictures.end()) return false;
+    const auto it = FindLoadedPicture(tex);
     // With another handle showing the same pixels, that one takes its place when it goes.
-    for (const auto& [handle, file] : m_sharedPictures)
-        if (file == it->first) return false;
+    if (it == m_loadedPictures.end() || OldestShareOf(it->first) != 0) return false;
     const auto data = m_textures.find(tex);
     return data != m_textures.end() && !data->second.locked;
 }

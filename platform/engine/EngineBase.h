@@ -167,7 +167,11 @@ private:
     void ForgetLoadedPicture(HTEXTURE tex);
     // Whether Texture_Free keeps `tex` until the update ends: a loaded picture with its pixels, shared by no other
     // handle, not locked.
-    bool KeepsUntilUpdateEnds(HTEXTURE tex) const;
+    bool KeepsUntilUpdateEnds(HTEXTURE tex);
+    // The entry of m_loadedPictures whose texture is `tex`, or its end.
+    std::map<std::string, HTEXTURE>::iterator FindLoadedPicture(HTEXTURE tex);
+    // The oldest handle sharing the loaded picture of `file` (m_sharedPictures), or 0.
+    HTEXTURE OldestShareOf(const std::string& file) const;
     // Makes the pixels of every texture still to make (the files are about to change).
     void MakeAllPendingPixels();
     // The packs change: pictures loaded or decoded before are read anew from now on.
