@@ -351,7 +351,7 @@ TEST_F(DemoDataTest, TheShelfsListNamesEveryObjectOnTheShelfAndItsGridHoldsThemA
             if not box then
                 bad(name .. " has no region")
             else
-                if box.left < 60 or box.right > 964 or box.top < 60 or box.bottom > 680 then
+                if box.left < 60 or box.right > 964 or box.top < 36 or box.bottom > 656 then
                     bad(name .. " lies outside the shelf")
                 end
                 if (box.top + box.bottom) / 2 > listTop then bad(name .. " lies under the list") end

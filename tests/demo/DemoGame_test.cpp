@@ -179,15 +179,15 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     const std::vector<std::wstring> firstList = ListedNames(world);
     EXPECT_EQ(firstList.size(), 15u);
     EXPECT_FALSE(world->GetTutorialCursors()->IsEmpty()) << "the hand points at the shell";
-    ClickAt(330, 626, 60);
+    ClickAt(330, 602, 60);
     EXPECT_EQ(Item("Shelf.Main.Coin"), "none") << "the hand waits for its own object";
-    ClickSteady({600, 180}, 60);
+    ClickSteady({552, 352}, 60);
     EXPECT_EQ(Item("Shelf.Main.Shell"), "found");
     EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty()) << "finding the shell ends the shelf's step";
-    ClickAt(330, 626, 60);
+    ClickAt(330, 602, 60);
     EXPECT_FALSE(Find("Shelf.Main.Coin")->IsVisible());
     EXPECT_EQ(Item("Shelf.Main.Coin"), "found");
-    ClickAt(512, 612, TRANSITION_FRAMES);
+    ClickAt(512, 588, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
     // A later visit, with an object found, shows no hand. The list keeps every name in its place, the found
     // ones greyed.
@@ -203,7 +203,7 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
         const bool found = key == "Shelf.Find.Shell" || key == "Shelf.Find.Coin";
         EXPECT_EQ(entry->IsDone(), found) << key;
     }
-    ClickAt(512, 612, TRANSITION_FRAMES);
+    ClickAt(512, 588, TRANSITION_FRAMES);
     ASSERT_EQ(Holder(), "Workshop");
 
     const std::string save = SaveFile();
@@ -575,7 +575,7 @@ TEST_F(DemoGameTest, AClickOnTheShelfThatFindsNothingIsHeard) {
     ActionRecorder heard;
     ClickSteady({512, 120}, 10);
     EXPECT_EQ(heard.Count("PlayEffectSound", "MissItem.ogg"), 1);
-    ClickSteady({330, 626}, 40); // the old coin
+    ClickSteady({330, 602}, 40); // the old coin
     EXPECT_EQ(Item("Shelf.Main.Coin"), "found");
     EXPECT_EQ(heard.Count("PlayEffectSound", "MissItem.ogg"), 1);
 }
@@ -588,31 +588,31 @@ TEST_F(DemoGameTest, TheShelfsLookAlikesFindNothingAndItsListedObjectsAreFoundWh
     ASSERT_EQ(Holder(), "Shelf");
     ActionRecorder heard;
     const Vector2 lookAlikes[] = {
-        {452, 556}, // a bottle with nothing inside
-        {246, 190}, // another empty bottle, on the top shelf
-        {256, 628}, // a brass token near the old coin
-        {436, 628}, // a copper token stamped with a star
-        {820, 372}, // a pocket watch beside the compass
-        {846, 390}, // a tan quill
-        {930, 626}, // a brass star near the starfish
-        {452, 212}, // a magnifying glass, on the top shelf with the spectacles
-        {700, 212}, // a monocle near the spectacles
-        {467, 390}, // a bosun's whistle, on the pipe's shelf
-        {284, 560}, // a grapnel
-        {641, 556}, // a chess knight beside the seahorse's shelf
-        {606, 604}, // a horseshoe magnet near the horseshoe
-        {722, 604}, // a key ring beside the fish hook
-        {543, 200}, // a birdcage, on the lantern's shelf
-        {459, 378}, // an hourglass
-        {204, 385}, // a cart wheel, on the ship's wheel's shelf
-        {282, 206}, // a brass cog
-        {236, 574}, // a belaying pin, on the spyglass's shelf
-        {476, 574}, // a rolled chart
+        {452, 532}, // a bottle with nothing inside
+        {246, 166}, // another empty bottle, on the top shelf
+        {256, 604}, // a brass token near the old coin
+        {436, 604}, // a copper token stamped with a star
+        {820, 348}, // a pocket watch beside the compass
+        {846, 366}, // a tan quill
+        {930, 602}, // a brass star near the starfish
+        {452, 188}, // a magnifying glass, on the top shelf with the spectacles
+        {700, 188}, // a monocle near the spectacles
+        {467, 366}, // a bosun's whistle, on the pipe's shelf
+        {284, 536}, // a grapnel
+        {641, 532}, // a chess knight beside the seahorse's shelf
+        {606, 580}, // a horseshoe magnet near the horseshoe
+        {722, 580}, // a key ring beside the fish hook
+        {543, 176}, // a birdcage, on the lantern's shelf
+        {459, 354}, // an hourglass
+        {204, 361}, // a cart wheel, on the middle shelf with the shell
+        {282, 182}, // a brass cog, on the ship's wheel's shelf
+        {236, 550}, // a belaying pin, on the spyglass's shelf
+        {476, 550}, // a rolled chart
     };
     for (const Vector2& at : lookAlikes) ClickSteady(at, 10);
     EXPECT_EQ(heard.Count("PlayEffectSound", "MissItem.ogg"), static_cast<int>(std::size(lookAlikes)));
     // The boards' tops: what lies above the first is on the top shelf, what lies below the third on the lowest.
-    const float boards[] = {220, 400, 580};
+    const float boards[] = {196, 376, 556};
     int onShelf[4] = {};
     for (const char* name : {"Shell", "Feather", "Compass", "Coin", "Bottle", "Starfish", "Spectacles", "Pipe",
                              "Anchor", "Seahorse", "Horseshoe", "Hook", "Lantern", "Wheel", "Spyglass"}) {

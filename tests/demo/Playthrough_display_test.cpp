@@ -389,9 +389,9 @@ TEST_F(PlaythroughTest, FromTheTitleThroughTheClockworkPuzzleToTheMapAndBack) {
     // ---- The curiosity shelf: the fifteen things of the list, then the way down with the gear ----
     m_player.Click(190, 300, SCENE_CHANGE);
     Observe("shelf");
-    const float things[][2] = {{600, 180}, {200, 624}, {880, 360}, {330, 626}, {760, 520}, {846, 622},
-                               {772, 210}, {318, 388}, {146, 372}, {799, 548}, {588, 640}, {702, 608},
-                               {392, 196}, {548, 370}, {600, 574}};
+    const float things[][2] = {{552, 352}, {200, 600}, {880, 336}, {330, 602}, {760, 496}, {846, 598},
+                               {772, 186}, {318, 364}, {146, 348}, {799, 524}, {588, 616}, {702, 584},
+                               {392, 172}, {600, 152}, {600, 550}};
     for (const auto& thing : things) m_player.Click(thing[0], thing[1], Frames(0.8f));
     Observe("shelf cleared");
     m_player.Wait(Frames(3.0f));

@@ -21,7 +21,7 @@ protected:
         SaveGameIn("Shelf/Shelf.scene", {{"Workshop.Drawer.Spring", "taken"}});
         Play([&] {
             ResumeIn("Shelf");
-            m_hands.ClickSteady({600, 180}, 0.0f); // its fade takes half a second
+            m_hands.ClickSteady({552, 352}, 0.0f); // its fade takes half a second
             for (int frame = 0; frame < m_hands.FramesFor(0.6f); ++frame) {
                 m_hands.RunFrames(1);
                 std::this_thread::sleep_for(frameWall); // the engine waits for its next frame meanwhile

@@ -115,7 +115,9 @@ ItemPanel = {
 EyeSpyPanel = {
     Position = {512, 708},
     DownPosition = {512, 860},
-    ClientFieldSize = {680, 80}, -- five columns across the paper's width
+    -- Five columns across the paper's width, three rows of 26 pixels: each line of the list stands on whole pixels
+    -- (the font is made at the size it is drawn, see CMakeLists.txt).
+    ClientFieldSize = {680, 78},
     ClientFieldPos = {580, 708}, -- each text is centred on its cell's left edge: shifted by half a cell
     StartColorString = INK,
     FinalColorString = {0.55, 0.50, 0.45, 0.6},
@@ -178,7 +180,9 @@ local function guidePage(n, links, picture, scale)
     return {
         texts = {
             { id = "Guide.Title" .. n, color = INK, pos = {-205, -220}, sizeText = 30, align = 1 },
-            { id = "Guide.Page" .. n, color = INK, pos = {-370, -40}, sizeText = 20, align = 0 },
+            -- The page's text fills the left page's width (its lines are broken in MenuStrings.txt to at most 338
+            -- pixels at this size), its block centred a little above the page's middle.
+            { id = "Guide.Page" .. n, color = INK, pos = {-370, -30}, sizeText = 24, align = 0 },
         },
         hyperTexts = links,
         pictures = {
@@ -280,7 +284,8 @@ MenuProfiles = {
     col2Name = picture("data/gui/Menu/ColumnGame", 110, -143),
     position = {512, 384},
     -- The rows keep clear of the list's frame: names start 12 pixels inside it, the game type ends 12 pixels
-    -- before its right edge (the row highlight is as wide as the rows).
+    -- before its right edge. The row highlight is as wide as the rows: a name starts at its left end, and the game
+    -- type's words (MenuStrings.txt) end in spaces that keep them off its right end.
     lbPos = {-178, -125},
     mark = picture("data/gui/Menu/Mark", 0, -110),
     step = 43,
@@ -376,7 +381,7 @@ MenuEnableTutorial = confirm()
 
 MenuCompleteGame = confirm()
 
--- The title screen's buttons: the sign below the picture's middle plays (it asks a new player for the game type
+-- The title screen's buttons: the arrow plate below the picture's middle plays (it asks a new player for the game type
 -- first), the others lie down the right-hand side clear of the picture, with the current player's name above them.
 -- The list order gives each button its action: 1 play, 2 options, 3 none (kept off the screen), 4 credits,
 -- 5 players, 6 leave the game. Under the pointer a side button shows its name on a plate at its left (the lit
