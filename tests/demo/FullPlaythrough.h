@@ -6,7 +6,7 @@
 #include "MiniGameSolvers.h"
 #include "FreshUserFolders.h"
 #include "ScreenPictures.h"
-#include "ScriptedInput.h"
+#include "support/ScriptedInput.h"
 #include "Walker.h"
 
 #include "core/Game.h"

@@ -19,7 +19,7 @@
 #include "platform/engine/SdlEngine.h"
 #include "scene/LayerHolder.h"
 #include "FreshUserFolders.h"
-#include "ScriptedInput.h"
+#include "support/ScriptedInput.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
