@@ -14,9 +14,9 @@
 # Before anything is written there, the source is checked (build/tools/gamecheck/gamecheck) as the game reads it:
 #   - every .lua and .scene file loads as Lua;
 #   - every picture a resource script (.res) names is in the pack's folder or the source's data/;
-#   - every scene file below data/scenes/ describes a whole scene, its ResourceName declares a Sprite or Animation
-#     for each object's descName, and the mini-game settings files its layers name are there and have a
-#     MiniGameType that names a kind of mini-game;
+#   - every scene file below data/scenes/ describes a whole scene, its ScriptName is there, its ResourceName
+#     declares a Sprite or Animation for each object's descName, and the mini-game settings files its layers
+#     name are there and have a MiniGameType that names a kind of mini-game;
 #   - every ChangeScene("<scene>", ...) of a script names a scene file data/scenes/<scene> that is there (a name the
 #     script computes is not checked);
 #   - data/fonts/fonts.fnt declares the fonts "System", "Dialogs" and "EyeSpyFont" (the game does not start without

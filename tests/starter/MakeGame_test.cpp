@@ -209,6 +209,13 @@ TEST_F(MakeGameTest, WhatTheGameWouldMissWhileRunningIsNamedWithItsFileAndLine) 
          "%MINE%/data/scenes/Room/Room.scene:%LINE:data/scenes/Room/Room.scene:Lantern.png%: the descName "
          "\"data/scenes/Room/Lantern.png\" of region Room.Main.Lamp shows the sprite or animation \"Lantern\", which "
          "data/scenes/Room/Room.res does not declare\n"},
+        {"a scene's script that is not there",
+         [](const std::string& mine) {
+             ReplaceInFile(mine + "/data/scenes/Room/Room.scene", "\"data/scenes/Room/Room.lua\"",
+                           "\"data/scenes/Room/Rooms.lua\"");
+         },
+         "%MINE%/data/scenes/Room/Room.scene:%LINE:data/scenes/Room/Room.scene:Rooms.lua%: ScriptName names the "
+         "scene script data/scenes/Room/Rooms.lua, which is not there\n"},
         {"a scene's resource script that is not there",
          [](const std::string& mine) {
              ReplaceInFile(mine + "/data/scenes/Room/Room.scene", "\"data/scenes/Room/Room.res\"",

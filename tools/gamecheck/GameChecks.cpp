@@ -132,7 +132,7 @@ public:
 
     int Check(const std::string& name) {
         DataFile scene;
-        if (!RunDataFile(m_where, name, scene)) return Fault(m_where.source + name + ": cannot be read");
+        if (!RunDataFile(m_where, name, scene)) return Fault(scene.shown + ": cannot be read");
         if (!scene.error.empty()) return Fault(RunFault(scene));
         const std::unique_ptr<LayerHolder> holder = ReadSceneFile(scene.state->GetState());
         if (!holder) {
@@ -141,6 +141,11 @@ public:
                          "the table LayerHolder does not describe a whole scene" +
                          (fault.empty() ? std::string(" (there is no such table)") : ": " + fault));
         }
+        // The scene script, named as the game reads it: through the pack, or from disk by a full path.
+        const std::string& script = holder->GetScriptName();
+        if (!script.empty() && script[0] != '/' && !IsInFolders(m_where.folders, script))
+            Fault(At(scene.shown, FindStringLine(scene.tokens, script)) + "ScriptName names the scene script " +
+                  script + ", which is not there");
         CheckPictures(scene, *holder);
         for (int i = 0; i < holder->GetLayerCount(); ++i)
             if (const Layer* layer = holder->GetLayer(i)) CheckMiniGame(scene, *layer);

@@ -16,10 +16,11 @@ struct CheckFolders {
 // Whether the game finds the file `name` ("data/...") in one of the folders: case ignored, '\' read as '/'.
 bool IsInFolders(const std::vector<std::string>& folders, const std::string& name);
 
-// Every scene file below the first folder's data/scenes/ reads as a whole scene; the resource script it names is
-// there and declares a sprite or animation for every picture its objects show; the mini-game settings files its
-// layers name are there and their "MiniGameType" names a kind the game builds. Every ChangeScene of a script below
-// data/ whose scene is a literal names a scene file of the game. The number of findings.
+// Every scene file below the first folder's data/scenes/ reads as a whole scene; its script is there; the resource
+// script it names is there and declares a sprite or animation for every picture its objects show; the mini-game
+// settings files its layers name are there and their "MiniGameType" names a kind the game builds. Every
+// ChangeScene of a script below data/ whose scene is a literal names a scene file of the game. The number of
+// findings.
 int CheckScenes(const CheckFolders& where);
 
 // The font script (the first folder's data/fonts/fonts.fnt) declares the fonts the game cannot start without. The

@@ -11,10 +11,11 @@
 //       declaration that names it, its script and line, shown below DIR when given (the maker's source folder).
 //   gamecheck scenes [--source DIR] --in FOLDER [--in FOLDER...]
 //       every scene file below the first FOLDER's data/scenes/ is run and read as the game reads it: it describes a
-//       whole scene, its ResourceName is there and declares a sprite or animation for each object's descName, and
-//       the mini-game settings files its layers name are there with a "MiniGameType" that names a kind the game
-//       builds. Every ChangeScene of a .lua file below data/ whose scene is one literal names a scene file that is
-//       there ("data/scenes/" + the name); a computed name is not checked.
+//       whole scene, its ScriptName is there, its ResourceName is there and declares a sprite or animation for
+//       each object's descName, and the mini-game settings files its layers name are there with a "MiniGameType"
+//       that names a kind the game builds. Every ChangeScene of a .lua file below data/ whose scene is one literal
+//       names a scene file that is there ("data/scenes/" + the name); a computed name is not checked. Each
+//       finding is "FILE:LINE: ...", the file shown below DIR when given.
 //   gamecheck fonts [--source DIR] --in FOLDER [--in FOLDER...]
 //       the font script data/fonts/fonts.fnt of the first FOLDER declares the fonts "System", "Dialogs" and
 //       "EyeSpyFont", without which the game does not start.

@@ -24,7 +24,9 @@ end
 -- its close-up; "none" is the sound played when it closes (none here).
 function LeftMouseDown(itemsMap, cursorItem, region)
     if cursorItem ~= "none" then
-        return nil -- nothing here takes an item from the bag: the game says so and sends it back
+        -- Nothing here takes an item from the bag: the game says so and sends it back. demo/SCRIPTING.md
+        -- ("Using an item from the bag on a region") shows a region that takes one.
+        return nil
     end
     local name = region:GetName()
     if name == "Lamp" then
