@@ -5,7 +5,7 @@
 
 #include "MiniGameSolvers.h"
 #include "FreshUserFolders.h"
-#include "ScreenPictures.h"
+#include "support/ScreenPictures.h"
 #include "support/ScriptedInput.h"
 #include "Walker.h"
 

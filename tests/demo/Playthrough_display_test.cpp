@@ -23,7 +23,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
-#include "ScreenPictures.h"
+#include "support/ScreenPictures.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -11,8 +11,8 @@
 #include "gui/HintButton.h"
 #include "scene/LayerHolder.h"
 #include "scene/Region.h"
-#include "support/DisplayEngineTest.h"
 #include "support/ScopedEnv.h"
+#include "support/ScreenPictures.h"
 #include "support/ScriptedInput.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
@@ -20,8 +20,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -43,22 +43,6 @@ constexpr int WATCHED_BOTTOM = 560;
 
 int Frames(float seconds) { return static_cast<int>(seconds / FRAME_TIME + 0.5f); }
 
-int Brightness(std::uint32_t pixel) {
-    return static_cast<int>(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF));
-}
-
-struct Picture {
-    std::vector<std::uint32_t> pixels;
-    int width = 0, height = 0;
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-
-Picture Load(const std::string& path) {
-    Picture picture;
-    picture.pixels = LoadPng(path, &picture.width, &picture.height);
-    return picture;
-}
-
 // Where a screenshot is brighter than the one before the hint: the centre of those pixels above the watched line.
 struct Glow {
     int count = 0;
@@ -78,26 +62,6 @@ Glow BrighterThan(const Picture& shot, const Picture& before) {
             }
     if (glow.count > 0) glow.centre = Vector2(static_cast<float>(x / glow.count), static_cast<float>(y / glow.count));
     return glow;
-}
-
-// The share of the opaque pixels of `part` (x, y, w, h in `picture`) that the shot shows unchanged with the part's
-// top-left corner at (left, top), every fourth pixel each way.
-double ShownShare(const Picture& shot, const Picture& picture, int left, int top, SDL_Rect part) {
-    int seen = 0, same = 0;
-    for (int y = 0; y < part.h; y += 4)
-        for (int x = 0; x < part.w; x += 4) {
-            const std::uint32_t want = picture.At(part.x + x, part.y + y);
-            const int sx = left + x, sy = top + y;
-            if ((want >> 24) < 0xF0 || sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) continue;
-            ++seen;
-            const std::uint32_t got = shot.At(sx, sy);
-            bool close = true;
-            for (int shift : {0, 8, 16})
-                close = close && std::abs(static_cast<int>((got >> shift) & 0xFF) -
-                                          static_cast<int>((want >> shift) & 0xFF)) <= 12;
-            if (close) ++same;
-        }
-    return seen ? static_cast<double>(same) / seen : 0.0;
 }
 
 float Distance(const Vector2& a, const Vector2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -140,10 +104,7 @@ protected:
     // A screenshot of the frame shown last, kept in WALK_SHOTS when that names a folder.
     void Shot(const std::string& label) {
         Do([this, label] {
-            const char* keep = std::getenv("WALK_SHOTS");
-            std::string folder = keep && *keep ? keep : m_data.Str();
-            std::filesystem::create_directories(folder);
-            m_shots[label] = folder + "/StarterWalk " + label + ".png";
+            m_shots[label] = ShotPath(m_data.Str(), "StarterWalk " + label);
             EngineRef engine;
             engine->System_Snapshot(m_shots[label].c_str());
         });
@@ -235,11 +196,11 @@ TEST_F(StarterWalkTest, TheHintFliesToTheLampAndTheWindowsCloseUpIsLeftByItsBack
     Play();
 
     // The spark: first seen far from the lamp, it comes nearer shot by shot and ends in a burst on the lamp.
-    const Picture before = Load(m_shots["before the hint"]);
+    const Picture before = LoadPicture(m_shots["before the hint"]);
     ASSERT_GT(before.width, 0);
     std::vector<Glow> flight;
     for (int i = 0; i < FLIGHT_SHOTS; ++i) {
-        const Glow glow = BrighterThan(Load(m_shots["hint " + std::to_string(i)]), before);
+        const Glow glow = BrighterThan(LoadPicture(m_shots["hint " + std::to_string(i)]), before);
         if (glow.count > 0) flight.push_back(glow);
     }
     ASSERT_GE(flight.size(), 4u) << "the spark and its burst are seen on at least four shots";
@@ -255,16 +216,16 @@ TEST_F(StarterWalkTest, TheHintFliesToTheLampAndTheWindowsCloseUpIsLeftByItsBack
     EXPECT_LT(arrived, flight.size()) << "the spark reaches the lamp and bursts there";
 
     // The close-up showed its view and its back button beside it; a click on the view left it open.
-    const Picture closeUp = Load(m_shots["close-up"]);
-    const Picture view = Load(PACK_TREE + "data/scenes/Room/WindowView.png");
-    const Picture button = Load(PACK_TREE + "data/gui/Gameplay/Back.png");
+    const Picture closeUp = LoadPicture(m_shots["close-up"]);
+    const Picture view = LoadPicture(PACK_TREE + "data/scenes/Room/WindowView.png");
+    const Picture button = LoadPicture(PACK_TREE + "data/gui/Gameplay/Back.png");
     ASSERT_GT(view.width, 0);
     ASSERT_GT(button.width, 0);
-    EXPECT_GT(ShownShare(closeUp, view, 212, 140, {0, 0, 600, 440}), 0.95) << "the window's view";
-    EXPECT_GT(ShownShare(closeUp, button, 846 - 32, 174 - 32, {0, 0, 64, 64}), 0.9) << "the back button";
+    EXPECT_GT(ShownShare(closeUp, view, 212, 140, {0, 0, 600, 440}, 4), 0.95) << "the window's view";
+    EXPECT_GT(ShownShare(closeUp, button, 846 - 32, 174 - 32, {0, 0, 64, 64}, 4), 0.9) << "the back button";
     EXPECT_EQ(layerAfterViewClick, std::optional<int>(1)) << "a click on the view keeps the close-up open";
-    const Picture left = Load(m_shots["close-up left"]);
-    EXPECT_LT(ShownShare(left, button, 846 - 32, 174 - 32, {0, 0, 64, 64}), 0.5) << "the button goes with it";
+    const Picture left = LoadPicture(m_shots["close-up left"]);
+    EXPECT_LT(ShownShare(left, button, 846 - 32, 174 - 32, {0, 0, 64, 64}, 4), 0.5) << "the button goes with it";
 
     // The pieces the starter's hint and close-up need are all there.
     const std::string log = Log();
