@@ -18,7 +18,6 @@ Game* g_game = nullptr;
 Settings* g_settings = nullptr;
 
 namespace {
-constexpr const char* FONT_RESOURCES_PATH = "data/fonts/fonts.fnt";
 constexpr std::uint32_t OVERLAY_COLOR = 0xFFFFFF00u;
 constexpr wchar_t OVERLAY_WORD[] = L"DRAVNEK";
 constexpr std::size_t OVERLAY_WORD_LENGTH = 7;
@@ -34,7 +33,7 @@ constexpr int KEY_F10 = vk::F1 + 9;
 
 Game::Game(const std::string& saveFolder, bool packAttached)
     : m_sound(std::make_unique<SoundManager>()),
-      m_fontResources(std::make_unique<ResourceManager>(FONT_RESOURCES_PATH)),
+      m_fontResources(std::make_unique<ResourceManager>(FONT_SCRIPT)),
       m_settings(g_settings),
       m_strings(std::make_unique<StringTable>("data/strings/StringTable.txt")),
       m_menuStrings(std::make_unique<StringTable>("data/strings/MenuStrings.txt")),
@@ -42,9 +41,9 @@ Game::Game(const std::string& saveFolder, bool packAttached)
       m_saveFolder(saveFolder) {}
 
 bool Game::LoadFonts(std::string& failure) {
-    m_systemFont = m_fontResources->GetFont("System");
-    m_dialogsFont = m_fontResources->GetFont("Dialogs");
-    m_eyeSpyFont = m_fontResources->GetFont("EyeSpyFont");
+    m_systemFont = m_fontResources->GetFont(REQUIRED_FONTS[0]);
+    m_dialogsFont = m_fontResources->GetFont(REQUIRED_FONTS[1]);
+    m_eyeSpyFont = m_fontResources->GetFont(REQUIRED_FONTS[2]);
     if (m_systemFont) {
         m_systemFont->SetColor(OVERLAY_COLOR);
         m_systemFont->SetScale(0.8f);
@@ -53,10 +52,10 @@ bool Game::LoadFonts(std::string& failure) {
     if (m_settings) m_settings->SetSaveFolder(m_saveFolder);
     // A font named in fonts.fnt whose file does not load is as missing as one that is not named there.
     const std::pair<const char*, Font*> fonts[] = {
-        {"System", m_systemFont}, {"Dialogs", m_dialogsFont}, {"EyeSpyFont", m_eyeSpyFont}};
+        {REQUIRED_FONTS[0], m_systemFont}, {REQUIRED_FONTS[1], m_dialogsFont}, {REQUIRED_FONTS[2], m_eyeSpyFont}};
     for (const auto& [name, font] : fonts) {
         if (font && font->IsLoaded()) continue;
-        const std::string script = m_engine->Resource_MakePath(FONT_RESOURCES_PATH);
+        const std::string script = m_engine->Resource_MakePath(FONT_SCRIPT);
         failure = font ? "the font \"" + std::string(name) + "\" of " + script +
                              " names a font file that does not load (the \"Font '...'\" line above names it)"
                        : "the font \"" + std::string(name) + "\" is not declared in " + script +

@@ -6,6 +6,7 @@
 #include "common/ValueTypes.h"
 #include "platform/engine/Engine.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,10 @@ public:
     static constexpr int LETTER_BUFFER_SIZE = 16;
     static constexpr const char* FATAL_MESSAGE =
         "не могу создать игру! Критическая ошибка на этапе инициализации";
+    // The font script, read from disk beside the program, and the fonts it must declare: the game does not start
+    // without them.
+    static constexpr const char* FONT_SCRIPT = "data/fonts/fonts.fnt";
+    static constexpr std::array<const char*, 3> REQUIRED_FONTS = {"System", "Dialogs", "EyeSpyFont"};
 
     // Builds the game; null (with nothing written) when the fonts "System", "Dialogs" or "EyeSpyFont" are
     // missing from "data/fonts/fonts.fnt" or do not load. The settings are g_settings, which must outlive the game.

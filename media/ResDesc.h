@@ -56,6 +56,7 @@ public:
     std::string name;
     int resgroup = 0;   // stored, never used
     std::string script; // the resource script that declared it, for the log
+    int line = 0;       // the line of that script where the declaration starts (0: not from a script)
 
 protected:
     Engine* GetEngine() const { return m_engine.get(); }

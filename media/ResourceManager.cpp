@@ -173,6 +173,12 @@ std::string ResourceManager::PictureFileOf(const char* name) const {
     return std::string();
 }
 
+std::vector<const ResDesc*> ResourceManager::Descriptors(ResKind kind) const {
+    std::vector<const ResDesc*> descriptors;
+    for (const auto& desc : m_lists[static_cast<int>(kind)]) descriptors.push_back(desc.get());
+    return descriptors;
+}
+
 std::vector<std::string> ResourceManager::PictureFiles() const {
     std::vector<std::string> pictures;
     std::set<std::string> seen;

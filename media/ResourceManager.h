@@ -49,6 +49,8 @@ public:
     void AddDescriptor(ResKind kind, std::unique_ptr<ResDesc> desc);
     // The latest descriptor of that kind whose name equals `name` exactly, or null.
     ResDesc* FindDescriptor(ResKind kind, const char* name) const;
+    // The descriptors of one kind in the order they were declared; they stay the manager's.
+    std::vector<const ResDesc*> Descriptors(ResKind kind) const;
     // The picture files behind the resources held, each once: declared textures and the picture files that
     // sprites and animations name directly (for Engine::Texture_Prefetch).
     std::vector<std::string> PictureFiles() const;

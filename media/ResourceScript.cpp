@@ -363,6 +363,7 @@ std::unique_ptr<ResDesc> ParseBlock(ResourceScriptTokenizer& tz, ResKind kind, c
 // A resource statement: the keyword is the current token. Leaves the tokenizer after the statement.
 void ParseResource(ResourceManager& manager, ResourceScriptTokenizer& tz) {
     const ResKind kind = static_cast<ResKind>(tz.Type() - 11);
+    const int line = tz.Line();
     tz.GetToken();
     const std::string name = TokenText(tz);
     if (manager.FindDescriptor(kind, name.c_str())) {
@@ -386,6 +387,7 @@ void ParseResource(ResourceManager& manager, ResourceScriptTokenizer& tz) {
     if (!desc) return;
     desc->name = name;
     desc->script = tz.ScriptName();
+    desc->line = line;
     manager.AddDescriptor(kind, std::move(desc));
 }
 

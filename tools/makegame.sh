@@ -11,9 +11,17 @@
 # The game folder gets the program (adventure), config.lua, data.pak, data/fonts/ (the build's fonts, with the
 # source's own data/fonts/ copied over them) and data/particles/ (the source's own, if any). Start the game with
 #   cd <game folder> && ./adventure
-# Before anything is written there, every .lua and .scene file of the source must load as Lua (a syntax fault is
-# named with its file and line) and every picture a resource script (.res) names must be in the pack's folder or
-# the source's data/; a fault stops the command with the source file to mend, and the game folder is left as it was.
+# Before anything is written there, the source is checked (build/tools/gamecheck/gamecheck) as the game reads it:
+#   - every .lua and .scene file loads as Lua;
+#   - every picture a resource script (.res) names is in the pack's folder or the source's data/;
+#   - every scene file below data/scenes/ describes a whole scene, its ScriptName is there, its ResourceName
+#     declares a Sprite or Animation for each object's descName, and the mini-game settings files its layers
+#     name are there and have a MiniGameType that names a kind of mini-game;
+#   - every ChangeScene("<scene>", ...) of a script names a scene file data/scenes/<scene> that is there (a name the
+#     script computes is not checked);
+#   - data/fonts/fonts.fnt declares the fonts "System", "Dialogs" and "EyeSpyFont" (the game does not start without
+#     them) and every font file it names is there.
+# A fault stops the command with the source file to mend and its line, and the game folder is left as it was.
 #
 #   --build DIR      the build folder that holds the program and the tools (default: build/ of this tree;
 #                    `bash tools/setup.sh --game` makes it)
@@ -127,6 +135,13 @@ if [ ${#RESOURCE_SCRIPTS[@]} -gt 0 ] &&
        "the name in the resource script"
 fi
 
+# ---- The scenes: what their files and the scripts name is in the game ----------------------------------------
+if ! FAULTS="$("$GAMECHECK" scenes --source "$SOURCE" --in "$TREE" 2>/dev/null)"; then
+  printf '%s\n' "$FAULTS" >&2
+  fail "the scenes above name what the game does not have (each line gives the file and the line); mend them and" \
+       "run again"
+fi
+
 # ---- The game folder's new content, made and checked aside -----------------------------------------------------
 "$PACKTOOL" --quiet "${PACK_ARGS[@]}" "$TREE" "$STAGE/data.pak" || fail "packtool could not write the pack"
 # The build's fonts and their font script belong together; a game's own fonts (and its own fonts.fnt naming them)
@@ -136,7 +151,12 @@ cp -R "$FONTS/." "$STAGE/data/fonts/"
 [ -d "$SOURCE/data/fonts" ] && cp -R "$SOURCE/data/fonts/." "$STAGE/data/fonts/"
 [ -d "$SOURCE/data/particles" ] && cp -R "$SOURCE/data/particles/." "$STAGE/data/particles/"
 
-# Without its three fonts the game does not start (exit status 4): every file fonts.fnt names must be there.
+# Without its three fonts the game does not start (exit status 4): fonts.fnt declares them, and every file it names
+# is there.
+if ! FAULTS="$("$GAMECHECK" fonts --source "$SOURCE" --in "$STAGE" 2>/dev/null)"; then
+  printf '%s\n' "$FAULTS" >&2
+  fail "data/fonts/fonts.fnt lacks the fonts above: declare them (Font \"<name>\" { filename = ... })"
+fi
 while IFS= read -r file; do
   [ -f "$STAGE/$file" ] ||
     fail "data/fonts/fonts.fnt names $file, which is not in $SOURCE/data/fonts/ nor among the build's fonts ($FONTS)"

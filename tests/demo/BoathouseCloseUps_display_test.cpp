@@ -7,7 +7,7 @@
 
 #include "CloseUpWalk.h"
 #include "ScreenFinder.h"
-#include "ScreenPictures.h"
+#include "support/ScreenPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "CloseUpWalk.h"
 
-#include "ScriptedInput.h"
+#include "support/ScriptedInput.h"
 
 #include "core/ConfigDesc.h"
 #include "core/Game.h"

@@ -5,7 +5,7 @@
 // game in the room of its close-ups and plays them in Play().
 
 #include "FreshUserFolders.h"
-#include "ScreenPictures.h"
+#include "support/ScreenPictures.h"
 #include "Walker.h"
 
 #include "common/ValueTypes.h"

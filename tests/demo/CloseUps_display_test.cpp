@@ -10,7 +10,7 @@
 #include "CloseUpWalk.h"
 #include "MiniGameSolvers.h"
 #include "ScreenFinder.h"
-#include "ScreenPictures.h"
+#include "support/ScreenPictures.h"
 
 #include "core/GameWorld.h"
 #include "gui/GamePlayMenu.h"

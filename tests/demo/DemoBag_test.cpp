@@ -2,7 +2,7 @@
 // it comes back (a miss on the room, or a use the scene turns down), and each item's name plate leaves its gold
 // ends clear of the letters.
 #include "DemoGameFixture.h"
-#include "ScreenPictures.h"
+#include "support/ScreenPictures.h"
 
 #include "core/Game.h"
 #include "core/GameWorld.h"

@@ -3,7 +3,7 @@
 
 #include "DemoDataFixture.h"
 #include "ScreenFinder.h"
-#include "ScreenPictures.h"
+#include "support/ScreenPictures.h"
 
 #include <algorithm>
 #include <cmath>

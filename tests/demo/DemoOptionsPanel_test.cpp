@@ -2,7 +2,7 @@
 // the panel's picture must carry each slider's groove, and leave room between the track's end and its word.
 
 #include "DemoDataFixture.h"
-#include "ScreenPictures.h"
+#include "support/ScreenPictures.h"
 
 #include "luaVM/LuaReaders.h"
 

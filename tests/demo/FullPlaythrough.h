@@ -5,8 +5,8 @@
 
 #include "MiniGameSolvers.h"
 #include "FreshUserFolders.h"
-#include "ScreenPictures.h"
-#include "ScriptedInput.h"
+#include "support/ScreenPictures.h"
+#include "support/ScriptedInput.h"
 #include "Walker.h"
 
 #include "core/Game.h"

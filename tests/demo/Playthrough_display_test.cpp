@@ -19,11 +19,11 @@
 #include "platform/engine/SdlEngine.h"
 #include "scene/LayerHolder.h"
 #include "FreshUserFolders.h"
-#include "ScriptedInput.h"
+#include "support/ScriptedInput.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
-#include "ScreenPictures.h"
+#include "support/ScreenPictures.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

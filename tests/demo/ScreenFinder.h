@@ -4,7 +4,7 @@
 // the demo's own pictures, so a test names a picture and a point of it instead of a number. A test that clicks
 // where these say clicks what is drawn, so a piece drawn away from where it takes clicks fails it.
 
-#include "ScreenPictures.h"
+#include "support/ScreenPictures.h"
 
 #include "common/ValueTypes.h"
 

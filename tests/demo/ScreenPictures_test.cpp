@@ -1,4 +1,4 @@
-#include "ScreenPictures.h"
+#include "support/ScreenPictures.h"
 
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 #include "Walker.h"
 
 #include "platform/engine/Engine.h"
-#include "ScriptedInput.h"
+#include "support/ScriptedInput.h"
 
 Walker::Walker(int screenWidth, int screenHeight, float frameTime, int frameLimit)
     : m_screenWidth(screenWidth), m_screenHeight(screenHeight), m_frameTime(frameTime), m_frameLimit(frameLimit) {}

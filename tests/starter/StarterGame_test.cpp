@@ -89,12 +89,16 @@ TEST_F(StarterGameTest, StartsOnTheTitleEntersTheRoomAndPutsTheLampIntoTheBag) {
     EXPECT_NEAR(inSlot, gui::BagItem::FIT_SIZE, 0.5f);
     ClickAt(bag->GetSlotPosition(0), 10);
     ASSERT_EQ(world->GetCursorItem(), "Lamp");
-    ClickAt(Vector2(120, 120), 120);
+    ClickAt(Vector2(900, 150), 120);
     ASSERT_EQ(world->GetCursorItem(), "none");
     EXPECT_FALSE(item->IsMoving());
     EXPECT_NEAR(drawnWidth(), inSlot, 0.5f);
 
     EXPECT_EQ(Faults(), std::vector<std::string>{});
+    // The hint's path and the close-ups' back button are described (the walk on the real engine plays them).
+    for (const std::string& line : engine->LogLines())
+        for (const char* piece : {"'HintProc'", "'MiniViewButton'"})
+            EXPECT_EQ(line.find(piece), std::string::npos) << line;
 }
 
 } // namespace

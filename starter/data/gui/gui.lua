@@ -1,7 +1,8 @@
 -- The look of the starter game's panels. Only assignments of global tables: the game reads each one by name, and
 -- a table that is not here is logged once at start-up and left out ("GUI description '...' is missing"). The
--- starter has the in-game panel with its bag, and the scene fade; the demo's data/gui/gui.lua shows every other
--- piece (the intro splashes, the thirteen menus, the title's buttons, the item window, captions and curtains).
+-- starter has the in-game panel with its bag and hint, the close-ups' back button, the hint's path and the scene
+-- fade; the demo's data/gui/gui.lua shows every other piece (the intro splashes, the thirteen menus, the title's
+-- buttons, the item window, captions and curtains).
 -- Pictures are Sprite names of data/gui/resources.res; positions are screen pixels (1024 x 768).
 
 local function button(name, x, y, w, h)
@@ -72,6 +73,25 @@ EyeSpyPanel = {
     TextureName = "data/gui/Gameplay/BagPanel",
     TextureDamageName = "data/gui/Gameplay/BagPanel",
     CompleteWait = 1.0,
+}
+
+-- The back button of a close-up (a layer whose ButtonType is below 3), drawn under the close-up's first region:
+-- the scene script places it beside the close-up with CorrectLayerButtonPos. A click on it closes the close-up.
+MiniViewButton = {
+    inActiveName = "data/gui/Gameplay/Back", activeName = "data/gui/Gameplay/BackOn",
+    pos = {70, 90}, size = {64, 64}, pulsed = false,
+}
+
+-- The hint's path. A taken hint sends a spark (the picture textures[9] of the hint above, with the particle
+-- effect "glowHintEffect" around it) from the pot to the first point the scene's Hint() gave to SetHintPoints;
+-- there pointEffectName bursts, and with two points or more goEffectName then travels to the last one, taking
+-- speedCoof seconds a pixel (the spark's flight too), after timeWait seconds. The effects are emitters of
+-- data/particles/*.ptc.
+HintProc = {
+    pointEffectName = "HintBurst",
+    goEffectName = "HintTrail",
+    timeWait = 1.0,
+    speedCoof = 0.002,
 }
 
 -- The zoom and fade between scenes.

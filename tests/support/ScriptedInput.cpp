@@ -1,4 +1,4 @@
-#include "ScriptedInput.h"
+#include "support/ScriptedInput.h"
 
 #include "platform/engine/Letterbox.h"
 #include "media/MP_Manager.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures for the tests that play the demo on the real engine: screenshots and the demo's own pictures, read
+// Pictures for the tests that play a built game on the real engine: screenshots and the game's own pictures, read
 // into memory and compared pixel by pixel at probe points.
 
 #include <SDL.h>
