@@ -171,21 +171,26 @@ TEST_F(DemoCloseUpPicturesTest, TheRoundWindowShowsEachFramesColourRoundItsPaneA
     EXPECT_NEAR((*moved)->GetPos().x, topLeft.x, 1.0f);
     EXPECT_NEAR((*moved)->GetPos().y, topLeft.y + 2 * half, 1.0f);
 
-    // Round its cap, each of the knob's four arrows is wide at its head, at that end of its arc, and a thin line at
-    // its tail: from each quarter of the turn, the head lies 10 to 37 degrees on, the tail ends at 80.
+    // Round its cap the knob draws two broad arrows, each wide at its head and a plain band at its tail; the heads
+    // lie at the arcs' anticlockwise ends, as the knob turns its panes. In the picture's degrees (clockwise from
+    // the right) the arcs run from 335 back to 215 and from 155 back to 35.
     const Picture knob = PackPicture("minigames/Window/Knob.png");
     ASSERT_GT(knob.width, 0);
-    const float middle = knob.width * 0.5f, radius = knob.width * 25.0f / 64.0f;
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        SCOPED_TRACE("arrow " + std::to_string(quarter));
-        const float start = -90.0f + 90.0f * static_cast<float>(quarter);
-        const float arc = (start + 50) * 3.14159265f / 180.0f;
-        const std::uint32_t arrow = knob.At(static_cast<int>(middle + radius * std::cos(arc)),
-                                            static_cast<int>(middle + radius * std::sin(arc)));
-        const int head = WidthAcrossRing(knob, middle, radius, start + 32, arrow);
-        const int tail = WidthAcrossRing(knob, middle, radius, start + 74, arrow);
+    const float middle = knob.width * 0.5f, radius = knob.width * 29.0f / 84.0f;
+    struct Arc {
+        float tail, head;
+    };
+    for (const Arc arc : {Arc{335.0f, 215.0f}, Arc{155.0f, 35.0f}}) {
+        SCOPED_TRACE("the arrow whose head is at " + std::to_string(static_cast<int>(arc.head)));
+        const float along = (arc.tail + arc.head) * 0.5f * 3.14159265f / 180.0f;
+        const std::uint32_t arrow = knob.At(static_cast<int>(middle + radius * std::cos(along)),
+                                            static_cast<int>(middle + radius * std::sin(along)));
+        const int head = WidthAcrossRing(knob, middle, radius, arc.head - 8, arrow);
+        const int tail = WidthAcrossRing(knob, middle, radius, arc.tail - 10, arrow);
         EXPECT_GT(tail, 0) << "the arc reaches round to its tail";
         EXPECT_GT(2 * head, 3 * tail) << "head " << head << ", tail " << tail;
+        // Past the tail, on the clockwise side, nothing of the arrow: it points one way only.
+        EXPECT_EQ(WidthAcrossRing(knob, middle, radius, arc.tail + 12, arrow), 0);
     }
     // The click area of each knob holds the whole arrow ring its picture draws.
     for (const auto& button : window->GetButtons()) EXPECT_GE(button->GetInfo().size, static_cast<float>(knob.width));
