@@ -36,6 +36,7 @@ class CloseUpsTest : public CloseUpWalk {
 protected:
     void MendTheWindowByEye();
     void PlayTheSignalLampByEye();
+    void LightTheBuoysByEye(std::uint32_t beam, std::uint32_t glass, const SDL_Rect& frame);
     void SinkTheBucketsByEye();
     void LineUpTheLensByEye();
     void MatchTheFlagsByEye();
@@ -62,7 +63,7 @@ struct WindowSeen {
 
 WindowSeen LookAtTheWindow(const Picture& shot, const SDL_Rect& area) {
     WindowSeen seen;
-    const std::uint32_t cap = PictureColour("minigames/Window/Knob.png", 32, 32);
+    const std::uint32_t cap = PictureColour("minigames/Window/Knob.png", 42, 42);
     for (const ColourPatch& patch : FindColour(shot, cap, area, 40)) seen.knobs.push_back(patch.centre);
     std::sort(seen.knobs.begin(), seen.knobs.end(), [](const Vector2& a, const Vector2& b) { return a.x < b.x; });
     if (seen.knobs.size() < 2) return seen;
@@ -131,7 +132,8 @@ void CloseUpsTest::MendTheWindowByEye() {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// The signal lamp: its mirrors found by their glass, dragged; the beam stays in the frame
+// The signal lamp: its mirrors found by their glass, dragged; the beam stays in the frame; the mirrors set where
+// the beam runs light both buoys
 // ---------------------------------------------------------------------------------------------------------------
 
 void CloseUpsTest::PlayTheSignalLampByEye() {
@@ -166,8 +168,54 @@ void CloseUpsTest::PlayTheSignalLampByEye() {
     EXPECT_LE(CountOutside(edge, glass, frame), CountOutside(before, glass, frame)) << "no mirror outside the frame";
     EXPECT_LE(CountOutside(edge, beam, frame), beamInRoom + 20) << "no beam outside the frame";
 
+    LightTheBuoysByEye(beam, glass, frame);
     m_hands.ClickSteady({902, 160}, 0.3f); // the close-up's back button
     WaitFor([&] { return m_hands.ActiveLayer() == 0; }, 3.0f, "the back button to close the lamp");
+}
+
+// The middle of the run of `colour` pixels down the column `x` of `area` that lies highest above `below` (y), or
+// (-1, -1) when there is none.
+Vector2 HighestRunInColumn(const Picture& shot, std::uint32_t colour, const SDL_Rect& area, int x, int below) {
+    for (int y = area.y; y < below && y < area.y + area.h; ++y) {
+        if (!NearColour(shot.At(x, y), colour)) continue;
+        int end = y;
+        while (end + 1 < below && NearColour(shot.At(x, end + 1), colour)) ++end;
+        return {static_cast<float>(x), static_cast<float>(y + end) * 0.5f};
+    }
+    return {-1, -1};
+}
+
+// The buoys, dark in blue and lit in green, by the tint the game gives their pale ring.
+std::vector<ColourPatch> Buoys(const Picture& shot, const SDL_Rect& frame, bool lit) {
+    const std::uint32_t ring = PictureColour("minigames/SignalLamp/Buoy.png", 30, 6);
+    const std::uint32_t tinted = lit ? (ring & 0xFF00FF00u) : (ring & 0xFF0000FFu);
+    return FindColour(shot, tinted, frame, 200, 24);
+}
+
+// A player who has read the lamp's line sets the upright mirror on the beam's upper half and the leaning one on
+// the beam's way back, each where the beam is drawn, and sees both buoys glow.
+void CloseUpsTest::LightTheBuoysByEye(std::uint32_t beam, std::uint32_t glass, const SDL_Rect& frame) {
+    const Picture dark = Shot("signal lamp, the buoys dark");
+    Require(Buoys(dark, frame, false).size() == 2, "the two dark buoys are seen");
+    std::vector<ColourPatch> mirrors = FindColour(dark, glass, frame, 100);
+    Require(mirrors.size() == 2, "the lamp's two mirrors are seen");
+    // The upright mirror is the taller of the two.
+    std::sort(mirrors.begin(), mirrors.end(),
+              [](const ColourPatch& a, const ColourPatch& b) { return a.box.w * b.box.h < b.box.w * a.box.h; });
+    const Vector2 onTheBeam = HighestRunInColumn(dark, beam, frame, 700, frame.y + frame.h);
+    Require(onTheBeam.x > 0, "the beam is seen crossing the sky at x 700");
+    const Vector2 lampBeam = HighestRunInColumn(dark, beam, frame, 300, frame.y + frame.h);
+    Require(lampBeam.x > 0, "the beam is seen leaving the lamp at x 300");
+    m_hands.Drag(mirrors[0].centre, onTheBeam);
+    const Picture one = Shot("signal lamp, one mirror in the beam");
+    EXPECT_EQ(Buoys(one, frame, true).size(), 1u) << "the first mirror lights the middle buoy";
+    // The beam's way back runs above the lamp's own beam on the left of the sky.
+    const Vector2 wayBack = HighestRunInColumn(one, beam, frame, 300, static_cast<int>(lampBeam.y) - 20);
+    Require(wayBack.x > 0, "the beam's way back is seen at x 300");
+    m_hands.Drag(mirrors[1].centre, wayBack);
+    const Picture both = Shot("signal lamp, both buoys lit");
+    EXPECT_EQ(Buoys(both, frame, true).size(), 2u) << "the second mirror lights the high buoy too";
+    EXPECT_TRUE(Buoys(both, frame, false).empty()) << "no buoy left dark";
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -122,3 +122,63 @@ TEST_F(DemoCloseUpLayoutTest, TheSeaChestsRowRestsSoonAfterEveryClick) {
     }
     EXPECT_EQ(key->GetState(), minigames::MINIGAME_SOLVED);
 }
+
+// What a player drags in the boathouse stays where it belongs: a flower taken at the middle of its spot is drawn
+// inside the sill's frame there and anywhere over a basket that takes it, and the model slipway's chutes wait
+// beside the model boat, not over it.
+TEST_F(DemoCloseUpLayoutTest, AFlowerCarriedStaysInTheSillAndTheChutesWaitBesideTheBoat) {
+    minigames::RegisterBuiltInKinds();
+    auto flowers = minigames::CreateMiniGame("data/minigames/WindowBoxes.lua", nullptr, nullptr, true);
+    auto* boxes = dynamic_cast<minigames::CrazyFlowers*>(flowers.get());
+    ASSERT_NE(boxes, nullptr);
+    // The sill's picture (480 x 420, centred on the screen) less its dark border.
+    const Rect sill(512 - 240 + 8, 384 - 210 + 8, 512 + 240 - 8, 384 + 210 - 8);
+    // Every kind of flower, carried once it is in full bloom; the carried picture of each kind is looked at.
+    std::vector<int> kindsSeen;
+    for (int frame = 0; frame < 60 * 600 && kindsSeen.size() < 4; ++frame) {
+        boxes->Update(1.0f / 60.0f, Vector2(0, 0));
+        for (const auto& spot : boxes->GetSpots()) {
+            if (!spot->InFullBloom() ||
+                std::find(kindsSeen.begin(), kindsSeen.end(), spot->GetKind()) != kindsSeen.end())
+                continue;
+            const Rect& stem = spot->GetHitRect();
+            boxes->OnLButtonDown(Vector2((stem.x1 + stem.x2) / 2, (stem.y1 + stem.y2) / 2));
+            const Sprite* carried = boxes->GetCarried();
+            ASSERT_NE(carried, nullptr);
+            kindsSeen.push_back(spot->GetKind());
+            SCOPED_TRACE("flower kind " + std::to_string(spot->GetKind()));
+            // Where the pointer takes a flower (the middle of a spot) and anywhere a basket takes it.
+            std::vector<Vector2> reach;
+            for (const auto& from : boxes->GetSpots()) {
+                const Rect& r = from->GetHitRect();
+                reach.emplace_back((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
+            }
+            for (const auto& to : boxes->GetBaskets()) {
+                const Rect& r = to->GetHitRect();
+                reach.insert(reach.end(), {Vector2(r.x1, r.y1), Vector2(r.x2, r.y1), Vector2(r.x1, r.y2),
+                                           Vector2(r.x2, r.y2)});
+            }
+            for (const Vector2& at : reach) {
+                const Rect drawn = carried->GetBoundingBox(at.x, at.y);
+                EXPECT_TRUE(drawn.x1 >= sill.x1 && drawn.y1 >= sill.y1 && drawn.x2 <= sill.x2 && drawn.y2 <= sill.y2)
+                    << "the flower on the pointer at " << at.x << ", " << at.y << " leaves the sill: " << drawn.x1
+                    << ", " << drawn.y1 << " to " << drawn.x2 << ", " << drawn.y2;
+            }
+            boxes->OnLButtonUp(Vector2(0, 0));
+            break;
+        }
+    }
+    EXPECT_EQ(kindsSeen.size(), 4u) << "every kind of flower blooms within ten minutes";
+
+    auto slipway = minigames::CreateMiniGame("data/minigames/Slipway.lua", nullptr, nullptr, true);
+    auto* board = dynamic_cast<minigames::ChannelsBoard*>(slipway.get());
+    ASSERT_NE(board, nullptr);
+    const Rect& boat = board->GetGoal();
+    int chutes = 0;
+    for (const auto& piece : board->GetChannels()) {
+        if (piece->kind != minigames::ChannelsBoard::KIND_MOVABLE) continue;
+        ++chutes;
+        EXPECT_LT(piece->screenPos.x + piece->desc.size.x, boat.x1) << "a chute lies over the boat";
+    }
+    EXPECT_EQ(chutes, 2);
+}

@@ -4,7 +4,8 @@
 // their colour in a band round the pane that lies on them, each knob's arrows point the way it carries the
 // panes, and no start of the window lies far from whole; the sea chest's key pieces can be counted and told apart
 // in their row, and its plate shows the key large; the dots of the crane's last throw are seen; each ring of the
-// lens is taken where it is seen, and all of its glass takes a press.
+// lens is taken where it is seen, and all of its glass takes a press; the spyglass takes the boat as found once it
+// shows whole in the glass.
 
 #include "DemoDataFixture.h"
 #include "ScreenFinder.h"
@@ -13,6 +14,8 @@
 #include "minigames/brokenpicture/BrokenPicturePiece.h"
 #include "minigames/key/KeyGame.h"
 #include "minigames/key/KeyPart.h"
+#include "minigames/lens/LensGame.h"
+#include "minigames/lens/LensPieces.h"
 #include "minigames/rings/Rings.h"
 #include "minigames/rotatedsquares/RotatedSquares.h"
 #include "minigames/rotatedsquares/RotatedSquaresPieces.h"
@@ -171,21 +174,26 @@ TEST_F(DemoCloseUpPicturesTest, TheRoundWindowShowsEachFramesColourRoundItsPaneA
     EXPECT_NEAR((*moved)->GetPos().x, topLeft.x, 1.0f);
     EXPECT_NEAR((*moved)->GetPos().y, topLeft.y + 2 * half, 1.0f);
 
-    // Round its cap, each of the knob's four arrows is wide at its head, at that end of its arc, and a thin line at
-    // its tail: from each quarter of the turn, the head lies 10 to 37 degrees on, the tail ends at 80.
+    // Round its cap the knob draws two broad arrows, each wide at its head and a plain band at its tail; the heads
+    // lie at the arcs' anticlockwise ends, as the knob turns its panes. In the picture's degrees (clockwise from
+    // the right) the arcs run from 335 back to 215 and from 155 back to 35.
     const Picture knob = PackPicture("minigames/Window/Knob.png");
     ASSERT_GT(knob.width, 0);
-    const float middle = knob.width * 0.5f, radius = knob.width * 25.0f / 64.0f;
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        SCOPED_TRACE("arrow " + std::to_string(quarter));
-        const float start = -90.0f + 90.0f * static_cast<float>(quarter);
-        const float arc = (start + 50) * 3.14159265f / 180.0f;
-        const std::uint32_t arrow = knob.At(static_cast<int>(middle + radius * std::cos(arc)),
-                                            static_cast<int>(middle + radius * std::sin(arc)));
-        const int head = WidthAcrossRing(knob, middle, radius, start + 32, arrow);
-        const int tail = WidthAcrossRing(knob, middle, radius, start + 74, arrow);
+    const float middle = knob.width * 0.5f, radius = knob.width * 29.0f / 84.0f;
+    struct Arc {
+        float tail, head;
+    };
+    for (const Arc arc : {Arc{335.0f, 215.0f}, Arc{155.0f, 35.0f}}) {
+        SCOPED_TRACE("the arrow whose head is at " + std::to_string(static_cast<int>(arc.head)));
+        const float along = (arc.tail + arc.head) * 0.5f * 3.14159265f / 180.0f;
+        const std::uint32_t arrow = knob.At(static_cast<int>(middle + radius * std::cos(along)),
+                                            static_cast<int>(middle + radius * std::sin(along)));
+        const int head = WidthAcrossRing(knob, middle, radius, arc.head - 8, arrow);
+        const int tail = WidthAcrossRing(knob, middle, radius, arc.tail - 10, arrow);
         EXPECT_GT(tail, 0) << "the arc reaches round to its tail";
         EXPECT_GT(2 * head, 3 * tail) << "head " << head << ", tail " << tail;
+        // Past the tail, on the clockwise side, nothing of the arrow: it points one way only.
+        EXPECT_EQ(WidthAcrossRing(knob, middle, radius, arc.tail + 12, arrow), 0);
     }
     // The click area of each knob holds the whole arrow ring its picture draws.
     for (const auto& button : window->GetButtons()) EXPECT_GE(button->GetInfo().size, static_cast<float>(knob.width));
@@ -411,4 +419,70 @@ TEST_F(DemoCloseUpPicturesTest, EachRingOfTheLensIsTakenWhereItIsSeenAndAllItsGl
         }
     }
     EXPECT_GT(probes, 24 * 40);
+}
+
+namespace {
+
+// The box of the boat on the spyglass's big picture: its hull, mast and sail.
+SDL_Rect BoatOnTheBigPicture(const Picture& sea) {
+    const std::uint32_t parts[] = {0xFF6B3A1B, 0xFF3A2410, 0xFFF6ECD2};
+    int left = sea.width, top = sea.height, right = -1, bottom = -1;
+    for (int y = 0; y < sea.height; ++y)
+        for (int x = 0; x < sea.width; ++x)
+            for (const std::uint32_t part : parts)
+                if (NearColour(sea.At(x, y), part, 10)) {
+                    left = std::min(left, x), top = std::min(top, y);
+                    right = std::max(right, x), bottom = std::max(bottom, y);
+                }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+} // namespace
+
+// The spyglass takes the boat as found the moment it shows whole in the glass, whether the player slides the glass
+// right and then down, or down and then right; never while more than a sliver of it is cut off.
+TEST_F(DemoCloseUpPicturesTest, TheSpyglassFindsTheBoatOnceItShowsWholeInTheGlass) {
+    minigames::RegisterBuiltInKinds();
+    const Picture sea = PackPicture("minigames/Spyglass/SeaBig.png");
+    ASSERT_GT(sea.width, 0);
+    const SDL_Rect boat = BoatOnTheBigPicture(sea);
+    ASSERT_GT(boat.w, 20);
+    ASSERT_GT(boat.h, 20);
+    // How many of the boat's pixel columns or rows the glass leaves out, at most.
+    auto cutOff = [&](const Sprite& view) {
+        const float left = view.tx, top = view.ty, right = left + view.GetWidth(), bottom = top + view.GetHeight();
+        return std::max({0.0f, left - static_cast<float>(boat.x), top - static_cast<float>(boat.y),
+                         static_cast<float>(boat.x + boat.w) - right, static_cast<float>(boat.y + boat.h) - bottom});
+    };
+    const Vector2 right(1, 0), down(0, 1);
+    for (const auto& [first, then] : {std::pair{right, down}, std::pair{down, right}}) {
+        SCOPED_TRACE(first.x > 0 ? "right, then down" : "down, then right");
+        auto game = minigames::CreateMiniGame("data/minigames/Spyglass.lua", nullptr, nullptr, true);
+        auto* glass = dynamic_cast<minigames::Leanse*>(game.get());
+        ASSERT_NE(glass, nullptr);
+        const Sprite* view = glass->GetFrame() ? glass->GetFrame()->GetView() : nullptr;
+        ASSERT_NE(view, nullptr);
+        // Along the first way until the glass stands over the boat's middle in that direction.
+        auto middleReached = [&] {
+            return first.x > 0 ? view->tx + view->GetWidth() * 0.5f >= static_cast<float>(boat.x) + boat.w * 0.5f
+                               : view->ty + view->GetHeight() * 0.5f >= static_cast<float>(boat.y) + boat.h * 0.5f;
+        };
+        for (int step = 0; step < 400 && !middleReached(); ++step) {
+            glass->MoveFrame(first);
+            glass->Update(0.0f, {0, 0});
+            EXPECT_EQ(glass->GetState(), 0) << "found before the glass turned towards the boat";
+        }
+        // Then along the other way, a pixel at a time: found once it shows whole, not while much is cut off.
+        bool shownWhole = false;
+        for (int step = 0; step < 400 && !shownWhole; ++step) {
+            glass->MoveFrame(then);
+            glass->Update(0.0f, {0, 0});
+            shownWhole = cutOff(*view) == 0.0f;
+            if (glass->GetState() != 0) {
+                EXPECT_LE(cutOff(*view), 4.0f) << "found with the boat cut off";
+            }
+        }
+        ASSERT_TRUE(shownWhole) << "the boat comes whole into the glass";
+        EXPECT_EQ(glass->GetState(), 1) << "the boat shows whole in the glass and is taken as found";
+    }
 }

@@ -111,8 +111,15 @@ protected:
         return layer ? dynamic_cast<Kind*>(layer->GetMiniGame()) : nullptr;
     }
     void ClickAt(const Vector2& at, int frames = 20) { ClickAt(at.x, at.y, frames); }
-    // The workshop's door opens while the mouse rests on it; then a click goes through it.
+    // The workshop's door opens while the mouse rests on it; then a click goes through it. It leads out once the
+    // spring is out of the drawer: a walk that skips the drawer takes the spring the way its item window does.
     void GoThroughTheWorkshopDoor() {
+        if (Item("Workshop.Drawer.Spring") != "taken") {
+            std::string error;
+            ASSERT_TRUE(world->GetSceneScript()->RunString("SetObjState({'Workshop.Drawer.Spring'}, {'taken'})",
+                                                           "=spring", &error))
+                << error;
+        }
         engine->SetMouse(930, 440);
         Frames(60);
         ClickAt(930, 440, TRANSITION_FRAMES);

@@ -94,7 +94,7 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     EXPECT_NE(SaveFile().find("currentScene = 'Workshop/Workshop.scene'"), std::string::npos) << SaveFile();
     EXPECT_NE(SaveFile().find("enableTutorial = 1\n"), std::string::npos) << "the answer kept: " << SaveFile();
     EXPECT_FALSE(world->GetTutorialCursors()->IsEmpty()) << "the hand points at the drawer";
-    EXPECT_EQ(Find("Workshop.Main.Door")->GetEventName(), "open") << "the door opens on hover";
+    EXPECT_EQ(Find("Workshop.Main.Door")->GetEventName(), "none") << "the door stays shut while the hand shows";
 
     // The drawer's close-up: the spring is taken, the cross closes it again.
     ClickAt(220, 540, 30);
@@ -105,6 +105,7 @@ TEST_F(DemoGameTest, TitleComicWorkshopMapAndShelf) {
     EXPECT_TRUE(world->GetTutorialCursors()->IsEmpty()) << "taking the spring ends the tutorial's steps here";
     EXPECT_FALSE(Find("Workshop.Drawer.Spring")->IsVisible());
     EXPECT_EQ(Item("Workshop.Drawer.Spring"), "taken");
+    EXPECT_EQ(Find("Workshop.Main.Door")->GetEventName(), "open") << "with the spring taken the door opens on hover";
     // The item window shows the spring; until its button is pressed nothing else hears a press.
     ASSERT_TRUE(world->IsItemWindowActive());
     ClickAt(810, 160, 20);

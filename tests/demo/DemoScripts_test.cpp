@@ -260,13 +260,31 @@ TEST_F(DemoScriptsTest, WithoutTheBagFoundPartsStayInHandAndAClickFitsThem) {
 TEST_F(DemoScriptsTest, WorkshopDoorDrawerCloseUpAndHints) {
     Load("data/scenes/Workshop/Workshop.lua");
     Run(R"lua(
-        -- The door gets an event at the start so that it opens on hover, and leads to the harbour.
-        local result = UpdateEvent(items, Region("Workshop.Main.Door", "none"))
+        -- Until the spring is out of the drawer the door stays shut (no event, so it does not open on hover),
+        -- shows the eye, not the way out, and a click on it says why with a dull note; an older save's "open"
+        -- is taken back. The tutorial's hand lets no other click through until then.
+        local shut = {}
+        assert(UpdateEvent(shut, Region("Workshop.Main.Door", "none")) == nil)
+        local result = UpdateEvent(shut, Region("Workshop.Main.Door", "open"))
+        assert(result["Workshop.Main.Door"] == "none")
+        Reset()
+        assert(LeftMouseDown(shut, "none", Region("Workshop.Main.Door")) == nil)
+        assert(#Calls("ChangeScene") == 0)
+        assert(Calls("AddQuestTip")[1][2] == "Workshop.Tip.DoorShut" and Calls("AddSound")[1][2] == "MissItem.ogg")
+        UpdateCursor(Region("Workshop.Main.Door"))
+        assert(Calls("SetCursor")[1][2] == "eye")
+        -- With the spring taken it gets its event, opens on hover, shows the arrow and leads to the harbour.
+        Reset()
+        items = { ["Workshop.Drawer.Spring"] = "taken" }
+        result = UpdateEvent(items, Region("Workshop.Main.Door", "none"))
         assert(result["Workshop.Main.Door"] == "open")
         assert(UpdateEvent(items, Region("Workshop.Main.Door", "open")) == nil)
+        UpdateCursor(Region("Workshop.Main.Door"))
+        assert(Calls("SetCursor")[1][2] == "right")
         result = LeftMouseDown(items, "none", Region("Workshop.Main.Door"))
         assert(Calls("ChangeScene")[1][2] == "Harbour/Harbour.scene")
         assert(result["Demo.Scene"] == "Harbour/Harbour.scene")
+        items = {}
 
         -- The tutorial hand shows the drawer at each start until the spring has been taken from it.
         for _, case in ipairs({ { items = {}, steps = 1 }, { items = { ["Workshop.Drawer.Spring"] = "taken" },

@@ -1,7 +1,8 @@
 -- The boathouse's model slipway: lay the two wooden chutes on the two brackets (either chute on either bracket)
 -- and the red ball runs down them into the model boat. A chute dropped on a bracket clicks into place at the
 -- bracket's slope; once both lie on the brackets the ball starts its run, and the puzzle is done when the ball
--- drops into the boat. The pieces wait below the brackets, clear of the bag panel.
+-- drops into the boat. The pieces wait below the brackets, clear of the bag panel and side by side to the left
+-- of the model boat, none of them over it.
 MiniGameType = "Channels"
 
 ResourcePath = "data/minigames/Slipway/Slipway.res"
@@ -12,9 +13,9 @@ Ball = { restitut = 0.2, friction = 0.75, density = 1025, radius = 14, angle = 0
 Channels =
 {
 	{ restitut = 0.2, friction = 0.3, density = 25, radius = 0, angle = 0,
-	  spriteName = 'Chute', pos = {-170, -216}, size = {90, 8}, bodyType = 0, static = 0 },
+	  spriteName = 'Chute', pos = {-222, -216}, size = {90, 8}, bodyType = 0, static = 0 },
 	{ restitut = 0.2, friction = 0.3, density = 25, radius = 0, angle = 0,
-	  spriteName = 'Chute', pos = {90, -216}, size = {90, 8}, bodyType = 0, static = 0 }
+	  spriteName = 'Chute', pos = {-22, -216}, size = {90, 8}, bodyType = 0, static = 0 }
 }
 
 Mounts =

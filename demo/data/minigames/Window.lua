@@ -1,9 +1,10 @@
 -- The boathouse's round window of coloured glass: three upright strips, red, blue and yellow, of two panes each,
--- out of their places. Each brass knob turns the four panes around it one place against the clock, as the arrows
--- round it show; the window is whole when every pane sits on a frame of its own colour. A pane is drawn smaller
--- than its frame, so each frame's colour shows round the pane that lies on it. (Two panes to a colour keep the
--- window within a newcomer's reach: the two knobs share the middle strip, and with six colours of one pane each
--- most starts need long chains of turns that undo what is already right.)
+-- out of their places. Each brass knob turns the four panes around it one place against the clock, as the two
+-- broad arrows round it show (the knobs are drawn large, 84 pixels, so that the arrows read at a glance); the
+-- window is whole when every pane sits on a frame of its own colour. A pane is drawn smaller than its frame, so
+-- each frame's colour shows round the pane that lies on it. (Two panes to a colour keep the window within a
+-- newcomer's reach: the two knobs share the middle strip, and with six colours of one pane each most starts need
+-- long chains of turns that undo what is already right.)
 MiniGameType = 'RotatedSquares'
 
 ResourcePath = 'data/minigames/Window/Window.res'
@@ -22,8 +23,8 @@ WindowTrueEffect = ''
 
 buttons =
 {
-	{ name = "Knob", pos = {462, 384}, size = 64, type = 1 },
-	{ name = "Knob", pos = {562, 384}, size = 64, type = 1 }
+	{ name = "Knob", pos = {462, 384}, size = 84, type = 1 },
+	{ name = "Knob", pos = {562, 384}, size = 84, type = 1 }
 }
 
 field =

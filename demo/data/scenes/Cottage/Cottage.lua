@@ -90,6 +90,9 @@ function UpdateEvent(itemsMap, region)
     elseif name == "SeaChest" and region:GetEvent() == "solved" then
         -- The mended key has opened the chest: its picture's right half shows it standing open.
         region:SetTextureRect({180, 0}, {180, 110})
+    elseif name == "WritingBox" and region:GetEvent() == "solved" then
+        -- The motto has opened the lock: the picture's right half shows the box with its lid up.
+        region:SetTextureRect({120, 0}, {120, 70})
     elseif name == "KeyBow" and region:GetEvent() == "taken" then
         region:SetVisible(false)
     end

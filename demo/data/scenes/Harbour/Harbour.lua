@@ -255,10 +255,12 @@ HarbourPuzzles = {
     Lens = { layer = 3, closeUp = "Lens", picture = "Harbour.Lens.LensBack", key = MAIN .. "Lens",
              button = {812, 160}, open = "Harbour.Tip.Lens", done = "Harbour.Tip.LensDone",
              hint = { {512, 314}, {512, 254}, {512, 194} } },
-    -- The crane's hint runs from the weight on the platform to the buckets it is thrown into.
+    -- The crane's hint runs from the weight on the platform to the buckets it is thrown into. Its opening line
+    -- tells how to aim and how long to hold, which a player reads again between the first throws: it stays up
+    -- for longer ("openSeconds").
     Crane = { layer = 4, closeUp = "Mooring", picture = "Harbour.Mooring.MooringBack", key = MAIN .. "Crane",
               button = {902, 160}, open = "Harbour.Tip.Crane", done = "Harbour.Tip.CraneDone",
-              hint = { {285, 311}, {470, 540}, {610, 520} } },
+              hint = { {285, 311}, {470, 540}, {610, 520} }, openSeconds = 45 },
 }
 
 -- The tide clock's close-up (the first layer), its picture and, until the clock is set, its hint: the hour hand,
@@ -286,7 +288,7 @@ function OpenPuzzle(name)
         AddQuestTip(puzzle.done)
     else
         AddQuestTip(puzzle.open)
-        SetTipTimeWait(OPEN_TIP_SECONDS)
+        SetTipTimeWait(puzzle.openSeconds or OPEN_TIP_SECONDS)
         EnableLayer(puzzle.layer, "mvOn.ogg")
     end
 end

@@ -42,6 +42,14 @@ local function ClockState(itemsMap)
     return state
 end
 
+-- The door's event: "none" keeps it shut (the spring is still in the drawer), "open" lets it open on hover.
+local function DoorEvent(itemsMap)
+    if itemsMap[DRAWER .. "Spring"] == "taken" then
+        return "open"
+    end
+    return "none"
+end
+
 -- Leaves for another scene; the title screen's "Begin" comes back to it.
 local function Go(scene)
     ChangeScene(scene, 0)
@@ -62,9 +70,12 @@ function UpdateEvent(itemsMap, region)
             EnableTutorial(MAIN .. "Drawer", 30, "Tutorial.Drawer")
         end
     elseif name == "Door" then
-        -- A door opens on hover only while it has an event; give it one at the start.
-        if event == "none" then
-            return { [MAIN .. "Door"] = "open" }
+        -- A door opens on hover only while it has an event: it gets one once the spring is out of the drawer.
+        -- Until then it stays shut: the tutorial's hand lets no click but the drawer's and the spring's through,
+        -- and a door that opened under the pointer would promise a way out that the click does not take.
+        local wanted = DoorEvent(itemsMap)
+        if event ~= wanted and (event == "none" or event == "open") then
+            return { [MAIN .. "Door"] = wanted }
         end
     elseif name == "Clock" then
         local state = WorkshopClock[event] or WorkshopClock.broken
@@ -171,6 +182,11 @@ function LeftMouseDown(itemsMap, item, region)
         return nil -- nothing else here takes an item
     end
     if name == "Door" then
+        if DoorEvent(itemsMap) ~= "open" then
+            AddSound("MissItem.ogg", 0)
+            AddQuestTip("Workshop.Tip.DoorShut")
+            return nil
+        end
         return Go("Harbour/Harbour.scene")
     elseif name == "MapOnWall" then
         EnableMap(true)
@@ -204,7 +220,7 @@ function LeftMouseDown(itemsMap, item, region)
         ShowItemWindow("Spring", "", "ItemWindow.Spring")
         AddQuestTip("Tutorial.Bag")
         region:SetVisible(false)
-        return { [DRAWER .. "Spring"] = "taken" }
+        return { [DRAWER .. "Spring"] = "taken", [MAIN .. "Door"] = "open" }
     elseif name == "Note" then
         StartDialog("Note", "none")
     elseif name == "Close" then
@@ -224,7 +240,11 @@ WorkshopCursors = {
 }
 
 function UpdateCursor(region)
-    local cursor = WorkshopCursors[region:GetName()]
+    local name = region:GetName()
+    local cursor = WorkshopCursors[name]
+    if name == "Door" and ObjectState(DRAWER .. "Spring") ~= "taken" then
+        cursor = "eye" -- shut: the exit arrow shows only once it leads out
+    end
     if cursor ~= nil then
         SetCursor(cursor)
     end
