@@ -106,11 +106,9 @@ void ReadStrictList(lua_State* state, const std::string& where, std::vector<T>& 
     int index = 0;
     ForEachLuaElement(state, -1, [&] {
         ++index;
-        T value = fallback;
-        if (!GetLuaValue<T>(state, -1, value)) {
+        T value = fallback; // a getter that refuses the element leaves it so
+        if (!GetLuaValue<T>(state, -1, value))
             NoteWrongKind(state, out, where + "[" + std::to_string(index) + "]", kind, outcome);
-            value = fallback;
-        }
         list.push_back(std::move(value));
     });
     NoteOtherKeys(state, out, where, {}, LuaLength(state, -1));
@@ -178,7 +176,8 @@ void ReadProfileGlobals(lua_State* state, LoadedProfile& out) {
         GetLuaStringMap(state, -1, out.itemsMap, notText);
         if (notText > 0)
             Note(out, "itemsMap holds " + std::to_string(notText) + (notText == 1 ? " entry" : " entries") +
-                          " whose key or value is neither a text nor a number; not read as it stands");
+                          " whose key or value is neither a text nor a number, or whose key came twice; " +
+                          "not read as it stands");
     });
     std::string scene;
     if (ReadGlobal(state, "currentScene", scene, "a text", out)) out.currentScene = scene;

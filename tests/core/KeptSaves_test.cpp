@@ -7,11 +7,10 @@
 #include "core/ProfileFile.h"
 #include "platform/os/TextFile.h"
 #include "support/CompiledChunk.h"
+#include "support/FileSizeLimit.h"
 
-#include <csignal>
 #include <filesystem>
 #include <map>
-#include <sys/resource.h>
 
 namespace {
 
@@ -169,33 +168,6 @@ TEST_F(KeptSavesTest, ASaveThatCannotBeKeptForWantOfNamesIsGivenUpAndTheProgress
         EXPECT_EQ(ReadFile(KeptPath() + (n == 1 ? "" : "." + std::to_string(n))), "another " + std::to_string(n));
     EXPECT_EQ(CopiesBeside(), MAX_KEPT_COPIES);
 }
-
-namespace {
-// Files written from now on may hold at most `bytes` (a write past that fails, as on a full disk), until the
-// object goes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FileSizeLimit() { Lift(); }
-    void Lift() {
-        if (m_lifted) return;
-        m_lifted = true;
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_lifted = false;
-};
-} // namespace
 
 // When the copy itself cannot be written (here: no file may grow past a few bytes, as on a full disk), the file is
 // held: neither a save nor a new game writes over it, and each save says so. The new game still starts fresh, and

@@ -255,9 +255,11 @@ TEST(ProfileFile, ValuesOfTheWrongKindAndKeysNothingReadsAreNoted) {
         {"a page that is no number", "unlockPages = {1, 'two', 5}",
          "unlockPages[2] holds a string, not a number; read as 0"},
         {"a variable that is a table", "itemsMap = { ['Room.Main.door'] = 'unlocked', ['rope'] = {'bag', 'hook'} }",
-         "itemsMap holds 1 entry whose key or value is neither a text nor a number; not read as it stands"},
+         "itemsMap holds 1 entry whose key or value is neither a text nor a number, or whose key came twice; "
+         "not read as it stands"},
         {"a variable whose key is a table", "itemsMap = { ['Room.Main.door'] = 'unlocked', [{}] = 'x' }",
-         "itemsMap holds 1 entry whose key or value is neither a text nor a number; not read as it stands"},
+         "itemsMap holds 1 entry whose key or value is neither a text nor a number, or whose key came twice; "
+         "not read as it stands"},
         {"a part that is a table", "Items = { { name = 'rope', parts = {} }, { name = 'lamp', parts = { {} } } }",
          "Items[2].parts[1] holds a table, not a text; read as ''"},
         {"a bag that is a text", "Items = 'lantern'", "Items holds a string, not a table; not read"},

@@ -5,12 +5,12 @@
 #include "platform/os/StopSignals.h"
 #include "platform/os/TextFile.h"
 #include "support/CompiledChunk.h"
+#include "support/FileSizeLimit.h"
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -497,12 +497,7 @@ TEST_F(StartupTest, ASettingsFileWhoseCopyCannotBeWrittenIsHeldUntilACopyIsKept)
     const std::string cut = std::string(FIRST_SETTINGS).substr(0, 200);
     std::filesystem::create_directories(SaveFolder());
     std::ofstream(settingsPath, std::ios::binary) << cut;
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit full = old;
-    full.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    FileSizeLimit full(16);
     StartupOptions options = Options();
     options.onStarted = [&](Game&) {
         EXPECT_TRUE(Logged("Settings file " + settingsPath + " was not read whole and no copy of it could be kept; " +
@@ -511,13 +506,10 @@ TEST_F(StartupTest, ASettingsFileWhoseCopyCannotBeWrittenIsHeldUntilACopyIsKept)
         EXPECT_TRUE(Logged("Settings file " + settingsPath +
                            " is not written: it was not read whole and still no copy of it can be kept"));
         EXPECT_EQ(ReadFile(settingsPath), cut);
-        setrlimit(RLIMIT_FSIZE, &old);
+        full.Lift();
         engine->System_SetStateInt(HGE_MUSVOLUME, 41);
     };
-    const int status = RunGame("", options);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(RunGame("", options), 0);
     EXPECT_EQ(ReadFile(settingsPath + NOT_READ_WHOLE_SUFFIX), cut);
     std::string error;
     const std::unique_ptr<Settings> saved = Settings::Load(settingsPath, &error);
