@@ -8,6 +8,7 @@
 //     is tried again before each write, so the player's progress is saved as soon as the file is safe.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // A kept copy's name: the file's own followed by this (and by ".2" to ".20" for later copies, see KeepCopy).
