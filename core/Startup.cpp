@@ -30,7 +30,7 @@ constexpr const char* PACK_PASSWORD_VARIABLE = "PACK_PASSWORD";
 constexpr const char* ICON_NAME = "icon.png";
 constexpr const char* LOG_NAME = "game.log";
 constexpr const char* SETTINGS_NAME = "settings.dat";
-// How much of a settings.dat that does not read is looked through for the save files it names (a written one
+// The largest settings.dat that does not read which is looked through for the save files it names (a written one
 // takes some 200 bytes per player).
 constexpr std::size_t MAX_SCANNED_SETTINGS_BYTES = 1u << 20;
 
