@@ -223,9 +223,14 @@ private:
     void SendToRegions(const std::map<std::string, std::string>& table);
     std::string ScriptPath(const std::string& name) const;
     Settings* GetSettings() const;
-    // Reads the current player's save file into `loaded`, logs what did not read and keeps a file that was not
-    // read whole (NOT_READ_WHOLE_SUFFIX) before anything can write over it.
-    void ReadCurrentSave(const std::string& path, LoadedProfile& loaded);
+    // Reads the current player's save file at `path` (or, for a new game, `text` in its place) into `loaded`, logs
+    // what did not read and keeps a file that was not read whole (NOT_READ_WHOLE_SUFFIX) before anything can
+    // write over it.
+    void ReadCurrentSave(const std::string& path, const std::string* text, LoadedProfile& loaded);
+    // LoadProfile; for a new game the current player's file is read as the fresh file, whatever is on disk.
+    void ReadProfiles(bool newGame);
+    // Whether the save at `path` may be written now (see FileNotReadWhole); logs why not.
+    bool MayWriteSave(const std::string& path);
 
     // ---- owned parts (destroyed in the order set out in the destructor) ----
     std::unique_ptr<LayerHolder> m_scene;
@@ -302,7 +307,6 @@ private:
     std::vector<std::string> m_playedSounds;
     // The bag's items as the save file gave them, kept while there is no bag to hold them.
     std::vector<SavedItem> m_keptItems;
-    // The current player's save file when it was not read whole and no copy of it could be kept: it is not
-    // written over until another save file is read.
-    std::string m_unkeptSavePath;
+    // The current player's save file when it was not read whole: kept before it is written over.
+    FileNotReadWhole m_saveNotReadWhole{"Save file"};
 };

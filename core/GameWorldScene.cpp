@@ -25,6 +25,12 @@ void StopEffect(const std::string& name) {
     if (g_game && g_game->GetSound()) g_game->GetSound()->StopSound(EFFECTS_FOLDER + name);
 }
 
+void LogLines(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    EngineRef engine;
+    for (const std::string& line : lines) engine->System_Log("%s", line.c_str());
+}
+
 // Scene types 4 (with the in-game curtain) and 5 (without it) are comics: the in-game panel is slid away.
 bool IsComicsScene(int sceneType) { return sceneType == 4 || sceneType == 5; }
 
@@ -264,17 +270,24 @@ void GameWorld::SaveProfile() {
     const std::string fileName = settings->GetCurrentPlayerFileName();
     if (fileName.empty()) return;
     const std::string path = settings->SaveFilePath(fileName);
-    if (path.empty() || path == m_unkeptSavePath) return;
+    if (path.empty() || !MayWriteSave(path)) return;
     if (!WriteProfile(path, CollectProfile())) {
         EngineRef engine;
         engine->System_Log("Can't write save file %s", path.c_str());
     }
 }
 
-void GameWorld::ReadCurrentSave(const std::string& path, LoadedProfile& loaded) {
+bool GameWorld::MayWriteSave(const std::string& path) {
+    std::vector<std::string> lines;
+    const bool may = m_saveNotReadWhole.MayWrite(path, lines);
+    LogLines(lines);
+    return may;
+}
+
+void GameWorld::ReadCurrentSave(const std::string& path, const std::string* text, LoadedProfile& loaded) {
     EngineRef engine;
     std::string error;
-    const bool ran = ReadProfile(path, loaded, &error);
+    const bool ran = text ? ReadProfileText(*text, "=" + path, loaded, &error) : ReadProfile(path, loaded, &error);
     if (!ran) {
         engine->System_Log("Can`t read script %s", path.c_str());
         engine->System_Log("Lua error in script %s: %s", path.c_str(), error.c_str());
@@ -284,29 +297,45 @@ void GameWorld::ReadCurrentSave(const std::string& path, LoadedProfile& loaded) 
                            MAX_SAVED_BAG_ENTRIES, MAX_SAVED_BAG_ENTRIES);
     if (loaded.itemsLeftOut)
         engine->System_Log("Save file %s holds bag items without a name and parts; they are left out", path.c_str());
-    if (ran && !loaded.itemsCut && !loaded.itemsLeftOut) return;
+    for (const std::string& what : loaded.notRead) engine->System_Log("Save file %s: %s", path.c_str(), what.c_str());
+    if (loaded.notReadCount > loaded.notRead.size())
+        engine->System_Log("Save file %s: and %zu more values not read as they stand", path.c_str(),
+                           loaded.notReadCount - loaded.notRead.size());
+    if (text || (ran && loaded.NothingLeftOut())) return;
     // The next save would write over what was not read: the player's progress is kept first, as it was.
-    std::string line;
-    if (!KeepFileNotReadWhole(path, "Save file", line)) m_unkeptSavePath = path;
-    engine->System_Log("%s", line.c_str());
+    std::vector<std::string> lines;
+    m_saveNotReadWhole.Keep(path, lines);
+    LogLines(lines);
 }
 
-void GameWorld::LoadProfile() {
+void GameWorld::LoadProfile() { ReadProfiles(false); }
+
+void GameWorld::ReadProfiles(bool newGame) {
     Settings* settings = GetSettings();
-    m_unkeptSavePath.clear();
+    // A held file stays held over a new game of the same player (it was not written over); another read forgets it.
+    if (!newGame) m_saveNotReadWhole.Forget();
     m_gameType = m_enableMap = m_age = m_enableTutorial = 0;
     // Another player's map return must never leak into this player's save.
     m_returnSceneName.clear();
     m_keptReturnSceneName.clear();
     if (!settings) return;
 
+    const std::wstring current = settings->GetCurrentPlayer();
+    // A new game reads the fresh file as it was meant to be written, whether or not it could be.
+    const std::string freshText = Settings::FreshProfileText();
+    const std::string* fresh = newGame ? &freshText : nullptr;
+
     // Every player's record takes the values of that player's file.
     for (const PlayerRecord& record : settings->GetPlayers()) {
         if (!record.IsPlayer() || !Settings::IsPlainFileName(record.fileName)) continue;
         LoadedProfile other;
         const std::string otherPath = settings->GetSaveFolder() + record.fileName;
-        if (!os::IsFile(otherPath)) continue;
-        ReadProfile(otherPath, other);
+        if (fresh && record.name == current)
+            ReadProfileText(*fresh, "=" + otherPath, other);
+        else if (os::IsFile(otherPath))
+            ReadProfile(otherPath, other);
+        else
+            continue;
         settings->SetEnableTutorial(record.name, other.enableTutorial.value_or(0));
         settings->SetAge(record.name, other.guiAge);
         settings->SetGameType(record.name, other.gameType.value_or(0));
@@ -314,7 +343,6 @@ void GameWorld::LoadProfile() {
         settings->SetGameComplete(record.name, other.gameComplete);
     }
 
-    const std::wstring current = settings->GetCurrentPlayer();
     const std::string fileName = settings->GetCurrentPlayerFileName();
     if (m_gamePlayMenu) m_gamePlayMenu->SetAge(0);
     m_menuManager->ClearDiaryPages();
@@ -323,7 +351,7 @@ void GameWorld::LoadProfile() {
 
     LoadedProfile loaded;
     const std::string path = fileName.empty() ? std::string() : settings->SaveFilePath(fileName);
-    if (!fileName.empty() && !os::IsFile(path)) {
+    if (!fileName.empty() && !fresh && !os::IsFile(path)) {
         m_sceneName = FIRST_SCENE;
         if (m_gamePlayMenu) m_gamePlayMenu->SetMapEnabled(false);
         // A new player has no save file yet, but may already have answered the tutorial question: keep that
@@ -332,7 +360,7 @@ void GameWorld::LoadProfile() {
             if (record.IsPlayer() && record.name == current) m_enableTutorial = record.enableTutorial == 1 ? 1 : 0;
     } else if (!fileName.empty()) {
         if (m_gamePlayMenu) m_gamePlayMenu->ResetHintLock();
-        ReadCurrentSave(path, loaded);
+        ReadCurrentSave(path, fresh, loaded);
         m_enableTutorial = loaded.enableTutorial.value_or(m_enableTutorial);
         m_gameType = loaded.gameType.value_or(m_gameType);
         m_itemsMap = loaded.itemsMap;
@@ -365,12 +393,12 @@ void GameWorld::LoadProfile() {
 }
 
 void GameWorld::StartNewGame() {
-    // A save that was not read whole and could not be kept stays as it is, a new game or not.
+    // The fresh file is written unless the old one was not read whole and is held until a copy of it is kept; the
+    // new game starts from the fresh values either way, and the next save tries again.
     Settings* settings = GetSettings();
     const std::string fileName = settings ? settings->GetCurrentPlayerFileName() : std::string();
-    if (settings && (m_unkeptSavePath.empty() || settings->SaveFilePath(fileName) != m_unkeptSavePath))
-        settings->WriteFreshProfile(fileName);
-    LoadProfile();
+    if (!fileName.empty() && MayWriteSave(settings->SaveFilePath(fileName))) settings->WriteFreshProfile(fileName);
+    ReadProfiles(true);
     m_menuManager->Close(MenuId::COMPLETE, 0.2f);
     m_menuManager->Open(MenuId::CHANGE_TYPE, 0.2f);
 }

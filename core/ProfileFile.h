@@ -4,6 +4,7 @@
 // variables). This is the file's layout and its reading; the game world decides what goes in and where what
 // comes out goes.
 
+#include "platform/os/FileNotReadWhole.h"
 #include "scene/SavedItem.h"
 
 #include <cstddef>
@@ -28,14 +29,11 @@ struct ProfileData {
     std::map<std::string, std::string> itemsMap;
 };
 
-// The most bag entries a save file gives back: an item without parts counts one, an item with parts one per part
-// (each part is added to the bag by itself). A game's bag holds a few dozen items at most, and even every item
-// and part of a whole game at once stays far below this; the bound keeps a damaged or hostile file (a table
-// built in a loop) from filling the bag with hundreds of thousands of items at start-up.
-constexpr std::size_t MAX_SAVED_BAG_ENTRIES = 1000;
+// The most of what a reader had to replace or leave out that LoadedProfile describes in words.
+constexpr std::size_t MAX_NOTED_FAULTS = 8;
 
 // What a save file gave back. Keys that are missing read as 0, except those marked optional, whose absence
-// leaves the game world's value as it was.
+// leaves the game world's value as it was; a value of the wrong kind counts as missing and is noted.
 struct LoadedProfile {
     int guiAge = 0;
     std::optional<int> enableTutorial;
@@ -50,6 +48,13 @@ struct LoadedProfile {
     std::optional<std::string> currentScene;
     std::vector<int> unlockPages;
     int gameComplete = 0;
+    // What the reader had to replace or leave out besides the bag entries above (a value of the wrong kind, a key
+    // the game does not read), in words: the first MAX_NOTED_FAULTS, and how many there were in all.
+    std::vector<std::string> notRead;
+    std::size_t notReadCount = 0;
+
+    // True when nothing of the file was replaced or left out: written back, the player loses nothing of it.
+    bool NothingLeftOut() const { return !itemsCut && !itemsLeftOut && notReadCount == 0; }
 };
 
 // The text of a save file. Line feeds only; texts between single quotes are escaped so that any name reads
@@ -63,13 +68,8 @@ bool WriteProfile(const std::string& path, const ProfileData& data);
 // is missing or does not run; `error` then gets the reason and `out` holds what globals existed (nothing for a
 // missing file).
 bool ReadProfile(const std::string& path, LoadedProfile& out, std::string* error = nullptr);
+// The same for the text of a save file, run as a chunk named `chunkName`.
+bool ReadProfileText(const std::string& text, const std::string& chunkName, LoadedProfile& out,
+                     std::string* error = nullptr);
 // Reads the globals of a state in which a save file has run.
 void ReadProfileGlobals(lua_State* state, LoadedProfile& out);
-
-// What a player's file (a save file, settings.dat) that the game did not read whole is kept as before the game
-// writes over it: beside it, its name followed by this (see KeepCopy).
-constexpr const char* NOT_READ_WHOLE_SUFFIX = ".not-read-whole";
-// Keeps such a file as it is now and makes the log line that says where, starting with `what` ("Save file",
-// "Settings file") and the file's path. False when no copy could be kept: the caller must not write over the file,
-// and the line says so.
-bool KeepFileNotReadWhole(const std::string& path, const char* what, std::string& logLine);

@@ -30,6 +30,9 @@ constexpr const char* PACK_PASSWORD_VARIABLE = "PACK_PASSWORD";
 constexpr const char* ICON_NAME = "icon.png";
 constexpr const char* LOG_NAME = "game.log";
 constexpr const char* SETTINGS_NAME = "settings.dat";
+// The largest settings.dat that does not read which is looked through for the save files it names (a written one
+// takes some 200 bytes per player).
+constexpr std::size_t MAX_SCANNED_SETTINGS_BYTES = 1u << 20;
 
 Engine* g_engine = nullptr;
 // The main loop's moments for giving free memory back, and how (from StartupOptions), while the loop runs.
@@ -63,13 +66,24 @@ std::string PackPassword(const ConfigDesc& config) {
 }
 
 // A kill while settings.dat or a save file was being written leaves its temporary file behind; with the instance
-// lock held no writer of ours is at work, so every such file is stale.
-void RemoveUnfinishedWrites(const std::string& folder, const Settings& settings) {
+// lock held no writer of ours is at work, so every such file is stale. The save files are those of the settings
+// in use and, when settings.dat did not read, those it names (`unreadNames`): a player whose entry was lost
+// still had a save file written through a temporary.
+void RemoveUnfinishedWrites(const std::string& folder, const Settings& settings,
+                            const std::vector<std::string>& unreadNames) {
     std::vector<std::string> names{SETTINGS_NAME};
     for (const PlayerRecord& player : settings.GetPlayers())
         if (Settings::IsPlainFileName(player.fileName)) names.push_back(player.fileName);
+    names.insert(names.end(), unreadNames.begin(), unreadNames.end());
     for (const std::string& path : RemoveStaleTemporaries(folder, names))
         std::fprintf(stderr, "Removed the unfinished temporary file %s\n", path.c_str());
+}
+
+// The save file names that the settings.dat at `path` names, read as text (for a file that does not run).
+std::vector<std::string> SaveFileNamesIn(const std::string& path) {
+    std::vector<char> bytes;
+    if (!os::ReadWholeFile(path, bytes, MAX_SCANNED_SETTINGS_BYTES)) return {};
+    return Settings::SaveFileNamesInText(std::string(bytes.begin(), bytes.end()));
 }
 
 // Why a pack that is there could not be attached, in a few words (the attach's own log lines say it at length,
@@ -84,22 +98,21 @@ std::string WhyPackRefused(const std::string& path, const std::string& password)
 }
 
 // The settings of settings.dat at `path`, null when it is missing or does not read. A file that is there but was
-// not read whole (it does not run, lacks a key, or has a player entry that does not read) would be written over
-// with what was read, or with the start-up configuration's settings: it is kept as it is first, before anything
-// can write it. `log` receives the lines for the game's log (the engine, which writes it, does not exist yet);
-// `keepFile` becomes true when no copy could be kept, so the file must not be written over.
-std::unique_ptr<Settings> ReadSettingsFile(const std::string& path, std::vector<std::string>& log, bool& keepFile) {
-    std::string error;
-    bool everyPlayerRead = true;
-    std::unique_ptr<Settings> settings = Settings::Load(path, &error, &everyPlayerRead);
-    if (!os::IsFile(path) || (settings && everyPlayerRead)) return settings;
+// not read whole (it does not run, lacks a key, has a player entry that does not read or keys that nothing reads)
+// would be written over with what was read, or with the start-up configuration's settings: `notReadWhole` then
+// becomes true, and the caller keeps it before anything can write it. `log` receives the lines for the game's log
+// (the engine, which writes it, does not exist yet).
+std::unique_ptr<Settings> ReadSettingsFile(const std::string& path, std::vector<std::string>& log,
+                                           bool& notReadWhole) {
+    std::string error, lost;
+    std::unique_ptr<Settings> settings = Settings::Load(path, &error, &lost);
+    notReadWhole = false;
+    if (!os::IsFile(path) || (settings && lost.empty())) return settings;
     if (!settings && error.empty())
         error = "the table \"settings\" is missing, lacks a key or holds one of the wrong type";
-    if (settings) error = "a player entry does not read; the player is left out";
+    if (settings) error = lost;
     log.push_back("Settings file " + path + " does not read: " + error);
-    std::string line;
-    keepFile = !KeepFileNotReadWhole(path, "Settings file", line);
-    log.push_back(line);
+    notReadWhole = true;
     return settings;
 }
 
@@ -216,13 +229,15 @@ int RunGame(const std::string& commandLine, const StartupOptions& options) {
 
     std::vector<std::string> settingsLog;
     std::unique_ptr<Settings> settings;
-    bool keepSettingsFile = false;
-    if (!folderNew) settings = ReadSettingsFile(folder + SETTINGS_NAME, settingsLog, keepSettingsFile);
+    bool settingsNotReadWhole = false;
+    const std::string settingsPath = folder + SETTINGS_NAME;
+    if (!folderNew) settings = ReadSettingsFile(settingsPath, settingsLog, settingsNotReadWhole);
     const bool settingsNew = !settings;
     if (!settings) settings = BuildSettings(config);
-    if (keepSettingsFile) settings->KeepFileAsItIs();
+    if (settingsNotReadWhole) settings->KeepFileNotReadWhole(settingsPath, settingsLog);
     g_settings = settings.get();
-    RemoveUnfinishedWrites(folder, *settings);
+    RemoveUnfinishedWrites(folder, *settings,
+                           settingsNotReadWhole ? SaveFileNamesIn(settingsPath) : std::vector<std::string>());
 
     int status = STATUS_NO_ENGINE;
     g_engine = hgeCreate(ENGINE_VERSION);

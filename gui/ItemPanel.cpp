@@ -223,8 +223,24 @@ int ItemPanel::SlotForNext(int index) {
 // Adding, removing, taking
 // ---------------------------------------------------------------------------------------------------------------
 
+std::size_t ItemPanel::CountSavedEntries() const {
+    std::size_t entries = 0;
+    for (const auto& item : m_items) {
+        if (item->state == BagItem::STATE_KEY_ON_MOUSE) continue;
+        entries += item->HasRecord() ? item->GetCollectedParts().size() : 1;
+    }
+    return entries;
+}
+
 void ItemPanel::AddObject(const std::string& name, bool playSound, int mode) {
     BagItemSources sources{m_itemResources.get(), m_gui, m_strings, m_font};
+    // Every item or part the bag takes is one entry of the save file, which gives back as many as it can hold.
+    if (mode != BagItem::STATE_KEY_ON_MOUSE && CountSavedEntries() >= MAX_SAVED_BAG_ENTRIES) {
+        if (Engine* engine = EngineRef().get())
+            engine->System_Log("The bag holds %zu items and parts, as many as a save file keeps; '%s' is not added",
+                               MAX_SAVED_BAG_ENTRIES, name.c_str());
+        return;
+    }
     if (mode != BagItem::STATE_KEY_ON_MOUSE) {
         // A part of an item already in the bag raises its counter and brings it into view.
         for (auto& item : m_items) {

@@ -57,8 +57,11 @@ public:
     // no item is on the cursor.
     void OnMouseWheel(int delta, const Vector2& point);
 
-    // Mode 0 an ordinary item, 1 an item that has flown in, 2 a key put on the cursor.
+    // Mode 0 an ordinary item, 1 an item that has flown in, 2 a key put on the cursor. An item or part that would
+    // take the bag past MAX_SAVED_BAG_ENTRIES entries is not added (a log line says so).
     void AddObject(const std::string& name, bool playSound, int mode);
+    // The entries a save file writes for the bag as it is (an item with parts one per part collected).
+    std::size_t CountSavedEntries() const;
     // Adds the names in order as AddObject(name, false, 0) would one by one (parts join their items, the row
     // ends where those adds leave it), in time linear in the names: the save file's items.
     void AddObjects(const std::vector<std::string>& names);

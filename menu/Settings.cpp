@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
 
 namespace {
 constexpr const char* SETTINGS_FILE_NAME = "settings.dat";
@@ -185,6 +186,29 @@ std::string Settings::FreshProfileText() {
            "\n";
 }
 
+std::vector<std::string> Settings::SaveFileNamesInText(const std::string& text) {
+    static const std::string KEY = "fileName";
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    const auto skipBlanks = [&text](std::size_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        return at;
+    };
+    for (std::size_t at = text.find(KEY); at != std::string::npos; at = text.find(KEY, at + 1)) {
+        const auto before = at == 0 ? ' ' : static_cast<unsigned char>(text[at - 1]);
+        if (std::isalnum(before) || before == '_') continue;
+        std::size_t next = skipBlanks(at + KEY.size());
+        if (next >= text.size() || text[next] != '=') continue;
+        next = skipBlanks(next + 1);
+        if (next >= text.size() || (text[next] != '\'' && text[next] != '"')) continue;
+        const std::size_t end = text.find_first_of(std::string(1, text[next]) + "\\\n\r", next + 1);
+        if (end == std::string::npos || text[end] != text[next]) continue;
+        const std::string name = text.substr(next + 1, end - next - 1);
+        if (IsPlainFileName(name) && seen.insert(name).second) names.push_back(name);
+    }
+    return names;
+}
+
 bool Settings::WriteFreshProfile(const std::string& fileName) const {
     if (fileName.empty()) return false;
     const std::string path = SaveFilePath(fileName);
@@ -228,21 +252,24 @@ std::string Settings::FormatSettingsFile(int soundVolume, int fxVolume, bool win
     return text;
 }
 
-bool Settings::Save() const {
+bool Settings::Save() {
     EngineRef engine;
     const std::string text = FormatSettingsFile(engine->System_GetStateInt(HGE_MUSVOLUME),
                                                 engine->System_GetStateInt(HGE_FXVOLUME),
                                                 engine->System_GetStateBool(HGE_WINDOWED),
                                                 engine->System_GetStateBool(HGE_HIDEMOUSE));
     const std::string path = m_saveFolder + SETTINGS_FILE_NAME;
-    if (m_keepFile) return false;
+    std::vector<std::string> lines;
+    const bool may = m_notReadWhole.MayWrite(path, lines);
+    for (const std::string& line : lines) engine->System_Log("%s", line.c_str());
+    if (!may) return false;
     if (WriteFileReplacing(path, text)) return true;
     engine->System_Log("Can't write settings file %s", path.c_str());
     return false;
 }
 
-std::unique_ptr<Settings> Settings::Load(const std::string& path, std::string* error, bool* everyPlayerRead) {
-    if (everyPlayerRead) *everyPlayerRead = true;
+std::unique_ptr<Settings> Settings::Load(const std::string& path, std::string* error, std::string* notReadWhole) {
+    if (notReadWhole) notReadWhole->clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     auto vm = LuaVM::CreatePlayerFileReader();
@@ -250,30 +277,47 @@ std::unique_ptr<Settings> Settings::Load(const std::string& path, std::string* e
     if (!state || !vm->RunFile(path, error)) return nullptr;
     std::unique_ptr<Settings> settings;
     if (!PushLuaField(state, 0, "settings")) return nullptr;
-    readSettings(state, settings, everyPlayerRead);
+    readSettings(state, settings, notReadWhole);
     LuaPop(state, 1);
     return settings;
 }
 
-bool readSettings(lua_State* state, std::unique_ptr<Settings>& out, bool* everyPlayerRead) {
+namespace {
+constexpr std::initializer_list<const char*> PLAYER_KEYS = {"name",      "fileName", "step",    "enableTutorial",
+                                                            "enableMap", "age",      "gameType"};
+} // namespace
+
+bool readSettings(lua_State* state, std::unique_ptr<Settings>& out, std::string* notReadWhole) {
     if (!IsLuaTable(state, -1)) return false;
     int soundVolume = 0, fxVolume = 0, window = 0, cursor = 0;
     std::string currentPlayer;
     std::vector<PlayerRecord> players;
     bool allRead = true;
-    const auto readPlayers = [&allRead](lua_State* s, std::vector<PlayerRecord>& list) {
-        return GetLuaRecordList(s, -1, list, [&allRead](lua_State* top, PlayerRecord& record) {
-            const bool read = readPlayerRecord(top, record);
-            allRead = allRead && read;
-            return read;
+    // Keys that no reader takes are lost when the file is written back, as a player entry that does not read is.
+    int otherKeys = 0;
+    const auto readPlayers = [&allRead, &otherKeys](lua_State* s, std::vector<PlayerRecord>& list) {
+        const bool read = GetLuaRecordList(s, -1, list, [&allRead, &otherKeys](lua_State* top, PlayerRecord& record) {
+            const bool entryRead = readPlayerRecord(top, record);
+            if (entryRead) otherKeys += LuaCountOtherKeys(top, -1, PLAYER_KEYS);
+            allRead = allRead && entryRead;
+            return entryRead;
         });
+        if (read) otherKeys += LuaCountOtherKeys(s, -1, {}, LuaLength(s, -1));
+        return read;
     };
     if (!GetLuaField(state, -1, "SoundVolume", soundVolume) || !GetLuaField(state, -1, "FXVolume", fxVolume) ||
         !GetLuaField(state, -1, "CurrentPlayer", currentPlayer) || !GetLuaField(state, -1, "Window", window) ||
         !GetLuaField(state, -1, "Cursor", cursor) || !GetLuaField(state, -1, "Players", players, readPlayers))
         return false;
+    otherKeys +=
+        LuaCountOtherKeys(state, -1, {"SoundVolume", "FXVolume", "CurrentPlayer", "Window", "Cursor", "Players"});
     out = std::make_unique<Settings>(window == 1, cursor == 1, soundVolume, fxVolume, std::move(players),
                                      ToWide(currentPlayer));
-    if (everyPlayerRead) *everyPlayerRead = allRead;
+    if (!notReadWhole) return true;
+    if (!allRead)
+        *notReadWhole = "a player entry does not read; the player is left out";
+    else if (otherKeys > 0)
+        *notReadWhole = "it holds " + std::to_string(otherKeys) + (otherKeys == 1 ? " key" : " keys") +
+                        " the game does not read; left out";
     return true;
 }

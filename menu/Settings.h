@@ -4,6 +4,7 @@
 // folder (Lua source text), or built from the start-up configuration on the first run.
 
 #include "menu/PlayerRecord.h"
+#include "platform/os/FileNotReadWhole.h"
 
 #include <functional>
 #include <memory>
@@ -76,22 +77,29 @@ public:
     // Nothing is written for an empty or refused name.
     bool WriteFreshProfile(const std::string& fileName) const;
     static std::string FreshProfileText();
+    // The plain save file names that the text of a settings.dat gives as "fileName = '...'" (either quote, no
+    // escape), found without running it: the names a file that does not run still tells.
+    static std::vector<std::string> SaveFileNamesInText(const std::string& text);
 
     // The text of settings.dat: the volumes and modes as given (the engine's states at the moment of writing),
     // the current player and the players from this object.
     std::string FormatSettingsFile(int soundVolume, int fxVolume, bool windowed, bool hideCursor) const;
     // Writes save folder + "settings.dat" with the engine's states 210, 225, 10 and 60 as they are now,
     // through a temporary file renamed over the old one. A failure is logged and leaves the old file. Nothing is
-    // written (false) while the file is to be kept as it is.
-    bool Save() const;
-    // From now on Save leaves settings.dat as it is (a file that was not read whole and could not be copied).
-    void KeepFileAsItIs() { m_keepFile = true; }
+    // written (false, with a log line) while a file that was not read whole is held (see FileNotReadWhole).
+    bool Save();
+    // settings.dat at `path` was not read whole: a copy is kept before anything writes over it. The lines for the
+    // log are appended to `log` (this may run before the engine exists).
+    void KeepFileNotReadWhole(const std::string& path, std::vector<std::string>& log) {
+        m_notReadWhole.Keep(path, log);
+    }
     // Reads a settings.dat in a data-reader state (no file or system access); null when the file is missing,
     // does not run, or lacks a top-level key (the caller then falls back to the start-up configuration). Logs
     // nothing (it runs before the engine exists); `error` receives the reason when the file did not run, and
-    // `everyPlayerRead` whether every player entry read (one that did not is kept as a free slot).
+    // `notReadWhole` why settings that were built would lose part of the file when written back (a player entry
+    // that does not read, kept as a free slot; keys that nothing reads), empty when nothing would be lost.
     static std::unique_ptr<Settings> Load(const std::string& path, std::string* error = nullptr,
-                                          bool* everyPlayerRead = nullptr);
+                                          std::string* notReadWhole = nullptr);
 
 private:
     PlayerRecord* Find(const std::wstring& name);
@@ -104,11 +112,12 @@ private:
     std::wstring m_currentPlayer;
     std::string m_saveFolder;
     std::function<void()> m_profileLoader;
-    bool m_keepFile = false;
+    FileNotReadWhole m_notReadWhole{"Settings file"};
 };
 
 // Builds the settings from the table `settings` on top of the stack: SoundVolume, FXVolume, CurrentPlayer,
 // Window, Cursor and Players, in this order; fails at the first missing or mistyped key and builds nothing.
-// Every element of Players yields a record; one that does not read keeps the new-record values, and
-// `everyPlayerRead` (when given) then becomes false.
-bool readSettings(lua_State* state, std::unique_ptr<Settings>& out, bool* everyPlayerRead = nullptr);
+// Every element of Players yields a record; one that does not read keeps the new-record values. `notReadWhole`
+// (when given) receives why the settings built lose part of the table (such a record, or keys that nothing
+// reads), and is left empty when nothing is lost.
+bool readSettings(lua_State* state, std::unique_ptr<Settings>& out, std::string* notReadWhole = nullptr);

@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -137,6 +138,33 @@ int LuaLength(lua_State* state, int index) {
     return length > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
 }
 
+bool IsLuaNil(lua_State* state, int index) { return !state || lua_isnil(state, index); }
+
+const char* LuaTypeName(lua_State* state, int index) { return lua_typename(state, lua_type(state, index)); }
+
+int LuaCountOtherKeys(lua_State* state, int index, std::initializer_list<const char*> names, int arrayLength) {
+    const int table = index == 0 ? LUA_GLOBALSINDEX : LuaAbsIndex(state, index);
+    if (!state || !lua_istable(state, table) || !lua_checkstack(state, 3)) return 0;
+    int others = 0;
+    lua_pushnil(state);
+    while (lua_next(state, table) != 0) {
+        bool known = false;
+        // The key is looked at where it lies, never converted: the walk goes on from it.
+        if (lua_type(state, -2) == LUA_TNUMBER) {
+            const lua_Number key = lua_tonumber(state, -2);
+            known = key >= 1 && key <= arrayLength && key == std::floor(key);
+        } else if (lua_type(state, -2) == LUA_TSTRING) {
+            std::size_t length = 0;
+            const char* key = lua_tolstring(state, -2, &length);
+            for (const char* name : names)
+                known = known || (std::strlen(name) == length && std::memcmp(key, name, length) == 0);
+        }
+        if (!known) ++others;
+        lua_pop(state, 1);
+    }
+    return others;
+}
+
 bool PushLuaField(lua_State* state, int tableIndex, const char* key) {
     if (!key) return false;
     return PushIndexed(state, tableIndex, PushStringKey, key);
@@ -219,6 +247,11 @@ bool GetLuaPointList(lua_State* state, int index, std::vector<Vector2>& out) {
 template <>
 bool GetLuaValue<std::map<std::string, std::string>>(lua_State* state, int index,
                                                      std::map<std::string, std::string>& out) {
+    int notText = 0;
+    return GetLuaStringMap(state, index, out, notText);
+}
+
+bool GetLuaStringMap(lua_State* state, int index, std::map<std::string, std::string>& out, int& notText) {
     if (!lua_istable(state, index)) return false;
     const int table = LuaAbsIndex(state, index);
     LuaStackGuard guard(state, __FILE__, __LINE__);
@@ -229,8 +262,12 @@ bool GetLuaValue<std::map<std::string, std::string>>(lua_State* state, int index
         std::string key;
         if (ReadText(state, -2, key)) {
             std::string value;
-            ReadText(state, -1, value);
+            if (!ReadText(state, -1, value)) ++notText;
+            // The number 1 and the text '1' are one key here: the second met replaces the first.
+            if (out.count(key) != 0) ++notText;
             out[key] = std::move(value);
+        } else {
+            ++notText;
         }
         lua_pop(state, 1);
     }

@@ -19,6 +19,7 @@
 #include "common/ValueTypes.h"
 #include "luaVM/LuaStackGuard.h"
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -34,6 +35,12 @@ void LuaPop(lua_State* state, int count);
 int LuaAbsIndex(lua_State* state, int index);
 // The length operator's result for a table, 0 for anything else.
 int LuaLength(lua_State* state, int index);
+bool IsLuaNil(lua_State* state, int index);
+// The script language's name of the value's type ("nil", "number", "table", ...).
+const char* LuaTypeName(lua_State* state, int index);
+// The number of keys of the table at `index` (0: the global table) that are neither one of `names` nor an integer
+// from 1 to `arrayLength`: what a reader that takes those keys alone leaves out. 0 for a value that is no table.
+int LuaCountOtherKeys(lua_State* state, int index, std::initializer_list<const char*> names, int arrayLength = 0);
 // Pushes t[key], where t is the value at tableIndex (0: the global table), honouring metatables as the script
 // language does. A value that cannot be indexed, or a metamethod that raises an error, gives nil. Returns false
 // and pushes nothing only when the stack cannot grow.
@@ -58,6 +65,11 @@ template <> bool GetLuaValue<std::vector<std::string>>(lua_State* state, int ind
 template <> bool GetLuaValue<std::vector<Vector2>>(lua_State* state, int index, std::vector<Vector2>& out);
 template <> bool GetLuaValue<std::map<std::string, std::string>>(lua_State* state, int index,
                                                                  std::map<std::string, std::string>& out);
+
+// The string map of the table at `index`, as GetLuaValue reads it; `notText` is increased by one for each pair
+// whose key (the pair is left out) or value (read as "") is neither a string nor a number, and for each key whose
+// text an earlier key of the walk had (the number 1 and the text '1'; the later replaces the earlier).
+bool GetLuaStringMap(lua_State* state, int index, std::map<std::string, std::string>& out, int& notText);
 
 // Appends the points of the table at `index`; an element that is not a point table gives (0, 0).
 bool GetLuaPointList(lua_State* state, int index, std::vector<Vector2>& out);

@@ -41,6 +41,7 @@ struct LuaVM::Sandbox {
 
     std::size_t used = 0;
     std::size_t limit = MEMORY_LIMIT;
+    std::size_t peak = 0; // the most `used` has been in the state's life
     long ticksLeft = 0;   // instruction-hook calls left in the current run
     bool running = false; // a chunk is being loaded or run
     bool loading = false; // ... and it is still being loaded
@@ -101,9 +102,12 @@ void* SandboxAlloc(void* userData, void* block, std::size_t oldSize, std::size_t
         return nullptr;
     }
     // Growth is refused past the memory limit or the budget's time (a long string operation allocates as it goes,
-    // and so does the loader); shrinking never fails.
+    // and so does the loader); shrinking never fails. The growth is compared with the room left rather than the
+    // new total with the limit: a request near the top of size_t (the loader takes a precompiled chunk's stated
+    // string length as it is) must not wrap round to a small total and reach realloc.
     if (newSize > oldSize && box->running) {
-        if (box->used - oldSize + newSize > box->limit) {
+        const std::size_t room = box->used < box->limit ? box->limit - box->used : 0;
+        if (newSize - oldSize > room) {
             box->Stop(LuaVM::Sandbox::Bound::MEMORY);
             return nullptr;
         }
@@ -115,6 +119,7 @@ void* SandboxAlloc(void* userData, void* block, std::size_t oldSize, std::size_t
     void* grown = std::realloc(block, newSize);
     if (!grown) return nullptr;
     box->used = box->used - oldSize + newSize;
+    box->peak = std::max(box->peak, box->used);
     return grown;
 }
 
@@ -340,6 +345,10 @@ void LuaVM::Close() {
 }
 
 int LuaVM::GetStackDepth() const { return m_state ? lua_gettop(m_state) : 0; }
+
+std::size_t LuaVM::PeakBytes() const { return m_sandbox ? m_sandbox->peak : 0; }
+
+std::size_t LuaVM::MemoryBound() const { return m_sandbox ? m_sandbox->limit : 0; }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Running scripts

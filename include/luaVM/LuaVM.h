@@ -52,6 +52,10 @@ public:
     lua_State* GetState() const { return m_state; }
     // The number of values on the stack (the debug overlay's figure).
     int GetStackDepth() const;
+    // A bounded state's memory bound and the most bytes it has held in its life, by its own accounting (0 for a
+    // host state, whose allocator is the library's).
+    std::size_t MemoryBound() const;
+    std::size_t PeakBytes() const;
 
     // Runs one script. A path that starts with '/' is read from disk ("Can`t read script %s" when it does not
     // load or run); any other path through the engine's resource loading, the pack then the disk ("Can`t find

@@ -164,7 +164,10 @@ KeptCopy KeepCopy(const std::string& path, const std::string& suffix) {
             return kept;
         }
     }
-    if (freeName.empty()) return kept;
+    if (freeName.empty()) {
+        kept.namesTaken = true;
+        return kept;
+    }
     const std::string temporary = CopyToTemporary(path);
     if (temporary.empty()) return kept;
     if (std::rename(temporary.c_str(), freeName.c_str()) != 0) {

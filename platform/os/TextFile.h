@@ -18,6 +18,7 @@ std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, const
 struct KeptCopy {
     std::string path;  // the copy's full path; empty when no copy could be made
     bool made = false; // true: made now; false with a path: an earlier copy holds the same bytes
+    bool namesTaken = false; // no copy: every copy's name already holds other bytes (nothing was tried)
 };
 
 // The most copies KeepCopy keeps of one file (path + suffix, then ".2" to this number appended).

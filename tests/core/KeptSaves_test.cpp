@@ -7,8 +7,10 @@
 #include "core/ProfileFile.h"
 #include "platform/os/TextFile.h"
 #include "support/CompiledChunk.h"
+#include "support/FileSizeLimit.h"
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -143,22 +145,139 @@ TEST_F(KeptSavesTest, ASaveReadWholeNeedsNoCopy) {
     EXPECT_EQ(save.itemsMap.at("Room.Main.door"), "unlocked");
 }
 
-// With every copy's name taken by other bytes the file cannot be kept: then the game does not write over it in
-// this run, neither at the start, nor for a new game, nor at the end.
-TEST_F(KeptSavesTest, ASaveThatCannotBeKeptIsNotWrittenOver) {
+// With every copy's name taken by other bytes the file cannot be kept: the copies stay as they are, and the file is
+// given up with a line that names it, so the player's progress is saved again from the start on.
+TEST_F(KeptSavesTest, ASaveThatCannotBeKeptForWantOfNamesIsGivenUpAndTheProgressIsSaved) {
     const std::string cut = PROGRESS.substr(0, PROGRESS.size() / 2);
     WriteSave(cut);
     for (int n = 1; n <= MAX_KEPT_COPIES; ++n)
         std::ofstream(KeptPath() + (n == 1 ? "" : "." + std::to_string(n))) << "another " << n;
     engine->ClearLog();
     Game& game = StartGame();
-    EXPECT_EQ(ReadFile(SavePath()), cut);
-    game.GetWorld()->StartNewGame();
-    EXPECT_EQ(ReadFile(SavePath()), cut);
+    EXPECT_TRUE(Logged("Save file " + SavePath() + " was not read whole and cannot be kept: the 20 copies beside it (" +
+                       KeptPath() + " and on) hold other files and stay as they are; this file is given up and "
+                       "written over"));
+    game.GetWorld()->GetItemsMap()["Room.Main.box"] = "open";
     m_game.reset();
     g_game = nullptr;
-    EXPECT_EQ(ReadFile(SavePath()), cut);
-    EXPECT_TRUE(Logged("Save file " + SavePath() +
-                       " was not read whole and no copy of it could be kept; it is not written over in this run"));
+    LoadedProfile save;
+    ASSERT_TRUE(ReadProfile(SavePath(), save));
+    EXPECT_TRUE(save.NothingLeftOut());
+    EXPECT_EQ(save.itemsMap.at("Room.Main.box"), "open");
+    for (int n = 1; n <= MAX_KEPT_COPIES; ++n)
+        EXPECT_EQ(ReadFile(KeptPath() + (n == 1 ? "" : "." + std::to_string(n))), "another " + std::to_string(n));
     EXPECT_EQ(CopiesBeside(), MAX_KEPT_COPIES);
+}
+
+// When the copy itself cannot be written (here: no file may grow past a few bytes, as on a full disk), the file is
+// held: neither a save nor a new game writes over it, and each save says so. The new game still starts fresh, and
+// the first save after the disk has room keeps the copy and then saves the player's progress.
+TEST_F(KeptSavesTest, ASaveWhoseCopyCannotBeWrittenIsHeldUntilACopyIsKept) {
+    const std::string cut = PROGRESS.substr(0, PROGRESS.size() / 2);
+    WriteSave(cut);
+    engine->ClearLog();
+    FileSizeLimit full(16);
+    Game& game = StartGame();
+    EXPECT_TRUE(Logged("Save file " + SavePath() +
+                       " was not read whole and no copy of it could be kept; it is not written over until a copy is "
+                       "kept"));
+    game.GetWorld()->SaveProfile();
+    EXPECT_TRUE(Logged("Save file " + SavePath() +
+                       " is not written: it was not read whole and still no copy of it can be kept"));
+    game.GetWorld()->StartNewGame();
+    EXPECT_EQ(ReadFile(SavePath()), cut);
+    EXPECT_EQ(CopiesBeside(), 0);
+    // The new game does not take up the file's progress.
+    EXPECT_EQ(game.GetWorld()->GetItemsMap(), (std::map<std::string, std::string>{{"unknow", "unknow"}}));
+    game.GetWorld()->GetItemsMap()["Room.Main.box"] = "open";
+
+    full.Lift();
+    engine->ClearLog();
+    m_game.reset();
+    g_game = nullptr;
+    EXPECT_TRUE(Logged(KeptLine(true)));
+    EXPECT_EQ(ReadFile(KeptPath()), cut);
+    LoadedProfile save;
+    ASSERT_TRUE(ReadProfile(SavePath(), save));
+    EXPECT_TRUE(save.NothingLeftOut());
+    EXPECT_EQ(save.itemsMap.at("Room.Main.box"), "open");
+    EXPECT_EQ(save.itemsMap.count("Room.Main.door"), 0u);
+}
+
+// A save whose values the reader has to replace or leave out is not read whole: it is kept as it was before the
+// game writes over it, and the rest of the player's progress is still read and written back.
+TEST_F(KeptSavesTest, ASaveWithValuesOfTheWrongKindIsKeptAndTheRestIsRead) {
+    const struct {
+        const char* what;
+        std::string from, to;
+    } cases[] = {
+        {"a page that is no number", "{1, 2, 5}", "{1, 'two', 5}"},
+        {"a variable that is a table", "['Room.Main.box'] = 'open'", "['rope'] = {'bag', 'hook'}"},
+        {"a part that is a table", "\t\t\t'glass'\n", "\t\t\t{}\n"},
+        {"a bag that is a text", "Items =\n{\n", "Items = 'lantern'\nlocal unused =\n{\n"},
+        {"a panel age that is a table", "guiAge = 3", "guiAge = {2}"},
+        {"a scene that is a table", "currentScene = 'Test/Room.scene'", "currentScene = {'Test/Room.scene'}"},
+        {"a global that no save holds", "gameComplete = 0", "gameComplete = 0 bonus = 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(SaveFolder());
+        std::string save = PROGRESS;
+        ASSERT_NE(save.find(c.from), std::string::npos);
+        save.replace(save.find(c.from), c.from.size(), c.to);
+        WriteSave(save);
+        StartAndEnd();
+        EXPECT_EQ(ReadFile(KeptPath()), save);
+        EXPECT_TRUE(Logged(KeptLine(true)));
+        EXPECT_EQ(LoggedBefore(KeptLine(true)).rfind("Save file " + SavePath() + ": ", 0), 0u)
+            << LoggedBefore(KeptLine(true));
+        LoadedProfile back;
+        ASSERT_TRUE(ReadProfile(SavePath(), back));
+        EXPECT_TRUE(back.NothingLeftOut());
+        EXPECT_EQ(back.itemsMap.at("Room.Main.door"), "unlocked");
+        EXPECT_EQ(back.gameType, 1);
+        EXPECT_EQ(back.enableMap, 1);
+        if (c.from.rfind("currentScene", 0) != 0) {
+            EXPECT_EQ(back.currentScene, "Test/Room.scene");
+        }
+        if (c.from.rfind("guiAge", 0) != 0) {
+            EXPECT_EQ(back.guiAge, 3);
+        }
+        if (c.from.rfind("Items", 0) != 0) {
+            EXPECT_EQ(back.items.size(), 2u);
+        }
+        if (c.from[0] != '{') {
+            EXPECT_EQ(back.unlockPages, (std::vector<int>{1, 2, 5}));
+        }
+    }
+}
+
+// What the game writes reads back whole at the next start: odd names, an empty item name (AddObjectToBag(x, '')),
+// long texts and the bag at its bound make no copy.
+TEST_F(KeptSavesTest, WhatTheGameWroteIsReadWholeAndMakesNoCopy) {
+    ProfileData data;
+    data.gameType = 1;
+    data.currentScene = "Test/Room.scene";
+    data.items = {{"", {}, 0}, {"it's \\ \"odd\"\n\xe9", {"", "p'1"}, 0}};
+    for (std::size_t i = data.items.size() + 1; i < MAX_SAVED_BAG_ENTRIES; ++i)
+        data.items.push_back({"item" + std::to_string(i), {}, 0});
+    data.unlockPages = {1, -4};
+    data.itemsMap = {{"Room.Main.door", std::string(100000, 'x') + "'\\\n"}, {"\x01\xff", ""}};
+    std::filesystem::create_directories(SaveFolder());
+    ASSERT_TRUE(WriteProfile(SavePath(), data));
+    for (int start = 0; start < 2; ++start) {
+        StartAndEnd();
+        for (const std::string& line : engine->LogLines()) EXPECT_EQ(line.find("not read whole"), std::string::npos);
+        EXPECT_EQ(CopiesBeside(), 0);
+        LoadedProfile back;
+        ASSERT_TRUE(ReadProfile(SavePath(), back));
+        EXPECT_TRUE(back.NothingLeftOut());
+        ASSERT_EQ(back.items.size(), data.items.size());
+        EXPECT_EQ(back.items[0].name, "");
+        EXPECT_EQ(back.items[1].name, data.items[1].name);
+        EXPECT_EQ(back.items[1].parts, data.items[1].parts);
+        EXPECT_EQ(back.itemsMap.at("Room.Main.door"), data.itemsMap.at("Room.Main.door"));
+        EXPECT_EQ(back.itemsMap.at("\x01\xff"), "");
+        EXPECT_EQ(back.unlockPages, data.unlockPages);
+    }
 }

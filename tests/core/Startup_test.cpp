@@ -3,7 +3,9 @@
 #include "core/Startup.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/StopSignals.h"
+#include "platform/os/TextFile.h"
 #include "support/CompiledChunk.h"
+#include "support/FileSizeLimit.h"
 
 #include <algorithm>
 #include <csignal>
@@ -75,6 +77,12 @@ const char* const FIRST_SAVE = "guiAge = 0\n\n"
                                "Items =\n{\n}\n\n"
                                "unlockPages = {}\n\n"
                                "itemsMap = \n{\n\t['unknow'] = 'unknow'\n}\n\n";
+
+// `text` with `line` put in right after the first line that is `after`.
+std::string WithLine(std::string text, const std::string& after, const std::string& line) {
+    text.insert(text.find(after) + after.size(), line);
+    return text;
+}
 
 } // namespace
 
@@ -419,6 +427,14 @@ TEST_F(StartupTest, ASettingsFileNotReadWholeIsKeptBeforeItIsWrittenOver) {
          ": the table \"settings\" is missing, lacks a key or holds one of the wrong type"},
         {"with a player entry that does not read", noGameType,
          ": a player entry does not read; the player is left out"},
+        {"with a key the game does not read", WithLine(FIRST_SETTINGS, "\tCursor = 1,\n", "\tLanguage = 'en',\n"),
+         ": it holds 1 key the game does not read; left out"},
+        {"with a player entry holding a key the game does not read",
+         WithLine(FIRST_SETTINGS, "\t\t\tstep = 0,\n", "\t\t\tgameComplete = 1,\n"),
+         ": it holds 1 key the game does not read; left out"},
+        {"with a named player beside the list",
+         WithLine(FIRST_SETTINGS, "\t\t--Player0\n", "\t\tguest = { name = 'Guest' },\n"),
+         ": it holds 1 key the game does not read; left out"},
         {"read whole", FIRST_SETTINGS, ""},
     };
     for (const auto& c : cases) {
@@ -447,4 +463,95 @@ TEST_F(StartupTest, ASettingsFileNotReadWholeIsKeptBeforeItIsWrittenOver) {
         EXPECT_EQ(ReadFile(keptPath), c.text);
         for (const std::string& line : engine->LogLines()) EXPECT_EQ(line.find("not read whole"), std::string::npos);
     }
+}
+
+// With all of settings.dat's copy names taken by other bytes, the settings file that does not read is given up
+// with a line that names it: the options and players of this run are saved, and the copies stay as they are.
+TEST_F(StartupTest, ASettingsFileThatCannotBeKeptForWantOfNamesIsGivenUpAndTheSettingsAreSaved) {
+    const std::string settingsPath = SaveFolder() + "settings.dat";
+    const std::string keptPath = settingsPath + NOT_READ_WHOLE_SUFFIX;
+    const std::string cut = std::string(FIRST_SETTINGS).substr(0, 200);
+    std::filesystem::create_directories(SaveFolder());
+    std::ofstream(settingsPath, std::ios::binary) << cut;
+    for (int n = 1; n <= MAX_KEPT_COPIES; ++n)
+        std::ofstream(keptPath + (n == 1 ? "" : "." + std::to_string(n))) << "another " << n;
+    StartupOptions options = Options();
+    options.onStarted = [&](Game&) { engine->System_SetStateInt(HGE_MUSVOLUME, 41); };
+    ASSERT_EQ(RunGame("", options), 0);
+    EXPECT_TRUE(Logged("Settings file " + settingsPath + " was not read whole and cannot be kept: the 20 copies " +
+                       "beside it (" + keptPath + " and on) hold other files and stay as they are; this file is " +
+                       "given up and written over"));
+    std::string error;
+    const std::unique_ptr<Settings> saved = Settings::Load(settingsPath, &error);
+    ASSERT_NE(saved, nullptr) << error;
+    EXPECT_EQ(saved->GetSoundVolume(), 41);
+    for (int n = 1; n <= MAX_KEPT_COPIES; ++n)
+        EXPECT_EQ(ReadFile(keptPath + (n == 1 ? "" : "." + std::to_string(n))), "another " + std::to_string(n));
+}
+
+// When settings.dat does not read and its copy cannot be written (here: no file may grow past a few bytes, as on a
+// full disk), it is held: no save of the settings writes over it, and each says so. Once there is room, the next
+// save keeps the copy and then writes the settings of this run.
+TEST_F(StartupTest, ASettingsFileWhoseCopyCannotBeWrittenIsHeldUntilACopyIsKept) {
+    const std::string settingsPath = SaveFolder() + "settings.dat";
+    const std::string cut = std::string(FIRST_SETTINGS).substr(0, 200);
+    std::filesystem::create_directories(SaveFolder());
+    std::ofstream(settingsPath, std::ios::binary) << cut;
+    FileSizeLimit full(16);
+    StartupOptions options = Options();
+    options.onStarted = [&](Game&) {
+        EXPECT_TRUE(Logged("Settings file " + settingsPath + " was not read whole and no copy of it could be kept; " +
+                           "it is not written over until a copy is kept"));
+        EXPECT_FALSE(g_settings->Save());
+        EXPECT_TRUE(Logged("Settings file " + settingsPath +
+                           " is not written: it was not read whole and still no copy of it can be kept"));
+        EXPECT_EQ(ReadFile(settingsPath), cut);
+        full.Lift();
+        engine->System_SetStateInt(HGE_MUSVOLUME, 41);
+    };
+    ASSERT_EQ(RunGame("", options), 0);
+    EXPECT_EQ(ReadFile(settingsPath + NOT_READ_WHOLE_SUFFIX), cut);
+    std::string error;
+    const std::unique_ptr<Settings> saved = Settings::Load(settingsPath, &error);
+    ASSERT_NE(saved, nullptr) << error;
+    EXPECT_EQ(saved->GetSoundVolume(), 41);
+}
+
+// A kill during a save's write leaves its temporary file; when settings.dat does not read, the save files it names
+// are still known by their names in its text, and their temporaries go too. Nothing else is touched: not a name
+// of another pattern, not a file that no settings name, not a folder.
+TEST_F(StartupTest, TheTemporariesOfTheSavesThatAnUnreadSettingsFileNamesAreRemoved) {
+    std::string settings = FIRST_SETTINGS;
+    settings.replace(settings.find("player1.sav"), 11, "kim.sav");
+    settings = settings.substr(0, 200);
+    ASSERT_NE(settings.find("fileName = 'kim.sav',"), std::string::npos);
+    std::filesystem::create_directories(SaveFolder());
+    std::ofstream(SaveFolder() + "settings.dat", std::ios::binary) << settings;
+    std::ofstream(SaveFolder() + "kim.sav") << "guiAge = 1\n";
+    const std::vector<std::string> removed = {"kim.sav.Ab12Cd", "settings.dat.Zz09aB"};
+    const std::vector<std::string> kept = {"kim.sav.Ab12C", "kim.sav.Ab12Cd7", "kim.sav.Ab-2Cd", "kim.savAb12Cd",
+                                           "notes.txt.Ab12Cd", "kim.sav.not-read-whole.Ab12Cd"};
+    for (const std::string& name : removed) std::ofstream(SaveFolder() + name) << "half a file";
+    for (const std::string& name : kept) std::ofstream(SaveFolder() + name) << "someone's file";
+    std::filesystem::create_directories(SaveFolder() + "kim.sav.Qq11Ww");
+    ASSERT_EQ(RunGame("", Options()), 0);
+    for (const std::string& name : removed) EXPECT_FALSE(std::filesystem::exists(SaveFolder() + name)) << name;
+    for (const std::string& name : kept) EXPECT_EQ(ReadFile(SaveFolder() + name), "someone's file") << name;
+    EXPECT_TRUE(std::filesystem::is_directory(SaveFolder() + "kim.sav.Qq11Ww"));
+}
+
+// The save file names a settings.dat's text gives, found without running it (for one that does not run).
+TEST(SettingsFileNames, AreFoundInTheTextOfAFileThatDoesNotRun) {
+    const struct {
+        const char* text;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"\t\t\tfileName = 'kim.sav',\n\t\t\tfileName=\"b.sav\"\n", {"kim.sav", "b.sav"}},
+        {"fileName = 'kim.sav', fileName = 'kim.sav'", {"kim.sav"}},
+        {"fileName = 'cut.sa", {}},
+        {"fileName = '../up.sav' fileName = 'a/b.sav' fileName = '' fileName = '..'", {}},
+        {"fileName = 'esc\\'aped.sav' fileName = 'line\nend.sav'", {}},
+        {"oldfileName = 'x.sav' fileName_2 = 'y.sav' fileName 'z.sav'", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Settings::SaveFileNamesInText(c.text), c.names) << c.text;
 }

@@ -212,6 +212,32 @@ TEST_F(ItemPanelTest, TakingAnotherItemPutsThePreviousOneBack) {
     EXPECT_EQ(bag->GetItem(1)->GetColor(), 0xFFFFFFFFu);
 }
 
+// The bag takes as many entries as a save file gives back (an item one, an item with parts one per part), so what it
+// holds is always saved and read back whole; past that an item or a part is not added, with a log line. A key on
+// the cursor is never saved and is always put there.
+TEST_F(ItemPanelTest, TheBagHoldsAsManyEntriesAsASaveFileGivesBack) {
+    Make();
+    bag->AddObject("p1", false, 0);
+    for (std::size_t i = 1; i + 1 < MAX_SAVED_BAG_ENTRIES; ++i) bag->AddObject("item" + std::to_string(i), false, 0);
+    EXPECT_EQ(bag->CountSavedEntries(), MAX_SAVED_BAG_ENTRIES - 1);
+    bag->AddObject("p2", false, 0); // the last entry, a part of the amulet
+    EXPECT_EQ(bag->CountSavedEntries(), MAX_SAVED_BAG_ENTRIES);
+    engine->ClearLog();
+    bag->AddObject("over", false, 0);
+    bag->AddObject("p3", false, 0);
+    EXPECT_EQ(bag->CountSavedEntries(), MAX_SAVED_BAG_ENTRIES);
+    EXPECT_FALSE(bag->HasItem("over"));
+    EXPECT_EQ(bag->GetItem(0)->GetCollectedParts(), (std::vector<std::string>{"p1", "p2"}));
+    EXPECT_TRUE(Logged("The bag holds 1000 items and parts, as many as a save file keeps; 'over' is not added"));
+    EXPECT_TRUE(Logged("The bag holds 1000 items and parts, as many as a save file keeps; 'p3' is not added"));
+    bag->SetKeyOnMouse("key");
+    EXPECT_EQ(bag->GetTakenName(), "key");
+    std::size_t written = 0;
+    for (const SavedItem& item : bag->GetItems())
+        if (item.state != 2) written += item.parts.empty() ? 1 : item.parts.size();
+    EXPECT_EQ(written, MAX_SAVED_BAG_ENTRIES);
+}
+
 TEST_F(ItemPanelTest, KeyOnMouseHasItsOwnSlotAndLeavesTheBagOnAMiss) {
     Make();
     bag->AddObject("coin", false, 0);

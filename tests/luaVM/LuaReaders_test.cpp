@@ -205,6 +205,28 @@ TEST_F(LuaReadersTest, StringMapTakesEveryPairWithoutDisturbingTheWalk) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+// What a reader of some keys alone would leave out of a table, and what the map reader could not take as it stands,
+// are counted without disturbing the walk or the stack.
+TEST_F(LuaReadersTest, KeysBeyondThoseReadAndPairsThatAreNoTextAreCounted) {
+    Run("t = { 'a', 'b', 'c', name = 1, parts = 2, other = 3, [0] = 4, [1.5] = 5, [5] = 6, [true] = 7 }"
+        "m = { a = 'x', b = 5, c = {}, [{}] = 'key', [true] = 'skip', [1] = 'one', ['1'] = 'uno' }");
+    ASSERT_TRUE(PushLuaField(L, 0, "t"));
+    EXPECT_EQ(LuaCountOtherKeys(L, -1, {"name", "parts"}, 3), 5);
+    EXPECT_EQ(LuaCountOtherKeys(L, -1, {"name", "parts", "other"}, 5), 3);
+    EXPECT_EQ(LuaCountOtherKeys(L, -1, {}), 10);
+    LuaPop(L, 1);
+    ASSERT_TRUE(PushLuaField(L, 0, "m"));
+    std::map<std::string, std::string> map;
+    int notText = 0;
+    EXPECT_TRUE(GetLuaStringMap(L, -1, map, notText));
+    EXPECT_EQ(notText, 4); // c's value, the table key, the boolean key, and one of 1 and '1'
+    EXPECT_EQ(map.size(), 4u);
+    EXPECT_EQ(map["c"], "");
+    EXPECT_EQ(LuaTypeName(L, -1), std::string("table"));
+    LuaPop(L, 1);
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
 // A tiny description reader in the LuaTo<Kind> convention, for the object and record lists.
 struct Item {
     std::string name;

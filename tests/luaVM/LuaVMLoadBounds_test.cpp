@@ -10,10 +10,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <pthread.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -25,13 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 const std::string MEMORY_BOUND = "not enough memory: it reached the memory bound of 64 MB";
 const std::string TIME_BOUND = "the script ran too long: it reached the time bound of 2 s";
-
-// The process's peak resident memory so far, in megabytes (it never goes down).
-long PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 class LuaVMLoadBoundsTest : public RecordingEngineTest {};
 
@@ -94,7 +88,6 @@ TEST_F(LuaVMLoadBoundsTest, APrecompiledChunkClaimingHugeCountsStopsAtTheMemoryB
         const std::string claimed = ChunkClaiming(chunk, c.count, c.claim);
         ASSERT_FALSE(claimed.empty());
         const std::string file = dir.Write("claims.lua", claimed);
-        const long peakBefore = PeakMegabytes();
         const auto start = Clock::now();
         for (int road = 0; road < 3; ++road) {
             SCOPED_TRACE(road);
@@ -118,10 +111,35 @@ TEST_F(LuaVMLoadBoundsTest, APrecompiledChunkClaimingHugeCountsStopsAtTheMemoryB
                 EXPECT_EQ(error.find("bound"), std::string::npos) << error;
             EXPECT_EQ(vm->GetStackDepth(), 0);
             EXPECT_TRUE(vm->RunString("ok = 1", "after", &error)) << error;
+            // Unbounded, each load would have held some 800 MB; by the state's own accounting it never held more
+            // than the bound.
+            EXPECT_GT(vm->PeakBytes(), 0u);
+            EXPECT_LE(vm->PeakBytes(), vm->MemoryBound());
         }
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
-        // Unbounded, each load would have taken some 800 MB.
-        EXPECT_LT(PeakMegabytes() - peakBefore, 200);
+    }
+}
+
+// The loader takes a precompiled chunk's string lengths as they stand: a source name whose length is all ones (or
+// nearly) is one request for nearly all of size_t. It must meet the memory bound like any other request, not wrap
+// round past it to reach the allocator, and the error names the bound.
+TEST_F(LuaVMLoadBoundsTest, AStringLengthNearTheTopOfSizeTStopsAtTheMemoryBound) {
+    const std::string chunk = CompiledChunk("x = 1 y = 'two' function f() return 3 end");
+    constexpr std::size_t SOURCE_NAME_LENGTH_AT = 12; // right after the header
+    ASSERT_GT(chunk.size(), SOURCE_NAME_LENGTH_AT + sizeof(std::size_t));
+    for (const std::size_t length : {SIZE_MAX, SIZE_MAX - 0xFF, SIZE_MAX / 2 + 1}) {
+        SCOPED_TRACE(length);
+        std::string claimed = chunk;
+        std::memcpy(claimed.data() + SOURCE_NAME_LENGTH_AT, &length, sizeof(length));
+        auto vm = LuaVM::CreateDataReader();
+        // Something is held already, so that a wrapped total would land far below the bound.
+        std::string error;
+        ASSERT_TRUE(vm->RunString("held = {1, 2, 3, 4, 5, 6, 7, 8}", "before", &error)) << error;
+        EXPECT_FALSE(vm->RunString(claimed, "claims", &error));
+        EXPECT_NE(error.find(MEMORY_BOUND), std::string::npos) << error;
+        EXPECT_LE(vm->PeakBytes(), vm->MemoryBound());
+        EXPECT_EQ(vm->GetStackDepth(), 0);
+        EXPECT_TRUE(vm->RunString("ok = 1", "after", &error)) << error;
     }
 }
 
