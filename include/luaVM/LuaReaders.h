@@ -28,6 +28,9 @@ struct lua_State;
 
 // ---- stack helpers for readers that live outside the script host ----
 bool IsLuaTable(lua_State* state, int index);
+bool IsLuaNil(lua_State* state, int index);
+// The value at `index` as a log line names it: the text "..." (cut at 40 bytes), the number 5, true, a table.
+std::string DescribeLuaValue(lua_State* state, int index);
 int LuaGetTop(lua_State* state);
 void LuaPop(lua_State* state, int count);
 // A negative stack index made absolute (pseudo-indices and positive indices are returned as they are).

@@ -25,7 +25,7 @@ constexpr const char* MINUTE_HAND = "ArrowBig";
 ModeClock::ModeClock(LuaVM& settings, Font* font, StringTable* /*strings*/) : m_font(font) {
     ReadSettings(settings);
     std::vector<std::string> names;
-    GetLuaField(settings.GetState(), 0, "Arrows", names);
+    ReadSetting(settings.GetState(), "Arrows", names);
     m_arrows.reserve(names.size());
     for (const std::string& name : names)
         m_arrows.push_back(std::make_unique<ClockArrow>(m_resources.get(), name, m_centre));
@@ -42,16 +42,16 @@ ModeClock::~ModeClock() = default;
 void ModeClock::ReadSettings(LuaVM& settings) {
     m_resources = LoadKindResources(settings, m_resourcePath);
     lua_State* L = settings.GetState();
-    if (GetLuaField(L, 0, "Angle", m_tolerance)) m_tolerance = std::fabs(std::fmod(m_tolerance, 180.0f));
-    GetLuaField(L, 0, "Speed", m_speed);
-    GetLuaField(L, 0, "CenterOfRings", m_centre);
-    GetLuaField(L, 0, "HourComplete", m_hourComplete);
-    GetLuaField(L, 0, "MinuteComplete", m_minuteComplete);
-    GetLuaField(L, 0, "StartAngles", m_startAngles);
+    if (ReadSetting(L, "Angle", m_tolerance)) m_tolerance = std::fabs(std::fmod(m_tolerance, 180.0f));
+    ReadSetting(L, "Speed", m_speed);
+    ReadSetting(L, "CenterOfRings", m_centre);
+    ReadSetting(L, "HourComplete", m_hourComplete);
+    ReadSetting(L, "MinuteComplete", m_minuteComplete);
+    ReadSetting(L, "StartAngles", m_startAngles);
     int flag = 0;
-    if (GetLuaField(L, 0, "Mix", flag)) m_mix = flag == 1;
+    if (ReadSetting(L, "Mix", flag)) m_mix = flag == 1;
     flag = 0;
-    if (GetLuaField(L, 0, "OneArrow", flag)) m_oneArrow = flag == 1;
+    if (ReadSetting(L, "OneArrow", flag)) m_oneArrow = flag == 1;
 }
 
 int ModeClock::GetType() { return CLOCK_TYPE; }

@@ -102,6 +102,41 @@ TEST_F(ClockGameTest, DefaultsAreWrittenInTheSettingsForm) {
                                     "Arrows =\n{\n}\n");
 }
 
+// A key that is there but cannot be read is named with the file, what it is, what was expected and what is used
+// instead; the game is built as before, with the default.
+TEST_F(ClockGameTest, ASettingThatDoesNotReadIsLoggedWithWhatIsUsed) {
+    const std::string file = dir.Str() + "/clock.lua";
+    const struct {
+        std::string line;
+        std::string logged; // after the file's name and ": "; empty: nothing logged
+    } cases[] = {
+        {"Angle = 'ten'", "Angle is the text \"ten\", not a number; 5 is used"},
+        {"StartAngles = 'north'", "StartAngles is the text \"north\", not a point {x, y}; {0, 0} is used"},
+        {"StartAngles = {'north', 0}", "StartAngles is a table, not a point {x, y}; {0, 0} is used"},
+        {"Arrows = 'ArrowSmall'", "Arrows is the text \"ArrowSmall\", not a list of names; an empty list is used"},
+        {"Mix = true", "Mix is true, not a number; 0 is used"},
+        {"Speed = {}", "Speed is a table, not a number; 1 is used"},
+        {"HourComplete = bitor", "HourComplete is a function, not a number; 0 is used"},
+        {"ResourcePath = {}", "ResourcePath is a table, not a text; an empty text is used"},
+        {"Angle = '" + std::string(100, 'x') + "'",
+         "Angle is the text \"" + std::string(40, 'x') + "...\", not a number; 5 is used"},
+        {"Angle = ' 7 '", ""},
+        {"Angle = nil", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        engine->ClearLog();
+        // The line goes last, so it replaces what Settings() gives.
+        const std::string text = "MiniGameType = 'Clock'\nCenterOfRings = {512, 384}\n" + c.line + "\n";
+        auto game = Make(text);
+        ASSERT_NE(game, nullptr);
+        if (c.logged.empty())
+            EXPECT_TRUE(engine->LogLines().empty());
+        else
+            EXPECT_EQ(engine->LogLines(), std::vector<std::string>{file + ": " + c.logged});
+    }
+}
+
 TEST_F(ClockGameTest, WrittenSettingsReadBackToTheSameGame) {
     auto game = Make(Settings("Angle = 190\nSpeed = 0.5\nHourComplete = 90\nMinuteComplete = 180.5\n"
                               "StartAngles = {30, 45}\nOneArrow = 1\nArrows = {'ArrowSmall', 'ArrowBig', 'Other'}\n"));
