@@ -64,11 +64,14 @@ void ReportUnreadSetting(lua_State* state, const char* key, const char* expected
     const std::string found = DescribeLuaValue(state, -1);
     LuaPop(state, 1);
     if (skip) return;
-    // The settings file being read names itself as the asker of the kind's resources.
-    const std::string file = ResourceRequester::Current();
     EngineRef engine;
-    engine->System_Log("%s: %s is %s, not %s; %s is used", file.empty() ? "Mini-game settings" : file.c_str(), key,
-                       found.c_str(), expected, used.c_str());
+    engine->System_Log("%s: %s is %s, not %s; %s is used", SettingsFileName().c_str(), key, found.c_str(), expected,
+                       used.c_str());
+}
+
+std::string SettingsFileName() {
+    const std::string file = ResourceRequester::Current();
+    return file.empty() ? "Mini-game settings" : file;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

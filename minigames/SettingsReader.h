@@ -52,6 +52,10 @@ std::string DescribeSetting(const std::vector<T>& value) {
 template <typename T>
 std::string DescribeSetting(const T&) { return "the default"; }
 
+// The settings file being read (it names itself as the asker of its kind's resources), for the log lines of a
+// kind's settings; "Mini-game settings" when none is named.
+std::string SettingsFileName();
+
 // The line for a global `key` that is there but did not read: "<file>: <key> is <what it is>, not <expected>;
 // <used> is used", where the file is the settings file being read. Nothing for a key that is missing (it keeps
 // its default by design), nor, when `record` is set, for a table (a record's reader takes what it can of it).

@@ -7,8 +7,10 @@
 #include "minigames/MiniGameFactory.h"
 #include "minigames/SettingsReader.h"
 #include "minigames/SettingsText.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineRandom.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace minigames {
@@ -35,6 +37,21 @@ ModeClock::ModeClock(LuaVM& settings, Font* font, StringTable* /*strings*/) : m_
     }
     if (m_mix)
         for (auto& arrow : m_arrows) arrow->SetAngle(static_cast<float>(RandomInt(0, 360)));
+    ReportMissingHands();
+}
+
+void ModeClock::ReportMissingHands() const {
+    // Only the hands of these two names are tested on a release: without them the clock is never solved.
+    const std::pair<const char*, bool> hands[] = {{HOUR_HAND, true}, {MINUTE_HAND, !m_oneArrow}};
+    for (const auto& [hand, tested] : hands) {
+        if (!tested) continue;
+        const bool found = std::any_of(m_arrows.begin(), m_arrows.end(),
+                                       [hand](const auto& arrow) { return arrow->GetName() == hand; });
+        if (found) continue;
+        EngineRef engine;
+        engine->System_Log("%s: Arrows names no hand \"%s\", so the clock cannot be solved",
+                           SettingsFileName().c_str(), hand);
+    }
 }
 
 ModeClock::~ModeClock() = default;
