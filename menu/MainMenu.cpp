@@ -55,10 +55,9 @@ void MainMenu::OnMouseUp() {
     if (!m_enabled) return;
     for (auto& item : m_items) {
         if (!item->OnMouseUp(&m_mouse)) continue;
+        // A button that opened a menu keeps its hover while the menu is open (the panel is not updated then), so
+        // its enter and leave sounds follow the pointer as it really moved when the menu closes.
         OnItemClicked(item->GetId());
-        // The panel gets no updates while a menu is open, so a button that opened one would keep its hover look
-        // (a title button's lit picture with its name plate) beside the menu until it closes.
-        if (m_manager && m_manager->IsAnyOpen()) item->hover = false;
     }
 }
 

@@ -3,10 +3,12 @@
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaVM.h"
 #include "media/ResourceManager.h"
+#include "media/ResourceRequester.h"
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace minigames {
@@ -17,14 +19,67 @@ constexpr float SCREEN_HEIGHT = 768.0f;
 // Smaller tiles cannot be told apart or clicked; the floor also bounds the grid whatever the tile size says.
 constexpr float MIN_TILE_PIXELS = 8.0f;
 
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", value);
+    return text;
+}
+
 int MostTiles(float screen, float tile) {
     const float side = std::isfinite(tile) && tile > MIN_TILE_PIXELS ? tile : MIN_TILE_PIXELS;
     return std::max(1, static_cast<int>(screen / side));
 }
 } // namespace
 
+// ---------------------------------------------------------------------------------------------------------------
+// The settings' keys
+// ---------------------------------------------------------------------------------------------------------------
+
+const char* ExpectedSetting(const int&) { return "a number"; }
+const char* ExpectedSetting(const float&) { return "a number"; }
+const char* ExpectedSetting(const bool&) { return "true or false"; }
+const char* ExpectedSetting(const std::string&) { return "a text"; }
+const char* ExpectedSetting(const Vector2&) { return "a point {x, y}"; }
+const char* ExpectedSetting(const ColorRGB&) { return "a colour {r, g, b, a}"; }
+const char* ExpectedSetting(const std::vector<int>&) { return "a list of numbers"; }
+const char* ExpectedSetting(const std::vector<float>&) { return "a list of numbers"; }
+const char* ExpectedSetting(const std::vector<std::string>&) { return "a list of names"; }
+const char* ExpectedSetting(const std::vector<Vector2>&) { return "a list of points {x, y}"; }
+
+std::string DescribeSetting(int value) { return std::to_string(value); }
+std::string DescribeSetting(float value) { return Number(value); }
+std::string DescribeSetting(bool value) { return value ? "true" : "false"; }
+std::string DescribeSetting(const std::string& value) { return value.empty() ? "an empty text" : "\"" + value + "\""; }
+std::string DescribeSetting(const Vector2& value) { return "{" + Number(value.x) + ", " + Number(value.y) + "}"; }
+std::string DescribeSetting(const ColorRGB& value) {
+    return "{" + Number(value.r) + ", " + Number(value.g) + ", " + Number(value.b) + ", " + Number(value.a) + "}";
+}
+
+void ReportUnreadSetting(lua_State* state, const char* key, const char* expected, const std::string& used,
+                         bool record) {
+    if (!state || !key) return;
+    const LuaStackGuard guard(state, __FILE__, __LINE__);
+    if (!PushLuaField(state, 0, key)) return;
+    const bool skip = IsLuaNil(state, -1) || (record && IsLuaTable(state, -1));
+    const std::string found = DescribeLuaValue(state, -1);
+    LuaPop(state, 1);
+    if (skip) return;
+    EngineRef engine;
+    engine->System_Log("%s: %s is %s, not %s; %s is used", SettingsFileName().c_str(), key, found.c_str(), expected,
+                       used.c_str());
+}
+
+std::string SettingsFileName() {
+    const std::string file = ResourceRequester::Current();
+    return file.empty() ? "Mini-game settings" : file;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Resources and bounds
+// ---------------------------------------------------------------------------------------------------------------
+
 std::unique_ptr<ResourceManager> LoadKindResources(LuaVM& settings, std::string& path) {
-    if (!GetLuaField(settings.GetState(), 0, "ResourcePath", path) || path.empty()) return nullptr;
+    if (!ReadSetting(settings.GetState(), "ResourcePath", path) || path.empty()) return nullptr;
     auto resources = std::make_unique<ResourceManager>(path.c_str());
     // A mini-game is built with its scene and drawn by the scene's first frame.
     EngineRef engine;
@@ -71,8 +126,8 @@ std::optional<Rect> ReadFrame(lua_State* state, const char* kind, const char* ke
 }
 
 bool ReadBoundedNumber(lua_State* state, const char* kind, const char* key, float low, float high, float& value) {
-    float read = 0.0f;
-    if (!state || !GetLuaField(state, 0, key, read)) return false;
+    float read = value;
+    if (!state || !ReadSetting(state, key, read)) return false;
     const float bounded = std::isfinite(read) ? std::clamp(read, low, high) : low;
     if (bounded != read) {
         EngineRef engine;

@@ -1,5 +1,7 @@
 #include "scene/SceneScript.h"
 
+#include "luaVM/LuaFunctionCall.h"
+
 #include <lua.hpp>
 
 namespace scene {
@@ -47,39 +49,34 @@ bool CallSceneEvent(lua_State* L, RegionScriptHost* host, const char* name, cons
     const int top = lua_gettop(L);
     if (!lua_checkstack(L, 8)) return false;
     if (args.region && host) host->SetCurrentRegion(args.region);
-    lua_getglobal(L, name);
-    int count = 0;
-    if (args.emptyTable) {
-        lua_newtable(L);
-        ++count;
-    } else if (args.itemsMap) {
-        PushItemsMap(L, *args.itemsMap);
-        ++count;
-    }
-    if (args.text) {
-        lua_pushlstring(L, args.text->data(), args.text->size());
-        ++count;
-    }
+    // The call logs a failing handler (once per handler and message) in the scene's state.
+    LuaFunctionCall call(L, name);
+    if (args.emptyTable)
+        call.PushStringMap({});
+    else if (args.itemsMap)
+        call.PushStringMap(*args.itemsMap);
+    if (args.text) call.PushString(*args.text);
     if (args.region) {
+        const int before = lua_gettop(L);
         if (host) {
             host->PushScriptObject(L);
             // The host pushes exactly one value; anything else would shift the call.
-            if (lua_gettop(L) != top + 2 + count) {
-                lua_settop(L, top + 1 + count);
+            if (lua_gettop(L) != before + 1) {
+                lua_settop(L, before);
                 lua_pushnil(L);
             }
         } else {
             lua_pushnil(L);
         }
-        ++count;
+        call.ArgumentPushed();
     }
-    const bool ok = lua_pcall(L, count, 1, 0) == 0;
+    call.SetResultCount(1);
+    const bool ok = call.Call();
     if (ok) {
         g_lastError.clear();
         if (result) ReadResultTable(L, *result);
     } else {
-        const char* text = lua_tostring(L, -1);
-        g_lastError = text ? text : "error object is not a string";
+        g_lastError = call.GetError() ? call.GetError() : "error object is not a string";
     }
     lua_settop(L, top);
     return ok;
@@ -87,17 +84,15 @@ bool CallSceneEvent(lua_State* L, RegionScriptHost* host, const char* name, cons
 
 bool CallSceneBoolean(lua_State* L, const char* name) {
     if (!L) return false;
-    const int top = lua_gettop(L);
-    lua_getglobal(L, name);
+    LuaFunctionCall call(L, name);
+    call.SetResultCount(1);
     bool answer = false;
-    if (lua_pcall(L, 0, 1, 0) == 0) {
+    if (call.Call()) {
         g_lastError.clear();
-        answer = lua_isboolean(L, -1) && lua_toboolean(L, -1);
+        call.PopBoolean(answer);
     } else {
-        const char* text = lua_tostring(L, -1);
-        g_lastError = text ? text : "error object is not a string";
+        g_lastError = call.GetError() ? call.GetError() : "error object is not a string";
     }
-    lua_settop(L, top);
     return answer;
 }
 

@@ -45,7 +45,9 @@ void PushItemsMap(lua_State* L, const StringMap& items);
 void ReadResultTable(lua_State* L, StringMap& out);
 // Calls the global function `name` in a protected call expecting one result, with the arguments of `args`.
 // A returned table is read into `result` when it is given. The stack is left as found; an error (including a
-// missing function) is kept as LastEventError() and otherwise ignored. Returns true when the call succeeded.
+// missing function) is kept as LastEventError(), and in a state made by LuaVM an error of a function that is
+// there is logged once per handler and message for the scene's script (LuaErrorLog); the game goes on. Returns
+// true when the call succeeded.
 // A null state does nothing and returns false.
 bool CallSceneEvent(lua_State* L, RegionScriptHost* host, const char* name, const EventArgs& args,
                     StringMap* result);

@@ -1,6 +1,7 @@
 #include "luaVM/LuaFunctionCall.h"
 
 #include "luaVM/LuaReaders.h"
+#include "luaVM/LuaVM.h"
 
 #include <lua.hpp>
 
@@ -79,6 +80,8 @@ bool LuaFunctionCall::Call() {
         return false;
     }
     m_called = true;
+    // A global that holds nothing is a handler the script does not have, which is no fault of the script's.
+    const bool absent = lua_isnil(m_state, m_baseDepth + 1);
     const int resultCount = m_resultCount < 0 ? LUA_MULTRET : m_resultCount;
     if (resultCount > 0 && !lua_checkstack(m_state, resultCount)) {
         m_failed = true;
@@ -95,6 +98,8 @@ bool LuaFunctionCall::Call() {
             m_hasError = true;
         }
         lua_settop(m_state, m_baseDepth);
+        if (LuaErrorLog* log = LuaVM::ErrorLogOf(m_state); log && !absent)
+            log->Report(m_name, m_hasError ? m_error : std::string("(error object is not a string)"));
         return false;
     }
     m_resultIndex = lua_gettop(m_state);

@@ -1,5 +1,7 @@
 #pragma once
-// Calls a global script function by name in a protected call and keeps its error text.
+// Calls a global script function by name in a protected call and keeps its error text. In a host state the error
+// of a function that is there (one that is nil is a handler the script does not have) also goes to the state's
+// error log (LuaVM::ErrorLogOf), under the function's name.
 
 #include <map>
 #include <string>

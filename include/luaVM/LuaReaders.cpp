@@ -5,9 +5,11 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -122,6 +124,28 @@ void PushIntKey(lua_State* state, const void* key) { lua_pushinteger(state, *sta
 // ---------------------------------------------------------------------------------------------------------------
 
 bool IsLuaTable(lua_State* state, int index) { return state && lua_istable(state, index); }
+bool IsLuaNil(lua_State* state, int index) { return !state || lua_isnil(state, index); }
+
+std::string DescribeLuaValue(lua_State* state, int index) {
+    constexpr std::size_t MAX_SHOWN_TEXT = 40;
+    if (!state) return "nothing";
+    switch (lua_type(state, index)) {
+    case LUA_TSTRING: {
+        std::size_t length = 0;
+        const char* text = lua_tolstring(state, index, &length);
+        const std::string shown(text, std::min(length, MAX_SHOWN_TEXT));
+        return "the text \"" + shown + (length > MAX_SHOWN_TEXT ? "...\"" : "\"");
+    }
+    case LUA_TNUMBER: {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.14g", static_cast<double>(lua_tonumber(state, index)));
+        return std::string("the number ") + text;
+    }
+    case LUA_TBOOLEAN: return lua_toboolean(state, index) ? "true" : "false";
+    case LUA_TNIL: return "nothing";
+    default: return std::string("a ") + lua_typename(state, lua_type(state, index));
+    }
+}
 int LuaGetTop(lua_State* state) { return state ? lua_gettop(state) : 0; }
 void LuaPop(lua_State* state, int count) {
     if (state && count > 0) lua_pop(state, count);
@@ -137,8 +161,6 @@ int LuaLength(lua_State* state, int index) {
     const std::size_t length = lua_objlen(state, index);
     return length > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
 }
-
-bool IsLuaNil(lua_State* state, int index) { return !state || lua_isnil(state, index); }
 
 const char* LuaTypeName(lua_State* state, int index) { return lua_typename(state, lua_type(state, index)); }
 

@@ -29,13 +29,15 @@ struct lua_State;
 
 // ---- stack helpers for readers that live outside the script host ----
 bool IsLuaTable(lua_State* state, int index);
+bool IsLuaNil(lua_State* state, int index);
+// The value at `index` as a log line names it: the text "..." (cut at 40 bytes), the number 5, true, a table.
+std::string DescribeLuaValue(lua_State* state, int index);
 int LuaGetTop(lua_State* state);
 void LuaPop(lua_State* state, int count);
 // A negative stack index made absolute (pseudo-indices and positive indices are returned as they are).
 int LuaAbsIndex(lua_State* state, int index);
 // The length operator's result for a table, 0 for anything else.
 int LuaLength(lua_State* state, int index);
-bool IsLuaNil(lua_State* state, int index);
 // The script language's name of the value's type ("nil", "number", "table", ...).
 const char* LuaTypeName(lua_State* state, int index);
 // The number of keys of the table at `index` (0: the global table) that are neither one of `names` nor an integer

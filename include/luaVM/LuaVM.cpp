@@ -201,6 +201,16 @@ const char* ReadFilePiece(lua_State* state, void* userData, std::size_t* size) {
     }
 }
 
+// A host state's allocator: the library's own behaviour, with the state's error log as its user data, so the
+// event calls find the log from the state alone (where no script can reach or replace it).
+void* HostAlloc(void* /*userData*/, void* block, std::size_t /*oldSize*/, std::size_t newSize) {
+    if (newSize == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    return std::realloc(block, newSize);
+}
+
 int Panic(lua_State* state) {
     const char* text = lua_tostring(state, -1);
     EngineRef engine;
@@ -315,7 +325,8 @@ LuaVM::LuaVM(Kind kind, bool openLibs) : m_kind(kind) {
         m_sandbox = std::make_unique<Sandbox>();
         m_state = lua_newstate(SandboxAlloc, m_sandbox.get());
     } else {
-        m_state = luaL_newstate();
+        m_errorLog = std::make_unique<LuaErrorLog>();
+        m_state = lua_newstate(HostAlloc, m_errorLog.get());
     }
     if (!m_state) return;
     lua_atpanic(m_state, Panic);
@@ -328,6 +339,13 @@ LuaVM::LuaVM(Kind kind, bool openLibs) : m_kind(kind) {
 }
 
 LuaVM::~LuaVM() { Close(); }
+
+LuaErrorLog* LuaVM::ErrorLogOf(lua_State* state) {
+    if (!state) return nullptr;
+    void* userData = nullptr;
+    const lua_Alloc alloc = lua_getallocf(state, &userData);
+    return alloc == HostAlloc ? static_cast<LuaErrorLog*>(userData) : nullptr;
+}
 
 std::unique_ptr<LuaVM> LuaVM::CreateBare() { return std::unique_ptr<LuaVM>(new LuaVM(Kind::BARE, true)); }
 
@@ -360,6 +378,8 @@ void LuaVM::RunScript(const char* path, bool /*fromPack*/) {
     EngineRef engine;
     lua_gc(m_state, LUA_GCCOLLECT, 0);
     const int top = lua_gettop(m_state);
+    // The handlers that run from now on are this script's.
+    if (m_errorLog) m_errorLog->SetScript(path);
 
     if (path[0] == '/') {
         // Disk road: a full path.
@@ -400,10 +420,14 @@ void LuaVM::RunScript(const char* path, bool /*fromPack*/) {
         const char* refusal = size > MAX_DATA_FILE_BYTES ? "file too large" : "binary chunks are not read";
         const std::string error = refused ? std::string(refusal) : FailureText(status);
         engine->System_Log("Lua error in script %s: %s", path, error.c_str());
-    } else if (const int ran = Call(); ran != 0 && m_sandbox) {
-        // A scene script's run-time error is its own business; a description that a bounded state stopped (too
-        // long, too much memory, an error) is reported, since whatever it had not built yet is missing.
-        engine->System_Log("Script %s stopped: %s", path, FailureText(ran).c_str());
+    } else if (const int ran = Call(); ran != 0) {
+        // A description that a bounded state stopped (too long, too much memory, an error) is reported, since
+        // whatever it had not built yet is missing; so is a scene script that fails half-way, whose functions
+        // after the fault are missing.
+        if (m_sandbox)
+            engine->System_Log("Script %s stopped: %s", path, FailureText(ran).c_str());
+        else
+            engine->System_Log("Lua error in script %s: %s", path, FailureText(ran).c_str());
     }
     lua_settop(m_state, top);
 }
@@ -453,6 +477,7 @@ bool LuaVM::RunFile(const std::string& path, std::string* error) {
     if (!m_state) return false;
     if (!lua_checkstack(m_state, 2)) return false;
     lua_gc(m_state, LUA_GCCOLLECT, 0);
+    if (m_errorLog) m_errorLog->SetScript(path);
     if (!m_sandbox) return Run(luaL_loadfile(m_state, path.c_str()), error);
 
     // A bounded state reads only a regular file of bounded size (a folder or a device is no data file).
@@ -480,6 +505,11 @@ bool LuaVM::RunString(const std::string& text, const std::string& chunkName, std
         // back from source text only. The game's own data may be precompiled, as its scripts may.
         if (error) *error = "binary chunks are not accepted: " + chunkName;
         return false;
+    }
+    // The handlers defined from now on are this chunk's ("@path" names a file, "=name" a name as it is).
+    if (m_errorLog) {
+        const bool marked = !chunkName.empty() && (chunkName[0] == '@' || chunkName[0] == '=');
+        m_errorLog->SetScript(marked ? chunkName.substr(1) : chunkName);
     }
     return Run(Load(text.data(), text.size(), chunkName.c_str()), error);
 }

@@ -2,6 +2,7 @@
 // The script host: one Lua 5.1 state. Every piece of the game that reads Lua text makes one; this header also
 // brings the stack guard, the function-call helper and the typed readers.
 
+#include "luaVM/LuaErrorLog.h"
 #include "luaVM/LuaFunctionCall.h"
 #include "luaVM/LuaReaders.h"
 #include "luaVM/LuaStackGuard.h"
@@ -47,6 +48,10 @@ public:
     // limit refused, each run bounded like a data reader's.
     static std::unique_ptr<LuaVM> CreatePlayerFileReader();
 
+    // The error log of a host state made by LuaVM(bool), through which failing event calls are logged; null for
+    // any other state. Valid while that LuaVM lives.
+    static LuaErrorLog* ErrorLogOf(lua_State* state);
+
     // Closes the state when it is open; GetState is null afterwards.
     void Close();
     lua_State* GetState() const { return m_state; }
@@ -59,11 +64,12 @@ public:
 
     // Runs one script. A path that starts with '/' is read from disk ("Can`t read script %s" when it does not
     // load or run); any other path through the engine's resource loading, the pack then the disk ("Can`t find
-    // script" when there are no bytes, "Can`t read script" when it does not load; a run-time error is logged
-    // only in a bounded state, as "Script %s stopped: %s"). Each "Can`t read script" line is followed by one that
-    // names the file and the Lua message with its line ("Lua error in script %s: %s"). A full garbage collection
-    // runs first; the stack is left as it was found. fromPack is kept for the callers' sake: on this platform the
-    // path alone decides the road.
+    // script" when there are no bytes, "Can`t read script" when it does not load; a run-time error is logged as
+    // "Script %s stopped: %s" in a bounded state, as "Lua error in script %s: %s" in a host state). Each "Can`t
+    // read script" line is followed by one that names the file and the Lua message with its line ("Lua error in
+    // script %s: %s"). A full garbage collection runs first; the stack is left as it was found. In a host state
+    // the handlers' errors are from then on reported as this script's (ErrorLogOf). fromPack is kept for the
+    // callers' sake: on this platform the path alone decides the road.
     void RunScript(const char* path, bool fromPack);
     // Whether the last RunScript found its file (whatever the file then did); false before the first.
     bool LastScriptFound() const { return m_lastScriptFound; }
@@ -98,6 +104,7 @@ private:
     Kind m_kind;
     lua_State* m_state = nullptr;
     std::unique_ptr<Sandbox> m_sandbox;
+    std::unique_ptr<LuaErrorLog> m_errorLog; // a host state's; the state's allocator points at it
     bool m_lastScriptFound = false;
 };
 

@@ -47,29 +47,29 @@ std::string FormatColor(const ColorRGB& c) {
 void ModeAnagrams::ReadSettings(LuaVM& settings) {
     lua_State* L = settings.GetState();
     std::string phrase;
-    if (!L || !GetLuaField(L, 0, "Phrase", phrase) || phrase.empty()) return; // no phrase: nothing else is read
+    if (!L || !ReadSetting(L, "Phrase", phrase) || phrase.empty()) return; // no phrase: nothing else is read
     m_phraseKey = Widen(phrase);
     m_resources = LoadKindResources(settings, m_resourcePath);
     std::vector<float> field;
-    if (GetLuaField(L, 0, "Field", field) && field.size() == 4 &&
+    if (ReadSetting(L, "Field", field) && field.size() == 4 &&
         std::all_of(field.begin(), field.end(), [](float v) { return std::isfinite(v); }))
         m_field = Rect(field[0], field[1], field[2], field[3]);
-    float size = 0.0f;
-    if (GetLuaField(L, 0, "LetterSize", size) && std::isfinite(size) && size > 0.0f) m_look.letterSize = size;
-    GetLuaField(L, 0, "RestColor", m_look.rest);
-    GetLuaField(L, 0, "HighlightColor", m_look.highlighted);
-    GetLuaField(L, 0, "ExchangeColor", m_look.exchangeable);
-    if (GetLuaField(L, 0, "Tile", m_tileName) && m_resources && !m_tileName.empty())
+    float size = m_look.letterSize;
+    if (ReadSetting(L, "LetterSize", size) && std::isfinite(size) && size > 0.0f) m_look.letterSize = size;
+    ReadSetting(L, "RestColor", m_look.rest);
+    ReadSetting(L, "HighlightColor", m_look.highlighted);
+    ReadSetting(L, "ExchangeColor", m_look.exchangeable);
+    if (ReadSetting(L, "Tile", m_tileName) && m_resources && !m_tileName.empty())
         m_tile = m_resources->GetSprite(m_tileName.c_str());
-    GetLuaField(L, 0, "ShuffleLetters", m_shuffleLetters);
-    GetLuaField(L, 0, "ShuffleWords", m_shuffleWords);
-    GetLuaField(L, 0, "TiltLetters", m_tiltLetters);
+    ReadSetting(L, "ShuffleLetters", m_shuffleLetters);
+    ReadSetting(L, "ShuffleWords", m_shuffleWords);
+    ReadSetting(L, "TiltLetters", m_tiltLetters);
     ReadTurnSpeed(settings);
 }
 
 void ModeAnagrams::ReadTurnSpeed(LuaVM& settings) {
-    float speed = 0.0f;
-    if (!GetLuaField(settings.GetState(), 0, "TurnSpeed", speed)) return;
+    float speed = m_look.turnSpeed;
+    if (!ReadSetting(settings.GetState(), "TurnSpeed", speed)) return;
     if (!std::isfinite(speed) || speed <= 0.0f) {
         EngineRef engine;
         engine->System_Log("Anagrams: \"TurnSpeed\" must be a number of radians per second above 0; it stays %g",

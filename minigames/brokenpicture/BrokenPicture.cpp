@@ -36,10 +36,10 @@ void LogLine(const char* format, int a, int b, int c, int d) {
 
 BrokenPicture::BrokenPicture(LuaVM& settings, Font* /*font*/, StringTable* /*strings*/) {
     lua_State* state = settings.GetState();
-    GetLuaField(state, 0, "Delta", m_delta);
+    ReadSetting(state, "Delta", m_delta);
     m_resources = LoadKindResources(settings, m_resourcePath);
-    GetLuaField(state, 0, "Name", m_name);
-    GetLuaField(state, 0, "FieldSize", m_fieldSize);
+    ReadSetting(state, "Name", m_name);
+    ReadSetting(state, "FieldSize", m_fieldSize);
     CutPicture();
     Shuffle();
 }

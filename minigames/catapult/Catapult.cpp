@@ -112,16 +112,15 @@ ModeCatapult::~ModeCatapult() {
 void ModeCatapult::ReadSettings(LuaVM& settings, std::vector<ObjectDesc>& baskets, ObjectDesc& ball,
                                 ObjectDesc& sack) {
     lua_State* state = settings.GetState();
-    if (state) GetLuaField(state, 0, "Ground", m_ground, ReadObjectDesc);
+    if (state) ReadSetting(state, "Ground", m_ground, ReadObjectDesc);
     m_resources = LoadKindResources(settings, m_resourcePath);
     if (!state) return;
-    float thickness = 0.0f;
-    if (GetLuaField(state, 0, "thickTros", thickness)) m_ropeThickness = thickness;
-    GetLuaField(state, 0, "Detectors", baskets, [](lua_State* top, std::vector<ObjectDesc>& list) {
+    ReadSetting(state, "thickTros", m_ropeThickness);
+    ReadSetting(state, "Detectors", baskets, [](lua_State* top, std::vector<ObjectDesc>& list) {
         return GetLuaRecordList(top, -1, list, ReadObjectDesc);
     });
-    GetLuaField(state, 0, "Ball", ball, ReadObjectDesc);
-    GetLuaField(state, 0, "Meshok", sack, ReadObjectDesc);
+    ReadSetting(state, "Ball", ball, ReadObjectDesc);
+    ReadSetting(state, "Meshok", sack, ReadObjectDesc);
     ReadTuning(state);
 }
 

@@ -84,16 +84,16 @@ ChannelsBoard::ChannelsBoard(LuaVM& settings, Font* font)
     lua_State* state = settings.GetState();
 
     DekoratorDesc ballDesc;
-    GetLuaField(state, 0, "Ball", ballDesc, ReadDekoratorDesc);
+    ReadSetting(state, "Ball", ballDesc, ReadDekoratorDesc);
     MakeBall(ballDesc);
 
     const auto readList = [](lua_State* top, std::vector<DekoratorDesc>& list) {
         return GetLuaRecordList(top, -1, list, ReadDekoratorDesc);
     };
     std::vector<DekoratorDesc> channels, mounts;
-    GetLuaField(state, 0, "Channels", channels, readList);
+    ReadSetting(state, "Channels", channels, readList);
     for (const DekoratorDesc& desc : channels) AddChannel(desc);
-    GetLuaField(state, 0, "Mounts", mounts, readList);
+    ReadSetting(state, "Mounts", mounts, readList);
     for (const DekoratorDesc& desc : mounts) AddMount(desc);
     ReadGoal(state);
 }

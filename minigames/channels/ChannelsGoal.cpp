@@ -4,6 +4,7 @@
 
 #include "actions/Actions.h"
 #include "luaVM/LuaReaders.h"
+#include "minigames/SettingsReader.h"
 #include "minigames/SettingsText.h"
 
 #include <algorithm>
@@ -24,25 +25,25 @@ constexpr float MAX_GRAVITY = 2000.0f;
 
 void ChannelsBoard::ReadGoal(lua_State* state) {
     std::vector<int> places;
-    if (GetLuaField(state, 0, "Places", places) && !places.empty()) {
+    if (ReadSetting(state, "Places", places) && !places.empty()) {
         // One entry per piece at most; an entry outside the mounts (or below 0) can never be met.
         places.resize(std::min(places.size(), m_channels.size()));
         m_places = places;
     }
     std::vector<float> goal;
-    if (GetLuaField(state, 0, "Goal", goal) && goal.size() == 4) {
+    if (ReadSetting(state, "Goal", goal) && goal.size() == 4) {
         m_goal = Rect(std::min(goal[0], goal[2]), std::min(goal[1], goal[3]), std::max(goal[0], goal[2]),
                       std::max(goal[1], goal[3]));
         m_hasGoal = true;
     }
     Vector2 gravity;
-    if (GetLuaField(state, 0, "Gravity", gravity) && std::isfinite(gravity.x) && std::isfinite(gravity.y)) {
+    if (ReadSetting(state, "Gravity", gravity) && std::isfinite(gravity.x) && std::isfinite(gravity.y)) {
         m_gravity = Vector2(std::clamp(gravity.x, -MAX_GRAVITY, MAX_GRAVITY),
                             std::clamp(gravity.y, -MAX_GRAVITY, MAX_GRAVITY));
         m_hasGravity = true;
         GetWorld().World().SetGravity(b2Vec2(m_gravity.x, m_gravity.y));
     }
-    GetLuaField(state, 0, "PlaceSound", m_placeSound);
+    ReadSetting(state, "PlaceSound", m_placeSound);
 }
 
 std::string ChannelsBoard::GoalSettings() const {

@@ -7,8 +7,10 @@
 #include "minigames/MiniGameFactory.h"
 #include "minigames/SettingsReader.h"
 #include "minigames/SettingsText.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineRandom.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace minigames {
@@ -25,7 +27,7 @@ constexpr const char* MINUTE_HAND = "ArrowBig";
 ModeClock::ModeClock(LuaVM& settings, Font* font, StringTable* /*strings*/) : m_font(font) {
     ReadSettings(settings);
     std::vector<std::string> names;
-    GetLuaField(settings.GetState(), 0, "Arrows", names);
+    ReadSetting(settings.GetState(), "Arrows", names);
     m_arrows.reserve(names.size());
     for (const std::string& name : names)
         m_arrows.push_back(std::make_unique<ClockArrow>(m_resources.get(), name, m_centre));
@@ -35,6 +37,21 @@ ModeClock::ModeClock(LuaVM& settings, Font* font, StringTable* /*strings*/) : m_
     }
     if (m_mix)
         for (auto& arrow : m_arrows) arrow->SetAngle(static_cast<float>(RandomInt(0, 360)));
+    ReportMissingHands();
+}
+
+void ModeClock::ReportMissingHands() const {
+    // Only the hands of these two names are tested on a release: without them the clock is never solved.
+    const std::pair<const char*, bool> hands[] = {{HOUR_HAND, true}, {MINUTE_HAND, !m_oneArrow}};
+    for (const auto& [hand, tested] : hands) {
+        if (!tested) continue;
+        const bool found = std::any_of(m_arrows.begin(), m_arrows.end(),
+                                       [hand](const auto& arrow) { return arrow->GetName() == hand; });
+        if (found) continue;
+        EngineRef engine;
+        engine->System_Log("%s: Arrows names no hand \"%s\", so the clock cannot be solved",
+                           SettingsFileName().c_str(), hand);
+    }
 }
 
 ModeClock::~ModeClock() = default;
@@ -42,16 +59,16 @@ ModeClock::~ModeClock() = default;
 void ModeClock::ReadSettings(LuaVM& settings) {
     m_resources = LoadKindResources(settings, m_resourcePath);
     lua_State* L = settings.GetState();
-    if (GetLuaField(L, 0, "Angle", m_tolerance)) m_tolerance = std::fabs(std::fmod(m_tolerance, 180.0f));
-    GetLuaField(L, 0, "Speed", m_speed);
-    GetLuaField(L, 0, "CenterOfRings", m_centre);
-    GetLuaField(L, 0, "HourComplete", m_hourComplete);
-    GetLuaField(L, 0, "MinuteComplete", m_minuteComplete);
-    GetLuaField(L, 0, "StartAngles", m_startAngles);
+    if (ReadSetting(L, "Angle", m_tolerance)) m_tolerance = std::fabs(std::fmod(m_tolerance, 180.0f));
+    ReadSetting(L, "Speed", m_speed);
+    ReadSetting(L, "CenterOfRings", m_centre);
+    ReadSetting(L, "HourComplete", m_hourComplete);
+    ReadSetting(L, "MinuteComplete", m_minuteComplete);
+    ReadSetting(L, "StartAngles", m_startAngles);
     int flag = 0;
-    if (GetLuaField(L, 0, "Mix", flag)) m_mix = flag == 1;
+    if (ReadSetting(L, "Mix", flag)) m_mix = flag == 1;
     flag = 0;
-    if (GetLuaField(L, 0, "OneArrow", flag)) m_oneArrow = flag == 1;
+    if (ReadSetting(L, "OneArrow", flag)) m_oneArrow = flag == 1;
 }
 
 int ModeClock::GetType() { return CLOCK_TYPE; }

@@ -43,6 +43,8 @@ public:
 
 private:
     void ReadSettings(LuaVM& settings);
+    // One log line for each hand that the release tests and "Arrows" lacks.
+    void ReportMissingHands() const;
     // True when the angle lies strictly closer than the tolerance to the target, going either way round.
     bool NearTarget(float angle, float target) const;
     // Whether some hand of that name is near the target.

@@ -30,11 +30,11 @@ std::string PointBlock(const char* name, const std::vector<Vector2>& points) {
 CrazyFlowers::CrazyFlowers(LuaVM& settings) {
     m_resources = LoadKindResources(settings, m_resourcePath);
     lua_State* state = settings.GetState();
-    GetLuaField(state, 0, "DownTimeBorder", m_downTimeBorder);
-    GetLuaField(state, 0, "UpTimeBorder", m_upTimeBorder);
+    ReadSetting(state, "DownTimeBorder", m_downTimeBorder);
+    ReadSetting(state, "UpTimeBorder", m_upTimeBorder);
     std::vector<Vector2> flowers, baskets;
-    GetLuaField(state, 0, "Flowers", flowers);
-    GetLuaField(state, 0, "Baskets", baskets);
+    ReadSetting(state, "Flowers", flowers);
+    ReadSetting(state, "Baskets", baskets);
     for (const Vector2& point : flowers) AddSpot(point);
     // Baskets take their kind from their place in the list: red rose, white rose, lily, gerbera.
     for (std::size_t i = 0; i < baskets.size(); ++i) AddBasket(baskets[i], static_cast<int>(i));

@@ -49,7 +49,7 @@ constexpr int STILL_FRAMES = 6;
 // "rowGravity" when it is a number in range; otherwise the log line and the default.
 float ReadRowGravity(lua_State* state) {
     float gravity = ROW_GRAVITY;
-    if (!GetLuaField(state, 0, "rowGravity", gravity)) return ROW_GRAVITY;
+    if (!ReadSetting(state, "rowGravity", gravity)) return ROW_GRAVITY;
     if (std::isfinite(gravity) && gravity >= MIN_ROW_GRAVITY && gravity <= MAX_ROW_GRAVITY) return gravity;
     EngineRef engine;
     engine->System_Log("Key mini-game: rowGravity %g is outside %g..%g; the row keeps %g", static_cast<double>(gravity),
@@ -61,7 +61,7 @@ float ReadRowGravity(lua_State* state) {
 // "physicsSteps" when it is a whole number from 1 to MAX_PHYSICS_SUBSTEPS; otherwise the log line and 1.
 int ReadPhysicsSteps(lua_State* state) {
     float steps = 1.0f;
-    if (!GetLuaField(state, 0, "physicsSteps", steps)) return 1;
+    if (!ReadSetting(state, "physicsSteps", steps)) return 1;
     if (std::isfinite(steps) && steps >= 1.0f && steps <= static_cast<float>(MAX_PHYSICS_SUBSTEPS) &&
         steps == std::floor(steps))
         return static_cast<int>(steps);
@@ -75,21 +75,21 @@ int ReadPhysicsSteps(lua_State* state) {
 
 ModeKey::ModeKey(LuaVM& settings, Font* /*font*/, StringTable* /*strings*/) {
     lua_State* L = settings.GetState();
-    GetLuaField(L, 0, "groundPos", m_groundPos);
+    ReadSetting(L, "groundPos", m_groundPos);
     m_rowGravity = ReadRowGravity(L);
     m_physicsSteps = ReadPhysicsSteps(L);
     m_world = std::make_unique<PhysicsWorld>(b2Vec2(-m_rowGravity, 0.0f));
     BuildWall();
 
     m_resources = LoadKindResources(settings, m_resourcePath);
-    GetLuaField(L, 0, "startPos", m_startPos);
-    GetLuaField(L, 0, "deltaHead", m_deltaHead);
-    GetLuaField(L, 0, "clickOnlyAtRest", m_clickOnlyAtRest);
+    ReadSetting(L, "startPos", m_startPos);
+    ReadSetting(L, "deltaHead", m_deltaHead);
+    ReadSetting(L, "clickOnlyAtRest", m_clickOnlyAtRest);
 
     std::vector<std::string> names;
     std::vector<int> order;
-    GetLuaField(L, 0, "Parts", names);
-    GetLuaField(L, 0, "TrueOrder", order);
+    ReadSetting(L, "Parts", names);
+    ReadSetting(L, "TrueOrder", order);
     if (order.size() < names.size()) {
         EngineRef engine;
         engine->System_Log("Key mini-game: TrueOrder names places for %d of %d parts; the rest have no place",

@@ -29,7 +29,7 @@ Leanse::Leanse(LuaVM& settings, Font* /*font*/, StringTable* /*strings*/) {
             if (photo) photo->SetHotSpot(photo->width * 0.5f, photo->height * 0.5f);
     }
     std::vector<Vector2> centres;
-    GetLuaField(settings.GetState(), 0, "Buttons", centres);
+    ReadSetting(settings.GetState(), "Buttons", centres);
     for (std::size_t i = 0; i < centres.size(); ++i) {
         const int direction = static_cast<int>(i);
         m_buttons.push_back(std::make_unique<LeanseButton>(m_resources.get(), m_buttonName + std::to_string(i + 1),
@@ -54,20 +54,20 @@ Leanse::~Leanse() = default;
 void Leanse::ReadSettings(LuaVM& settings) {
     m_resources = LoadKindResources(settings, m_resourcePath);
     lua_State* L = settings.GetState();
-    GetLuaField(L, 0, "ButtonName", m_buttonName);
-    GetLuaField(L, 0, "RollName", m_rollName);
-    GetLuaField(L, 0, "LinkName", m_linkName);
-    GetLuaField(L, 0, "FrameName", m_frameName);
-    GetLuaField(L, 0, "LeanseName", m_leanseName);
-    GetLuaField(L, 0, "FotoSmall", m_fotoSmallName);
-    GetLuaField(L, 0, "FotoBig", m_fotoBigName);
-    GetLuaField(L, 0, "FotoPos", m_fotoPos);
-    GetLuaField(L, 0, "FrameSize", m_frameSize);
-    GetLuaField(L, 0, "DeltaFieldLeft", m_deltaFieldLeft);
-    GetLuaField(L, 0, "DeltaFieldRight", m_deltaFieldRight);
-    GetLuaField(L, 0, "DeltaFrame", m_deltaFrame);
-    GetLuaField(L, 0, "CompletePoint", m_completePoint);
-    GetLuaField(L, 0, "Speed", m_speed);
+    ReadSetting(L, "ButtonName", m_buttonName);
+    ReadSetting(L, "RollName", m_rollName);
+    ReadSetting(L, "LinkName", m_linkName);
+    ReadSetting(L, "FrameName", m_frameName);
+    ReadSetting(L, "LeanseName", m_leanseName);
+    ReadSetting(L, "FotoSmall", m_fotoSmallName);
+    ReadSetting(L, "FotoBig", m_fotoBigName);
+    ReadSetting(L, "FotoPos", m_fotoPos);
+    ReadSetting(L, "FrameSize", m_frameSize);
+    ReadSetting(L, "DeltaFieldLeft", m_deltaFieldLeft);
+    ReadSetting(L, "DeltaFieldRight", m_deltaFieldRight);
+    ReadSetting(L, "DeltaFrame", m_deltaFrame);
+    ReadSetting(L, "CompletePoint", m_completePoint);
+    ReadSetting(L, "Speed", m_speed);
 }
 
 int Leanse::GetType() { return LEANSE_TYPE; }

@@ -42,13 +42,13 @@ ModeMirrors::ModeMirrors(LuaVM& settings, Font* font, StringTable* /*strings*/)
         return GetLuaRecordList(top, -1, list, ReadObjectDesc);
     };
     std::vector<ObjectDesc> detectors, mirrors;
-    GetLuaField(state, 0, "Detectors", detectors, readList);
+    ReadSetting(state, "Detectors", detectors, readList);
     for (const ObjectDesc& desc : detectors) AddDetector(desc, true);
-    GetLuaField(state, 0, "Mirrors", mirrors, readList);
+    ReadSetting(state, "Mirrors", mirrors, readList);
     for (const ObjectDesc& desc : mirrors) AddMirror(desc, true);
 
     ObjectDesc rayDesc;
-    GetLuaField(state, 0, "Ray", rayDesc, ReadObjectDesc);
+    ReadSetting(state, "Ray", rayDesc, ReadObjectDesc);
     MakeRay(rayDesc);
     m_ray->frame = ReadFrame(state, "Mirrors", "Bounds");
 }

@@ -40,7 +40,7 @@ void LogLine(const char* format, Args... args) {
 ModePair::ModePair(LuaVM& settings, Font* /*font*/, StringTable* /*strings*/) {
     lua_State* state = settings.GetState();
     m_resources = LoadKindResources(settings, m_resourcePath);
-    GetLuaField(state, 0, "ShirtName", m_shirtName);
+    ReadSetting(state, "ShirtName", m_shirtName);
     if (m_resources) {
         if (m_shirtName.empty()) {
             m_ownShirt = std::make_unique<Sprite>(0, 0.0f, 0.0f, PairCard::SIZE, PairCard::SIZE);
@@ -50,9 +50,9 @@ ModePair::ModePair(LuaVM& settings, Font* /*font*/, StringTable* /*strings*/) {
         }
         if (m_shirt) m_shirt->SetHotSpot(m_shirt->width / 2.0f, m_shirt->height / 2.0f);
     }
-    GetLuaField(state, 0, "NumberOfLines", m_lines);
-    GetLuaField(state, 0, "NumberOfColumns", m_columns);
-    GetLuaField(state, 0, "Pictures", m_pictures);
+    ReadSetting(state, "NumberOfLines", m_lines);
+    ReadSetting(state, "NumberOfColumns", m_columns);
+    ReadSetting(state, "Pictures", m_pictures);
     m_wrongPairTime = ReadPairTime(settings, "WrongPairTime", "wrong pairs turn back at once");
     m_rightPairTime = ReadPairTime(settings, "RightPairTime", "right pairs vanish at once");
     LayOut();
@@ -64,7 +64,7 @@ ModePair::~ModePair() = default;
 
 float ModePair::ReadPairTime(LuaVM& settings, const char* key, const char* otherwise) {
     float seconds = 0.0f;
-    if (!GetLuaField(settings.GetState(), 0, key, seconds)) return 0.0f;
+    if (!ReadSetting(settings.GetState(), key, seconds)) return 0.0f;
     if (!std::isfinite(seconds) || seconds < 0.0f || seconds > MAX_PAIR_TIME) {
         LogLine("PairPictures: \"%s\" must lie between 0 and %g seconds; %s", key, static_cast<double>(MAX_PAIR_TIME),
                 otherwise);

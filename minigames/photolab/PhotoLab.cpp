@@ -25,7 +25,7 @@ PhotoCreater::PhotoCreater(LuaVM& settings, Font* /*font*/, StringTable* /*strin
     std::vector<Vector2> buttonCentres;
     ReadSettings(settings);
     lua_State* L = settings.GetState();
-    GetLuaField(L, 0, "Buttons", buttonCentres,
+    ReadSetting(L, "Buttons", buttonCentres,
                 [](lua_State* top, std::vector<Vector2>& out) { return GetLuaPointList(top, -1, out); });
 
     photo = std::make_unique<PhotoCreaterPhoto>(resources.get(), photoName, photoPos, photoShowTime);
@@ -43,17 +43,17 @@ PhotoCreater::~PhotoCreater() = default;
 
 void PhotoCreater::ReadSettings(LuaVM& settings) {
     lua_State* L = settings.GetState();
-    GetLuaField(L, 0, "LeanseDownTime", leanseDownTime);
-    GetLuaField(L, 0, "PhotoShowTime", photoShowTime);
-    GetLuaField(L, 0, "LeanseBeginPos", leanseBeginPos);
-    GetLuaField(L, 0, "LeanseEndPos", leanseEndPos);
-    GetLuaField(L, 0, "DeltaHolder", deltaHolder);
-    GetLuaField(L, 0, "PhotoPos", photoPos);
-    GetLuaField(L, 0, "LeanseName", leanseName);
-    GetLuaField(L, 0, "PhotoName", photoName);
-    GetLuaField(L, 0, "ButtonName", buttonName);
-    GetLuaField(L, 0, "HolderName", holderName);
-    GetLuaField(L, 0, "TrueOrder", trueOrder);
+    ReadSetting(L, "LeanseDownTime", leanseDownTime);
+    ReadSetting(L, "PhotoShowTime", photoShowTime);
+    ReadSetting(L, "LeanseBeginPos", leanseBeginPos);
+    ReadSetting(L, "LeanseEndPos", leanseEndPos);
+    ReadSetting(L, "DeltaHolder", deltaHolder);
+    ReadSetting(L, "PhotoPos", photoPos);
+    ReadSetting(L, "LeanseName", leanseName);
+    ReadSetting(L, "PhotoName", photoName);
+    ReadSetting(L, "ButtonName", buttonName);
+    ReadSetting(L, "HolderName", holderName);
+    ReadSetting(L, "TrueOrder", trueOrder);
 }
 
 // ---- play ----

@@ -60,20 +60,20 @@ std::string SquareLine(const PipeSquare& square) {
 
 ModePipe::ModePipe(LuaVM& settings, Font* /*font*/, StringTable* /*strings*/) {
     lua_State* state = settings.GetState();
-    if (state) GetLuaField(state, 0, "FrozeSprite", m_frozeSprite);
+    if (state) ReadSetting(state, "FrozeSprite", m_frozeSprite);
     m_resources = LoadKindResources(settings, m_resourcePath);
     if (m_resources && !m_frozeSprite.empty()) m_frozePicture = m_resources->GetSprite(m_frozeSprite.c_str());
 
     std::vector<PipeSquareInfo> infos;
     if (state) {
-        GetLuaField(state, 0, "SquaresInLine", m_squaresInLine);
-        GetLuaField(state, 0, "SquaresInColumn", m_squaresInColumn);
-        GetLuaField(state, 0, "SquareSize", m_squareSize);
+        ReadSetting(state, "SquaresInLine", m_squaresInLine);
+        ReadSetting(state, "SquaresInColumn", m_squaresInColumn);
+        ReadSetting(state, "SquareSize", m_squareSize);
         // A line runs across the screen; the column count is the number of lines.
         BoundGridToScreen("Pipes", m_squaresInLine, m_squaresInColumn, m_squareSize, m_squareSize);
         std::vector<std::string> sprites;
-        if (GetLuaField(state, 0, "Sprites", sprites)) m_sprites = std::move(sprites);
-        GetLuaField(state, 0, "GameType", m_gameType);
+        if (ReadSetting(state, "Sprites", sprites)) m_sprites = std::move(sprites);
+        ReadSetting(state, "GameType", m_gameType);
         ReadSquares(settings, infos);
     }
 
@@ -87,7 +87,7 @@ ModePipe::ModePipe(LuaVM& settings, Font* /*font*/, StringTable* /*strings*/) {
 ModePipe::~ModePipe() = default;
 
 void ModePipe::ReadSquares(LuaVM& settings, std::vector<PipeSquareInfo>& out) {
-    GetLuaField(settings.GetState(), 0, "Squares", out, [](lua_State* state, std::vector<PipeSquareInfo>& list) {
+    ReadSetting(settings.GetState(), "Squares", out, [](lua_State* state, std::vector<PipeSquareInfo>& list) {
         return GetLuaRecordList(state, -1, list, ReadSquareInfo);
     });
 }

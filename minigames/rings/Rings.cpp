@@ -31,11 +31,11 @@ float FoldTolerance(float value) { return std::fabs(std::fmod(value, 180.0f)); }
 ModeRings::ModeRings(LuaVM& settings, Font* /*font*/, StringTable* /*strings*/) {
     resources = LoadKindResources(settings, resourcePath);
     lua_State* L = settings.GetState();
-    if (GetLuaField(L, 0, "Angle", tolerance)) tolerance = FoldTolerance(tolerance);
-    GetLuaField(L, 0, "Speed", speed);
-    GetLuaField(L, 0, "CenterOfRings", centre);
+    if (ReadSetting(L, "Angle", tolerance)) tolerance = FoldTolerance(tolerance);
+    ReadSetting(L, "Speed", speed);
+    ReadSetting(L, "CenterOfRings", centre);
     std::vector<std::string> names;
-    GetLuaField(L, 0, "Rings", names);
+    ReadSetting(L, "Rings", names);
 
     for (const std::string& name : names) {
         Ring ring;

@@ -48,7 +48,7 @@ bool ReadSquareInfo(lua_State* state, SquareInfo& info) {
 // The global list `key`, when it holds a table; every element gives one entry.
 std::vector<SquareInfo> ReadInfoList(lua_State* state, const char* key) {
     std::vector<SquareInfo> list;
-    GetLuaField(state, 0, key, list, [](lua_State* top, std::vector<SquareInfo>& out) {
+    ReadSetting(state, key, list, [](lua_State* top, std::vector<SquareInfo>& out) {
         return GetLuaRecordList(top, -1, out, ReadSquareInfo);
     });
     return list;
@@ -99,13 +99,13 @@ ModeRotatedSquare::~ModeRotatedSquare() {
 void ModeRotatedSquare::ReadSettings(LuaVM& settings) {
     m_resources = LoadKindResources(settings, m_resourcePath);
     lua_State* state = settings.GetState();
-    GetLuaField(state, 0, "NumberOfLines", m_numberOfLines);
-    GetLuaField(state, 0, "NumberOfColumns", m_numberOfColumns);
-    GetLuaField(state, 0, "SqSize", m_sqSize);
+    ReadSetting(state, "NumberOfLines", m_numberOfLines);
+    ReadSetting(state, "NumberOfColumns", m_numberOfColumns);
+    ReadSetting(state, "SqSize", m_sqSize);
     BoundGridToScreen("RotatedSquares", m_numberOfColumns, m_numberOfLines, m_sqSize, m_sqSize);
-    GetLuaField(state, 0, "TurnSound", m_turnSound);
-    GetLuaField(state, 0, "WindowTrueSound", m_windowTrueSound);
-    GetLuaField(state, 0, "WindowTrueEffect", m_windowTrueEffect);
+    ReadSetting(state, "TurnSound", m_turnSound);
+    ReadSetting(state, "WindowTrueSound", m_windowTrueSound);
+    ReadSetting(state, "WindowTrueEffect", m_windowTrueEffect);
     const std::vector<SquareInfo> squares = ReadInfoList(state, "squares");
     const std::vector<SquareInfo> field = ReadInfoList(state, "field");
     const std::vector<SquareInfo> buttons = ReadInfoList(state, "buttons");

@@ -78,23 +78,23 @@ ModeTrain::~ModeTrain() {
 void ModeTrain::ReadSettings(LuaVM& settings, Vector2& deltaPos) {
     m_resources = LoadKindResources(settings, m_resourcePath);
     lua_State* state = settings.GetState();
-    GetLuaField(state, 0, "SquaresInLine", m_squaresInLine);
-    GetLuaField(state, 0, "SquaresInColumn", m_squaresInColumn);
-    GetLuaField(state, 0, "SquareSize", m_squareSize);
+    ReadSetting(state, "SquaresInLine", m_squaresInLine);
+    ReadSetting(state, "SquaresInColumn", m_squaresInColumn);
+    ReadSetting(state, "SquareSize", m_squareSize);
     // Columns run across the screen, lines down it.
     BoundGridToScreen("Train", m_squaresInColumn, m_squaresInLine, m_squareSize, m_squareSize);
-    GetLuaField(state, 0, "DeltaPos", deltaPos);
-    GetLuaField(state, 0, "TrainName", m_trainName);
-    GetLuaField(state, 0, "TrainTime", m_trainTime);
-    GetLuaField(state, 0, "EffectName", m_effectName);
-    GetLuaField(state, 0, "SoundGoLoop", m_soundGoLoop);
-    GetLuaField(state, 0, "SoundComplete", m_soundComplete);
-    GetLuaField(state, 0, "SoundFail", m_soundFail);
-    GetLuaField(state, 0, "SoundRotate", m_soundRotate);
-    GetLuaField(state, 0, "TrainTimeDelta", m_trainTimeDelta);
-    GetLuaField(state, 0, "MixAfterFail", m_mixAfterFail);
-    GetLuaField(state, 0, "Names", m_names);
-    GetLuaField(state, 0, "Squares", m_squareInfos, ReadSquareList);
+    ReadSetting(state, "DeltaPos", deltaPos);
+    ReadSetting(state, "TrainName", m_trainName);
+    ReadSetting(state, "TrainTime", m_trainTime);
+    ReadSetting(state, "EffectName", m_effectName);
+    ReadSetting(state, "SoundGoLoop", m_soundGoLoop);
+    ReadSetting(state, "SoundComplete", m_soundComplete);
+    ReadSetting(state, "SoundFail", m_soundFail);
+    ReadSetting(state, "SoundRotate", m_soundRotate);
+    ReadSetting(state, "TrainTimeDelta", m_trainTimeDelta);
+    ReadSetting(state, "MixAfterFail", m_mixAfterFail);
+    ReadSetting(state, "Names", m_names);
+    ReadSetting(state, "Squares", m_squareInfos, ReadSquareList);
 }
 
 void ModeTrain::BuildGrid() {

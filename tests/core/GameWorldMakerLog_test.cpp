@@ -10,6 +10,7 @@
 #include "scene/GameParts.h"
 #include "scene/LayerHolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -86,6 +87,77 @@ TEST_F(MakerLogTest, ASceneScriptThatDoesNotLoadIsNamedWithLuasMessageAndLine) {
     const std::string script = ProgramFolder() + "data/scenes/Test/Typo.lua";
     EXPECT_EQ(LoggedAfter("Can`t read script " + script),
               "Lua error in script " + script + ": " + script + ":2: unexpected symbol near 'then'");
+}
+
+// A handler that fails is caught and the game goes on as before; the maker reads the script, Lua's message with its
+// line and the handler's name once per handler and message in a scene, however often it fails.
+TEST_F(MakerLogTest, AFailingEventHandlerIsLoggedOncePerSceneAndTheGameGoesOn) {
+    Game& game = StartGame();
+    GameWorld* world = game.GetWorld();
+    WriteScene("Oops", "pictures/box",
+               "presses = 0\n"
+               "function LeftMouseDown(items, cursorItem, region)\n"
+               "    presses = presses + 1\n"
+               "    ShowMesage('The box is locked')\n"
+               "    reachedAfterTheTypo = true\n"
+               "end\n"
+               "function Update(items, region)\n"
+               "    frames = (frames or 0) + 1\n"
+               "end\n");
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Oops.scene", false));
+    const std::string script = ProgramFolder() + "data/scenes/Test/Oops.lua";
+    const std::string line = "Lua error in script " + script + ": " + script +
+                             ":4: attempt to call global 'ShowMesage' (a nil value), in the event handler "
+                             "LeftMouseDown";
+    const auto count = [this, &line] {
+        return std::count(engine->LogLines().begin(), engine->LogLines().end(), line);
+    };
+    engine->ClearLog();
+    engine->Click(150, 150);
+    RunFrames(3);
+    engine->Click(150, 150);
+    RunFrames(3);
+    EXPECT_EQ(count(), 1) << "one line for two failing clicks";
+    EXPECT_EQ(engine->LogLines().size(), 1u) << "and nothing else";
+    // The game goes on: both presses ran up to the fault, the frames still reach the script.
+    EXPECT_EQ(SceneGlobal("presses", 0), 2);
+    EXPECT_FALSE(SceneGlobal("reachedAfterTheTypo", false));
+    const int frames = SceneGlobal("frames", 0);
+    RunFrames(2);
+    EXPECT_GT(SceneGlobal("frames", 0), frames);
+
+    // The next scene starts afresh: the same fault is told again there.
+    ASSERT_TRUE(world->ChangeScene("data/scenes/Test/Oops.scene", false));
+    engine->Click(150, 150);
+    RunFrames(3);
+    EXPECT_EQ(count(), 2);
+}
+
+// A handler that fails on every frame writes one line; the script's top-level fault (its functions after it are
+// missing) is named too; a handler the script does not have is no fault.
+TEST_F(MakerLogTest, AHandlerFailingEveryFrameAndAFailingScriptRunAreLoggedOnce) {
+    Game& game = StartGame();
+    WriteScene("Frames", "pictures/box",
+               "function Update(items, region)\n"
+               "    local n = nil\n"
+               "    return n.count\n"
+               "end\n"
+               "LeftMouseDown = nil\n"
+               "error('the script stops here')\n"
+               "function UpdateEvent() end\n");
+    engine->ClearLog();
+    ASSERT_TRUE(game.GetWorld()->ChangeScene("data/scenes/Test/Frames.scene", false));
+    engine->Click(150, 150); // no LeftMouseDown: nothing to tell
+    RunFrames(30);
+    const std::string script = ProgramFolder() + "data/scenes/Test/Frames.lua";
+    // Read from disk (the test game has no pack), the script's own fault is told as a script that does not run.
+    const std::vector<std::string> expected = {
+        "Can`t read script " + script,
+        "Lua error in script " + script + ": " + script + ":6: the script stops here",
+        "Lua error in script " + script + ": " + script + ":3: attempt to index local 'n' (a nil value), in the "
+        "event handler Update",
+    };
+    EXPECT_EQ(engine->LogLines(), expected);
 }
 
 // A mini-game's pieces are named by its settings file, which the scene's layer names.

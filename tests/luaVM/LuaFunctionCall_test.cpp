@@ -44,7 +44,51 @@ TEST_F(LuaFunctionCallTest, FailingEventsNeverGrowTheStack) {
         ASSERT_TRUE(call.Call());
     }
     EXPECT_EQ(lua_gettop(L), depth);
-    EXPECT_TRUE(engine->LogLines().empty()); // event errors are neither logged nor shown
+    // The function that fails is told once for its message; a function the script does not have is no fault.
+    const std::vector<std::string> expected = {
+        "Lua error in script events: [string \"events\"]:1: bad x, in the event handler Fails"};
+    EXPECT_EQ(engine->LogLines(), expected);
+}
+
+// Each script run into the state starts a fresh account (a scene change runs the next scene's script); the
+// account is bounded, and what cannot be shown as text is still told.
+TEST_F(LuaFunctionCallTest, ErrorsAreToldOncePerScriptRunWithinABound) {
+    lua_State* L = vm.GetState();
+    const auto fail = [L](const char* name, const std::string& argument) {
+        LuaFunctionCall call(L, name);
+        call.PushString(argument);
+        EXPECT_FALSE(call.Call());
+    };
+    fail("Fails", "x");
+    fail("Fails", "y");
+    fail("Fails", "x");
+    fail("ThrowsTable", "");
+    std::string error;
+    ASSERT_TRUE(vm.RunString("function Other() error('other', 0) end", "=next scene", &error)) << error;
+    fail("Fails", "x");
+    fail("Other", "");
+    const std::vector<std::string> expected = {
+        "Lua error in script events: [string \"events\"]:1: bad x, in the event handler Fails",
+        "Lua error in script events: [string \"events\"]:1: bad y, in the event handler Fails",
+        "Lua error in script events: (error object is not a string), in the event handler ThrowsTable",
+        "Lua error in script next scene: [string \"events\"]:1: bad x, in the event handler Fails",
+        "Lua error in script next scene: other, in the event handler Other",
+    };
+    EXPECT_EQ(engine->LogLines(), expected);
+
+    // A handler whose message changes every time writes at most the bound, then one line that says so; a long
+    // message is cut.
+    engine->ClearLog();
+    for (std::size_t i = 0; i < 3 * LuaErrorLog::MAX_REPORTED; ++i) fail("Fails", std::to_string(i));
+    ASSERT_EQ(engine->LogLines().size(), LuaErrorLog::MAX_REPORTED - 2 + 1);
+    EXPECT_EQ(engine->LogLines().back(),
+              "More than 64 different script errors in next scene: the rest are not logged");
+    ASSERT_TRUE(vm.RunString("", "=third", &error)) << error;
+    engine->ClearLog();
+    fail("Fails", std::string(100000, 'z'));
+    ASSERT_EQ(engine->LogLines().size(), 1u);
+    EXPECT_LT(engine->LogLines()[0].size(), LuaErrorLog::MAX_MESSAGE_BYTES + 200);
+    EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST_F(LuaFunctionCallTest, ErrorTextIsKept) {

@@ -53,9 +53,11 @@ TEST_F(LuaVMTest, EngineRoadFailuresLogTheirExactTexts) {
     vm.RunScript("luaVM/fixtures/syntax_error.lua", true);
     EXPECT_TRUE(Logged("Can`t read script"));
     engine->ClearLog();
-    // A run-time error in a script from the engine road is not logged; what ran before it stays.
+    // A run-time error in a script from the engine road is named with Lua's message and line; what ran before it
+    // stays.
     vm.RunScript("luaVM/fixtures/runtime_error.lua", true);
-    EXPECT_TRUE(engine->LogLines().empty());
+    EXPECT_EQ(engine->LogLines(), std::vector<std::string>{"Lua error in script luaVM/fixtures/runtime_error.lua: "
+                                                           "[string \"luaVM/fixtures/runtime_error.lua\"]:2: boom"});
     bool reached = false;
     EXPECT_TRUE(GetLuaField(vm.GetState(), 0, "reachedBeforeError", reached) && reached);
     EXPECT_EQ(vm.GetStackDepth(), 0);
@@ -326,8 +328,7 @@ TEST_F(LuaVMTest, PrecompiledChunksRunFromGameDataAndAreRefusedInPlayerFiles) {
     EXPECT_EQ(error, "binary chunks are not accepted: @" + onDisk);
 }
 
-// Through the engine road a bounded reader logs a run that it stops, with its reason (a host state's run-time
-// error is not logged).
+// Through the engine road a bounded reader logs a run that it stops, with its reason.
 TEST_F(LuaVMTest, ABoundedRunStoppedOnTheEngineRoadIsLogged) {
     TempDir dir;
     engine->SetProgramFolder(dir.Str() + "/");

@@ -53,9 +53,8 @@ TEST_F(MainMenuTest, ButtonsActByTheirPlaceInTheList) {
         ClickOn(At(c.button));
         if (c.opens != MenuId::NONE) EXPECT_EQ(manager->GetOpenIds(), std::vector<MenuId>{c.opens});
         else EXPECT_TRUE(manager->GetOpenIds().empty());
-        // The panel is not updated while the menu is open: a button that opened one shows its normal look
-        // beside it, not its hover look; one that opened nothing keeps its hover look under the pointer.
-        EXPECT_EQ(panel->Items()[static_cast<std::size_t>(c.button)]->hover, c.opens == MenuId::NONE);
+        // The panel is not updated while a menu is open: the clicked button keeps its hover as it was.
+        EXPECT_TRUE(panel->Items()[static_cast<std::size_t>(c.button)]->hover);
         EXPECT_EQ(plays, c.button == 0 ? 1 : 0);
         plays = 0;
         Run(0.3f); // a menu ignores Close while it opens
@@ -101,4 +100,39 @@ TEST_F(MainMenuTest, TheFirstTwoButtonsHaveTheirHoverSoundsAndTheNameIsShownAsGi
 
     panel->SetPlayerName(L"Hello");
     EXPECT_EQ(panel->GetNameText()->GetText(), L"Hello") << "not looked up as a key";
+}
+
+// A button that opened a menu plays its sounds as the pointer really moved while the menu was open: nothing more
+// when it is still over the button as the menu closes, the leave sound when it went elsewhere.
+TEST_F(MainMenuTest, AfterTheMenuItOpenedClosesAButtonSoundsAsThePointerMoved) {
+    Build(3);
+    panel->SetEnabled(true);
+    panel->SetPlayAction([this] { manager->Open(MenuId::CHANGE_TYPE, 0.2f); });
+    const struct {
+        int button;
+        MenuId opens;
+        bool pointerStays;
+        std::vector<std::string> sounds; // the panel's, from the press on (the menus' own are not heard here)
+    } cases[] = {
+        {0, MenuId::CHANGE_TYPE, true, {"ButtonClick.ogg"}},
+        {0, MenuId::CHANGE_TYPE, false, {"ButtonClick.ogg", "doorMClose.ogg"}},
+        {1, MenuId::GLOBAL_OPTIONS, true, {"ButtonClick.ogg"}},
+        {1, MenuId::GLOBAL_OPTIONS, false, {"ButtonClick.ogg", "optionsClose.ogg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.button << (c.pointerStays ? " stays" : " leaves"));
+        panel->Update(Vector2{500, 500}, DT); // from elsewhere onto the button
+        panel->Update(At(c.button), DT);
+        listener.heard.clear();
+        panel->OnMouseDown();
+        panel->OnMouseUp();
+        ASSERT_EQ(manager->GetOpenIds(), std::vector<MenuId>{c.opens});
+        Run(0.3f); // a menu ignores Close while it opens
+        manager->Close(c.opens, 0.2f);
+        Run(0.3f);
+        ASSERT_TRUE(manager->GetOpenIds().empty());
+        const Vector2 pointer = c.pointerStays ? At(c.button) : Vector2{500, 500};
+        for (int frame = 0; frame < 3; ++frame) panel->Update(pointer, DT);
+        EXPECT_EQ(Sounds(), c.sounds);
+    }
 }

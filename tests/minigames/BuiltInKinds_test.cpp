@@ -1,12 +1,22 @@
 #include "minigames/BuiltInKinds.h"
 
+#include "luaVM/LuaVM.h"
 #include "minigames/MiniGameFactory.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -71,4 +81,95 @@ TEST_F(BuiltInKindsTest, SpareSlotsAreInheritedEmptyByEveryKind) {
         EXPECT_EQ(game->SaveSettings(), settings);
         EXPECT_TRUE(engine->LogLines().empty());
     }
+}
+
+namespace {
+
+// The quoted words ("...") of a text.
+std::vector<std::string> Quoted(const std::string& text) {
+    std::vector<std::string> words;
+    const std::regex quoted("\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), quoted); it != std::sregex_iterator(); ++it)
+        words.push_back((*it)[1]);
+    return words;
+}
+
+// The rows of README.md's table of what each kind needs: for each kind named in a row's first cell, the row's
+// second and third cells.
+std::map<std::string, std::pair<std::string, std::string>> KindTable() {
+    std::ifstream in(TEST_SOURCE_DIR "/../README.md");
+    std::map<std::string, std::pair<std::string, std::string>> rows;
+    std::string line;
+    bool inTable = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("| kind | keys it needs | names it looks up |", 0) == 0) inTable = true;
+        else if (inTable && line.rfind("|", 0) != 0) break;
+        if (!inTable) continue;
+        std::vector<std::string> cells;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, '|');) cells.push_back(cell);
+        if (cells.size() < 4) continue;
+        for (const std::string& kind : Quoted(cells[1])) rows[kind] = {cells[2], cells[3]};
+    }
+    return rows;
+}
+
+// Every text reachable from the value on top of the stack (table keys and values, a few levels deep).
+void CollectTexts(lua_State* state, std::set<std::string>& out, int depth = 0) {
+    if (lua_type(state, -1) == LUA_TSTRING) out.insert(lua_tostring(state, -1));
+    if (!lua_istable(state, -1) || depth > 4) return;
+    lua_pushnil(state);
+    while (lua_next(state, -2) != 0) {
+        CollectTexts(state, out, depth + 1);
+        lua_pop(state, 1);
+    }
+}
+
+} // namespace
+
+// README.md's table says, for each kind, the keys it needs and the names it looks up in its resource script. Each
+// kind is built from the demo's settings file for it with a resource script that declares nothing, so every name it
+// asks for is logged as missing: each must be one the row names, or the text (or the start of it: a prefix with a
+// number appended) of a key the row names.
+TEST_F(BuiltInKindsTest, TheReadmeNamesWhatEachKindLooksUp) {
+    const auto table = KindTable();
+    const std::string empty = dir.Write("empty.res", "");
+    const std::filesystem::path demo = TEST_SOURCE_DIR "/../demo/data/minigames";
+    std::set<std::string> kindsSeen;
+    for (const auto& entry : std::filesystem::directory_iterator(demo)) {
+        if (entry.path().extension() != ".lua") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string settings = dir.Write("settings.lua", text.str() + "\nResourcePath = '" + empty + "'\n");
+        const auto vm = LuaVM::CreateDataReader();
+        ASSERT_TRUE(vm->RunFile(settings)) << entry.path();
+        std::string kind;
+        ASSERT_TRUE(GetLuaField(vm->GetState(), 0, "MiniGameType", kind)) << entry.path();
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(table.count(kind)) << "README.md has no row for the kind";
+        kindsSeen.insert(kind);
+        const auto& [keys, names] = table.at(kind);
+        std::set<std::string> texts;
+        for (const std::string& key : Quoted(keys + names)) {
+            lua_getglobal(vm->GetState(), key.c_str());
+            CollectTexts(vm->GetState(), texts);
+            lua_pop(vm->GetState(), 1);
+        }
+        const std::vector<std::string> listed = Quoted(names);
+
+        engine->ClearLog();
+        EXPECT_NE(minigames::CreateMiniGame(settings, nullptr, nullptr, true), nullptr);
+        for (const std::string& line : engine->LogLines()) {
+            const std::string prefix = "Can't find resource: ";
+            if (line.rfind(prefix, 0) != 0) continue;
+            const std::string name = line.substr(prefix.size());
+            const bool named = std::find(listed.begin(), listed.end(), name) != listed.end() ||
+                               std::any_of(texts.begin(), texts.end(), [&name](const std::string& t) {
+                                   return !t.empty() && name.rfind(t, 0) == 0;
+                               });
+            EXPECT_TRUE(named) << name << " is looked up but README.md's row does not name it";
+        }
+    }
+    EXPECT_EQ(kindsSeen.size(), 16u) << "the demo has one settings file of each kind";
 }

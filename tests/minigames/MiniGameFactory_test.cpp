@@ -101,6 +101,39 @@ TEST_F(MiniGameFactoryTest, ExactNamesOnlyAndCodeLockBuildsNothing) {
     }
 }
 
+// A settings file that runs but names no kind says why no mini-game is made.
+TEST_F(MiniGameFactoryTest, AFileThatNamesNoKindSaysWhy) {
+    const std::string file = dir.Str() + "/settings.lua";
+    const std::string kinds = "(Anagrams, Channels, Mirrors, Key, Catapult, Altar, Rings, Pipes, PairPictures, "
+                              "RotatedSquares, Clock, Train, BrokenPicture, CrazyFlowers, PhotoCreater, Leanse)";
+    const struct {
+        const char* text;
+        std::vector<std::string> logged; // after the file's name and ": "
+    } cases[] = {
+        {"MiniGameType = 'Clok'", {"MiniGameType \"Clok\" is not a kind of mini-game " + kinds +
+                                   "; no mini-game is made"}},
+        {"MiniGameType = 3", {"MiniGameType \"3\" is not a kind of mini-game " + kinds + "; no mini-game is made"}},
+        {"MiniGameType = 'CodeLock'", {"MiniGameType \"CodeLock\" has no mini-game in this runtime; no mini-game is "
+                                       "made"}},
+        {"Other = 'Clock'", {"MiniGameType is missing; no mini-game is made"}},
+        {"MiniGameType = {'Clock'}", {"MiniGameType is a table, not a text; an empty text is used"}},
+        {"MiniGameType = 'Clock'", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine->ClearLog();
+        FromText(c.text);
+        std::vector<std::string> expected;
+        for (const std::string& line : c.logged) expected.push_back(file + ": " + line);
+        EXPECT_EQ(engine->LogLines(), expected);
+    }
+    // A file that is not there is told by the script host alone.
+    engine->ClearLog();
+    EXPECT_EQ(minigames::CreateMiniGame(dir.Str() + "/absent.lua", nullptr, nullptr, true), nullptr);
+    ASSERT_EQ(engine->LogLines().size(), 2u);
+    EXPECT_EQ(engine->LogLines()[0], "Can`t read script " + dir.Str() + "/absent.lua");
+}
+
 // A settings file runs without Lua's libraries but with the game's host functions, as every game data file.
 TEST_F(MiniGameFactoryTest, SettingsHaveTheHostFunctionsButNoLibraries) {
     EXPECT_EQ(FromText("if string or os or io then MiniGameType = 'Pipes' end"), nullptr);

@@ -27,7 +27,11 @@ TEST_F(CatapultTest, AnEmptyLayoutKeepsTheDefaultsAndIsSolvedAtOnce) {
     EXPECT_EQ(game->GetState(), minigames::MINIGAME_PLAYING);
     game->Update(1.0f / 60.0f, {0, 0});
     EXPECT_EQ(game->GetState(), minigames::MINIGAME_SOLVED) << "no baskets: solved on the first update";
-    EXPECT_TRUE(engine->LogLines().empty());
+    const std::string file = dir.Str() + "/catapult.lua: ";
+    const std::vector<std::string> expected = {
+        file + "thickTros is the text \"thin\", not a number; no value is used",
+        file + "Detectors is the number 5, not a list of tables; an empty list is used"};
+    EXPECT_EQ(engine->LogLines(), expected);
 }
 
 TEST_F(CatapultTest, EntriesAreReadUpToTheirFirstBadField) {

@@ -102,6 +102,47 @@ TEST_F(ClockGameTest, DefaultsAreWrittenInTheSettingsForm) {
                                     "Arrows =\n{\n}\n");
 }
 
+// A key that is there but cannot be read is named with the file, what it is, what was expected and what is used
+// instead; the game is built as before, with the default.
+TEST_F(ClockGameTest, ASettingThatDoesNotReadIsLoggedWithWhatIsUsed) {
+    const std::string file = dir.Str() + "/clock.lua";
+    const std::string noHour = "Arrows names no hand \"ArrowSmall\", so the clock cannot be solved";
+    const std::string noMinute = "Arrows names no hand \"ArrowBig\", so the clock cannot be solved";
+    const struct {
+        std::string line;
+        std::vector<std::string> logged; // each after the file's name and ": "
+    } cases[] = {
+        {"Angle = 'ten'", {"Angle is the text \"ten\", not a number; 5 is used"}},
+        {"StartAngles = 'north'", {"StartAngles is the text \"north\", not a point {x, y}; {0, 0} is used"}},
+        {"StartAngles = {'north', 0}", {"StartAngles is a table, not a point {x, y}; {0, 0} is used"}},
+        {"Arrows = 'ArrowSmall'",
+         {"Arrows is the text \"ArrowSmall\", not a list of names; an empty list is used", noHour, noMinute}},
+        {"Mix = true", {"Mix is true, not a number; 0 is used"}},
+        {"Speed = {}", {"Speed is a table, not a number; 1 is used"}},
+        {"HourComplete = bitor", {"HourComplete is a function, not a number; 0 is used"}},
+        {"ResourcePath = {}", {"ResourcePath is a table, not a text; an empty text is used"}},
+        {"Angle = '" + std::string(100, 'x') + "'",
+         {"Angle is the text \"" + std::string(40, 'x') + "...\", not a number; 5 is used"}},
+        // Hands the release never tests: the clock could not be solved.
+        {"Arrows = {'Small', 'ArrowBig'}", {noHour}},
+        {"Arrows = {'ArrowSmall'}", {noMinute}},
+        {"Arrows = {'ArrowSmall'} OneArrow = 1", {}},
+        {"Angle = ' 7 '", {}},
+        {"Angle = nil", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        engine->ClearLog();
+        // The line goes last, so it replaces what is set before it.
+        auto game = Make("MiniGameType = 'Clock'\nCenterOfRings = {512, 384}\nArrows = {'ArrowSmall', 'ArrowBig'}\n" +
+                         c.line + "\n");
+        ASSERT_NE(game, nullptr);
+        std::vector<std::string> expected;
+        for (const std::string& line : c.logged) expected.push_back(file + ": " + line);
+        EXPECT_EQ(engine->LogLines(), expected);
+    }
+}
+
 TEST_F(ClockGameTest, WrittenSettingsReadBackToTheSameGame) {
     auto game = Make(Settings("Angle = 190\nSpeed = 0.5\nHourComplete = 90\nMinuteComplete = 180.5\n"
                               "StartAngles = {30, 45}\nOneArrow = 1\nArrows = {'ArrowSmall', 'ArrowBig', 'Other'}\n"));
