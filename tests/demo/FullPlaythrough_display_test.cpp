@@ -22,8 +22,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <string>
 
 using walk::FullPlaythroughTest;
 using walk::SHELF_ORDER;
@@ -40,6 +42,12 @@ TEST_F(FullPlaythroughTest, FromAnEmptySaveFolderThroughTheWholeStoryToTheExitQu
     EXPECT_TRUE(m_deltaSteady) << "every frame lasts the fixed frame time";
     EXPECT_GT(m_inkBefore, 200) << "the EyeSpy list is written in ink";
     EXPECT_LT(m_inkAfter, m_inkBefore / 4) << "every line of the list is struck";
+
+    // No script of the demo failed on the way: a handler's error is logged once, so none may be in the log.
+    std::ifstream log(m_saveFolder + "game.log");
+    ASSERT_TRUE(log.is_open()) << "the game writes its log in the save folder";
+    for (std::string line; std::getline(log, line);)
+        EXPECT_EQ(line.find("Lua error"), std::string::npos) << line;
 
     // settings.dat as the game left it: WREN, the deleted player gone, the new one there; the options changed.
     std::string error;
