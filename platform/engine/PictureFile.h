@@ -2,6 +2,7 @@
 // Reading and decoding picture files without log lines and without engine state, so that any thread may do it:
 // the picture loader's workers ahead of a load, and the main thread in the load itself.
 
+#include "PictureCheck.h"
 #include "PngChunks.h"
 #include "TextureData.h"
 
@@ -52,12 +53,5 @@ bool ReadPngSize(const ResourceSources& sources, const std::string& name, int& w
 // not depend on the thread or on how the file's bytes came; JPEGs and other files go to SDL_image, a JPEG's claimed
 // size checked first by CheckJpeg.
 bool Decode(const void* data, std::size_t size, TextureData& out, std::string* why = nullptr);
-
-bool IsPng(const void* data, std::size_t size);
-// False, with `why`, for a JPEG whose frame claims more than MAX_SIDE on a side; true for any other file.
-bool CheckJpeg(const void* data, std::size_t size, std::string& why);
-// The memory a decode of this file may take at its peak beside the file, in bytes, as far as its header says (0
-// when it does not say).
-std::uint64_t DecodeBytes(const void* data, std::size_t size);
 
 } // namespace picture_file

@@ -2,7 +2,6 @@
 
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -14,8 +13,6 @@ unsigned PictureLoader::WorkerCountFor(unsigned hardwareThreads) {
 
 PictureLoader::PictureLoader(unsigned workers, ResourceSources sources, std::size_t decodingBytes)
     : m_sources(std::move(sources)), m_maxDecodingBytes(decodingBytes) {
-    // The image decoders initialise themselves on first use, which is not safe from two threads at once.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     workers = std::clamp(workers, 1u, MAX_WORKERS);
     for (unsigned i = 0; i < workers; ++i) {
         m_workers.emplace_back([this] {
