@@ -30,6 +30,8 @@ const char* ImplausibleSizes(const zip_stat_t& st) {
 
 // ---- traditional zip encryption (the archive format's own stream cipher) ----
 constexpr std::size_t CRYPT_HEADER_SIZE = 12;
+// Bytes read, decrypted and summed at a time.
+constexpr std::uint64_t DECRYPT_BLOCK = 64 * 1024;
 
 struct CipherKeys {
     std::uint32_t k0, k1, k2;
@@ -253,25 +255,19 @@ const ResourcePack::Entry* ResourcePack::Find(const std::string& name) const {
 
 bool ResourcePack::Contains(const std::string& name) const { return Find(name) != nullptr; }
 
-bool ResourcePack::IsEncrypted(const std::string& name) const {
-    const Entry* entry = Find(name);
-    return entry && entry->encrypted;
-}
-
 std::int64_t ResourcePack::FileSize(const std::string& name) const {
     const Entry* entry = Find(name);
     return entry ? static_cast<std::int64_t>(entry->size) : -1;
 }
 
-bool ResourcePack::ReadInto(const std::string& name, void* dst, std::size_t size, std::string* why,
-                            const BlockFn* onBlock) {
+bool ResourcePack::ReadInto(const std::string& name, void* dst, std::size_t size, std::string* why) {
     const Entry* entry = Find(name);
     if (!entry) return false;
     if (entry->size != size) {
         if (why) *why = "size mismatch for " + name;
         return false;
     }
-    return ReadEntry(*entry, dst, why, onBlock);
+    return ReadEntry(*entry, dst, why);
 }
 
 bool ResourcePack::Read(const std::string& name, std::vector<std::uint8_t>& out, std::string* why) {
@@ -287,12 +283,8 @@ bool ResourcePack::Read(const std::string& name, std::vector<std::uint8_t>& out,
 
 namespace {
 
-constexpr std::uint64_t READ_BLOCK = ResourcePack::READ_BLOCK;
-
-// Reads one entry whole through a handle no other thread is using; false with the reason in `why`. With
-// `onBlock`, it reads block by block and hands each over as it is in place.
-bool ReadWhole(zip* archive, std::uint64_t index, std::uint64_t size, std::uint8_t* out, std::string& why,
-               const ResourcePack::BlockFn* onBlock) {
+// Reads one entry whole through a handle no other thread is using; false with the reason in `why`.
+bool ReadWhole(zip* archive, std::uint64_t index, std::uint64_t size, std::uint8_t* out, std::string& why) {
     zip_file_t* file = zip_fopen_index(archive, index, 0);
     if (!file) {
         why = zip_strerror(archive);
@@ -301,13 +293,11 @@ bool ReadWhole(zip* archive, std::uint64_t index, std::uint64_t size, std::uint8
     std::uint64_t total = 0;
     bool failed = false;
     while (total < size) {
-        const std::uint64_t want = onBlock ? std::min(size - total, READ_BLOCK) : size - total;
-        const zip_int64_t n = zip_fread(file, out + total, want);
+        const zip_int64_t n = zip_fread(file, out + total, size - total);
         if (n <= 0) {
             failed = n < 0;
             break;
         }
-        if (onBlock) (*onBlock)(out + total, static_cast<std::size_t>(n));
         total += static_cast<std::uint64_t>(n);
     }
     // Reading past the end makes libzip compare the checksum, which is what catches a wrong password or damage.
@@ -368,12 +358,12 @@ void ResourcePack::ReturnHandle(zip* handle) {
     m_handleFreed.notify_one();
 }
 
-bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why, const BlockFn* onBlock) {
+bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why) {
     zip* handle = TakeHandle();
     std::string reason;
     auto* out = static_cast<std::uint8_t*>(dst);
-    const bool ok = entry.decryptHere && m_haveKeys ? ReadAndDecrypt(handle, entry, out, reason, onBlock)
-                                                    : ReadWhole(handle, entry.index, entry.size, out, reason, onBlock);
+    const bool ok = entry.decryptHere && m_haveKeys ? ReadAndDecrypt(handle, entry, out, reason)
+                                                    : ReadWhole(handle, entry.index, entry.size, out, reason);
     ReturnHandle(handle);
     if (!ok && why) *why = std::move(reason);
     return ok;
@@ -409,8 +399,7 @@ bool ResourcePack::ReadPrefix(const std::string& name, void* dst, std::size_t co
 
 // The same checks as libzip's own decryption, with its error texts: the header's last byte must match the checksum
 // or the time (a wrong password mostly fails here), and the decrypted bytes must match the checksum.
-bool ResourcePack::ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why,
-                                  const BlockFn* onBlock) const {
+bool ResourcePack::ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why) const {
     zip_file_t* file = zip_fopen_index(handle, entry.index, ZIP_FL_ENCRYPTED);
     if (!file) {
         why = zip_strerror(handle);
@@ -428,14 +417,13 @@ bool ResourcePack::ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t*
     }
     uLong crc = crc32(0L, Z_NULL, 0);
     std::uint64_t total = 0;
-    // Block by block, so that the first bytes can be put to use before the last ones are read.
+    // Block by block, each decrypted and summed while it is still in the cache.
     while (ok && !wrongPassword && total < entry.size) {
-        const std::uint64_t want = std::min(entry.size - total, READ_BLOCK);
+        const std::uint64_t want = std::min(entry.size - total, DECRYPT_BLOCK);
         const zip_int64_t n = zip_fread(file, dst + total, want);
         if (n <= 0) break;
         keys.Decrypt(dst + total, static_cast<std::size_t>(n), table);
         crc = crc32(crc, dst + total, static_cast<uInt>(n));
-        if (onBlock) (*onBlock)(dst + total, static_cast<std::size_t>(n));
         total += static_cast<std::uint64_t>(n);
     }
     // Never read past the end: libzip would check its checksum against the still encrypted bytes.

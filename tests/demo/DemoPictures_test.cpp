@@ -1,6 +1,6 @@
 // Every picture of the demo game (in its pack and beside it on disk) decodes to the same pixels on every road: whole
-// on the caller's thread, its bytes arriving in pieces, and through the picture loader's workers (a large encrypted
-// one decoded by a second thread as it is read); and they are the pixels SDL_image's reader gives.
+// on the caller's thread, its bytes arriving in pieces, and through the picture loader's workers; and they are the
+// pixels SDL_image's reader gives.
 
 #include "DemoGameFixture.h"
 #include "platform/engine/PictureFile.h"

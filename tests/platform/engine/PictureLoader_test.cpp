@@ -105,8 +105,7 @@ TEST_F(PictureLoaderThreads, DecodedPicturesWaitToBeTakenAndAResetDropsThem) {
 }
 
 // A large picture stored encrypted in a pack (its read decrypts it byte by byte) comes from the workers as the
-// caller's own decode, whether the caller waits for it or not, and whether the caller decodes it as it is read (a
-// Take during the read) or the worker does.
+// caller's own decode.
 TEST_F(PictureLoaderThreads, ALargeEncryptedPictureIsTheCallersOwnDecode) {
     test_pngs::PngParts parts;
     parts.width = 640, parts.height = 480, parts.pieces = 3; // random pixels: over a megabyte of image data
@@ -136,20 +135,6 @@ TEST_F(PictureLoaderThreads, ALargeEncryptedPictureIsTheCallersOwnDecode) {
         ASSERT_TRUE(WaitUntil([&] { return loader.IsDecoded("data/small.png"); }));
         EXPECT_TRUE(loader.Take("data/small.png", small));
     }
-    // A Take that comes while the picture is read decodes it as its blocks arrive. Whether it comes in time depends
-    // on the machine: the picture is taken again until one did.
-    bool followed = false;
-    for (int attempt = 0; attempt < 20 && !followed; ++attempt) {
-        PictureLoader loader(1, sources);
-        loader.Want({"data/big.png"});
-        ASSERT_TRUE(WaitUntil([&] { return loader.IsBegun("data/big.png"); }));
-        TextureData taken;
-        ASSERT_TRUE(loader.Take("data/big.png", taken));
-        EXPECT_EQ(taken.pixels, own.pixels);
-        followed = loader.FollowedCount() > 0;
-        EXPECT_FALSE(loader.Holds("data/big.png"));
-    }
-    EXPECT_TRUE(followed);
 }
 
 // A picture whose file is damaged in the pack fails although its bytes would decode: here the damage lies in bytes

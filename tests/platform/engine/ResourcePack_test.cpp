@@ -297,7 +297,7 @@ TEST_F(ResourcePackTest, ADamagedFileInsideAGoodPackIsLoggedAndNotReturned) {
 }
 
 // Stored files (pictures, sounds) are decrypted by the pack itself, block by block; damage shows as libzip's own
-// checksum error, and a read can hand over its blocks as they arrive.
+// checksum error.
 TEST_F(ResourcePackTest, StoredEncryptedFilesReadByteExactAndDamageIsCaught) {
     std::string picture;
     for (int i = 0; i < 300 * 1024; ++i) picture += static_cast<char>((i * 131 + i / 977) & 0xFF);
@@ -310,17 +310,9 @@ TEST_F(ResourcePackTest, StoredEncryptedFilesReadByteExactAndDamageIsCaught) {
         ResourcePack pack(stored, "secret7");
         ASSERT_TRUE(pack.IsOpen()) << pack.Error();
         std::string out(picture.size(), '\0');
-        std::string blocks;
-        std::size_t largest = 0;
-        const ResourcePack::BlockFn onBlock = [&](const std::uint8_t* bytes, std::size_t count) {
-            blocks.append(reinterpret_cast<const char*>(bytes), count);
-            largest = std::max(largest, count);
-        };
         std::string why;
-        ASSERT_TRUE(pack.ReadInto("data/big.png", out.data(), out.size(), &why, &onBlock)) << why;
+        ASSERT_TRUE(pack.ReadInto("data/big.png", out.data(), out.size(), &why)) << why;
         EXPECT_EQ(out, picture);
-        EXPECT_EQ(blocks, picture) << "the blocks come in order, each once";
-        EXPECT_LE(largest, ResourcePack::READ_BLOCK);
         // A look at the first bytes only (a picture's header), here and in a compressed file of the same pack.
         char head[24];
         ASSERT_TRUE(pack.ReadPrefix("data/big.png", head, sizeof head));
