@@ -65,6 +65,29 @@ std::uint8_t DosTimeHighByte(std::time_t mtime) {
     return static_cast<std::uint8_t>(dosTime >> 8);
 }
 
+// libzip turns an entry's DOS time into the C library's time when it reads an archive's directory (mktime) and
+// when it checks a header of a file it decrypts itself (localtime); with TZ unset, glibc then reads the zone again
+// and frees and copies its name on every call, under a lock of its own that ThreadSanitizer cannot see. So that no
+// two threads are ever inside those calls at once, whatever the environment, every libzip call that may reach them
+// (opening an archive, opening a file libzip decrypts) holds this lock of the whole process. They are brief: a
+// handle's directory read, a header of 12 bytes.
+std::mutex& TimeZoneCallsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+zip* OpenArchive(const std::string& path, int flags, int& code) {
+    std::lock_guard<std::mutex> lock(TimeZoneCallsMutex());
+    return zip_open(path.c_str(), flags, &code);
+}
+
+// Opens an entry; one that libzip decrypts (an encrypted one, unless `flags` asks for its raw bytes) under the lock.
+zip_file_t* OpenEntry(zip* archive, std::uint64_t index, zip_flags_t flags, bool encrypted) {
+    if (!encrypted || (flags & ZIP_FL_ENCRYPTED)) return zip_fopen_index(archive, index, flags);
+    std::lock_guard<std::mutex> lock(TimeZoneCallsMutex());
+    return zip_fopen_index(archive, index, flags);
+}
+
 std::string ZipErrorText(int code) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
@@ -89,7 +112,7 @@ bool ReadCryptHeader(zip_file_t* file, std::uint32_t crc, std::uint8_t timeCheck
 
 ResourcePack::ResourcePack(const std::string& path, const std::string& password) : m_path(path) {
     int code = 0;
-    zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip* archive = OpenArchive(path, ZIP_RDONLY | ZIP_CHECKCONS, code);
     if (!archive) {
         m_error = ZipErrorText(code);
         return;
@@ -108,6 +131,9 @@ ResourcePack::ResourcePack(const std::string& path, const std::string& password)
         m_haveKeys = true;
     }
     m_zip = archive;
+    // Room for every handle, so that giving one back never allocates (and cannot throw).
+    m_handles.reserve(READ_HANDLES);
+    m_freeHandles.reserve(READ_HANDLES);
     m_handles.push_back(archive);
     m_freeHandles.push_back(archive);
 
@@ -169,7 +195,7 @@ std::size_t ResourcePack::HandleCount() {
 // (other entries) is refused rather than read through handles that disagree.
 zip* ResourcePack::OpenReadHandle(const std::string& password) const {
     int code = 0;
-    zip* handle = zip_open(m_path.c_str(), ZIP_RDONLY, &code);
+    zip* handle = OpenArchive(m_path, ZIP_RDONLY, code);
     if (!handle) return nullptr;
     if ((!password.empty() && zip_set_default_password(handle, password.c_str()) != 0) ||
         zip_get_num_entries(handle, 0) != m_entryCount) {
@@ -210,13 +236,13 @@ bool ResourcePack::OtherHeaderRefusesPassword(const Entry& probe) {
     // Eight more headers leave a wrong password one chance in 256^8 of passing them all.
     constexpr int MAX_HEADERS = 8;
     int checked = 0;
-    zip* handle = TakeHandle();
+    const HandleLease handle(*this);
     bool refused = false;
     const z_crc_t* table = get_crc_table();
     for (const auto& [key, entry] : m_index) {
         if (checked == MAX_HEADERS || refused) break;
         if (!entry.traditional || entry.index == probe.index) continue;
-        zip_file_t* file = zip_fopen_index(handle, entry.index, ZIP_FL_ENCRYPTED);
+        zip_file_t* file = zip_fopen_index(handle.Get(), entry.index, ZIP_FL_ENCRYPTED);
         if (!file) continue;
         // An entry too short to hold a header counts as refusing: under the right password every file has one.
         CipherKeys keys{m_keys[0], m_keys[1], m_keys[2]};
@@ -224,7 +250,6 @@ bool ResourcePack::OtherHeaderRefusesPassword(const Entry& probe) {
         ++checked;
         zip_fclose(file);
     }
-    ReturnHandle(handle);
     return refused;
 }
 
@@ -284,8 +309,9 @@ bool ResourcePack::Read(const std::string& name, std::vector<std::uint8_t>& out,
 namespace {
 
 // Reads one entry whole through a handle no other thread is using; false with the reason in `why`.
-bool ReadWhole(zip* archive, std::uint64_t index, std::uint64_t size, std::uint8_t* out, std::string& why) {
-    zip_file_t* file = zip_fopen_index(archive, index, 0);
+bool ReadWhole(zip* archive, std::uint64_t index, std::uint64_t size, bool encrypted, std::uint8_t* out,
+               std::string& why) {
+    zip_file_t* file = OpenEntry(archive, index, 0, encrypted);
     if (!file) {
         why = zip_strerror(archive);
         return false;
@@ -330,8 +356,8 @@ zip* ResourcePack::TakeHandle() {
         }
         if (m_openMore && m_handles.size() + m_opening < READ_HANDLES) {
             // Opened outside the lock, on this thread; no other thread sees the handle before it is open.
+            const std::string password = m_password; // (copied first: a throw here leaves the count as it was)
             ++m_opening;
-            const std::string password = m_password;
             lock.unlock();
             zip* handle = OpenReadHandle(password);
             lock.lock();
@@ -350,7 +376,7 @@ zip* ResourcePack::TakeHandle() {
     }
 }
 
-void ResourcePack::ReturnHandle(zip* handle) {
+void ResourcePack::ReturnHandle(zip* handle) noexcept {
     {
         std::lock_guard<std::mutex> lock(m_handleMutex);
         m_freeHandles.push_back(handle);
@@ -359,12 +385,13 @@ void ResourcePack::ReturnHandle(zip* handle) {
 }
 
 bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why) {
-    zip* handle = TakeHandle();
+    const HandleLease handle(*this);
+    if (m_faultInRead) m_faultInRead();
     std::string reason;
     auto* out = static_cast<std::uint8_t*>(dst);
-    const bool ok = entry.decryptHere && m_haveKeys ? ReadAndDecrypt(handle, entry, out, reason)
-                                                    : ReadWhole(handle, entry.index, entry.size, out, reason);
-    ReturnHandle(handle);
+    const bool ok = entry.decryptHere && m_haveKeys
+                        ? ReadAndDecrypt(handle.Get(), entry, out, reason)
+                        : ReadWhole(handle.Get(), entry.index, entry.size, entry.encrypted, out, reason);
     if (!ok && why) *why = std::move(reason);
     return ok;
 }
@@ -372,10 +399,11 @@ bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why) {
 bool ResourcePack::ReadPrefix(const std::string& name, void* dst, std::size_t count) {
     const Entry* entry = Find(name);
     if (!entry || entry->size < count) return false;
-    zip* handle = TakeHandle();
+    const HandleLease handle(*this);
     auto* out = static_cast<std::uint8_t*>(dst);
     const bool decryptHere = entry->decryptHere && m_haveKeys;
-    zip_file_t* file = zip_fopen_index(handle, entry->index, decryptHere ? ZIP_FL_ENCRYPTED : 0);
+    zip_file_t* file =
+        OpenEntry(handle.Get(), entry->index, decryptHere ? ZIP_FL_ENCRYPTED : 0, entry->encrypted);
     bool ok = file != nullptr;
     if (ok && decryptHere) {
         const z_crc_t* table = get_crc_table();
@@ -393,7 +421,6 @@ bool ResourcePack::ReadPrefix(const std::string& name, void* dst, std::size_t co
         ok = total == count;
     }
     if (file) zip_fclose(file);
-    ReturnHandle(handle);
     return ok;
 }
 

@@ -64,6 +64,10 @@ public:
     // The whole file into out; false as for ReadInto.
     bool Read(const std::string& name, std::vector<std::uint8_t>& out, std::string* why = nullptr);
 
+    // For tests only, before any read: `fault` is called inside every read while it holds its archive handle,
+    // so that a test can make a read fail by an exception there. Null: none.
+    void SetFaultForTest(void (*fault)()) { m_faultInRead = fault; }
+
     // The form under which names are matched: '\' as '/', ASCII lower case, leading "./" dropped.
     static std::string NormaliseName(const std::string& name);
 
@@ -81,12 +85,28 @@ private:
         std::uint8_t timeCheck = 0;
     };
 
+    // An archive handle held by one read: taken on construction (a free one, else one opened for it, else the
+    // next one given back) and given back on destruction, on every way out of the read, an exception too.
+    class HandleLease {
+    public:
+        explicit HandleLease(ResourcePack& pack) : m_pack(pack), m_handle(pack.TakeHandle()) {}
+        ~HandleLease() { m_pack.ReturnHandle(m_handle); }
+        HandleLease(const HandleLease&) = delete;
+        HandleLease& operator=(const HandleLease&) = delete;
+        zip* Get() const { return m_handle; }
+
+    private:
+        ResourcePack& m_pack;
+        zip* m_handle;
+    };
+
     const Entry* Find(const std::string& name) const;
     // Reads through a free handle, waiting for one if every handle is in use.
     bool ReadEntry(const Entry& entry, void* dst, std::string* why);
-    // A free handle, else a new one opened here when there may be more, else the next one given back.
+    // A free handle, else a new one opened here when there may be more, else the next one given back. Only
+    // HandleLease calls these two; ReturnHandle cannot throw (the lists hold room for every handle).
     zip* TakeHandle();
-    void ReturnHandle(zip* handle);
+    void ReturnHandle(zip* handle) noexcept;
     // A further handle on the archive, opened with `password`; null when it cannot be opened, cannot decrypt, or
     // sees another archive than the first handle did (the file was replaced meanwhile).
     zip* OpenReadHandle(const std::string& password) const;
@@ -118,4 +138,5 @@ private:
     // The decryption keys after the password (what every encrypted entry starts from); unset without a password.
     bool m_haveKeys = false;
     std::uint32_t m_keys[3] = {0, 0, 0};
+    void (*m_faultInRead)() = nullptr; // see SetFaultForTest
 };
