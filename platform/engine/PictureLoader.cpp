@@ -188,16 +188,45 @@ void PictureLoader::WorkerLoop() {
         const std::string name = std::move(m_queue.front());
         m_queue.pop_front();
         const auto it = m_items.find(name);
-        if (it == m_items.end() || it->second->state != State::Queued) continue;
+        if (it == m_items.end() || it->second->state != State::Queued) {
+            m_done.notify_all(); // the queue changed (for WaitUntilIdle)
+            continue;
+        }
         const std::shared_ptr<Item> item = it->second;
         item->state = State::Working;
+        ++m_busy;
+        m_done.notify_all();
+        m_wake.wait(lock, [this] { return m_stop || !m_held; });
+        const bool stopping = m_stop;
         const ResourceSources sources = m_sources;
         lock.unlock();
 
         TextureData data;
-        const bool ok = ReadAndDecode(sources, name, data);
+        const bool ok = !stopping && ReadAndDecode(sources, name, data);
 
         lock.lock();
+        --m_busy;
         Finish(name, item, ok, std::move(data));
     }
+}
+
+void PictureLoader::HoldWorkers(bool hold) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held = hold;
+    }
+    m_wake.notify_all();
+}
+
+void PictureLoader::WaitUntilBegun(const std::string& name) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [&] {
+        const auto it = m_items.find(name);
+        return it == m_items.end() || it->second->state != State::Queued;
+    });
+}
+
+void PictureLoader::WaitUntilIdle() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [this] { return m_queue.empty() && m_busy == 0; });
 }

@@ -65,6 +65,13 @@ public:
     // The decoded picture of `name`, waiting for the worker that has it: true and `out` filled. False when it is not
     // held, its decode failed, or no worker has begun it (it is then taken off the queue): the caller loads it.
     bool Take(const std::string& name, TextureData& out);
+    // For tests and measurements: while held, a worker that has begun a picture waits before it reads it (the
+    // picture stays begun and unfinished until the hold ends).
+    void HoldWorkers(bool hold);
+    // Waits until a worker has begun `name`, or the loader no longer holds it.
+    void WaitUntilBegun(const std::string& name);
+    // Waits until no name is queued and no worker has a picture in hand (never while the workers are held).
+    void WaitUntilIdle();
     // The most bytes the decodes in progress have taken at once so far, as they count them.
     std::size_t PeakDecodingBytes();
 
@@ -88,8 +95,8 @@ private:
     void DropOldestDecoded();
 
     std::mutex m_mutex;
-    std::condition_variable m_wake; // workers: a name came, or the end
-    std::condition_variable m_done; // Take: a picture is finished
+    std::condition_variable m_wake; // workers: a name came, the hold ended, or the end
+    std::condition_variable m_done; // Take and the waits: a picture is begun or finished, or the queue changed
     std::condition_variable m_room; // workers waiting to decode: a decode ended, or the end
     ResourceSources m_sources;
     std::map<std::string, std::shared_ptr<Item>> m_items;
@@ -99,6 +106,8 @@ private:
     const std::size_t m_maxDecodingBytes;
     std::size_t m_decodingBytes = 0; // of the decodes in progress
     std::size_t m_peakDecodingBytes = 0;
+    std::size_t m_busy = 0; // workers with a picture in hand
+    bool m_held = false;    // see HoldWorkers
     bool m_stop = false;
     std::vector<std::thread> m_workers;
 };
