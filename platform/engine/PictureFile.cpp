@@ -77,8 +77,7 @@ std::string DiskPath(const std::string& programFolder, const char* filename) {
     return path;
 }
 
-bool Read(const ResourceSources& sources, const std::string& name, std::vector<std::uint8_t>& out,
-          const BlockFn* onBlock) {
+bool Read(const ResourceSources& sources, const std::string& name, std::vector<std::uint8_t>& out) {
     out.clear();
     if (name.empty()) return false;
     try {
@@ -88,7 +87,7 @@ bool Read(const ResourceSources& sources, const std::string& name, std::vector<s
             // The first pack that has the name decides, as in Resource_Load.
             if (static_cast<std::uint64_t>(length) > MAX_FILE_BYTES) return false;
             out.resize(static_cast<std::size_t>(length));
-            return pack->ReadInto(name, out.data(), out.size(), nullptr, onBlock);
+            return pack->ReadInto(name, out.data(), out.size());
         }
         const std::string path = DiskPath(sources.programFolder, name.c_str());
         if (path.empty() || !os::IsFile(path)) return false;
@@ -103,13 +102,6 @@ bool Read(const ResourceSources& sources, const std::string& name, std::vector<s
         out.clear();
         return false;
     }
-}
-
-bool IsEncryptedInPack(const ResourceSources& sources, const std::string& name) {
-    if (name.empty()) return false;
-    for (const auto& pack : sources.packs)
-        if (pack->FileSize(name) >= 0) return pack->IsEncrypted(name);
-    return false;
 }
 
 std::int64_t FileSize(const ResourceSources& sources, const std::string& name) {

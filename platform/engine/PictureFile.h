@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,14 +29,8 @@ constexpr std::size_t MAX_FILE_BYTES = std::size_t{256} << 20;
 // Where a resource name is looked for on disk: below the program folder unless it starts with '/', '\' read as
 // '/'; a name spelt in another case than the file on disk finds the file.
 std::string DiskPath(const std::string& programFolder, const char* filename);
-// Called with each block of a file read from a pack as it is in place (see ResourcePack::ReadInto).
-using BlockFn = std::function<void(const std::uint8_t* bytes, std::size_t count)>;
-// The whole file: the first pack that has the name decides, else the disk. False on any failure. With `onBlock`, a
-// file read from a pack is also handed over block by block as it arrives.
-bool Read(const ResourceSources& sources, const std::string& name, std::vector<std::uint8_t>& out,
-          const BlockFn* onBlock = nullptr);
-// Whether Read finds the file in a pack that stores it encrypted (its read decrypts it, about 10 ms a megabyte).
-bool IsEncryptedInPack(const ResourceSources& sources, const std::string& name);
+// The whole file: the first pack that has the name decides, else the disk. False on any failure.
+bool Read(const ResourceSources& sources, const std::string& name, std::vector<std::uint8_t>& out);
 // The file's size in bytes as Read would find it (the first pack that has the name decides, else the disk); -1 when
 // there is no such file.
 std::int64_t FileSize(const ResourceSources& sources, const std::string& name);
