@@ -19,6 +19,7 @@
 #include <fstream>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -138,25 +139,29 @@ ResourceSources EngineBase::Sources() const { return ResourceSources{m_packs, m_
 void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
     if (size) *size = 0;
     if (!filename || !*filename) return nullptr;
-    for (const auto& pack : m_packs) {
-        const std::int64_t length = pack->FileSize(filename);
-        if (length < 0) continue;
-        if (length > 0xFFFFFFFFll) {
-            System_Log("Resource %s in pack %s is too large", filename, pack->Path().c_str());
+    return LoadLocated(picture_file::Locate(Sources(), filename), filename, size);
+}
+
+void* EngineBase::LoadLocated(ResourceLocation where, const char* filename, std::uint32_t* size) {
+    if (size) *size = 0;
+    // A pack whose copy cannot be read is logged, and the next place that has the name is tried, the disk last.
+    for (; where.pack; where = picture_file::Locate(Sources(), filename, where.pack.get())) {
+        const ResourcePack& pack = *where.pack;
+        if (where.size > 0xFFFFFFFFll) {
+            System_Log("Resource %s in pack %s is too large", filename, pack.Path().c_str());
             continue;
         }
-        void* out = std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1);
+        void* out = std::malloc(where.size > 0 ? static_cast<std::size_t>(where.size) : 1);
         if (!out) return nullptr;
         std::string why;
-        if (pack->ReadInto(filename, out, static_cast<std::size_t>(length), &why)) {
-            if (size) *size = static_cast<std::uint32_t>(length);
+        if (where.pack->ReadInto(filename, out, static_cast<std::size_t>(where.size), &why)) {
+            if (size) *size = static_cast<std::uint32_t>(where.size);
             return out;
         }
         std::free(out);
-        System_Log("Can't read resource %s from pack %s: %s", filename, pack->Path().c_str(), why.c_str());
+        System_Log("Can't read resource %s from pack %s: %s", filename, pack.Path().c_str(), why.c_str());
     }
-    const std::string path = picture_file::DiskPath(m_programFolder, filename);
-    return path.empty() ? nullptr : LoadFromDisk(path, size);
+    return where.path.empty() ? nullptr : LoadFromDisk(where.path, size);
 }
 
 void* EngineBase::LoadFromDisk(const std::string& path, std::uint32_t* size) {
@@ -397,6 +402,8 @@ HTEXTURE EngineBase::ShareLoadedPicture(const std::string& filename) {
 HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool /*mipmap*/) {
     m_lastRefusal.clear();
     if (!filename) return 0;
+    // Found once, for the header read of a deferred load and for the read itself.
+    std::optional<ResourceLocation> where;
     if (size == 0) {
         // A file refused before is refused again for the same reason without reading it again, until the files
         // may have changed.
@@ -406,7 +413,7 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
         }
         // The same file again (a scene's background that is also a page of the guide): the same pixels, shared.
         if (const HTEXTURE shared = ShareLoadedPicture(filename)) return shared;
-        if (const HTEXTURE deferred = LoadDeferred(filename)) return deferred;
+        if (const HTEXTURE deferred = LoadDeferred(filename, where)) return deferred;
     }
     TextureData data;
     bool ok = false;
@@ -420,7 +427,8 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
         // This road finds out why a picture fails: a read fault is logged by the read, a refusal is kept for the
         // caller to report after its own line (Texture_LastRefusal).
         std::uint32_t length = 0;
-        void* bytes = Resource_Load(filename, &length);
+        if (!where) where = picture_file::Locate(Sources(), filename);
+        void* bytes = LoadLocated(*where, filename, &length);
         if (bytes) {
             ok = picture_file::Decode(bytes, length, data, &why);
             Resource_Free(bytes);
@@ -506,12 +514,13 @@ bool EngineBase::IsNamedAhead(const std::string& filename) {
     return m_loader && m_loader->Holds(filename);
 }
 
-HTEXTURE EngineBase::LoadDeferred(const std::string& filename) {
+HTEXTURE EngineBase::LoadDeferred(const std::string& filename, std::optional<ResourceLocation>& where) {
     if (!DefersDecoding()) return 0;
     const bool decoding = m_loader && m_loader->Holds(filename);
     if (!decoding && !m_pictures.IsNamedForLater(filename)) return 0;
+    where = picture_file::Locate(Sources(), filename);
     int width = 0, height = 0;
-    if (!picture_file::ReadPngSize(Sources(), filename, width, height)) return 0;
+    if (!picture_file::ReadPngSize(*where, filename, width, height)) return 0;
     const HTEXTURE id = m_nextTexture++;
     TextureData& t = m_textures[id];
     t.width = width;

@@ -12,6 +12,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -160,11 +161,14 @@ protected:
 
 private:
     void* LoadFromDisk(const std::string& path, std::uint32_t* size);
+    // Resource_Load's read of a file from where it was found (see picture_file::Locate).
+    void* LoadLocated(ResourceLocation where, const char* filename, std::uint32_t* size);
     // Where the picture loader and quiet reads find files: the packs and the program folder as they are now.
     ResourceSources Sources() const;
     // A texture of `filename`'s size whose pixels are made later, when the loader has the picture in hand or it was
-    // named for after the first frame; 0 otherwise (or when its header does not read).
-    HTEXTURE LoadDeferred(const std::string& filename);
+    // named for after the first frame; 0 otherwise (or when its header does not read). `where` gets the file's
+    // place when it was looked up.
+    HTEXTURE LoadDeferred(const std::string& filename, std::optional<ResourceLocation>& where);
     // A new handle on the record of a picture file already loaded and not written since (see OnTextureShared); 0
     // when there is none.
     HTEXTURE ShareLoadedPicture(const std::string& filename);
