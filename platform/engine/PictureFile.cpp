@@ -81,7 +81,8 @@ ResourceLocation Locate(const ResourceSources& sources, const std::string& name,
     if (name.empty()) return where;
     auto pack = sources.packs.begin();
     if (after) {
-        pack = std::find_if(sources.packs.begin(), sources.packs.end(), [after](const auto& p) { return p.get() == after; });
+        pack = std::find_if(sources.packs.begin(), sources.packs.end(),
+                            [after](const auto& p) { return p.get() == after; });
         if (pack != sources.packs.end()) ++pack;
     }
     for (; pack != sources.packs.end(); ++pack) {

@@ -18,7 +18,8 @@ bool IsType(const unsigned char* type, const char* name) { return std::memcmp(ty
 
 // A chunk type is four ASCII letters (libpng refuses any other as an "invalid chunk type").
 bool IsChunkType(const unsigned char* type) {
-    return std::all_of(type, type + 4, [](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+    return std::all_of(type, type + 4,
+                       [](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 // Bits per pixel of a valid bit depth and colour type, else 0.
@@ -140,7 +141,8 @@ bool PngChunkWalker::Frame() {
     const std::uint32_t length = BigEndian(m_frame);
     const unsigned char* type = m_frame + 4;
     // libpng's progressive reader does not check the type of the chunk after the last image data chunk.
-    if (!IsChunkType(type)) return Refuse("the chunk at byte " + std::to_string(framePos) + " has an invalid chunk type");
+    if (!IsChunkType(type))
+        return Refuse("the chunk at byte " + std::to_string(framePos) + " has an invalid chunk type");
     if (length > MAX_CHUNK_LENGTH || length > m_fileSize - framePos - 12)
         return Refuse("its " + std::string(reinterpret_cast<const char*>(type), 4) + " chunk of " +
                       std::to_string(length) + " bytes runs past the end of the file");
