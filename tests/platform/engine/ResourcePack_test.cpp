@@ -409,9 +409,12 @@ std::latch* g_everyReaderHoldsAHandle = nullptr;
 TEST_F(ResourcePackTest, HandlesOpenedSideBySideLeaveTheTimeZoneAlone) {
     const ScopedEnv timeZone("TZ", nullptr);
     tmp.Write("src/data/deflated.txt", std::string(100000, 'z')); // decrypted by libzip itself
+    // Many entries: opening a handle reads each one's time, long enough for the readers' openings to meet.
+    for (int i = 0; i < 2000; ++i) tmp.Write("src/data/many/" + std::to_string(i) + ".txt", "x");
     ASSERT_EQ(RunShell(PACKTOOL + " --password secret7 " + tmp.Str() + "/src " + pak), 0);
     ResourcePack pack(pak, "secret7");
     ASSERT_TRUE(pack.IsOpen());
+    std::latch start(ResourcePack::READ_HANDLES);
     std::latch everyReaderHoldsAHandle(ResourcePack::READ_HANDLES);
     g_everyReaderHoldsAHandle = &everyReaderHoldsAHandle;
     pack.SetReadHookForTest([] { g_everyReaderHoldsAHandle->arrive_and_wait(); });
@@ -419,6 +422,7 @@ TEST_F(ResourcePackTest, HandlesOpenedSideBySideLeaveTheTimeZoneAlone) {
     std::vector<std::thread> readers;
     for (std::size_t t = 0; t < ResourcePack::READ_HANDLES; ++t) {
         readers.emplace_back([&] {
+            start.arrive_and_wait();
             std::vector<std::uint8_t> bytes;
             if (!pack.Read("data/deflated.txt", bytes) || bytes != std::vector<std::uint8_t>(100000, 'z')) ++wrong;
         });
