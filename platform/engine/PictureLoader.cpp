@@ -2,7 +2,6 @@
 
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,8 +12,6 @@ unsigned PictureLoader::WorkerCountFor(unsigned hardwareThreads) {
 
 PictureLoader::PictureLoader(unsigned workers, ResourceSources sources, std::size_t decodingBytes)
     : m_sources(std::move(sources)), m_maxDecodingBytes(decodingBytes) {
-    // The image decoders initialise themselves on first use, which is not safe from two threads at once.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     workers = std::clamp(workers, 1u, MAX_WORKERS);
     for (unsigned i = 0; i < workers; ++i) {
         m_workers.emplace_back([this] {
@@ -172,8 +169,10 @@ bool PictureLoader::DecodeOneQueued(std::unique_lock<std::mutex>& lock) {
 bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::string& name, TextureData& data) {
     // The file's size and its first bytes tell what its read and decode take, before either begins: they wait for
     // room among the decodes in progress first (see MAX_DECODING_BYTES).
+    // The name is looked up in the packs and on disk once, and read from where it was found.
+    const ResourceLocation where = picture_file::Locate(sources, name);
     unsigned char head[picture_file::PNG_HEAD_BYTES] = {};
-    const std::int64_t length = picture_file::ReadHead(sources, name, head);
+    const std::int64_t length = picture_file::ReadHead(where, name, head);
     if (length < 0 || static_cast<std::uint64_t>(length) > picture_file::MAX_FILE_BYTES) return false;
     const std::size_t headBytes = std::min(sizeof head, static_cast<std::size_t>(length));
     const std::uint64_t claimed = static_cast<std::uint64_t>(length) + picture_file::DecodeBytes(head, headBytes);
@@ -182,7 +181,7 @@ bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::str
     bool ok = false;
     {
         std::vector<std::uint8_t> bytes; // freed before the room is given back
-        ok = picture_file::Read(sources, name, bytes) && picture_file::Decode(bytes.data(), bytes.size(), data);
+        ok = picture_file::Read(where, name, bytes) && picture_file::Decode(bytes.data(), bytes.size(), data);
     }
     Release(cost);
     return ok;

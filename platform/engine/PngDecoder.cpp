@@ -8,13 +8,6 @@
 
 namespace {
 
-// The seven passes of an interlaced picture: the first column and row, and the steps between them.
-struct Pass {
-    std::uint32_t x0, dx, y0, dy;
-};
-constexpr Pass PASSES[7] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4},
-                            {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}};
-
 // Puts `first` and `second` into `to`, cut to fit, without allocating (no exception may leave a libpng callback).
 template <std::size_t N>
 void Keep(char (&to)[N], const char* first, const char* second = "") noexcept {
@@ -22,10 +15,6 @@ void Keep(char (&to)[N], const char* first, const char* second = "") noexcept {
     for (const char* text : {first, second})
         for (; *text != '\0' && n + 1 < N; ++text) to[n++] = *text;
     to[n] = '\0';
-}
-
-std::uint32_t Steps(std::uint32_t size, std::uint32_t first, std::uint32_t step) {
-    return size > first ? (size - first + step - 1) / step : 0;
 }
 
 } // namespace
@@ -91,8 +80,8 @@ void PngDecoder::OnInfo(png_structp png, png_infop info) {
     if (!self->m_interlaced) {
         self->m_rowsExpected = height;
     } else {
-        for (const Pass& p : PASSES)
-            if (Steps(width, p.x0, p.dx) > 0) self->m_rowsExpected += Steps(height, p.y0, p.dy);
+        for (const PngPass& p : PNG_PASSES)
+            if (PassSteps(width, p.x0, p.dx) > 0) self->m_rowsExpected += PassSteps(height, p.y0, p.dy);
     }
     // A row is written whole when it comes, and a picture missing any is refused. No exception may pass through
     // libpng, and its error jump must not leave a handler: the failure is reported after the handler.
@@ -114,7 +103,7 @@ void PngDecoder::OnRow(png_structp png, png_bytep row, png_uint_32 rowNumber, in
         std::memcpy(self->m_pixels.data() + rowNumber * width, row, width * 4);
     } else {
         if (pass < 0 || pass > 6) return;
-        const Pass& p = PASSES[pass];
+        const PngPass& p = PNG_PASSES[pass];
         const std::uint64_t y = p.y0 + std::uint64_t{rowNumber} * p.dy;
         if (y >= self->m_height) return;
         std::uint32_t* out = self->m_pixels.data() + y * width;
