@@ -30,6 +30,9 @@ PngDecoder::PngDecoder(std::uint64_t fileSize) : m_fileSize(fileSize), m_walker(
     }
     png_set_progressive_read_fn(m_png, this, OnInfo, OnRow, OnEnd);
     png_set_user_limits(m_png, MAX_SIDE, MAX_SIDE);
+    // The stream's own checksum of the inflated bytes (Adler-32) is not computed: every chunk's CRC already covers
+    // the compressed bytes, and the sum took a fifth of a decode's time (bench/pictures).
+    png_set_option(m_png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 }
 
 PngDecoder::~PngDecoder() {

@@ -3,6 +3,8 @@
 // one answer per file however its bytes come. The pixels are the colours the file stores: 16-bit samples reduced
 // to their high byte, palettes, grey and a transparent colour expanded to B, G, R, A; no gamma, chromaticity,
 // colour profile or significant-bits chunk changes them.
+// Every chunk's CRC is checked; the zlib stream's Adler-32 of the inflated bytes is not (the chunks' CRCs cover the
+// compressed bytes already), as web browsers do.
 //
 // One answer: the file's chunks are walked (PngChunkWalker) and handed to libpng in blocks that begin at fixed
 // offsets of the file, whatever pieces the bytes came in. zlib decides whether a copy reaches past the window the

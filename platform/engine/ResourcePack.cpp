@@ -386,7 +386,7 @@ void ResourcePack::ReturnHandle(zip* handle) noexcept {
 
 bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why) {
     const HandleLease handle(*this);
-    if (m_faultInRead) m_faultInRead();
+    if (m_readHook) m_readHook();
     std::string reason;
     auto* out = static_cast<std::uint8_t*>(dst);
     const bool ok = entry.decryptHere && m_haveKeys

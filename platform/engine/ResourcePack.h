@@ -64,9 +64,9 @@ public:
     // The whole file into out; false as for ReadInto.
     bool Read(const std::string& name, std::vector<std::uint8_t>& out, std::string* why = nullptr);
 
-    // For tests only, before any read: `fault` is called inside every read while it holds its archive handle,
-    // so that a test can make a read fail by an exception there. Null: none.
-    void SetFaultForTest(void (*fault)()) { m_faultInRead = fault; }
+    // For tests only, while no read runs: `hook` is called inside every read while it holds its archive handle, so
+    // that a test can make a read fail by an exception there, or keep reads side by side. Null: none.
+    void SetReadHookForTest(void (*hook)()) { m_readHook = hook; }
 
     // The form under which names are matched: '\' as '/', ASCII lower case, leading "./" dropped.
     static std::string NormaliseName(const std::string& name);
@@ -138,5 +138,5 @@ private:
     // The decryption keys after the password (what every encrypted entry starts from); unset without a password.
     bool m_haveKeys = false;
     std::uint32_t m_keys[3] = {0, 0, 0};
-    void (*m_faultInRead)() = nullptr; // see SetFaultForTest
+    void (*m_readHook)() = nullptr; // see SetReadHookForTest
 };

@@ -320,6 +320,11 @@ TEST(PictureFileTest, EveryFileHasOneAnswerOnEveryRoad) {
          [](std::string&) {}, false},
         {"a short stream", [](PngParts& p) { p.changeStream = [](std::string& s) { s.resize(s.size() / 2); }; },
          [](std::string&) {}, false},
+        // The chunks' own checksums cover the compressed bytes; the stream's checksum of the inflated bytes is not
+        // looked at (as web browsers do), which takes about a fifth off a decode.
+        {"a wrong checksum of the inflated bytes at the stream's end",
+         [](PngParts& p) { p.changeStream = [](std::string& s) { s.back() = static_cast<char>(s.back() ^ 0x5A); }; },
+         [](std::string&) {}, true},
         // Data past the last row is not read (libpng's own answer).
         {"more rows than the header says",
          [](PngParts& p) {

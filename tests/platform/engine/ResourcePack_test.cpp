@@ -381,12 +381,12 @@ TEST_F(ResourcePackTest, AReadLeftByAnExceptionGivesItsHandleBack) {
     // Shared with the reader below, which outlives this test if it never returns.
     const auto pack = std::make_shared<ResourcePack>(pak, "secret7");
     ASSERT_TRUE(pack->IsOpen());
-    pack->SetFaultForTest([] { throw std::bad_alloc(); });
+    pack->SetReadHookForTest([] { throw std::bad_alloc(); });
     for (std::size_t i = 0; i < 2 * ResourcePack::READ_HANDLES; ++i) {
         std::vector<std::uint8_t> bytes;
         EXPECT_THROW(pack->Read("data/sounds/bytes.bin", bytes), std::bad_alloc);
     }
-    pack->SetFaultForTest(nullptr);
+    pack->SetReadHookForTest(nullptr);
     std::promise<std::string> read;
     std::future<std::string> result = read.get_future();
     std::thread([pack, done = std::move(read)]() mutable {
@@ -400,28 +400,41 @@ TEST_F(ResourcePackTest, AReadLeftByAnExceptionGivesItsHandleBack) {
 }
 
 // Readers that open archive handles side by side, with TZ unset (where the C library reads the time zone again on
-// every time conversion libzip makes), open them one at a time: under ThreadSanitizer no race is reported.
+// every time conversion libzip makes), open them one at a time: under ThreadSanitizer no race is reported. Each
+// reader holds its handle until every one holds one, so each has opened its own.
+namespace {
+std::latch* g_everyReaderHoldsAHandle = nullptr;
+} // namespace
+
 TEST_F(ResourcePackTest, HandlesOpenedSideBySideLeaveTheTimeZoneAlone) {
     const ScopedEnv timeZone("TZ", nullptr);
     tmp.Write("src/data/deflated.txt", std::string(100000, 'z')); // decrypted by libzip itself
+    // Many entries: opening a handle reads each one's time, long enough for the readers' openings to meet.
+    for (int i = 0; i < 2000; ++i) tmp.Write("src/data/many/" + std::to_string(i) + ".txt", "x");
     ASSERT_EQ(RunShell(PACKTOOL + " --password secret7 " + tmp.Str() + "/src " + pak), 0);
     ResourcePack pack(pak, "secret7");
     ASSERT_TRUE(pack.IsOpen());
-    constexpr std::size_t READERS = 2 * ResourcePack::READ_HANDLES;
-    std::latch start(READERS);
+    std::latch start(ResourcePack::READ_HANDLES);
+    std::latch everyReaderHoldsAHandle(ResourcePack::READ_HANDLES);
+    g_everyReaderHoldsAHandle = &everyReaderHoldsAHandle;
+    pack.SetReadHookForTest([] { g_everyReaderHoldsAHandle->arrive_and_wait(); });
     std::atomic<int> wrong{0};
     std::vector<std::thread> readers;
-    for (std::size_t t = 0; t < READERS; ++t) {
+    for (std::size_t t = 0; t < ResourcePack::READ_HANDLES; ++t) {
         readers.emplace_back([&] {
-            start.arrive_and_wait(); // all at once, so that several find every handle in use
-            std::vector<std::uint8_t> a, b;
-            if (!pack.Read("data/deflated.txt", a) || a.size() != 100000) ++wrong;
-            if (!pack.Read("data/sounds/bytes.bin", b) || std::string(b.begin(), b.end()) != AllBytes()) ++wrong;
+            start.arrive_and_wait();
+            std::vector<std::uint8_t> bytes;
+            if (!pack.Read("data/deflated.txt", bytes) || bytes != std::vector<std::uint8_t>(100000, 'z')) ++wrong;
         });
     }
     for (std::thread& reader : readers) reader.join();
+    pack.SetReadHookForTest(nullptr);
+    g_everyReaderHoldsAHandle = nullptr;
     EXPECT_EQ(wrong.load(), 0);
-    EXPECT_GT(pack.HandleCount(), 1u) << "readers at once opened further handles";
+    EXPECT_EQ(pack.HandleCount(), ResourcePack::READ_HANDLES) << "each reader opened a handle of its own";
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(pack.Read("data/sounds/bytes.bin", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), AllBytes());
 }
 
 // Further archive handles are opened by the reads that need them, never in the background (the pack starts no
