@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     // Ctrl+C and SIGTERM end the game as its exit menu does, also when they come during the start-up.
     os::InstallStopSignalHandlers();
     LeaveStopSignalsToTheProgram();
+    PrepareImageDecoders();
     // Without a sound card the sound library's own lines would crowd standard error; the game's one log line
     // says that it plays silently.
     os::QuietSoundLibraryMessages();

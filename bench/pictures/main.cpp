@@ -1,5 +1,5 @@
 // Decode time of the demo's pictures on each road: the engine's PNG decoder with the whole file at once
-// (picture_file::Decode), the same decoder handed the file in the pack reader's 64 KB pieces as they arrive, and
+// (picture_file::Decode), the same decoder handed the file in 64 KB pieces (its bytes as they would arrive), and
 // SDL_image's PNG reader for comparison. Each picture is decoded ROUNDS times per road and its fastest time counted
 // (thread CPU time, so that other work on a shared machine counts less); the sums are printed in milliseconds, for
 // the pictures of 256 KB or more (what a scene change waits for) and for all. The heap is set up as the game's.

@@ -1,6 +1,8 @@
 // Times the game's start (from the program's entry to the end of the first frame drawn) and its scene changes
 // (loading the scene file, running its script, building its layers, mini-games and panels, and drawing the new
-// scene's first frame) on the real engine, a second after the start as a player's first change comes.
+// scene's first frame) on the real engine, a second after the start as a player's first change comes. Each change
+// is made by one frame's update and timed until that frame is drawn, as the game makes its changes: what a change
+// frees goes when the update ends, before the new scene's first frame is drawn.
 // The save files go to a temporary data folder, so the user's own are never touched. Prints the resident memory
 // once the last scene is loaded.
 
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
     std::vector<double> changes;
     double residentAfter = -1.0;
     int frames = 0;
+    bool changing = false; // a change was made by this frame's update, and its drawing is not done yet
+    Clock::time_point changeStart;
     StartupOptions options;
     options.configPath = folder + "config.lua";
     options.returnFreeMemory = &os::ProcessHeap::ReturnFreeMemory; // as the game's main does
@@ -83,23 +87,33 @@ int main(int argc, char** argv) {
             if (++frames == 2) firstFrame = Millis(Clock::now() - start);
             // A player's first change comes after the intro: the game runs a while first (as it would, it
             // uploads and decodes what the start left for later meanwhile).
-            if (frames == SETTLE_FRAMES) {
-                for (const std::string& scene : scenes) {
-                    if (fade) {
-                        game.GetWorld()->PrepareScene("data/scenes/" + scene);
-                        std::this_thread::sleep_for(std::chrono::duration<float>(SceneTransition::FADE_DURATION / 2));
-                    }
-                    // The screen stays frozen from the change until the new scene's first frame is shown: pictures
-                    // still being decoded or uploaded are waited for there.
-                    const Clock::time_point before = Clock::now();
-                    game.GetWorld()->ChangeScene("data/scenes/" + scene, game.IsPackAttached());
-                    RenderCallback();
-                    changes.push_back(Millis(Clock::now() - before));
+            // One change a frame, as in the game: the change is made by the frame's update, what it frees goes
+            // when the update ends, and the frame's drawing shows the new scene.
+            if (frames >= SETTLE_FRAMES && changes.size() < scenes.size() && !changing) {
+                const std::string& scene = scenes[changes.size()];
+                if (fade) {
+                    game.GetWorld()->PrepareScene("data/scenes/" + scene);
+                    std::this_thread::sleep_for(std::chrono::duration<float>(SceneTransition::FADE_DURATION / 2));
                 }
-                residentAfter = StatusMegabytes("VmRSS");
-                actions::QuitGame();
+                // The screen stays frozen from the change until the new scene's first frame is drawn: pictures
+                // still being decoded or uploaded are waited for there.
+                changeStart = Clock::now();
+                changing = true;
+                game.GetWorld()->ChangeScene("data/scenes/" + scene, game.IsPackAttached());
             }
             return quit;
+        });
+        engine->System_SetStateFunc(HGE_RENDERFUNC, [&]() {
+            const bool result = RenderCallback();
+            if (changing) {
+                changing = false;
+                changes.push_back(Millis(Clock::now() - changeStart));
+                if (changes.size() == scenes.size()) {
+                    residentAfter = StatusMegabytes("VmRSS");
+                    actions::QuitGame();
+                }
+            }
+            return result;
         });
     };
     RunGame("", options);

@@ -19,15 +19,13 @@
 #include <fstream>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <utility>
 
 void hgeForgetInstance(Engine* engine); // EngineFactory.cpp
 
 namespace {
-
-// Pictures named for after the first frame that the engine remembers, at most.
-constexpr std::size_t MAX_LATER_PICTURES = 4096;
 
 std::string ExecutableFolder() {
     char buf[4096];
@@ -141,25 +139,29 @@ ResourceSources EngineBase::Sources() const { return ResourceSources{m_packs, m_
 void* EngineBase::Resource_Load(const char* filename, std::uint32_t* size) {
     if (size) *size = 0;
     if (!filename || !*filename) return nullptr;
-    for (const auto& pack : m_packs) {
-        const std::int64_t length = pack->FileSize(filename);
-        if (length < 0) continue;
-        if (length > 0xFFFFFFFFll) {
-            System_Log("Resource %s in pack %s is too large", filename, pack->Path().c_str());
+    return LoadLocated(picture_file::Locate(Sources(), filename), filename, size);
+}
+
+void* EngineBase::LoadLocated(ResourceLocation where, const char* filename, std::uint32_t* size) {
+    if (size) *size = 0;
+    // A pack whose copy cannot be read is logged, and the next place that has the name is tried, the disk last.
+    for (; where.pack; where = picture_file::Locate(Sources(), filename, where.pack.get())) {
+        const ResourcePack& pack = *where.pack;
+        if (where.size > 0xFFFFFFFFll) {
+            System_Log("Resource %s in pack %s is too large", filename, pack.Path().c_str());
             continue;
         }
-        void* out = std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1);
+        void* out = std::malloc(where.size > 0 ? static_cast<std::size_t>(where.size) : 1);
         if (!out) return nullptr;
         std::string why;
-        if (pack->ReadInto(filename, out, static_cast<std::size_t>(length), &why)) {
-            if (size) *size = static_cast<std::uint32_t>(length);
+        if (where.pack->ReadInto(filename, out, static_cast<std::size_t>(where.size), &why)) {
+            if (size) *size = static_cast<std::uint32_t>(where.size);
             return out;
         }
         std::free(out);
-        System_Log("Can't read resource %s from pack %s: %s", filename, pack->Path().c_str(), why.c_str());
+        System_Log("Can't read resource %s from pack %s: %s", filename, pack.Path().c_str(), why.c_str());
     }
-    const std::string path = picture_file::DiskPath(m_programFolder, filename);
-    return path.empty() ? nullptr : LoadFromDisk(path, size);
+    return where.path.empty() ? nullptr : LoadFromDisk(where.path, size);
 }
 
 void* EngineBase::LoadFromDisk(const std::string& path, std::uint32_t* size) {
@@ -342,8 +344,10 @@ float EngineBase::Channel_GetPos(HCHANNEL chn) { return m_mixer->GetPos(chn); }
 // ---------------------------------------------------------------------------------------------------------------
 
 HTEXTURE EngineBase::NewTexture(int width, int height, bool isTarget) {
+    // The bounds of every picture, whether read from a file or made here.
     constexpr int MAX_SIDE = static_cast<int>(picture_file::MAX_SIDE);
     if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) return 0;
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > picture_file::MAX_PIXELS) return 0;
     const HTEXTURE id = m_nextTexture++;
     TextureData& t = m_textures[id];
     t.width = width;
@@ -351,6 +355,7 @@ HTEXTURE EngineBase::NewTexture(int width, int height, bool isTarget) {
     t.isTarget = isTarget;
     if (!isTarget || TargetsStartWithCpuPixels())
         t.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+    m_pictures.Add(id);
     return id;
 }
 
@@ -371,86 +376,44 @@ HTEXTURE EngineBase::Texture_Create(int width, int height) {
 }
 
 HTEXTURE EngineBase::ShareLoadedPicture(const std::string& filename) {
-    const auto it = m_loadedPictures.find(filename);
-    if (it == m_loadedPictures.end()) return 0;
-    const TextureData* source = FindTexture(it->second);
-    if (!source) return 0;
+    const PictureCache::Id record = m_pictures.FindFile(filename);
+    if (record == 0) return 0;
     TextureData data;
-    data.width = source->width;
-    data.height = source->height;
-    const HTEXTURE id = m_nextTexture;
-    if (IsPending(it->second)) {
-        // Its pixels are still to come: this handle waits for them too (both get them together).
-        ++m_nextTexture;
-        m_textures[id] = std::move(data);
-        m_pendingFiles.emplace(id, filename);
-        m_sharedPictures.emplace(id, filename);
-        OnTextureDeferred(id);
-        return id;
+    const std::vector<HTEXTURE>& handles = m_pictures.HandlesOf(record);
+    if (handles.empty()) {
+        // Its last handle was freed in this update: the new one takes it back as it was.
+        data = m_pictures.TakeKept(record);
+        OnTextureShared(m_nextTexture, data, data);
+    } else {
+        const TextureData* source = FindTexture(handles.front());
+        if (!source) return 0;
+        data.width = source->width;
+        data.height = source->height;
+        // Pixels still to come are made for every handle of the record together.
+        if (!m_pictures.IsPending(record)) OnTextureShared(m_nextTexture, *source, data);
     }
-    if (!OnTextureShared(id, it->second, *source, data)) return 0;
-    ++m_nextTexture;
+    const HTEXTURE id = m_nextTexture++;
     m_textures[id] = std::move(data);
-    m_sharedPictures.emplace(id, filename);
+    m_pictures.Share(id, record);
+    if (m_pictures.IsPending(record)) OnTextureDeferred(id);
     return id;
-}
-
-std::map<std::string, HTEXTURE>::iterator EngineBase::FindLoadedPicture(HTEXTURE tex) {
-    return std::find_if(m_loadedPictures.begin(), m_loadedPictures.end(),
-                        [tex](const auto& entry) { return entry.second == tex; });
-}
-
-HTEXTURE EngineBase::OldestShareOf(const std::string& file) const {
-    HTEXTURE oldest = 0;
-    for (const auto& [handle, shared] : m_sharedPictures)
-        if (shared == file && (oldest == 0 || handle < oldest)) oldest = handle;
-    return oldest;
-}
-
-void EngineBase::ForgetLoadedPicture(HTEXTURE tex) {
-    if (m_sharedPictures.erase(tex) > 0) return; // a share is never the file's loaded picture
-    const auto it = FindLoadedPicture(tex);
-    if (it == m_loadedPictures.end()) return;
-    // Another handle that still shows the file's pixels takes its place, so that the next load shares them too.
-    const HTEXTURE heir = OldestShareOf(it->first);
-    if (heir == 0) {
-        m_loadedPictures.erase(it);
-        return;
-    }
-    it->second = heir;
-    m_sharedPictures.erase(heir);
-}
-
-bool EngineBase::KeepsUntilUpdateEnds(HTEXTURE tex) {
-    if (!KeepsFreedPictures() || m_pendingFiles.count(tex)) return false;
-    const auto it = FindLoadedPicture(tex);
-    // With another handle showing the same pixels, that one takes its place when it goes.
-    if (it == m_loadedPictures.end() || OldestShareOf(it->first) != 0) return false;
-    const auto data = m_textures.find(tex);
-    return data != m_textures.end() && !data->second.locked;
-}
-
-void EngineBase::ReleaseFreedPictures() {
-    for (const HTEXTURE tex : std::exchange(m_freedPictures, {})) {
-        ForgetLoadedPicture(tex);
-        m_pendingFiles.erase(tex);
-        if (m_textures.erase(tex)) OnTextureFreed(tex);
-    }
 }
 
 HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool /*mipmap*/) {
     m_lastRefusal.clear();
     if (!filename) return 0;
+    // Found once, for the header read of a deferred load and for the read itself.
+    std::optional<ResourceLocation> where;
     if (size == 0) {
         // A file refused before is refused again for the same reason without reading it again, until the files
         // may have changed.
-        if (const auto refused = m_refusedPictures.find(filename); refused != m_refusedPictures.end()) {
-            m_lastRefusal = refused->second;
+        if (const std::string* refused = m_pictures.RefusalOf(filename)) {
+            m_lastRefusal = *refused;
             return 0;
         }
         // The same file again (a scene's background that is also a page of the guide): the same pixels, shared.
         if (const HTEXTURE shared = ShareLoadedPicture(filename)) return shared;
-        if (const HTEXTURE deferred = LoadDeferred(filename)) return deferred;
+        if (const HTEXTURE deferred = LoadDeferred(filename, where)) return deferred;
     }
     TextureData data;
     bool ok = false;
@@ -464,36 +427,43 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
         // This road finds out why a picture fails: a read fault is logged by the read, a refusal is kept for the
         // caller to report after its own line (Texture_LastRefusal).
         std::uint32_t length = 0;
-        void* bytes = Resource_Load(filename, &length);
+        if (!where) where = picture_file::Locate(Sources(), filename);
+        void* bytes = LoadLocated(*where, filename, &length);
         if (bytes) {
             ok = picture_file::Decode(bytes, length, data, &why);
             Resource_Free(bytes);
             if (!ok) {
                 if (why.empty()) why = "it does not decode";
                 m_lastRefusal = why;
-                if (m_refusedPictures.size() < MAX_REFUSED_PICTURES) m_refusedPictures.emplace(filename, why);
+                m_pictures.Refuse(filename, why);
             }
         }
     }
     if (!ok) return 0;
     const HTEXTURE id = m_nextTexture++;
     TextureData& t = m_textures[id] = std::move(data);
+    m_pictures.Add(id, size == 0 ? filename : "");
     OnTextureChanged(id, t);
-    if (size == 0) m_loadedPictures.emplace(filename, id);
     return id;
 }
 
 void EngineBase::Texture_Free(HTEXTURE tex) {
-    if (std::find(m_freedPictures.begin(), m_freedPictures.end(), tex) != m_freedPictures.end()) return;
-    if (KeepsUntilUpdateEnds(tex)) {
-        // A scene change frees the old scene's pictures before the new scene loads its own: one both draw is
-        // shared by that load rather than decoded again. The rest go when the frame's update ends.
-        m_freedPictures.push_back(tex);
-        return;
-    }
-    ForgetLoadedPicture(tex);
-    m_pendingFiles.erase(tex);
-    if (m_textures.erase(tex)) OnTextureFreed(tex);
+    const auto it = m_textures.find(tex);
+    if (it == m_textures.end()) return;
+    TextureData data = std::move(it->second);
+    m_textures.erase(it);
+    OnTextureFreed(tex);
+    // A scene change frees the old scene's pictures before the new scene loads its own: a picture both show is
+    // shared by that load rather than decoded again (see PictureCache).
+    const bool keep = !data.locked;
+    if (const PictureCache::Id gone = m_pictures.Remove(tex, keep, std::move(data))) OnPictureGone(gone);
+}
+
+bool EngineBase::RunUpdate() {
+    m_pictures.BeginUpdate();
+    const bool done = CallFunc(HGE_FRAMEFUNC);
+    for (const PictureCache::Id gone : m_pictures.EndUpdate()) OnPictureGone(gone);
+    return done;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -502,8 +472,7 @@ void EngineBase::Texture_Free(HTEXTURE tex) {
 
 void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, PictureUse use) {
     if (use == PictureUse::AfterFirstFrame) {
-        for (const std::string& name : filenames)
-            if (m_laterPictures.size() < MAX_LATER_PICTURES) m_laterPictures.insert(name);
+        for (const std::string& name : filenames) m_pictures.NameForLater(name);
         return;
     }
     if (m_pictureWorkers == 0) return;
@@ -514,12 +483,10 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, Pic
         m_loader->Reset(Sources());
         m_loaderFolder = m_programFolder;
     }
-    // A picture already loaded is shared by its next load: nothing to decode, unless its pixels are still to come.
-    std::set<std::string> pending;
-    for (const auto& [tex, file] : m_pendingFiles) pending.insert(file);
+    // A picture whose pixels a handle holds is shared by its next load: nothing to decode.
     std::vector<std::string> wanted;
     for (const std::string& name : filenames)
-        if (!m_loadedPictures.count(name) || pending.count(name)) wanted.push_back(name);
+        if (!m_pictures.HasPixelsOf(name)) wanted.push_back(name);
     // The pictures of one list are all wanted by the same frame: the largest files go first, as their decodes take
     // longest, and the small ones fill in beside them (or are decoded by the load itself, when no worker has begun
     // them). Pictures of equal size keep their order.
@@ -531,39 +498,48 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, Pic
     for (std::size_t i = 0; i < bySize.size(); ++i) wanted[i] = std::move(bySize[i].second);
     m_loader->Want(wanted);
     // Textures put off until their first draw take the pictures once decoded, if they come before it.
-    const std::set<std::string> named(wanted.begin(), wanted.end());
-    for (const auto& [tex, file] : m_pendingFiles)
-        if (named.count(file) && std::find(m_pendingDecoding.begin(), m_pendingDecoding.end(), tex) ==
-                                     m_pendingDecoding.end())
-            m_pendingDecoding.push_back(tex);
+    for (const std::string& name : wanted) {
+        const PictureCache::Id record = m_pictures.FindFile(name);
+        if (m_pictures.IsPending(record) &&
+            std::find(m_pendingDecoding.begin(), m_pendingDecoding.end(), record) == m_pendingDecoding.end())
+            m_pendingDecoding.push_back(record);
+    }
 }
 
 bool EngineBase::IsDecodedAhead(const std::string& filename) {
     return m_loader && m_loader->IsDecoded(filename);
 }
 
-HTEXTURE EngineBase::LoadDeferred(const std::string& filename) {
+bool EngineBase::IsNamedAhead(const std::string& filename) {
+    return m_loader && m_loader->Holds(filename);
+}
+
+HTEXTURE EngineBase::LoadDeferred(const std::string& filename, std::optional<ResourceLocation>& where) {
     if (!DefersDecoding()) return 0;
     const bool decoding = m_loader && m_loader->Holds(filename);
-    if (!decoding && !m_laterPictures.count(filename)) return 0;
+    if (!decoding && !m_pictures.IsNamedForLater(filename)) return 0;
+    where = picture_file::Locate(Sources(), filename);
     int width = 0, height = 0;
-    if (!picture_file::ReadPngSize(Sources(), filename, width, height)) return 0;
+    if (!picture_file::ReadPngSize(*where, filename, width, height)) return 0;
     const HTEXTURE id = m_nextTexture++;
     TextureData& t = m_textures[id];
     t.width = width;
     t.height = height;
-    m_pendingFiles.emplace(id, filename);
-    if (decoding) m_pendingDecoding.push_back(id);
+    const PictureCache::Id record = m_pictures.Add(id, filename);
+    m_pictures.SetPending(record, true);
+    if (decoding) m_pendingDecoding.push_back(record);
     OnTextureDeferred(id);
-    m_loadedPictures.emplace(filename, id);
     return id;
 }
 
-void EngineBase::MakePendingPixels(HTEXTURE tex) {
-    const auto pending = m_pendingFiles.find(tex);
-    if (pending == m_pendingFiles.end()) return;
-    const std::string filename = pending->second;
-    m_pendingFiles.erase(pending);
+void EngineBase::MakePendingPixels(HTEXTURE tex) { MakeRecordPixels(m_pictures.RecordOf(tex)); }
+
+void EngineBase::MakeRecordPixels(PictureCache::Id record) {
+    if (!m_pictures.IsPending(record)) return;
+    m_pictures.SetPending(record, false);
+    const std::string filename = m_pictures.FileOf(record);
+    const std::vector<HTEXTURE> handles = m_pictures.HandlesOf(record);
+    if (handles.empty()) return;
     TextureData data;
     std::string why = "the file is gone";
     bool ok = m_loader && m_loader->Take(filename, data);
@@ -575,6 +551,7 @@ void EngineBase::MakePendingPixels(HTEXTURE tex) {
             Resource_Free(bytes);
         }
     }
+    const HTEXTURE tex = handles.front();
     TextureData& t = m_textures[tex];
     const std::size_t count = static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height);
     if (ok && data.width == t.width && data.height == t.height && data.pixels.size() == count) {
@@ -586,46 +563,38 @@ void EngineBase::MakePendingPixels(HTEXTURE tex) {
         System_Log("Can't decode the picture %s (%s); it shows transparent", filename.c_str(), why.c_str());
         t.pixels.assign(count, 0u);
     }
+    // Every handle of the record shows the pixels.
     OnTextureChanged(tex, t);
-    // Other handles of the same file waiting for these pixels share them.
-    std::vector<HTEXTURE> others;
-    for (const auto& [handle, file] : m_pendingFiles)
-        if (file == filename) others.push_back(handle);
-    for (const HTEXTURE other : others) {
-        TextureData& o = m_textures[other];
-        if (OnTextureShared(other, tex, t, o)) m_pendingFiles.erase(other);
-    }
+    for (std::size_t i = 1; i < handles.size(); ++i) OnTextureShared(handles[i], t, m_textures[handles[i]]);
 }
 
 void EngineBase::MakeAllPendingPixels() {
-    while (!m_pendingFiles.empty()) MakePendingPixels(m_pendingFiles.begin()->first);
+    for (const PictureCache::Id record : m_pictures.PendingRecords()) MakeRecordPixels(record);
     m_pendingDecoding.clear();
 }
 
 void EngineBase::TakeDecodedPictures(std::chrono::steady_clock::time_point until) {
-    // Each texture is looked at once: one still decoding goes to the back, one the loader no longer holds (it
+    // Each record is looked at once: one still decoding goes to the back, one the loader no longer holds (it
     // failed, or was dropped) waits for its first draw. At least one picture is taken, so that all are even
     // when frames leave no time.
     bool first = true;
     for (std::size_t n = m_pendingDecoding.size();
          n > 0 && (first || std::chrono::steady_clock::now() < until); --n) {
-        const HTEXTURE tex = m_pendingDecoding.front();
+        const PictureCache::Id record = m_pendingDecoding.front();
         m_pendingDecoding.pop_front();
-        const auto pending = m_pendingFiles.find(tex);
-        if (pending == m_pendingFiles.end() || !m_loader) continue;
-        if (m_loader->IsDecoded(pending->second)) {
-            MakePendingPixels(tex);
+        if (!m_pictures.IsPending(record) || !m_loader) continue;
+        const std::string& file = m_pictures.FileOf(record);
+        if (m_loader->IsDecoded(file)) {
+            MakeRecordPixels(record);
             first = false;
-        } else if (m_loader->Holds(pending->second)) {
-            m_pendingDecoding.push_back(tex);
+        } else if (m_loader->Holds(file)) {
+            m_pendingDecoding.push_back(record);
         }
     }
 }
 
 void EngineBase::ForgetPictures() {
-    m_loadedPictures.clear();
-    m_sharedPictures.clear();
-    m_refusedPictures.clear();
+    for (const PictureCache::Id gone : m_pictures.ForgetFiles()) OnPictureGone(gone);
     if (m_loader) m_loader->Reset(Sources());
     m_loaderFolder = m_programFolder;
 }
@@ -668,7 +637,8 @@ void EngineBase::Texture_Unlock(HTEXTURE tex) {
     if (!t || !t->locked) return;
     t->locked = false;
     if (!t->lockReadOnly) {
-        ForgetLoadedPicture(tex);
+        // Written: its pixels are its own from now on, and no later load of its file shares them.
+        m_pictures.MakeOwn(tex);
         OnTextureChanged(tex, *t);
     }
 }

@@ -4,6 +4,7 @@
 // loader's workers, or put off until a texture is first drawn or locked), and the sound mixer.
 
 #include "Engine.h"
+#include "PictureCache.h"
 #include "PictureFile.h"
 #include "TextureData.h"
 
@@ -11,6 +12,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -102,30 +104,32 @@ public:
     // Takes effect when the loader is first needed.
     void SetPictureWorkers(unsigned workers) { m_pictureWorkers = workers; }
     // Whether the texture's pixels are still to be made (it was loaded before its picture was decoded).
-    bool IsPending(HTEXTURE tex) const { return !m_pendingFiles.empty() && m_pendingFiles.count(tex) > 0; }
+    bool IsPending(HTEXTURE tex) const { return m_pictures.IsPending(m_pictures.RecordOf(tex)); }
     // Whether a picture worker has decoded `filename`, named ahead, and holds it for its load.
     bool IsDecodedAhead(const std::string& filename);
+    // Whether the picture loader was asked for `filename` and holds it (queued, being decoded, or decoded).
+    bool IsNamedAhead(const std::string& filename);
 
 protected:
-    // Hooks for an engine that keeps textures on a graphics device.
+    // Hooks for an engine that keeps textures on a graphics device, whose pixels it keeps by picture record
+    // (Pictures().RecordOf(tex)). New pixels for the record behind `tex` (its own: see PictureCache::MakeOwn).
     virtual void OnTextureChanged(HTEXTURE /*tex*/, TextureData& /*data*/) {}
+    // The handle `tex` is gone (its record may live on with other handles, or released until the update ends).
     virtual void OnTextureFreed(HTEXTURE /*tex*/) {}
+    // The record's pixels go: no handle shows it any more.
+    virtual void OnPictureGone(PictureCache::Id /*record*/) {}
     // Called before a lock of a target's texture or of one without a CPU copy: bring the copy up to date.
     virtual void OnTextureRead(HTEXTURE /*tex*/, TextureData& /*data*/) {}
     // Called when a state changes, after it is stored.
     virtual void OnStateChanged(int /*state*/) {}
-    // Makes `tex` (whose size is in `data`) show the same pixels as `source`, a picture loaded from the same file
-    // and not written since, without decoding it again; false when it cannot (the file is then loaded anew).
-    virtual bool OnTextureShared(HTEXTURE /*tex*/, HTEXTURE /*source*/, const TextureData& sourceData,
-                                 TextureData& data) {
-        data.pixels = sourceData.pixels;
-        return true;
+    // `tex` (whose size is in `data`) is a new handle on the record of `source`, a picture loaded from the same file
+    // and not written since (or `data` itself, for a record taken back after its last handle was freed): the CPU copy
+    // it gets, if any.
+    virtual void OnTextureShared(HTEXTURE /*tex*/, const TextureData& source, TextureData& data) {
+        if (&source != &data) data.pixels = source.pixels;
     }
     // Whether Texture_Load may hand out a texture whose pixels are made later (see MakePendingPixels).
     virtual bool DefersDecoding() const { return false; }
-    // Whether a loaded picture freed while no other handle shows it is kept until the frame's update ends
-    // (ReleaseFreedPictures), so that a load of the same file meanwhile shares it instead of decoding it again.
-    virtual bool KeepsFreedPictures() const { return false; }
     // A texture whose pixels are still to be made was made (it has its size and no pixels).
     virtual void OnTextureDeferred(HTEXTURE /*tex*/) {}
     // Whether a new render target gets a CPU copy of its pixels at once; an engine that reads a target's pixels
@@ -138,8 +142,11 @@ protected:
     // Makes the pixels of textures still to make whose pictures the loader has decoded meanwhile (oldest first,
     // while there is time until `until`).
     void TakeDecodedPictures(std::chrono::steady_clock::time_point until);
-    // Frees the pictures kept since they were freed (KeepsFreedPictures); called when a frame's update ends.
-    void ReleaseFreedPictures();
+    // Calls the frame function: the frame's update, during which a picture freed is kept for a load of its file
+    // until the update ends (see PictureCache). Its result.
+    bool RunUpdate();
+    // Which record stands behind each handle.
+    const PictureCache& Pictures() const { return m_pictures; }
 
     HTEXTURE NewTexture(int width, int height, bool isTarget);
     TextureData* FindTexture(HTEXTURE tex);
@@ -154,24 +161,19 @@ protected:
 
 private:
     void* LoadFromDisk(const std::string& path, std::uint32_t* size);
+    // Resource_Load's read of a file from where it was found (see picture_file::Locate).
+    void* LoadLocated(ResourceLocation where, const char* filename, std::uint32_t* size);
     // Where the picture loader and quiet reads find files: the packs and the program folder as they are now.
     ResourceSources Sources() const;
     // A texture of `filename`'s size whose pixels are made later, when the loader has the picture in hand or it was
-    // named for after the first frame; 0 otherwise (or when its header does not read).
-    HTEXTURE LoadDeferred(const std::string& filename);
-    // A new handle for a picture file already loaded and not written since (see OnTextureShared); 0 when there is
-    // none or it cannot be shared.
+    // named for after the first frame; 0 otherwise (or when its header does not read). `where` gets the file's
+    // place when it was looked up.
+    HTEXTURE LoadDeferred(const std::string& filename, std::optional<ResourceLocation>& where);
+    // A new handle on the record of a picture file already loaded and not written since (see OnTextureShared); 0
+    // when there is none.
     HTEXTURE ShareLoadedPicture(const std::string& filename);
-    // Forgets `tex` as a picture showing its file's pixels (it is freed or written); when it was the file's loaded
-    // picture, a share of it takes its place.
-    void ForgetLoadedPicture(HTEXTURE tex);
-    // Whether Texture_Free keeps `tex` until the update ends: a loaded picture with its pixels, shared by no other
-    // handle, not locked.
-    bool KeepsUntilUpdateEnds(HTEXTURE tex);
-    // The entry of m_loadedPictures whose texture is `tex`, or its end.
-    std::map<std::string, HTEXTURE>::iterator FindLoadedPicture(HTEXTURE tex);
-    // The oldest handle sharing the loaded picture of `file` (m_sharedPictures), or 0.
-    HTEXTURE OldestShareOf(const std::string& file) const;
+    // Makes the pixels of a record loaded before its picture was decoded (see MakePendingPixels).
+    void MakeRecordPixels(PictureCache::Id record);
     // Makes the pixels of every texture still to make (the files are about to change).
     void MakeAllPendingPixels();
     // The packs change: pictures loaded or decoded before are read anew from now on.
@@ -186,26 +188,14 @@ private:
     std::string m_madePath;
     std::mt19937 m_random;
     std::unique_ptr<AudioMixer> m_mixer;
+    // Each handle's size, lock and CPU copy.
     std::map<HTEXTURE, TextureData> m_textures;
-    // Picture files loaded by name, with the texture holding their pixels as loaded: a second load of the same
-    // name shares it. When that texture is written or freed a share of it takes its place; forgotten when none is
-    // left, and when the packs change.
-    std::map<std::string, HTEXTURE> m_loadedPictures;
-    // Handles that share a loaded picture (or wait for its pixels), with their files, until written or freed.
-    std::unordered_map<HTEXTURE, std::string> m_sharedPictures;
-    // Loaded pictures freed during this update, kept for a load of the same file until it ends.
-    std::vector<HTEXTURE> m_freedPictures;
-    // Textures whose pixels are still to be made, with their files.
-    std::unordered_map<HTEXTURE, std::string> m_pendingFiles;
-    // Those of them whose pictures the loader had in hand when they were made, oldest first (some made since).
-    std::deque<HTEXTURE> m_pendingDecoding;
-    // Pictures named for after the first frame (bounded).
-    std::set<std::string> m_laterPictures;
+    PictureCache m_pictures;
+    // Records whose pixels are still to be made and whose pictures the loader had in hand when they were made,
+    // oldest first (some made since).
+    std::deque<PictureCache::Id> m_pendingDecoding;
     HTEXTURE m_nextTexture = 1;
     std::string m_lastRefusal; // see Texture_LastRefusal
-    // Picture files found but refused, with why (bounded), forgotten with the loaded ones.
-    static constexpr std::size_t MAX_REFUSED_PICTURES = 1024;
-    std::map<std::string, std::string> m_refusedPictures;
     unsigned m_pictureWorkers = 0;
     std::string m_loaderFolder; // the program folder the loader reads from
     // Declared last: its workers end before anything else goes.

@@ -12,6 +12,11 @@ constexpr std::size_t MAX_SPARE_TEXTURES = 8;
 GlTextureStore::GlTextureStore(std::function<void(const GlTexture&)> beforeChange)
     : m_beforeChange(std::move(beforeChange)), m_newFilter(GL_LINEAR) {}
 
+void GlTextureStore::UseCache(const PictureCache* cache) {
+    m_cache = cache;
+    ForgetCached();
+}
+
 void GlTextureStore::Bind(unsigned id) {
     if (m_bound == id) return;
     glBindTexture(GL_TEXTURE_2D, id);
@@ -50,9 +55,9 @@ bool GlTextureStore::AllOpaque(const TextureData& data) {
 void GlTextureStore::Upload(HTEXTURE tex, const TextureData& data) {
     if (data.width <= 0 || data.height <= 0) return;
     const std::size_t count = static_cast<std::size_t>(data.width) * static_cast<std::size_t>(data.height);
-    if (data.pixels.size() < count) return;
-    Unshare(tex);
-    GlTexture& t = m_textures[tex];
+    const PictureCache::Id key = Key(tex);
+    if (data.pixels.size() < count || key == 0) return;
+    GlTexture& t = m_textures[key];
     DropWaiting(t); // newer pixels
     WritePixels(t, data);
 }
@@ -60,14 +65,14 @@ void GlTextureStore::Upload(HTEXTURE tex, const TextureData& data) {
 void GlTextureStore::UploadLater(HTEXTURE tex, TextureData& data) {
     if (data.width <= 0 || data.height <= 0) return;
     const std::size_t count = static_cast<std::size_t>(data.width) * static_cast<std::size_t>(data.height);
-    if (data.pixels.size() < count) return;
-    Unshare(tex);
+    const PictureCache::Id key = Key(tex);
+    if (data.pixels.size() < count || key == 0) return;
     ForgetCached(); // the cache may hold this handle as unknown
-    GlTexture& t = m_textures[tex];
+    GlTexture& t = m_textures[key];
     if (!t.waiting) {
         t.waiting = std::make_unique<TextureData>();
         ++m_waitingCount;
-        m_waitingOrder.push_back(tex);
+        m_waitingOrder.push_back(key);
     }
     t.waiting->width = data.width;
     t.waiting->height = data.height;
@@ -90,9 +95,9 @@ void GlTextureStore::DropWaiting(GlTexture& t) {
 bool GlTextureStore::UploadWaiting(std::chrono::steady_clock::time_point until) {
     bool first = true;
     while (m_waitingCount > 0 && !m_waitingOrder.empty() && (first || std::chrono::steady_clock::now() < until)) {
-        const HTEXTURE tex = m_waitingOrder.front();
+        const PictureCache::Id key = m_waitingOrder.front();
         m_waitingOrder.pop_front();
-        const auto it = m_textures.find(tex);
+        const auto it = m_textures.find(key);
         // Freed, or uploaded by its first use, since it was queued.
         if (it == m_textures.end() || !it->second.waiting) continue;
         UploadWaiting(it->second);
@@ -130,60 +135,21 @@ void GlTextureStore::WritePixels(GlTexture& t, const TextureData& data) {
 
 GlTexture* GlTextureStore::Resolve(HTEXTURE tex) {
     GlTexture* found = m_lastTexture;
-    if (tex != m_lastHandle) {
-        const auto alias = m_aliases.find(tex);
-        const auto it = m_textures.find(alias == m_aliases.end() ? tex : alias->second);
-        found = it == m_textures.end() ? nullptr : &it->second;
+    const std::uint64_t cacheVersion = m_cache ? m_cache->Version() : 0;
+    if (tex != m_lastHandle || cacheVersion != m_lastCacheVersion) {
+        const auto it = m_textures.find(Key(tex));
+        found = tex == 0 || it == m_textures.end() ? nullptr : &it->second;
         m_lastHandle = tex;
+        m_lastCacheVersion = cacheVersion;
         m_lastTexture = found;
     }
     if (found && found->waiting) UploadWaiting(*found);
     return found;
 }
 
-void GlTextureStore::Unshare(HTEXTURE tex) {
-    // New pixels for a texture another handle shares: the other keeps the old ones.
-    if (m_aliases.erase(tex) > 0)
-        ForgetCached();
-    else
-        HandOver(tex);
-}
-
-bool GlTextureStore::Share(HTEXTURE tex, HTEXTURE source) {
-    const auto alias = m_aliases.find(source);
-    const HTEXTURE owner = alias == m_aliases.end() ? source : alias->second;
-    const auto it = m_textures.find(owner);
-    // A source whose pixels still wait for their upload is shared too: the first use of either handle uploads it.
-    const bool hasPixels = it != m_textures.end() && (it->second.id || it->second.waiting);
-    if (!hasPixels || it->second.ownedByTarget || m_textures.count(tex) || m_aliases.count(tex)) return false;
-    m_aliases[tex] = owner;
+void GlTextureStore::Free(PictureCache::Id record) {
     ForgetCached();
-    return true;
-}
-
-bool GlTextureStore::HandOver(HTEXTURE owner) {
-    HTEXTURE heir = 0;
-    for (const auto& [alias, aliasOwner] : m_aliases)
-        if (aliasOwner == owner && (heir == 0 || alias < heir)) heir = alias;
-    if (heir == 0) return false;
-    const auto it = m_textures.find(owner);
-    if (it == m_textures.end()) return false;
-    m_beforeChange(it->second); // a batch may point at the record, which moves
-    GlTexture record = std::move(it->second);
-    m_textures.erase(it);
-    if (record.waiting) m_waitingOrder.push_back(heir); // the owner's place in the queue is gone with it
-    m_textures[heir] = std::move(record);
-    m_aliases.erase(heir);
-    for (auto& [alias, aliasOwner] : m_aliases)
-        if (aliasOwner == owner) aliasOwner = heir;
-    ForgetCached();
-    return true;
-}
-
-void GlTextureStore::Free(HTEXTURE tex) {
-    ForgetCached();
-    if (m_aliases.erase(tex) > 0 || HandOver(tex)) return; // the GL texture stays with the other handles
-    const auto it = m_textures.find(tex);
+    const auto it = m_textures.find(record);
     if (it == m_textures.end() || it->second.ownedByTarget) return; // a target's goes with its target
     m_beforeChange(it->second);
     DropWaiting(it->second); // a texture never uploaded has no GL texture to keep
@@ -192,8 +158,7 @@ void GlTextureStore::Free(HTEXTURE tex) {
 }
 
 bool GlTextureStore::Read(HTEXTURE tex, TextureData& data) {
-    const auto alias = m_aliases.find(tex);
-    const auto it = m_textures.find(alias == m_aliases.end() ? tex : alias->second);
+    const auto it = m_textures.find(Key(tex));
     if (it == m_textures.end() || it->second.ownedByTarget) return false;
     GlTexture& t = it->second;
     if (t.waiting) {
@@ -227,13 +192,13 @@ unsigned GlTextureStore::CreateForTarget(HTEXTURE tex, int width, int height) {
     texture.ownedByTarget = true;
     texture.version = ++m_lastVersion;
     const unsigned id = texture.id;
-    m_textures[tex] = std::move(texture);
+    m_textures[Key(tex)] = std::move(texture);
     ForgetCached();
     return id;
 }
 
 void GlTextureStore::FreeForTarget(HTEXTURE tex) {
-    const auto it = m_textures.find(tex);
+    const auto it = m_textures.find(Key(tex));
     if (it == m_textures.end()) return;
     m_beforeChange(it->second);
     KeepSpare(it->second);
@@ -242,7 +207,7 @@ void GlTextureStore::FreeForTarget(HTEXTURE tex) {
 }
 
 void GlTextureStore::MarkDrawnInto(HTEXTURE tex) {
-    const auto it = m_textures.find(tex);
+    const auto it = m_textures.find(Key(tex));
     if (it == m_textures.end()) return;
     m_beforeChange(it->second); // what was drawn with its old pixels is drawn before they change
     it->second.version = ++m_lastVersion;
@@ -293,7 +258,6 @@ void GlTextureStore::DropSpares() {
 void GlTextureStore::DeleteAll() {
     for (auto& [handle, texture] : m_textures) DeleteGlTexture(texture.id);
     m_textures.clear();
-    m_aliases.clear();
     m_waitingOrder.clear();
     m_waitingCount = 0;
     DropSpares();

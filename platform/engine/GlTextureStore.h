@@ -1,11 +1,13 @@
 #pragma once
 // The GL textures behind the engine's texture handles: pictures, uploaded at once or later (when first drawn or
-// read, or in a frame's spare time); second handles of a picture loaded again, sharing its GL texture; the colour
-// textures of render targets; and the GL textures of pictures and targets freed in a frame, kept for a new one of
-// the same size (a scene's background giving way to the next one's costs no new allocation).
+// read, or in a frame's spare time); the colour textures of render targets; and the GL textures of pictures and
+// targets freed in a frame, kept for a new one of the same size (a scene's background giving way to the next one's
+// costs no new allocation). A GL texture belongs to a picture record of the engine's PictureCache, which every
+// handle showing the record draws from: the handle is looked up there on every call.
 // Lives inside a GlRenderer and needs its GL context.
 
 #include "Engine.h"
+#include "PictureCache.h"
 #include "TextureData.h"
 
 #include <chrono>
@@ -37,6 +39,8 @@ public:
     GlTextureStore(const GlTextureStore&) = delete;
     GlTextureStore& operator=(const GlTextureStore&) = delete;
 
+    // Where handles find their records; it must outlive the store. Without one a handle is its own record.
+    void UseCache(const PictureCache* cache);
     // The GL filter a new picture texture gets.
     void SetNewFilter(int filter) { m_newFilter = filter; }
     // Binds a GL texture for the following calls, unless it is bound already.
@@ -47,7 +51,7 @@ public:
     void DeleteGlTexture(unsigned id);
 
     // ---- pictures ----
-    // Creates or refreshes the GL copy of a picture from its CPU pixels (bytes B, G, R, A).
+    // Creates or refreshes the GL copy of the picture record behind `tex` from its CPU pixels (bytes B, G, R, A).
     void Upload(HTEXTURE tex, const TextureData& data);
     // The same, later: takes the pixels out of `data`; they go up when the texture is first drawn or read, or
     // through UploadWaiting, whichever comes first.
@@ -55,12 +59,10 @@ public:
     // Uploads waiting textures, oldest first: at least one, then more until `until`. True when some still wait.
     bool UploadWaiting(std::chrono::steady_clock::time_point until);
     std::size_t WaitingCount() const { return m_waitingCount; }
-    // The record drawn with `tex` (a shared handle gives its owner's), its waiting pixels uploaded; null if none.
+    // The GL texture drawn with `tex` (its picture record's), its waiting pixels uploaded; null if none.
     GlTexture* Resolve(HTEXTURE tex);
-    // Makes `tex` a second handle of the GL texture of `source`: no upload. New pixels for either handle, or
-    // freeing it, leave the other as it was. False when `source` is no picture with pixels.
-    bool Share(HTEXTURE tex, HTEXTURE source);
-    void Free(HTEXTURE tex);
+    // The record's GL texture goes (to the spares): no handle shows it any more.
+    void Free(PictureCache::Id record);
     // Reads a picture's pixels back into `data` (of the texture's size); false when it has none.
     bool Read(HTEXTURE tex, TextureData& data);
 
@@ -83,11 +85,8 @@ private:
     void KeepSpare(const GlTexture& texture);
     // A spare of this size, bound, into `out`; false when there is none.
     bool TakeSpare(int width, int height, GlTexture& out);
-    // Moves the GL texture of `owner` to one of the handles sharing it; false when none does.
-    bool HandOver(HTEXTURE owner);
-    // Gives `tex` pixels of its own: a handle sharing another's GL texture stops sharing it, and handles sharing
-    // this one's take it over.
-    void Unshare(HTEXTURE tex);
+    // The record behind a handle (0: none).
+    PictureCache::Id Key(HTEXTURE tex) const { return m_cache ? m_cache->RecordOf(tex) : tex; }
     void WritePixels(GlTexture& t, const TextureData& data);
     void UploadWaiting(GlTexture& t);
     void DropWaiting(GlTexture& t);
@@ -98,14 +97,15 @@ private:
     static bool AllOpaque(const TextureData& data);
 
     std::function<void(const GlTexture&)> m_beforeChange;
-    std::unordered_map<HTEXTURE, GlTexture> m_textures;
-    std::unordered_map<HTEXTURE, HTEXTURE> m_aliases; // a handle sharing the GL texture of another: that handle
+    const PictureCache* m_cache = nullptr;
+    std::unordered_map<PictureCache::Id, GlTexture> m_textures; // by record
     std::vector<GlTexture> m_spares;      // freed this frame, kept for a new texture of the same size
-    std::deque<HTEXTURE> m_waitingOrder;  // textures given to UploadLater, oldest first (some since done)
+    std::deque<PictureCache::Id> m_waitingOrder; // records given to UploadLater, oldest first (some since done)
     std::size_t m_waitingCount = 0;       // of them still waiting
     unsigned m_bound = 0;                 // the GL texture bound
     int m_newFilter = 0;
     std::uint64_t m_lastVersion = 0;      // of any texture's pixels
-    HTEXTURE m_lastHandle = 0; // a one-entry cache of Resolve
+    HTEXTURE m_lastHandle = 0; // a one-entry cache of Resolve, valid while the cache's version is the same
+    std::uint64_t m_lastCacheVersion = 0;
     GlTexture* m_lastTexture = nullptr;
 };

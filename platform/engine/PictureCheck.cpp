@@ -1,19 +1,15 @@
-// What a picture file's first bytes say before a decoder sees it: whether it is a PNG (whose chunks PngChunkWalker
-// walks as it is decoded), whether a JPEG's frame claims a size within MAX_SIDE (a decoder handed a claimed size
-// allocates it before it finds the data missing), and what a decode may take.
+#include "PictureCheck.h"
 
 #include "PictureFile.h"
+#include "PngChunks.h"
 #include "PngDecoder.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-std::uint32_t BigEndian(const unsigned char *p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
+// zlib's inflate state with its largest window, beside the picture's rows.
+constexpr std::uint64_t INFLATE_BYTES = 48 * 1024;
 
 std::string Size(std::uint32_t width, std::uint32_t height) {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
@@ -24,7 +20,7 @@ std::string Size(std::uint32_t width, std::uint32_t height) {
 namespace picture_file {
 
 bool IsPng(const void *data, std::size_t size) {
-    return data && size >= 8 && std::memcmp(data, PNG_SIGNATURE, 8) == 0;
+    return data && size >= 8 && std::memcmp(data, PNG_SIGNATURE, sizeof PNG_SIGNATURE) == 0;
 }
 
 bool CheckJpeg(const void *data, std::size_t size, std::string &why) {
@@ -51,6 +47,11 @@ bool CheckJpeg(const void *data, std::size_t size, std::string &why) {
                 why = "it claims " + Size(width, height) + ", more than " + std::to_string(MAX_SIDE) + " on a side";
                 return false;
             }
+            if (std::uint64_t{width} * height > MAX_PIXELS) {
+                why = "it claims " + Size(width, height) + ", more than the " + std::to_string(MAX_PIXELS) +
+                      " a picture may have";
+                return false;
+            }
             return true;
         }
         if (length < 2) return true;
@@ -60,12 +61,16 @@ bool CheckJpeg(const void *data, std::size_t size, std::string &why) {
 }
 
 std::uint64_t DecodeBytes(const void *data, std::size_t size) {
-    const auto *bytes = static_cast<const unsigned char *>(data);
-    if (!IsPng(data, size) || size < 24) return 0;
-    const std::uint64_t width = BigEndian(bytes + 16), height = BigEndian(bytes + 20);
-    // The pixels as they are decoded and their copy handed over, libpng's rows (up to 8 bytes a pixel, the row
-    // above and the transformed row beside the one being inflated) and a block of the file staged.
-    return width * height * 8 + width * 24 + PngDecoder::BLOCK;
+    if (!IsPng(data, size) || size < PNG_HEAD_BYTES) return 0;
+    // The header's own bounds; whether the file is large enough for what it claims is the decode's to find out, as
+    // this may see only the file's first bytes.
+    PngHeader header;
+    std::string why;
+    if (!ReadPngHeader(static_cast<const unsigned char *>(data), MAX_FILE_BYTES, header, why)) return 0;
+    const std::uint64_t width = header.width, height = header.height;
+    // The pixels, decoded in place and handed over whole; libpng's rows (up to 8 bytes a pixel: the row above and
+    // the transformed row beside the one being inflated); a block of the file staged; zlib's state.
+    return width * height * 4 + width * 24 + PngDecoder::BLOCK + INFLATE_BYTES;
 }
 
 } // namespace picture_file

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
 bool Refuse(std::string* why, std::string text) {
     if (why) *why = std::move(text);
     return false;
@@ -37,7 +35,8 @@ bool DecodeWithSdlImage(const void* data, std::size_t size, TextureData& out, st
     const bool direct = !SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded);
     SDL_Surface* source = direct ? loaded : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     bool ok = source != nullptr && width > 0 && height > 0 && width <= static_cast<int>(picture_file::MAX_SIDE) &&
-              height <= static_cast<int>(picture_file::MAX_SIDE);
+              height <= static_cast<int>(picture_file::MAX_SIDE) &&
+              static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <= picture_file::MAX_PIXELS;
     if (ok) {
         try {
             out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -77,24 +76,41 @@ std::string DiskPath(const std::string& programFolder, const char* filename) {
     return path;
 }
 
-bool Read(const ResourceSources& sources, const std::string& name, std::vector<std::uint8_t>& out,
-          const BlockFn* onBlock) {
+ResourceLocation Locate(const ResourceSources& sources, const std::string& name, const ResourcePack* after) {
+    ResourceLocation where;
+    if (name.empty()) return where;
+    auto pack = sources.packs.begin();
+    if (after) {
+        pack = std::find_if(sources.packs.begin(), sources.packs.end(),
+                            [after](const auto& p) { return p.get() == after; });
+        if (pack != sources.packs.end()) ++pack;
+    }
+    for (; pack != sources.packs.end(); ++pack) {
+        const std::int64_t length = (*pack)->FileSize(name);
+        if (length < 0) continue;
+        where.pack = *pack;
+        where.size = length;
+        return where;
+    }
+    std::string path = DiskPath(sources.programFolder, name.c_str());
+    std::error_code error;
+    const std::uintmax_t length = path.empty() ? 0 : std::filesystem::file_size(path, error);
+    if (path.empty() || error || !os::IsFile(path)) return where;
+    where.path = std::move(path);
+    where.size = static_cast<std::int64_t>(std::min<std::uintmax_t>(length, INT64_MAX));
+    return where;
+}
+
+bool Read(const ResourceLocation& where, const std::string& name, std::vector<std::uint8_t>& out) {
     out.clear();
-    if (name.empty()) return false;
+    if (where.size < 0 || static_cast<std::uint64_t>(where.size) > MAX_FILE_BYTES) return false;
     try {
-        for (const auto& pack : sources.packs) {
-            const std::int64_t length = pack->FileSize(name);
-            if (length < 0) continue;
-            // The first pack that has the name decides, as in Resource_Load.
-            if (static_cast<std::uint64_t>(length) > MAX_FILE_BYTES) return false;
-            out.resize(static_cast<std::size_t>(length));
-            return pack->ReadInto(name, out.data(), out.size(), nullptr, onBlock);
-        }
-        const std::string path = DiskPath(sources.programFolder, name.c_str());
-        if (path.empty() || !os::IsFile(path)) return false;
-        std::ifstream in(path, std::ios::binary);
+        out.resize(static_cast<std::size_t>(where.size));
+        if (where.pack) return where.pack->ReadInto(name, out.data(), out.size());
+        std::ifstream in(where.path, std::ios::binary);
         in.seekg(0, std::ios::end);
         const std::streamoff length = in.tellg();
+        // The file changed since it was found: read what it holds now, within the bound.
         if (!in || length < 0 || static_cast<std::uint64_t>(length) > MAX_FILE_BYTES) return false;
         in.seekg(0, std::ios::beg);
         out.resize(static_cast<std::size_t>(length));
@@ -105,38 +121,14 @@ bool Read(const ResourceSources& sources, const std::string& name, std::vector<s
     }
 }
 
-bool IsEncryptedInPack(const ResourceSources& sources, const std::string& name) {
-    if (name.empty()) return false;
-    for (const auto& pack : sources.packs)
-        if (pack->FileSize(name) >= 0) return pack->IsEncrypted(name);
-    return false;
-}
-
-std::int64_t FileSize(const ResourceSources& sources, const std::string& name) {
-    if (name.empty()) return -1;
-    for (const auto& pack : sources.packs) {
-        const std::int64_t length = pack->FileSize(name);
-        if (length >= 0) return length;
-    }
-    const std::string path = DiskPath(sources.programFolder, name.c_str());
-    std::error_code error;
-    const std::uintmax_t length = path.empty() ? 0 : std::filesystem::file_size(path, error);
-    return path.empty() || error ? -1 : static_cast<std::int64_t>(std::min<std::uintmax_t>(length, INT64_MAX));
-}
-
-std::int64_t ReadHead(const ResourceSources& sources, const std::string& name, unsigned char* head) {
+std::int64_t ReadHead(const ResourceLocation& where, const std::string& name, unsigned char* head) {
     std::memset(head, 0, PNG_HEAD_BYTES);
-    if (name.empty()) return -1;
-    for (const auto& pack : sources.packs) {
-        const std::int64_t fileSize = pack->FileSize(name);
-        if (fileSize < 0) continue;
-        // The first pack that has the name decides, as for the load.
-        const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(fileSize, PNG_HEAD_BYTES));
-        return count == 0 || pack->ReadPrefix(name, head, count) ? fileSize : -1;
+    if (where.size < 0) return -1;
+    if (where.pack) {
+        const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(where.size, PNG_HEAD_BYTES));
+        return count == 0 || where.pack->ReadPrefix(name, head, count) ? where.size : -1;
     }
-    const std::string path = DiskPath(sources.programFolder, name.c_str());
-    if (path.empty() || !os::IsFile(path)) return -1;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(where.path, std::ios::binary);
     in.seekg(0, std::ios::end);
     const std::streamoff fileSize = in.tellg();
     in.seekg(0, std::ios::beg);
@@ -145,9 +137,9 @@ std::int64_t ReadHead(const ResourceSources& sources, const std::string& name, u
     return fileSize;
 }
 
-bool ReadPngSize(const ResourceSources& sources, const std::string& name, int& width, int& height) {
+bool ReadPngSize(const ResourceLocation& where, const std::string& name, int& width, int& height) {
     unsigned char head[PNG_HEAD_BYTES];
-    const std::int64_t fileSize = ReadHead(sources, name, head);
+    const std::int64_t fileSize = ReadHead(where, name, head);
     const bool read = fileSize >= static_cast<std::int64_t>(PNG_HEAD_BYTES);
     // A header that claims too much, or more than the file can hold, is left to the load, which refuses it with a
     // log line, rather than made a texture of that size.
@@ -157,6 +149,16 @@ bool ReadPngSize(const ResourceSources& sources, const std::string& name, int& w
     width = static_cast<int>(header.width);
     height = static_cast<int>(header.height);
     return true;
+}
+
+bool Read(const ResourceSources& sources, const std::string& name, std::vector<std::uint8_t>& out) {
+    return Read(Locate(sources, name), name, out);
+}
+
+std::int64_t FileSize(const ResourceSources& sources, const std::string& name) { return Locate(sources, name).size; }
+
+std::int64_t ReadHead(const ResourceSources& sources, const std::string& name, unsigned char* head) {
+    return ReadHead(Locate(sources, name), name, head);
 }
 
 bool Decode(const void* data, std::size_t size, TextureData& out, std::string* why) {

@@ -2,12 +2,12 @@
 // Reading and decoding picture files without log lines and without engine state, so that any thread may do it:
 // the picture loader's workers ahead of a load, and the main thread in the load itself.
 
+#include "PictureCheck.h"
 #include "PngChunks.h"
 #include "TextureData.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +21,14 @@ struct ResourceSources {
     std::string programFolder; // ends with '/'
 };
 
+// Where one resource file lives, found once (picture_file::Locate) and then read from there however many reads a
+// load makes: the first pack that has the name, else the file on disk.
+struct ResourceLocation {
+    std::shared_ptr<ResourcePack> pack; // null: not in a pack
+    std::string path;                   // the file on disk, when no pack has the name; empty when none does either
+    std::int64_t size = -1;             // its size in bytes; -1 when there is no such file
+};
+
 namespace picture_file {
 
 // Picture files past this size are refused (pictures past MAX_SIDE and MAX_PIXELS too).
@@ -29,35 +37,25 @@ constexpr std::size_t MAX_FILE_BYTES = std::size_t{256} << 20;
 // Where a resource name is looked for on disk: below the program folder unless it starts with '/', '\' read as
 // '/'; a name spelt in another case than the file on disk finds the file.
 std::string DiskPath(const std::string& programFolder, const char* filename);
-// Called with each block of a file read from a pack as it is in place (see ResourcePack::ReadInto).
-using BlockFn = std::function<void(const std::uint8_t* bytes, std::size_t count)>;
-// The whole file: the first pack that has the name decides, else the disk. False on any failure. With `onBlock`, a
-// file read from a pack is also handed over block by block as it arrives.
-bool Read(const ResourceSources& sources, const std::string& name, std::vector<std::uint8_t>& out,
-          const BlockFn* onBlock = nullptr);
-// Whether Read finds the file in a pack that stores it encrypted (its read decrypts it, about 10 ms a megabyte).
-bool IsEncryptedInPack(const ResourceSources& sources, const std::string& name);
-// The file's size in bytes as Read would find it (the first pack that has the name decides, else the disk); -1 when
-// there is no such file.
-std::int64_t FileSize(const ResourceSources& sources, const std::string& name);
-// The file's first PNG_HEAD_BYTES bytes into `head` (zeros past a shorter file's end), as Read would find the file;
-// its size in bytes, or -1 when there is no such file or it cannot be read.
-std::int64_t ReadHead(const ResourceSources& sources, const std::string& name, unsigned char* head);
+// Where `name` lives: the first pack that has the name (after `after`, when given) decides, else the disk.
+ResourceLocation Locate(const ResourceSources& sources, const std::string& name, const ResourcePack* after = nullptr);
+// The whole file from where it was found. False on any failure.
+bool Read(const ResourceLocation& where, const std::string& name, std::vector<std::uint8_t>& out);
+// The file's first PNG_HEAD_BYTES bytes into `head` (zeros past a shorter file's end); its size in bytes, or -1 when
+// there is no such file or it cannot be read.
+std::int64_t ReadHead(const ResourceLocation& where, const std::string& name, unsigned char* head);
 // The size a PNG file's header gives (its first PNG_HEAD_BYTES bytes), when the header passes ReadPngHeader; false
 // when it is not a PNG or not a usable one.
-bool ReadPngSize(const ResourceSources& sources, const std::string& name, int& width, int& height);
+bool ReadPngSize(const ResourceLocation& where, const std::string& name, int& width, int& height);
+// The same, each finding the file first.
+bool Read(const ResourceSources& sources, const std::string& name, std::vector<std::uint8_t>& out);
+std::int64_t FileSize(const ResourceSources& sources, const std::string& name);
+std::int64_t ReadHead(const ResourceSources& sources, const std::string& name, unsigned char* head);
 
 // Decodes a PNG or JPEG into 32-bit B, G, R, A pixels; false on failure (`out` is then empty, and `why`, when given,
 // says why in a few words for a log line). A PNG goes through the one PNG decoder (PngDecoder), whose answer does
 // not depend on the thread or on how the file's bytes came; JPEGs and other files go to SDL_image, a JPEG's claimed
 // size checked first by CheckJpeg.
 bool Decode(const void* data, std::size_t size, TextureData& out, std::string* why = nullptr);
-
-bool IsPng(const void* data, std::size_t size);
-// False, with `why`, for a JPEG whose frame claims more than MAX_SIDE on a side; true for any other file.
-bool CheckJpeg(const void* data, std::size_t size, std::string& why);
-// The memory a decode of this file may take at its peak beside the file, in bytes, as far as its header says (0
-// when it does not say).
-std::uint64_t DecodeBytes(const void* data, std::size_t size);
 
 } // namespace picture_file

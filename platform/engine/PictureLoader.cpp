@@ -2,11 +2,9 @@
 
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
 
 unsigned PictureLoader::WorkerCountFor(unsigned hardwareThreads) {
     return std::clamp(hardwareThreads > 1 ? hardwareThreads - 1 : 1u, 1u, MAX_WORKERS);
@@ -14,8 +12,6 @@ unsigned PictureLoader::WorkerCountFor(unsigned hardwareThreads) {
 
 PictureLoader::PictureLoader(unsigned workers, ResourceSources sources, std::size_t decodingBytes)
     : m_sources(std::move(sources)), m_maxDecodingBytes(decodingBytes) {
-    // The image decoders initialise themselves on first use, which is not safe from two threads at once.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     workers = std::clamp(workers, 1u, MAX_WORKERS);
     for (unsigned i = 0; i < workers; ++i) {
         m_workers.emplace_back([this] {
@@ -90,11 +86,11 @@ bool PictureLoader::Take(const std::string& name, TextureData& out) {
         if (queued != m_queue.end()) m_queue.erase(queued);
         return false;
     }
-    // A picture being read is decoded here as it arrives, when its worker can hand it over; waiting for the
-    // worker's whole decode would leave this thread idle meanwhile.
-    item->followWanted = true;
-    m_done.wait(lock, [&] { return item->state != State::Working || item->followed; });
-    if (item->state == State::Working) return FollowAndTake(lock, name, item, out);
+    // While its worker is at it, this thread decodes pictures no worker has begun rather than wait idle: they are
+    // wanted by the same frame, and its own loads would decode them next.
+    while (item->state == State::Working) {
+        if (!DecodeOneQueued(lock)) m_done.wait(lock);
+    }
     if (item->state != State::Decoded) return false; // the worker dropped the failed item
     // Unless the budget dropped it meanwhile (its pixels are still here), it leaves the loader's count now.
     const auto held = m_items.find(name);
@@ -109,41 +105,6 @@ bool PictureLoader::Take(const std::string& name, TextureData& out) {
 std::size_t PictureLoader::PeakDecodingBytes() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_peakDecodingBytes;
-}
-
-std::size_t PictureLoader::FollowedCount() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_followed;
-}
-
-bool PictureLoader::FollowAndTake(std::unique_lock<std::mutex>& lock, const std::string& name,
-                                  const std::shared_ptr<Item>& item, TextureData& out) {
-    ++m_followed;
-    std::unique_ptr<picture_file::PngDecoder> decoder = std::move(item->decoder);
-    for (;;) {
-        m_done.wait(lock, [&] { return !item->blocks.empty() || item->readEnded; });
-        if (item->blocks.empty()) break;
-        const std::vector<std::uint8_t> block = std::move(item->blocks.front());
-        item->blocks.pop_front();
-        lock.unlock();
-        decoder->Feed(block.data(), block.size()); // once it refuses the file, the rest is not looked at
-        lock.lock();
-    }
-    const bool read = item->readOk;
-    lock.unlock();
-    TextureData data;
-    std::string why;
-    const bool ok = read && decoder->Finish(data, why);
-    decoder.reset();
-    lock.lock();
-    m_decodingBytes -= item->cost;
-    m_room.notify_all();
-    item->state = ok ? State::Decoded : State::Failed;
-    const auto held = m_items.find(name);
-    if (held != m_items.end() && held->second == item) m_items.erase(held);
-    if (!ok) return false; // left to the caller's load, which logs why
-    out = std::move(data);
-    return true;
 }
 
 void PictureLoader::DropOldestDecoded() {
@@ -183,71 +144,45 @@ void PictureLoader::Release(std::size_t cost) {
     m_room.notify_all();
 }
 
-bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::string& name,
-                                  const std::shared_ptr<Item>& item, TextureData& data, bool& handedOver) {
-    handedOver = false;
+bool PictureLoader::DecodeOneQueued(std::unique_lock<std::mutex>& lock) {
+    // The smallest wanted first (the queue's back): the sooner the caller is free again for its own picture.
+    while (!m_queue.empty() && !m_stop) {
+        const std::string name = std::move(m_queue.back());
+        m_queue.pop_back();
+        const auto it = m_items.find(name);
+        if (it == m_items.end() || it->second->state != State::Queued) continue;
+        const std::shared_ptr<Item> item = it->second;
+        item->state = State::Working;
+        ++m_busy;
+        const ResourceSources sources = m_sources;
+        lock.unlock();
+        TextureData data;
+        const bool ok = ReadAndDecode(sources, name, data);
+        lock.lock();
+        --m_busy;
+        Finish(name, item, ok, std::move(data));
+        return true;
+    }
+    return false;
+}
+
+bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::string& name, TextureData& data) {
     // The file's size and its first bytes tell what its read and decode take, before either begins: they wait for
     // room among the decodes in progress first (see MAX_DECODING_BYTES).
+    // The name is looked up in the packs and on disk once, and read from where it was found.
+    const ResourceLocation where = picture_file::Locate(sources, name);
     unsigned char head[picture_file::PNG_HEAD_BYTES] = {};
-    const std::int64_t length = picture_file::ReadHead(sources, name, head);
+    const std::int64_t length = picture_file::ReadHead(where, name, head);
     if (length < 0 || static_cast<std::uint64_t>(length) > picture_file::MAX_FILE_BYTES) return false;
-    const auto fileBytes = static_cast<std::uint64_t>(length);
     const std::size_t headBytes = std::min(sizeof head, static_cast<std::size_t>(length));
-    const bool follow = fileBytes >= FOLLOW_MIN_BYTES && picture_file::IsPng(head, headBytes) &&
-                        picture_file::IsEncryptedInPack(sources, name);
-    // Decoded as it is read, its blocks may be copied for Take: a second copy of the file at most.
-    const std::uint64_t claimed = fileBytes * (follow ? 2 : 1) + picture_file::DecodeBytes(head, headBytes);
+    const std::uint64_t claimed = static_cast<std::uint64_t>(length) + picture_file::DecodeBytes(head, headBytes);
     const std::size_t cost = static_cast<std::size_t>(std::min<std::uint64_t>(claimed, SIZE_MAX / 2));
     if (!Reserve(cost)) return false;
-    std::vector<std::uint8_t> bytes;
-    if (!follow) {
-        const bool ok =
-            picture_file::Read(sources, name, bytes) && picture_file::Decode(bytes.data(), bytes.size(), data);
-        Release(cost);
-        return ok;
-    }
-
-    auto decoder = std::make_unique<picture_file::PngDecoder>(fileBytes);
+    bool ok = false;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        item->cost = cost;
+        std::vector<std::uint8_t> bytes; // freed before the room is given back
+        ok = picture_file::Read(where, name, bytes) && picture_file::Decode(bytes.data(), bytes.size(), data);
     }
-    bool blockLost = false;
-    const picture_file::BlockFn onBlock = [&](const std::uint8_t* block, std::size_t count) {
-        if (!handedOver) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (item->followWanted) {
-                item->decoder = std::move(decoder);
-                item->followed = true;
-                handedOver = true;
-            }
-        }
-        if (!handedOver) {
-            decoder->Feed(block, count);
-            return;
-        }
-        try {
-            std::vector<std::uint8_t> copy(block, block + count);
-            std::lock_guard<std::mutex> lock(m_mutex);
-            item->blocks.push_back(std::move(copy));
-        } catch (const std::bad_alloc&) {
-            blockLost = true; // the picture is then refused here, and its load reads it again
-        }
-        m_done.notify_all();
-    };
-    const bool read = picture_file::Read(sources, name, bytes, &onBlock);
-    if (handedOver) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            item->readEnded = true;
-            item->readOk = read && !blockLost;
-        }
-        m_done.notify_all();
-        return false; // Take ends it and gives the room back
-    }
-    // Every block was fed as it came.
-    std::string why;
-    const bool ok = read && decoder->Finish(data, why);
     Release(cost);
     return ok;
 }
@@ -278,17 +213,45 @@ void PictureLoader::WorkerLoop() {
         const std::string name = std::move(m_queue.front());
         m_queue.pop_front();
         const auto it = m_items.find(name);
-        if (it == m_items.end() || it->second->state != State::Queued) continue;
+        if (it == m_items.end() || it->second->state != State::Queued) {
+            m_done.notify_all(); // the queue changed (for WaitUntilIdle)
+            continue;
+        }
         const std::shared_ptr<Item> item = it->second;
         item->state = State::Working;
+        ++m_busy;
+        m_done.notify_all();
+        m_wake.wait(lock, [this] { return m_stop || !m_held; });
+        const bool stopping = m_stop;
         const ResourceSources sources = m_sources;
         lock.unlock();
 
         TextureData data;
-        bool handedOver = false;
-        const bool ok = ReadAndDecode(sources, name, item, data, handedOver);
+        const bool ok = !stopping && ReadAndDecode(sources, name, data);
 
         lock.lock();
-        if (!handedOver) Finish(name, item, ok, std::move(data));
+        --m_busy;
+        Finish(name, item, ok, std::move(data));
     }
+}
+
+void PictureLoader::HoldWorkers(bool hold) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held = hold;
+    }
+    m_wake.notify_all();
+}
+
+void PictureLoader::WaitUntilBegun(const std::string& name) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [&] {
+        const auto it = m_items.find(name);
+        return it == m_items.end() || it->second->state != State::Queued;
+    });
+}
+
+void PictureLoader::WaitUntilIdle() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [this] { return m_queue.empty() && m_busy == 0; });
 }

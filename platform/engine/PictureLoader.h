@@ -1,25 +1,19 @@
 #pragma once
 // The engine's picture loader: a small fixed pool of worker threads that read and decode the pictures the game
 // names ahead of their use, so that the engine's later load of one takes its pixels instead of making them. A
-// worker reads a picture whole and then decodes it (picture_file::Decode, the decoder of every road).
-//
-// A large picture stored encrypted in a pack (FOLLOW_MIN_BYTES) takes about as long to decrypt as to decode. Its
-// worker decodes it block by block as it reads it (the decoder takes arriving bytes, with one answer however they
-// come); when the owner's thread waits for it in Take, the worker hands the decode over at its next block and from
-// then on hands over the blocks it reads, which the owner decodes while the worker decrypts the next ones.
+// worker reads a picture whole, decodes it (picture_file::Decode, the decoder of every road) and hands the finished
+// pixels over whole.
 //
 // Threads: the workers are started by the constructor and joined by the destructor. They share with the owner's
 // thread only this object's queue, results and sources, guarded by its own mutex; each reads and decodes into
-// memory of its own and hands the result over whole under the mutex. A decode handed over to the owner, and each
-// block after it, is handed over under the mutex too: the worker copies each block for the owner, and neither
-// thread touches what it has handed over. Every read and decode holds room for its file and its decode (for one
-// decoded as it is read, a second copy of the file for the blocks handed over) within MAX_DECODING_BYTES from
-// before the read begins until the decode ends. A result is only ever a successful decode of the bytes the owner's
-// own load would read: a picture that fails, or that no worker has begun when it is taken, is left to the owner's
-// own load (with its log lines), so pixels and logs do not depend on how the threads ran.
+// memory of its own and hands the result over whole under the mutex; the owner's thread, while it waits in Take,
+// reads and decodes pictures still queued the same way. Every read and decode holds room for its file
+// and its decode within MAX_DECODING_BYTES from before the read begins until the decode ends. A result is only
+// ever a successful decode of the bytes the owner's own load would read: a picture that fails, or that no worker
+// has begun when it is taken, is left to the owner's own load (with its log lines), so pixels and logs do not
+// depend on how the threads ran.
 
 #include "PictureFile.h"
-#include "PngDecoder.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -45,9 +39,6 @@ public:
     // pass it waits, before it reads, until the others' decodes end; one picture alone may pass it.
     static constexpr std::size_t MAX_DECODING_BYTES = std::size_t{256} << 20;
 
-    // Files from this size on that a pack stores encrypted are decoded as their blocks arrive (see above).
-    static constexpr std::size_t FOLLOW_MIN_BYTES = 256 * 1024;
-
     // The worker count for a machine with this many hardware threads (0: unknown): one less, within 1..MAX_WORKERS.
     static unsigned WorkerCountFor(unsigned hardwareThreads);
 
@@ -69,43 +60,37 @@ public:
     bool Holds(const std::string& name);
     // Whether `name` is decoded and not taken (Take then returns at once).
     bool IsDecoded(const std::string& name);
-    // Whether a thread has begun `name` (it is being read or decoded, or decoded and not taken): Take then hands
-    // it over rather than leaving it to the caller.
+    // Whether a thread has begun `name` (it is being read or decoded, or decoded and not taken): Take then waits
+    // for it rather than leaving it to the caller.
     bool IsBegun(const std::string& name);
-    // The decoded picture of `name`, waiting for the worker that has it: true and `out` filled. False when it is not
-    // held, its decode failed, or no worker has begun it (it is then taken off the queue): the caller loads it.
+    // The decoded picture of `name`, waiting for the worker that has it (and meanwhile decoding pictures still queued
+    // on this thread, as a worker would): true and `out` filled. False when it is not held, its decode failed, or no
+    // worker has begun it (it is then taken off the queue): the caller loads it.
     bool Take(const std::string& name, TextureData& out);
+    // For tests and measurements: while held, a worker that has begun a picture waits before it reads it (the
+    // picture stays begun and unfinished until the hold ends).
+    void HoldWorkers(bool hold);
+    // Waits until a worker has begun `name`, or the loader no longer holds it.
+    void WaitUntilBegun(const std::string& name);
+    // Waits until no name is queued and no worker has a picture in hand (never while the workers are held).
+    void WaitUntilIdle();
     // The most bytes the decodes in progress have taken at once so far, as they count them.
     std::size_t PeakDecodingBytes();
-    // How many pictures Take has decoded as their blocks arrived (for tests and measurements).
-    std::size_t FollowedCount();
 
 private:
     enum class State { Queued, Working, Decoded, Failed };
     struct Item {
         State state = State::Queued;
         TextureData data;
-        // A picture decoded as it is read. Take asks for its decode (followWanted); at its next block the worker
-        // hands over the decoder (followed) and then queues each block it reads, up to the read's end and result.
-        // Once handed over, the decoder and the blocks taken off the queue are Take's alone.
-        bool followWanted = false;
-        bool followed = false;
-        std::unique_ptr<picture_file::PngDecoder> decoder;
-        std::deque<std::vector<std::uint8_t>> blocks;
-        bool readEnded = false;
-        bool readOk = false;
-        std::size_t cost = 0; // the room its read and decode hold, given back by Take once it is followed
     };
 
     void WorkerLoop();
-    // Reads and decodes `name` for `item` on this worker (the lock is not held). True with `data` decoded; false
-    // when it failed, or when its decode was handed over to Take (`handedOver`: Take then ends the item).
-    bool ReadAndDecode(const ResourceSources& sources, const std::string& name, const std::shared_ptr<Item>& item,
-                       TextureData& data, bool& handedOver);
-    // Take's part of a picture handed over: decodes the blocks as they come, then ends the item. With the lock
-    // held on entry and on return.
-    bool FollowAndTake(std::unique_lock<std::mutex>& lock, const std::string& name, const std::shared_ptr<Item>& item,
-                       TextureData& out);
+    // On the thread that waits in Take: takes the smallest picture still queued and reads and decodes it there as a
+    // worker would, unlocking meanwhile (the workers' hold does not stop it); false when there is none. With the
+    // lock held.
+    bool DecodeOneQueued(std::unique_lock<std::mutex>& lock);
+    // Reads and decodes `name` on this worker (the lock is not held); true with `data` decoded.
+    bool ReadAndDecode(const ResourceSources& sources, const std::string& name, TextureData& data);
     // Waits for room for a read and decode that take `cost` bytes among those in progress (MAX_DECODING_BYTES),
     // and counts them; false when the loader stops meanwhile. Release gives the room back. Called unlocked.
     bool Reserve(std::size_t cost);
@@ -116,8 +101,8 @@ private:
     void DropOldestDecoded();
 
     std::mutex m_mutex;
-    std::condition_variable m_wake; // workers: a name came, or the end
-    std::condition_variable m_done; // Take: a picture is finished
+    std::condition_variable m_wake; // workers: a name came, the hold ended, or the end
+    std::condition_variable m_done; // Take and the waits: a picture is begun or finished, or the queue changed
     std::condition_variable m_room; // workers waiting to decode: a decode ended, or the end
     ResourceSources m_sources;
     std::map<std::string, std::shared_ptr<Item>> m_items;
@@ -127,7 +112,8 @@ private:
     const std::size_t m_maxDecodingBytes;
     std::size_t m_decodingBytes = 0; // of the decodes in progress
     std::size_t m_peakDecodingBytes = 0;
-    std::size_t m_followed = 0;
+    std::size_t m_busy = 0; // workers with a picture in hand
+    bool m_held = false;    // see HoldWorkers
     bool m_stop = false;
     std::vector<std::thread> m_workers;
 };

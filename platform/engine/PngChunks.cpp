@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // A deflate block codes a 258-byte copy in two bits at best.
 constexpr std::uint64_t MAX_DEFLATE_RATIO = 1032;
 // The most a PNG chunk's length may say.
@@ -17,11 +16,10 @@ std::uint32_t BigEndian(const unsigned char* p) {
 
 bool IsType(const unsigned char* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 
-// A chunk's type for a log line: its four letters, or a mark that it has none.
-std::string ChunkName(const unsigned char* type) {
-    for (int i = 0; i < 4; ++i)
-        if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z'))) return "a damaged";
-    return "its " + std::string(reinterpret_cast<const char*>(type), 4);
+// A chunk type is four ASCII letters (libpng refuses any other as an "invalid chunk type").
+bool IsChunkType(const unsigned char* type) {
+    return std::all_of(type, type + 4,
+                       [](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 // Bits per pixel of a valid bit depth and colour type, else 0.
@@ -51,14 +49,10 @@ std::uint64_t InflatedBytes(std::uint64_t width, std::uint64_t height, unsigned 
         return w == 0 || h == 0 ? 0 : h * (1 + (w * bits + 7) / 8);
     };
     if (!interlaced) return rows(width, height);
-    struct Pass {
-        unsigned x0, dx, y0, dy;
-    } constexpr passes[7] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4},
-                             {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}};
     std::uint64_t total = 0;
-    for (const Pass& p : passes)
-        total += rows(width > p.x0 ? (width - p.x0 + p.dx - 1) / p.dx : 0,
-                      height > p.y0 ? (height - p.y0 + p.dy - 1) / p.dy : 0);
+    for (const picture_file::PngPass& p : picture_file::PNG_PASSES)
+        total += rows(picture_file::PassSteps(static_cast<std::uint32_t>(width), p.x0, p.dx),
+                      picture_file::PassSteps(static_cast<std::uint32_t>(height), p.y0, p.dy));
     return total;
 }
 
@@ -72,7 +66,7 @@ namespace picture_file {
 
 bool ReadPngHeader(const unsigned char* head, std::uint64_t fileSize, PngHeader& header, std::string& why) {
     header = PngHeader();
-    if (std::memcmp(head, SIGNATURE, 8) != 0) {
+    if (std::memcmp(head, PNG_SIGNATURE, 8) != 0) {
         why = "not a PNG file";
         return false;
     }
@@ -146,8 +140,12 @@ bool PngChunkWalker::Frame() {
     const std::uint64_t framePos = m_pos - sizeof m_frame;
     const std::uint32_t length = BigEndian(m_frame);
     const unsigned char* type = m_frame + 4;
+    // libpng's progressive reader does not check the type of the chunk after the last image data chunk.
+    if (!IsChunkType(type))
+        return Refuse("the chunk at byte " + std::to_string(framePos) + " has an invalid chunk type");
     if (length > MAX_CHUNK_LENGTH || length > m_fileSize - framePos - 12)
-        return Refuse(ChunkName(type) + " chunk of " + std::to_string(length) + " bytes runs past the end of the file");
+        return Refuse("its " + std::string(reinterpret_cast<const char*>(type), 4) + " chunk of " +
+                      std::to_string(length) + " bytes runs past the end of the file");
     const bool imageData = IsType(type, "IDAT");
     if (imageData) {
         m_imageData += length;

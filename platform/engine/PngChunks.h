@@ -17,6 +17,20 @@ namespace picture_file {
 constexpr std::uint32_t MAX_SIDE = 16384;
 constexpr std::uint64_t MAX_PIXELS = std::uint64_t{4096} * 4096;
 
+// The eight bytes every PNG file begins with.
+inline constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// The seven passes of an interlaced picture: the first column and row of each, and the steps between them.
+struct PngPass {
+    std::uint32_t x0, dx, y0, dy;
+};
+inline constexpr PngPass PNG_PASSES[7] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4},
+                                         {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}};
+// Columns (or rows) a pass has in a picture `size` pixels wide (or high).
+constexpr std::uint32_t PassSteps(std::uint32_t size, std::uint32_t first, std::uint32_t step) {
+    return size > first ? (size - first + step - 1) / step : 0;
+}
+
 // What a PNG's header chunk says.
 struct PngHeader {
     std::uint32_t width = 0, height = 0;
@@ -48,7 +62,8 @@ public:
 
 private:
     bool Refuse(std::string why);
-    // A chunk's frame (its length and type) is whole.
+    // A chunk's frame (its length and type) is whole: false when its type is no four letters or it runs past the
+    // end of the file.
     bool Frame();
     // The image data's run has ended (another chunk follows it, or the file ends).
     bool ImageDataEnded();

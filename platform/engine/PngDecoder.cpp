@@ -3,19 +3,18 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 namespace {
 
-// The seven passes of an interlaced picture: the first column and row, and the steps between them.
-struct Pass {
-    std::uint32_t x0, dx, y0, dy;
-};
-constexpr Pass PASSES[7] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4},
-                            {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}};
-
-std::uint32_t Steps(std::uint32_t size, std::uint32_t first, std::uint32_t step) {
-    return size > first ? (size - first + step - 1) / step : 0;
+// Puts `first` and `second` into `to`, cut to fit, without allocating (no exception may leave a libpng callback).
+template <std::size_t N>
+void Keep(char (&to)[N], const char* first, const char* second = "") noexcept {
+    std::size_t n = 0;
+    for (const char* text : {first, second})
+        for (; *text != '\0' && n + 1 < N; ++text) to[n++] = *text;
+    to[n] = '\0';
 }
 
 } // namespace
@@ -26,31 +25,34 @@ PngDecoder::PngDecoder(std::uint64_t fileSize) : m_fileSize(fileSize), m_walker(
     m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, OnError, OnWarning);
     if (m_png) m_info = png_create_info_struct(m_png);
     if (!m_png || !m_info) {
-        m_why = "no memory for libpng";
+        Refuse("no memory for libpng");
         return;
     }
     png_set_progressive_read_fn(m_png, this, OnInfo, OnRow, OnEnd);
     png_set_user_limits(m_png, MAX_SIDE, MAX_SIDE);
+    // The stream's own checksum of the inflated bytes (Adler-32) is not computed: every chunk's CRC already covers
+    // the compressed bytes, and the sum took a fifth of a decode's time (bench/pictures).
+    png_set_option(m_png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 }
 
 PngDecoder::~PngDecoder() {
     if (m_png) png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr);
 }
 
-bool PngDecoder::Refuse(const std::string& why) {
-    if (m_why.empty()) m_why = why;
+bool PngDecoder::Refuse(const char* why, const char* detail) noexcept {
+    if (m_why[0] == '\0') Keep(m_why, why, detail);
     return false;
 }
 
 void PngDecoder::OnError(png_structp png, png_const_charp message) {
-    auto* self = static_cast<PngDecoder*>(png_get_error_ptr(png));
-    self->Refuse(std::string("libpng: ") + message);
+    static_cast<PngDecoder*>(png_get_error_ptr(png))->Refuse("libpng: ", message ? message : "");
     png_longjmp(png, 1);
 }
 
 void PngDecoder::OnWarning(png_structp png, png_const_charp message) {
     // Kept for the reason of a refusal that follows; a picture that decodes is not logged about.
-    static_cast<PngDecoder*>(png_get_error_ptr(png))->m_warning = message;
+    auto* self = static_cast<PngDecoder*>(png_get_error_ptr(png));
+    Keep(self->m_warning, message ? message : "");
 }
 
 void PngDecoder::OnInfo(png_structp png, png_infop info) {
@@ -78,8 +80,8 @@ void PngDecoder::OnInfo(png_structp png, png_infop info) {
     if (!self->m_interlaced) {
         self->m_rowsExpected = height;
     } else {
-        for (const Pass& p : PASSES)
-            if (Steps(width, p.x0, p.dx) > 0) self->m_rowsExpected += Steps(height, p.y0, p.dy);
+        for (const PngPass& p : PNG_PASSES)
+            if (PassSteps(width, p.x0, p.dx) > 0) self->m_rowsExpected += PassSteps(height, p.y0, p.dy);
     }
     // A row is written whole when it comes, and a picture missing any is refused. No exception may pass through
     // libpng, and its error jump must not leave a handler: the failure is reported after the handler.
@@ -101,7 +103,7 @@ void PngDecoder::OnRow(png_structp png, png_bytep row, png_uint_32 rowNumber, in
         std::memcpy(self->m_pixels.data() + rowNumber * width, row, width * 4);
     } else {
         if (pass < 0 || pass > 6) return;
-        const Pass& p = PASSES[pass];
+        const PngPass& p = PNG_PASSES[pass];
         const std::uint64_t y = p.y0 + std::uint64_t{rowNumber} * p.dy;
         if (y >= self->m_height) return;
         std::uint32_t* out = self->m_pixels.data() + y * width;
@@ -122,7 +124,7 @@ bool PngDecoder::Push(unsigned char* block, std::size_t count) {
 }
 
 bool PngDecoder::Process(const unsigned char* block, std::size_t count) {
-    if (!m_walker.Walk(block, count)) return Refuse(m_walker.Why());
+    if (!m_walker.Walk(block, count)) return Refuse(m_walker.Why().c_str());
     // libpng reads the buffer it is given and does not write it.
     return Push(const_cast<unsigned char*>(block), count);
 }
@@ -130,7 +132,7 @@ bool PngDecoder::Process(const unsigned char* block, std::size_t count) {
 bool PngDecoder::Feed(const void* data, std::size_t count) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     count = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_fileSize - m_fed));
-    while (count > 0 && m_why.empty()) {
+    while (count > 0 && m_why[0] == '\0') {
         // What is left of the block at hand: to its end, or to the end of the file.
         const std::size_t toEnd =
             static_cast<std::size_t>(std::min<std::uint64_t>(BLOCK - m_fed % BLOCK, m_fileSize - m_fed));
@@ -157,24 +159,27 @@ bool PngDecoder::Feed(const void* data, std::size_t count) {
             Process(m_staged.get(), staged);
         }
     }
-    return m_why.empty();
+    return m_why[0] == '\0';
 }
 
 bool PngDecoder::Finish(TextureData& out, std::string& why) {
     out = TextureData();
     if (m_fed < m_fileSize) Refuse("the file ends early");
-    if (m_why.empty() && !m_walker.Finish()) Refuse(m_walker.Why());
-    if (m_why.empty() && (m_pixels.empty() || m_rows < m_rowsExpected))
-        Refuse(m_warning.empty() ? "its image data ends before its last row" : "libpng: " + m_warning);
-    if (m_why.empty() && !m_ended) Refuse("its end chunk was not read");
-    if (m_why.empty()) {
+    if (m_why[0] == '\0' && !m_walker.Finish()) Refuse(m_walker.Why().c_str());
+    if (m_why[0] == '\0' && (m_pixels.empty() || m_rows < m_rowsExpected)) {
+        if (m_warning[0] == '\0') Refuse("its image data ends before its last row");
+        else Refuse("libpng: ", m_warning);
+    }
+    if (m_why[0] == '\0' && !m_ended) Refuse("its end chunk was not read");
+    const bool ok = m_why[0] == '\0';
+    if (ok) {
         out.pixels = std::move(m_pixels);
         out.width = static_cast<int>(m_width);
         out.height = static_cast<int>(m_height);
     }
     m_pixels = {};
     why = m_why;
-    return m_why.empty();
+    return ok;
 }
 
 bool DecodePng(const void* data, std::size_t size, TextureData& out, std::string* why) {

@@ -3,11 +3,15 @@
 // one answer per file however its bytes come. The pixels are the colours the file stores: 16-bit samples reduced
 // to their high byte, palettes, grey and a transparent colour expanded to B, G, R, A; no gamma, chromaticity,
 // colour profile or significant-bits chunk changes them.
+// Every chunk's CRC is checked; the zlib stream's Adler-32 of the inflated bytes is not (the chunks' CRCs cover the
+// compressed bytes already), as web browsers do.
 //
 // One answer: the file's chunks are walked (PngChunkWalker) and handed to libpng in blocks that begin at fixed
 // offsets of the file, whatever pieces the bytes came in. zlib decides whether a copy reaches past the window the
 // stream's header declares by what it has made within the call at hand, so the calls must not depend on how the
-// bytes arrived.
+// bytes arrived; and the walk of a block always comes before libpng sees it, so a refusal gives the same reason.
+//
+// No exception leaves a libpng callback (libpng's frames are C): the reasons are kept in fixed buffers.
 
 #include "PngChunks.h"
 #include "TextureData.h"
@@ -40,6 +44,8 @@ public:
     bool Finish(TextureData& out, std::string& why);
 
 private:
+    static constexpr std::size_t MESSAGE_BYTES = 256;
+
     static void OnInfo(png_structp png, png_infop info);
     static void OnRow(png_structp png, png_bytep row, png_uint_32 rowNumber, int pass);
     static void OnEnd(png_structp png, png_infop info);
@@ -50,7 +56,8 @@ private:
     bool Process(const unsigned char* block, std::size_t count);
     // libpng's part; it reports errors by a long jump back here.
     bool Push(unsigned char* block, std::size_t count);
-    bool Refuse(const std::string& why);
+    // Keeps the first reason to refuse the file (cut to fit); cannot throw.
+    bool Refuse(const char* why, const char* detail = "") noexcept;
 
     std::uint64_t m_fileSize;
     std::uint64_t m_fed = 0;
@@ -65,8 +72,8 @@ private:
     std::vector<std::uint32_t> m_pixels; // handed over whole by Finish
     std::uint64_t m_rows = 0, m_rowsExpected = 0; // rows libpng has handed over (of every pass), and of the image
     bool m_ended = false;                         // the end chunk came
-    std::string m_why;                            // the first reason to refuse the file
-    std::string m_warning;                        // libpng's last warning
+    char m_why[MESSAGE_BYTES] = {};               // the first reason to refuse the file; empty: none yet
+    char m_warning[MESSAGE_BYTES] = {};           // libpng's last warning
 };
 
 // A whole PNG file through the decoder. False, with `why` when given, for a file it refuses.

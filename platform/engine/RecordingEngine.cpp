@@ -129,7 +129,7 @@ bool RecordingEngine::Frame() {
     m_time += m_frameTime;
     ++m_frames;
     ClearDrawn();
-    const bool quit = CallFunc(HGE_FRAMEFUNC);
+    const bool quit = RunUpdate();
     if (!quit) CallFunc(HGE_RENDERFUNC);
     return quit;
 }

@@ -30,6 +30,8 @@ const char* ImplausibleSizes(const zip_stat_t& st) {
 
 // ---- traditional zip encryption (the archive format's own stream cipher) ----
 constexpr std::size_t CRYPT_HEADER_SIZE = 12;
+// Bytes read, decrypted and summed at a time.
+constexpr std::uint64_t DECRYPT_BLOCK = 64 * 1024;
 
 struct CipherKeys {
     std::uint32_t k0, k1, k2;
@@ -63,6 +65,29 @@ std::uint8_t DosTimeHighByte(std::time_t mtime) {
     return static_cast<std::uint8_t>(dosTime >> 8);
 }
 
+// libzip turns an entry's DOS time into the C library's time when it reads an archive's directory (mktime) and
+// when it checks a header of a file it decrypts itself (localtime); with TZ unset, glibc then reads the zone again
+// and frees and copies its name on every call, under a lock of its own that ThreadSanitizer cannot see. So that no
+// two threads are ever inside those calls at once, whatever the environment, every libzip call that may reach them
+// (opening an archive, opening a file libzip decrypts) holds this lock of the whole process. They are brief: a
+// handle's directory read, a header of 12 bytes.
+std::mutex& TimeZoneCallsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+zip* OpenArchive(const std::string& path, int flags, int& code) {
+    std::lock_guard<std::mutex> lock(TimeZoneCallsMutex());
+    return zip_open(path.c_str(), flags, &code);
+}
+
+// Opens an entry; one that libzip decrypts (an encrypted one, unless `flags` asks for its raw bytes) under the lock.
+zip_file_t* OpenEntry(zip* archive, std::uint64_t index, zip_flags_t flags, bool encrypted) {
+    if (!encrypted || (flags & ZIP_FL_ENCRYPTED)) return zip_fopen_index(archive, index, flags);
+    std::lock_guard<std::mutex> lock(TimeZoneCallsMutex());
+    return zip_fopen_index(archive, index, flags);
+}
+
 std::string ZipErrorText(int code) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
@@ -87,7 +112,7 @@ bool ReadCryptHeader(zip_file_t* file, std::uint32_t crc, std::uint8_t timeCheck
 
 ResourcePack::ResourcePack(const std::string& path, const std::string& password) : m_path(path) {
     int code = 0;
-    zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip* archive = OpenArchive(path, ZIP_RDONLY | ZIP_CHECKCONS, code);
     if (!archive) {
         m_error = ZipErrorText(code);
         return;
@@ -106,6 +131,9 @@ ResourcePack::ResourcePack(const std::string& path, const std::string& password)
         m_haveKeys = true;
     }
     m_zip = archive;
+    // Room for every handle, so that giving one back never allocates (and cannot throw).
+    m_handles.reserve(READ_HANDLES);
+    m_freeHandles.reserve(READ_HANDLES);
     m_handles.push_back(archive);
     m_freeHandles.push_back(archive);
 
@@ -167,7 +195,7 @@ std::size_t ResourcePack::HandleCount() {
 // (other entries) is refused rather than read through handles that disagree.
 zip* ResourcePack::OpenReadHandle(const std::string& password) const {
     int code = 0;
-    zip* handle = zip_open(m_path.c_str(), ZIP_RDONLY, &code);
+    zip* handle = OpenArchive(m_path, ZIP_RDONLY, code);
     if (!handle) return nullptr;
     if ((!password.empty() && zip_set_default_password(handle, password.c_str()) != 0) ||
         zip_get_num_entries(handle, 0) != m_entryCount) {
@@ -208,13 +236,13 @@ bool ResourcePack::OtherHeaderRefusesPassword(const Entry& probe) {
     // Eight more headers leave a wrong password one chance in 256^8 of passing them all.
     constexpr int MAX_HEADERS = 8;
     int checked = 0;
-    zip* handle = TakeHandle();
+    const HandleLease handle(*this);
     bool refused = false;
     const z_crc_t* table = get_crc_table();
     for (const auto& [key, entry] : m_index) {
         if (checked == MAX_HEADERS || refused) break;
         if (!entry.traditional || entry.index == probe.index) continue;
-        zip_file_t* file = zip_fopen_index(handle, entry.index, ZIP_FL_ENCRYPTED);
+        zip_file_t* file = zip_fopen_index(handle.Get(), entry.index, ZIP_FL_ENCRYPTED);
         if (!file) continue;
         // An entry too short to hold a header counts as refusing: under the right password every file has one.
         CipherKeys keys{m_keys[0], m_keys[1], m_keys[2]};
@@ -222,7 +250,6 @@ bool ResourcePack::OtherHeaderRefusesPassword(const Entry& probe) {
         ++checked;
         zip_fclose(file);
     }
-    ReturnHandle(handle);
     return refused;
 }
 
@@ -253,25 +280,19 @@ const ResourcePack::Entry* ResourcePack::Find(const std::string& name) const {
 
 bool ResourcePack::Contains(const std::string& name) const { return Find(name) != nullptr; }
 
-bool ResourcePack::IsEncrypted(const std::string& name) const {
-    const Entry* entry = Find(name);
-    return entry && entry->encrypted;
-}
-
 std::int64_t ResourcePack::FileSize(const std::string& name) const {
     const Entry* entry = Find(name);
     return entry ? static_cast<std::int64_t>(entry->size) : -1;
 }
 
-bool ResourcePack::ReadInto(const std::string& name, void* dst, std::size_t size, std::string* why,
-                            const BlockFn* onBlock) {
+bool ResourcePack::ReadInto(const std::string& name, void* dst, std::size_t size, std::string* why) {
     const Entry* entry = Find(name);
     if (!entry) return false;
     if (entry->size != size) {
         if (why) *why = "size mismatch for " + name;
         return false;
     }
-    return ReadEntry(*entry, dst, why, onBlock);
+    return ReadEntry(*entry, dst, why);
 }
 
 bool ResourcePack::Read(const std::string& name, std::vector<std::uint8_t>& out, std::string* why) {
@@ -287,13 +308,10 @@ bool ResourcePack::Read(const std::string& name, std::vector<std::uint8_t>& out,
 
 namespace {
 
-constexpr std::uint64_t READ_BLOCK = ResourcePack::READ_BLOCK;
-
-// Reads one entry whole through a handle no other thread is using; false with the reason in `why`. With
-// `onBlock`, it reads block by block and hands each over as it is in place.
-bool ReadWhole(zip* archive, std::uint64_t index, std::uint64_t size, std::uint8_t* out, std::string& why,
-               const ResourcePack::BlockFn* onBlock) {
-    zip_file_t* file = zip_fopen_index(archive, index, 0);
+// Reads one entry whole through a handle no other thread is using; false with the reason in `why`.
+bool ReadWhole(zip* archive, std::uint64_t index, std::uint64_t size, bool encrypted, std::uint8_t* out,
+               std::string& why) {
+    zip_file_t* file = OpenEntry(archive, index, 0, encrypted);
     if (!file) {
         why = zip_strerror(archive);
         return false;
@@ -301,13 +319,11 @@ bool ReadWhole(zip* archive, std::uint64_t index, std::uint64_t size, std::uint8
     std::uint64_t total = 0;
     bool failed = false;
     while (total < size) {
-        const std::uint64_t want = onBlock ? std::min(size - total, READ_BLOCK) : size - total;
-        const zip_int64_t n = zip_fread(file, out + total, want);
+        const zip_int64_t n = zip_fread(file, out + total, size - total);
         if (n <= 0) {
             failed = n < 0;
             break;
         }
-        if (onBlock) (*onBlock)(out + total, static_cast<std::size_t>(n));
         total += static_cast<std::uint64_t>(n);
     }
     // Reading past the end makes libzip compare the checksum, which is what catches a wrong password or damage.
@@ -340,8 +356,8 @@ zip* ResourcePack::TakeHandle() {
         }
         if (m_openMore && m_handles.size() + m_opening < READ_HANDLES) {
             // Opened outside the lock, on this thread; no other thread sees the handle before it is open.
+            const std::string password = m_password; // (copied first: a throw here leaves the count as it was)
             ++m_opening;
-            const std::string password = m_password;
             lock.unlock();
             zip* handle = OpenReadHandle(password);
             lock.lock();
@@ -360,7 +376,7 @@ zip* ResourcePack::TakeHandle() {
     }
 }
 
-void ResourcePack::ReturnHandle(zip* handle) {
+void ResourcePack::ReturnHandle(zip* handle) noexcept {
     {
         std::lock_guard<std::mutex> lock(m_handleMutex);
         m_freeHandles.push_back(handle);
@@ -368,13 +384,14 @@ void ResourcePack::ReturnHandle(zip* handle) {
     m_handleFreed.notify_one();
 }
 
-bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why, const BlockFn* onBlock) {
-    zip* handle = TakeHandle();
+bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why) {
+    const HandleLease handle(*this);
+    if (m_readHook) m_readHook();
     std::string reason;
     auto* out = static_cast<std::uint8_t*>(dst);
-    const bool ok = entry.decryptHere && m_haveKeys ? ReadAndDecrypt(handle, entry, out, reason, onBlock)
-                                                    : ReadWhole(handle, entry.index, entry.size, out, reason, onBlock);
-    ReturnHandle(handle);
+    const bool ok = entry.decryptHere && m_haveKeys
+                        ? ReadAndDecrypt(handle.Get(), entry, out, reason)
+                        : ReadWhole(handle.Get(), entry.index, entry.size, entry.encrypted, out, reason);
     if (!ok && why) *why = std::move(reason);
     return ok;
 }
@@ -382,10 +399,11 @@ bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why, co
 bool ResourcePack::ReadPrefix(const std::string& name, void* dst, std::size_t count) {
     const Entry* entry = Find(name);
     if (!entry || entry->size < count) return false;
-    zip* handle = TakeHandle();
+    const HandleLease handle(*this);
     auto* out = static_cast<std::uint8_t*>(dst);
     const bool decryptHere = entry->decryptHere && m_haveKeys;
-    zip_file_t* file = zip_fopen_index(handle, entry->index, decryptHere ? ZIP_FL_ENCRYPTED : 0);
+    zip_file_t* file =
+        OpenEntry(handle.Get(), entry->index, decryptHere ? ZIP_FL_ENCRYPTED : 0, entry->encrypted);
     bool ok = file != nullptr;
     if (ok && decryptHere) {
         const z_crc_t* table = get_crc_table();
@@ -403,14 +421,12 @@ bool ResourcePack::ReadPrefix(const std::string& name, void* dst, std::size_t co
         ok = total == count;
     }
     if (file) zip_fclose(file);
-    ReturnHandle(handle);
     return ok;
 }
 
 // The same checks as libzip's own decryption, with its error texts: the header's last byte must match the checksum
 // or the time (a wrong password mostly fails here), and the decrypted bytes must match the checksum.
-bool ResourcePack::ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why,
-                                  const BlockFn* onBlock) const {
+bool ResourcePack::ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why) const {
     zip_file_t* file = zip_fopen_index(handle, entry.index, ZIP_FL_ENCRYPTED);
     if (!file) {
         why = zip_strerror(handle);
@@ -428,14 +444,13 @@ bool ResourcePack::ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t*
     }
     uLong crc = crc32(0L, Z_NULL, 0);
     std::uint64_t total = 0;
-    // Block by block, so that the first bytes can be put to use before the last ones are read.
+    // Block by block, each decrypted and summed while it is still in the cache.
     while (ok && !wrongPassword && total < entry.size) {
-        const std::uint64_t want = std::min(entry.size - total, READ_BLOCK);
+        const std::uint64_t want = std::min(entry.size - total, DECRYPT_BLOCK);
         const zip_int64_t n = zip_fread(file, dst + total, want);
         if (n <= 0) break;
         keys.Decrypt(dst + total, static_cast<std::size_t>(n), table);
         crc = crc32(crc, dst + total, static_cast<uInt>(n));
-        if (onBlock) (*onBlock)(dst + total, static_cast<std::size_t>(n));
         total += static_cast<std::uint64_t>(n);
     }
     // Never read past the end: libzip would check its checksum against the still encrypted bytes.

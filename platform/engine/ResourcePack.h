@@ -12,7 +12,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -53,27 +52,21 @@ public:
     std::size_t HandleCount();
 
     bool Contains(const std::string& name) const;
-    // Whether the named file is encrypted: its read decrypts it one byte at a time, about 10 ms a megabyte.
-    bool IsEncrypted(const std::string& name) const;
     // Size in bytes of the named file, -1 when the pack has no such file.
     std::int64_t FileSize(const std::string& name) const;
-    // Called on the reading thread with each block of a file as it is in place (at most READ_BLOCK bytes, in
-    // order); the bytes are the read's own and valid only during the call.
-    using BlockFn = std::function<void(const std::uint8_t* bytes, std::size_t count)>;
-    static constexpr std::size_t READ_BLOCK = 64 * 1024;
-
     // Reads the whole named file into dst, which holds exactly FileSize(name) bytes. False when the pack has no
     // such file or it cannot be read (wrong password, damage); `why`, if given, then says why. Safe to call from
-    // several threads at once. With `onBlock`, each block is also handed to it as it arrives, so that its bytes
-    // can be put to use before the read ends (the picture loader decodes a large picture that way); the whole is
-    // only known intact once this returns true.
-    bool ReadInto(const std::string& name, void* dst, std::size_t size, std::string* why = nullptr,
-                  const BlockFn* onBlock = nullptr);
+    // several threads at once.
+    bool ReadInto(const std::string& name, void* dst, std::size_t size, std::string* why = nullptr);
     // The first `count` bytes of the named file into dst, unchecked (the file's checksum covers the whole): for
     // a look at its header. False when the pack has no such file, it is shorter, or the read fails.
     bool ReadPrefix(const std::string& name, void* dst, std::size_t count);
     // The whole file into out; false as for ReadInto.
     bool Read(const std::string& name, std::vector<std::uint8_t>& out, std::string* why = nullptr);
+
+    // For tests only, while no read runs: `hook` is called inside every read while it holds its archive handle, so
+    // that a test can make a read fail by an exception there, or keep reads side by side. Null: none.
+    void SetReadHookForTest(void (*hook)()) { m_readHook = hook; }
 
     // The form under which names are matched: '\' as '/', ASCII lower case, leading "./" dropped.
     static std::string NormaliseName(const std::string& name);
@@ -92,18 +85,33 @@ private:
         std::uint8_t timeCheck = 0;
     };
 
+    // An archive handle held by one read: taken on construction (a free one, else one opened for it, else the
+    // next one given back) and given back on destruction, on every way out of the read, an exception too.
+    class HandleLease {
+    public:
+        explicit HandleLease(ResourcePack& pack) : m_pack(pack), m_handle(pack.TakeHandle()) {}
+        ~HandleLease() { m_pack.ReturnHandle(m_handle); }
+        HandleLease(const HandleLease&) = delete;
+        HandleLease& operator=(const HandleLease&) = delete;
+        zip* Get() const { return m_handle; }
+
+    private:
+        ResourcePack& m_pack;
+        zip* m_handle;
+    };
+
     const Entry* Find(const std::string& name) const;
     // Reads through a free handle, waiting for one if every handle is in use.
-    bool ReadEntry(const Entry& entry, void* dst, std::string* why, const BlockFn* onBlock = nullptr);
-    // A free handle, else a new one opened here when there may be more, else the next one given back.
+    bool ReadEntry(const Entry& entry, void* dst, std::string* why);
+    // A free handle, else a new one opened here when there may be more, else the next one given back. Only
+    // HandleLease calls these two; ReturnHandle cannot throw (the lists hold room for every handle).
     zip* TakeHandle();
-    void ReturnHandle(zip* handle);
+    void ReturnHandle(zip* handle) noexcept;
     // A further handle on the archive, opened with `password`; null when it cannot be opened, cannot decrypt, or
     // sees another archive than the first handle did (the file was replaced meanwhile).
     zip* OpenReadHandle(const std::string& password) const;
-    // Reads a decryptHere entry's raw bytes through `handle` and decrypts them into dst, block by block.
-    bool ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why,
-                        const BlockFn* onBlock) const;
+    // Reads a decryptHere entry's raw bytes through `handle` and decrypts them into dst.
+    bool ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why) const;
     bool CheckPassword();
     // True when an encrypted entry other than `probe` refuses the keys at its header's check byte.
     bool OtherHeaderRefusesPassword(const Entry& probe);
@@ -130,4 +138,5 @@ private:
     // The decryption keys after the password (what every encrypted entry starts from); unset without a password.
     bool m_haveKeys = false;
     std::uint32_t m_keys[3] = {0, 0, 0};
+    void (*m_readHook)() = nullptr; // see SetReadHookForTest
 };

@@ -15,6 +15,7 @@
 #include "GlRenderer.h"
 #include "KeyMap.h"
 #include "Letterbox.h"
+#include "PictureFile.h"
 #include "PictureLoader.h"
 #include "platform/os/Processors.h"
 #include "platform/os/StopSignals.h"
@@ -82,6 +83,8 @@ bool InvisibleWithoutBeingAsked() {
 } // namespace
 
 void LeaveStopSignalsToTheProgram() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+
+void PrepareImageDecoders() { IMG_Init(IMG_INIT_JPG); }
 
 Engine* CreateSdlEngine() { return new SdlEngine(); }
 
@@ -192,6 +195,7 @@ bool SdlEngine::CreateWindowAndContext() {
     }
     SDL_GL_MakeCurrent(m_window, m_context);
     m_renderer = std::make_unique<GlRenderer>();
+    m_renderer->Textures().UseCache(&Pictures()); // its GL textures are kept by picture record
     std::string error;
     if (!m_renderer->Init(width, height, &error)) {
         System_Log("Can't set up OpenGL drawing: %s", error.c_str());
@@ -277,10 +281,9 @@ bool SdlEngine::System_Start() {
             CallFunc(HGE_GFXRESTOREFUNC);
         }
         TickTimer();
-        const bool done = CallFunc(HGE_FRAMEFUNC);
-        // Pictures freed by the update and not loaded again by it go now; their GL textures can serve the
+        // Pictures freed by the update and not loaded again by it go when it ends; their GL textures can serve the
         // uploads of the frame drawn next.
-        ReleaseFreedPictures();
+        const bool done = RunUpdate();
         if (!done) CallFunc(HGE_RENDERFUNC);
         if (m_renderer) m_renderer->Textures().DropSpares(); // freed pictures not reused by a load of this frame
         DropIdleCpuCopies();
@@ -439,17 +442,27 @@ void SdlEngine::ApplyIcon() {
     if (name.empty() || !m_window) return;
     std::uint32_t size = 0;
     void* bytes = Resource_Load(name.c_str(), &size);
-    SDL_Surface* icon = nullptr;
-    if (bytes) {
-        icon = IMG_Load_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
-        Resource_Free(bytes);
-    }
-    if (!icon) {
+    if (!bytes) {
         System_Log("Can't load the window icon %s", name.c_str());
         return;
     }
-    SDL_SetWindowIcon(m_window, icon);
-    SDL_FreeSurface(icon);
+    // The icon is a picture like any other: the one decoder reads it, within the bounds every picture keeps.
+    TextureData icon;
+    std::string why;
+    const bool decoded = picture_file::Decode(bytes, size, icon, &why);
+    Resource_Free(bytes);
+    if (!decoded) {
+        System_Log("Can't load the window icon %s: %s", name.c_str(), why.c_str());
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        System_Log("Can't load the window icon %s: %s", name.c_str(), SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(m_window, surface);
+    SDL_FreeSurface(surface);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -756,18 +769,23 @@ void SdlEngine::OnTextureChanged(HTEXTURE tex, TextureData& data) {
 // time once the loader's workers have them.
 void SdlEngine::OnTextureDeferred(HTEXTURE tex) { m_textures.insert(tex); }
 
-// The new handle draws from the source's GL texture; it keeps no CPU copy until it is locked.
-bool SdlEngine::OnTextureShared(HTEXTURE tex, HTEXTURE source, const TextureData& /*sourceData*/,
-                                TextureData& /*data*/) {
-    if (!m_renderer || !m_renderer->Textures().Share(tex, source)) return false;
+// The new handle draws from its record's GL texture; it keeps no CPU copy until it is locked. Without a context
+// the CPU copy is the only one.
+void SdlEngine::OnTextureShared(HTEXTURE tex, const TextureData& source, TextureData& data) {
+    if (m_renderer)
+        std::vector<std::uint32_t>().swap(data.pixels);
+    else
+        EngineBase::OnTextureShared(tex, source, data);
     m_textures.insert(tex);
-    return true;
 }
 
 void SdlEngine::OnTextureFreed(HTEXTURE tex) {
     m_textures.erase(tex);
     m_lockedTextures.erase(tex);
-    if (m_renderer) m_renderer->Textures().Free(tex);
+}
+
+void SdlEngine::OnPictureGone(PictureCache::Id record) {
+    if (m_renderer) m_renderer->Textures().Free(record);
 }
 
 void SdlEngine::OnTextureRead(HTEXTURE tex, TextureData& data) {

@@ -95,13 +95,13 @@ public:
 protected:
     void OnTextureChanged(HTEXTURE tex, TextureData& data) override;
     void OnTextureFreed(HTEXTURE tex) override;
+    void OnPictureGone(PictureCache::Id record) override;
     void OnTextureRead(HTEXTURE tex, TextureData& data) override;
     // A target's pixels live in its framebuffer; a lock reads them back.
     bool TargetsStartWithCpuPixels() const override { return false; }
     bool DefersDecoding() const override { return m_renderer != nullptr; }
-    bool KeepsFreedPictures() const override { return m_renderer != nullptr; }
     void OnTextureDeferred(HTEXTURE tex) override;
-    bool OnTextureShared(HTEXTURE tex, HTEXTURE source, const TextureData& sourceData, TextureData& data) override;
+    void OnTextureShared(HTEXTURE tex, const TextureData& source, TextureData& data) override;
     void OnStateChanged(int state) override;
     // The size in pixels of the window's drawable area; 0 x 0 while the window is minimised.
     virtual void GetDrawableSize(int* width, int* height);
@@ -190,3 +190,7 @@ Engine* CreateSdlEngine();
 // Process-wide: SDL installs no SIGINT/SIGTERM handlers of its own, so the program's (os::StopSignals) stay in
 // charge. Called by the program's main before any thread starts and before SDL is initialised.
 void LeaveStopSignalsToTheProgram();
+
+// Process-wide: SDL_image's JPEG reader is set up now rather than at its first use, which is not safe from two
+// picture workers at once. Called by the program's main before any thread starts.
+void PrepareImageDecoders();

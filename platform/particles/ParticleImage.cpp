@@ -1,5 +1,7 @@
 #include "ParticleImage.h"
 
+#include "platform/engine/PngChunks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,8 +11,6 @@
 namespace particles {
 
 namespace {
-
-constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 std::uint32_t Crc32(const unsigned char* data, std::size_t size, std::uint32_t crc = 0) {
     crc = ~crc;
@@ -82,20 +82,15 @@ float ShapeAlpha(const std::string& name, float u, float v) {
 } // namespace
 
 bool ReadPngSize(const std::string& bytes, int& width, int& height) {
-    if (bytes.size() < 24 || !std::equal(PNG_SIGNATURE, PNG_SIGNATURE + 8, bytes.begin(),
-                                         [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }))
+    // The engine's header reader, which the picture's decode meets again: the same bounds and the same answer.
+    picture_file::PngHeader header;
+    std::string why;
+    if (bytes.size() < picture_file::PNG_HEAD_BYTES ||
+        !picture_file::ReadPngHeader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), header, why))
         return false;
-    if (bytes.compare(12, 4, "IHDR") != 0) return false;
-    auto be32 = [&](std::size_t at) {
-        return (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24) |
-               (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
-               (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
-               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
-    };
-    const std::uint32_t w = be32(16), h = be32(20);
-    if (w == 0 || h == 0 || w > PARTICLE_IMAGE_MAX_SIDE || h > PARTICLE_IMAGE_MAX_SIDE) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
+    if (header.width > PARTICLE_IMAGE_MAX_SIDE || header.height > PARTICLE_IMAGE_MAX_SIDE) return false;
+    width = static_cast<int>(header.width);
+    height = static_cast<int>(header.height);
     return true;
 }
 
@@ -114,7 +109,7 @@ bool LoadPngImage(const std::string& path, ParticleImage& out) {
 }
 
 std::string EncodePng(int width, int height, const unsigned char* rgba) {
-    std::string out(reinterpret_cast<const char*>(PNG_SIGNATURE), 8);
+    std::string out(reinterpret_cast<const char*>(picture_file::PNG_SIGNATURE), sizeof picture_file::PNG_SIGNATURE);
     std::string ihdr;
     PutBe32(ihdr, static_cast<std::uint32_t>(width));
     PutBe32(ihdr, static_cast<std::uint32_t>(height));

@@ -1,6 +1,6 @@
 // Every picture of the demo game (in its pack and beside it on disk) decodes to the same pixels on every road: whole
-// on the caller's thread, its bytes arriving in pieces, and through the picture loader's workers (a large encrypted
-// one decoded by a second thread as it is read); and they are the pixels SDL_image's reader gives.
+// on the caller's thread, its bytes arriving in pieces, and through the picture loader's workers; and they are the
+// pixels SDL_image's reader gives.
 
 #include "DemoGameFixture.h"
 #include "platform/engine/PictureFile.h"
@@ -14,13 +14,11 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -99,23 +97,25 @@ TEST(DemoPicturesTest, EveryPictureDecodesToTheSamePixelsOnEveryRoad) {
         ASSERT_TRUE(decoder.Finish(pieces, why)) << why;
         EXPECT_TRUE(Same(whole[i], pieces)) << "in pieces";
     }
-    // Through the workers, the pictures wanted all at once: those not begun when taken are the caller's to decode.
+    // Through the workers: every picture, wanted in batches whose pixels fit the loader's decoded pictures (so that
+    // none is dropped before it is taken), and taken once the workers are done with the batch.
     PictureLoader loader(PictureLoader::MAX_WORKERS, sources);
-    loader.Want(names);
-    // On a busy machine the caller can reach every name before a worker starts, and would then take none from
-    // them: wait (bounded) until a worker has begun the picture taken first (the one wanted soonest).
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!loader.IsBegun(names.back()) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::size_t taken = 0;
-    for (std::size_t i = names.size(); i-- > 0;) {
-        SCOPED_TRACE(names[i]);
-        TextureData data;
-        if (!loader.Take(names[i], data)) continue;
-        ++taken;
-        EXPECT_TRUE(Same(whole[i], data)) << "by a worker";
+    for (std::size_t first = 0; first < names.size();) {
+        std::size_t end = first, bytes = 0;
+        while (end < names.size() &&
+               (end == first || bytes + whole[end].pixels.size() * 4 <= PictureLoader::MAX_DECODED_BYTES))
+            bytes += whole[end++].pixels.size() * 4;
+        loader.Want(std::vector<std::string>(names.begin() + static_cast<std::ptrdiff_t>(first),
+                                             names.begin() + static_cast<std::ptrdiff_t>(end)));
+        loader.WaitUntilIdle();
+        for (std::size_t i = first; i < end; ++i) {
+            SCOPED_TRACE(names[i]);
+            TextureData data;
+            ASSERT_TRUE(loader.Take(names[i], data)) << "by a worker";
+            EXPECT_TRUE(Same(whole[i], data)) << "by a worker";
+        }
+        first = end;
     }
-    EXPECT_GT(taken, 0u);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
-// The main of every test program: keeps numbers in the C locale and settles the time zone, as the game does.
+// The main of every test program: keeps numbers in the C locale, settles the time zone and sets up the image
+// decoders, as the game does.
+#include "platform/engine/SdlEngine.h"
 #include "platform/os/TimeZone.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
     os::SettleTimeZone();
+    PrepareImageDecoders();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -320,6 +320,11 @@ TEST(PictureFileTest, EveryFileHasOneAnswerOnEveryRoad) {
          [](std::string&) {}, false},
         {"a short stream", [](PngParts& p) { p.changeStream = [](std::string& s) { s.resize(s.size() / 2); }; },
          [](std::string&) {}, false},
+        // The chunks' own checksums cover the compressed bytes; the stream's checksum of the inflated bytes is not
+        // looked at (as web browsers do), which takes about a fifth off a decode.
+        {"a wrong checksum of the inflated bytes at the stream's end",
+         [](PngParts& p) { p.changeStream = [](std::string& s) { s.back() = static_cast<char>(s.back() ^ 0x5A); }; },
+         [](std::string&) {}, true},
         // Data past the last row is not read (libpng's own answer).
         {"more rows than the header says",
          [](PngParts& p) {
@@ -441,6 +446,17 @@ TEST(PictureFileTest, HostileFilesAreRefusedAtOnceOnEveryRoadWithAReason) {
          FromHex("ffd8ffe000104a46494600010100000100010000ffc0001108fde8fde803012200021101031101ffd9"),
          "claims 65000 x 65000 pixels, more than 16384"},
         {"a chunk length of 2^31", Header(1, 1) + std::string("\x80\0\0\0IDAT", 8) + small, "IDAT chunk of 2147483648"},
+        // libpng's progressive reader leaves the type of the chunk after the last image data chunk unchecked.
+        {"a chunk type of no letters after the image data",
+         FromHex("89504e470d0a1a0a0000000d49484452000000010000000108000000003a7e9b550000000a49444154789c63a80700008100"
+                 "80d394534a000000003c0000009bb998050000000049454e44ae426082"),
+         "the chunk at byte 55 has an invalid chunk type"},
+        {"a chunk type of no letters", Header(1, 1) + Chunk("tE#t", "x") + Chunk("IDAT", small) + end,
+         "invalid chunk type"},
+        {"a JPEG claiming 8192 x 4096",
+         FromHex("ffd8ffe000104a46494600010100000100010000ffc0001108100020000301220002110103110"
+                 "1ffd9"),
+         "claims 8192 x 4096 pixels, more than the 16777216"},
     };
     // A picture cut inside each of its chunks: its header, a text chunk, a gamma chunk, each image data chunk and
     // its end chunk.

@@ -1,6 +1,7 @@
 // The picture loader's workers: what they decode is what the caller's own decode of the file gives, a name no
-// worker has begun is handed back to the caller, failures are left to the caller (a damaged encrypted picture too),
-// and the queue, the worker count and the decodes in progress stay within their bounds.
+// worker has begun is handed back to the caller and a begun one is waited for, failures are left to the caller (a
+// damaged encrypted picture too), and the queue, the worker count and the decodes in progress stay within their
+// bounds. The tests wait for the workers through the loader's own waits and hold them with its gate: no timing.
 #include "platform/engine/PictureLoader.h"
 
 #include "platform/engine/ResourcePack.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <thread>
 #include <fstream>
 #include <string>
@@ -41,13 +41,6 @@ TextureData Decoded(const ResourceSources& sources, const std::string& name) {
     return data;
 }
 
-// Waits (bounded) until `done` holds; whether it does.
-template <typename Condition>
-bool WaitUntil(Condition done) {
-    for (int i = 0; i < 20000 && !done(); ++i) SDL_Delay(1);
-    return done();
-}
-
 class PictureLoaderThreads : public ::testing::Test {
 protected:
     ResourceSources Sources() const { return ResourceSources{{}, m_dir.Str() + "/"}; }
@@ -66,11 +59,13 @@ TEST_F(PictureLoaderThreads, TakenPicturesAreTheCallersOwnDecodeAndFailuresAreLe
     PictureLoader loader(2, Sources());
     loader.Want(names);
     loader.Want(names); // named again: still one picture each
+    loader.WaitUntilIdle();
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const bool bad = name == "broken.png" || name == "missing.png";
-        // A worker has the picture (or has given up on a bad one) before it is taken.
-        ASSERT_TRUE(WaitUntil([&] { return bad ? !loader.Holds(name) : loader.IsDecoded(name); }));
+        // The workers have decoded every good picture, and given up on the bad ones without keeping them.
+        EXPECT_EQ(loader.IsDecoded(name), !bad);
+        EXPECT_EQ(loader.Holds(name), !bad);
         TextureData taken;
         const bool took = loader.Take(name, taken);
         const TextureData own = Decoded(Sources(), name);
@@ -86,8 +81,8 @@ TEST_F(PictureLoaderThreads, DecodedPicturesWaitToBeTakenAndAResetDropsThem) {
     const std::string a = SavePicture(m_dir, "a.png", 8, 1), b = SavePicture(m_dir, "b.png", 8, 2);
     PictureLoader loader(1, Sources());
     loader.Want({a, b});
-    // The one worker finishes both in its own time: a bounded wait on the condition itself.
-    ASSERT_TRUE(WaitUntil([&] { return loader.IsDecoded(a) && loader.IsDecoded(b); }));
+    loader.WaitUntilIdle();
+    ASSERT_TRUE(loader.IsDecoded(a) && loader.IsDecoded(b));
     TextureData out;
     ASSERT_TRUE(loader.Take(b, out));
     EXPECT_EQ(out.pixels, Decoded(Sources(), b).pixels);
@@ -99,15 +94,15 @@ TEST_F(PictureLoaderThreads, DecodedPicturesWaitToBeTakenAndAResetDropsThem) {
     EXPECT_FALSE(loader.Holds(a));
     EXPECT_FALSE(loader.Take(a, out));
     loader.Want({a});
-    ASSERT_TRUE(WaitUntil([&] { return loader.IsDecoded(a); }));
+    loader.WaitUntilIdle();
     ASSERT_TRUE(loader.Take(a, out));
     EXPECT_EQ(out.pixels, Decoded(Sources(), a).pixels) << "the new file's picture";
 }
 
-// A large picture stored encrypted in a pack (its read decrypts it byte by byte) comes from the workers as the
-// caller's own decode, whether the caller waits for it or not, and whether the caller decodes it as it is read (a
-// Take during the read) or the worker does.
-TEST_F(PictureLoaderThreads, ALargeEncryptedPictureIsTheCallersOwnDecode) {
+// A picture no worker has begun when it is taken is the caller's to load; one a worker has begun is waited for,
+// however long its worker takes: here a large picture stored encrypted in a pack (its read decrypts it byte by
+// byte), held at the loader's gate until the caller waits for it.
+TEST_F(PictureLoaderThreads, ABegunPictureIsWaitedForAndOneNotBegunIsTheCallers) {
     test_pngs::PngParts parts;
     parts.width = 640, parts.height = 480, parts.pieces = 3; // random pixels: over a megabyte of image data
     const std::string png = test_pngs::MakePng(parts, 2);
@@ -123,38 +118,54 @@ TEST_F(PictureLoaderThreads, ALargeEncryptedPictureIsTheCallersOwnDecode) {
     TextureData own;
     ASSERT_TRUE(picture_file::Decode(png.data(), png.size(), own));
 
-    for (unsigned workers : {1u, 2u}) {
-        SCOPED_TRACE(std::to_string(workers) + " workers");
-        PictureLoader loader(workers, sources);
-        loader.Want({"data/small.png", "data/big.png"});
-        ASSERT_TRUE(WaitUntil([&] { return loader.IsBegun("data/big.png"); }));
-        TextureData taken;
-        ASSERT_TRUE(loader.Take("data/big.png", taken));
-        EXPECT_EQ(taken.pixels, own.pixels);
-        EXPECT_EQ(taken.width, 640);
-        TextureData small;
-        ASSERT_TRUE(WaitUntil([&] { return loader.IsDecoded("data/small.png"); }));
-        EXPECT_TRUE(loader.Take("data/small.png", small));
+    PictureLoader loader(1, sources);
+    loader.HoldWorkers(true);
+    loader.Want({"data/big.png", "data/small.png"}); // the one worker begins the first and is held there
+    loader.WaitUntilBegun("data/big.png");
+    EXPECT_TRUE(loader.IsBegun("data/big.png"));
+    EXPECT_FALSE(loader.IsDecoded("data/big.png"));
+    TextureData small;
+    EXPECT_FALSE(loader.Take("data/small.png", small)) << "not begun: the caller's own load";
+    EXPECT_FALSE(loader.Holds("data/small.png"));
+
+    std::thread release([&] { loader.HoldWorkers(false); }); // before or while Take waits: the same answer
+    TextureData taken;
+    EXPECT_TRUE(loader.Take("data/big.png", taken));
+    release.join();
+    EXPECT_EQ(taken.pixels, own.pixels);
+    EXPECT_EQ(taken.width, 640);
+    EXPECT_FALSE(loader.Holds("data/big.png"));
+}
+
+// A Take that waits for a worker's picture decodes the pictures no worker has begun meanwhile, on its own thread:
+// here the one worker is held at the gate on the first picture until the caller has begun the other two.
+TEST_F(PictureLoaderThreads, ATakeThatWaitsDecodesQueuedPicturesMeanwhile) {
+    const std::string big = SavePicture(m_dir, "big.png", 4000, 1);
+    const std::string a = SavePicture(m_dir, "a.png", 30, 2), b = SavePicture(m_dir, "b.png", 20, 3);
+    PictureLoader loader(1, Sources());
+    loader.HoldWorkers(true);
+    loader.Want({big, a, b});
+    loader.WaitUntilBegun(big);
+    std::thread release([&] {
+        loader.WaitUntilBegun(a);
+        loader.WaitUntilBegun(b);
+        loader.HoldWorkers(false);
+    });
+    TextureData taken;
+    ASSERT_TRUE(loader.Take(big, taken));
+    release.join();
+    EXPECT_EQ(taken.pixels, Decoded(Sources(), big).pixels);
+    for (const std::string& name : {a, b}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(loader.IsDecoded(name)) << "decoded by the waiting caller";
+        ASSERT_TRUE(loader.Take(name, taken));
+        EXPECT_EQ(taken.pixels, Decoded(Sources(), name).pixels);
     }
-    // A Take that comes while the picture is read decodes it as its blocks arrive. Whether it comes in time depends
-    // on the machine: the picture is taken again until one did.
-    bool followed = false;
-    for (int attempt = 0; attempt < 20 && !followed; ++attempt) {
-        PictureLoader loader(1, sources);
-        loader.Want({"data/big.png"});
-        ASSERT_TRUE(WaitUntil([&] { return loader.IsBegun("data/big.png"); }));
-        TextureData taken;
-        ASSERT_TRUE(loader.Take("data/big.png", taken));
-        EXPECT_EQ(taken.pixels, own.pixels);
-        followed = loader.FollowedCount() > 0;
-        EXPECT_FALSE(loader.Holds("data/big.png"));
-    }
-    EXPECT_TRUE(followed);
 }
 
 // A picture whose file is damaged in the pack fails although its bytes would decode: here the damage lies in bytes
-// after the picture's end, which the decode never needs, and only the read's checksum finds it. Its pixels are
-// never handed out.
+// after the picture's end, which the decode never needs, and only the read's checksum finds it. Its worker reads
+// it, fails and drops it (the same picture in the undamaged pack is decoded); its pixels are never handed out.
 TEST_F(PictureLoaderThreads, ADamagedEncryptedPictureFailsAlsoWhereItsPixelsWouldDecode) {
     test_pngs::PngParts parts;
     parts.width = 640, parts.height = 480;
@@ -167,6 +178,13 @@ TEST_F(PictureLoaderThreads, ADamagedEncryptedPictureFailsAlsoWhereItsPixelsWoul
     ASSERT_EQ(RunShell(std::string(TOOLS_BINARY_DIR "/pack/packtool") + " --password secret7 " + m_dir.Str() +
                        "/src " + pack),
               0);
+    {
+        ResourceSources intact{{std::make_shared<ResourcePack>(pack, "secret7")}, m_dir.Str() + "/"};
+        PictureLoader loader(1, intact);
+        loader.Want({"data/big.png"});
+        loader.WaitUntilIdle();
+        EXPECT_TRUE(loader.IsDecoded("data/big.png")) << "the undamaged pack's picture decodes";
+    }
     // One byte among those after the picture's end: the entry's data ends where the archive's directory begins.
     std::string bytes = ReadFile(pack);
     const auto directory = bytes.find(std::string("PK\x01\x02", 4));
@@ -179,11 +197,12 @@ TEST_F(PictureLoaderThreads, ADamagedEncryptedPictureFailsAlsoWhereItsPixelsWoul
 
     PictureLoader loader(1, sources);
     loader.Want({"data/big.png"});
-    ASSERT_TRUE(WaitUntil([&] { return loader.IsBegun("data/big.png"); }));
+    loader.WaitUntilIdle();
+    // Nothing but a failed read or decode drops a picture that nobody took.
+    EXPECT_FALSE(loader.Holds("data/big.png")) << "its worker failed it";
     TextureData taken;
     EXPECT_FALSE(loader.Take("data/big.png", taken));
     EXPECT_TRUE(taken.pixels.empty());
-    EXPECT_FALSE(loader.Holds("data/big.png"));
 }
 
 TEST_F(PictureLoaderThreads, TheQueueAndTheWorkersStayWithinTheirBounds) {
@@ -218,22 +237,15 @@ TEST_F(PictureLoaderThreads, DecodesInProgressStayWithinTheirBytesAndAllPictures
     }
     const std::size_t bound = 2 * one + one / 2;
 
-    // The workers' pictures, each awaited until a worker has it (a take of a picture no worker has begun would
-    // leave it to the caller).
-    auto awaitAll = [&](PictureLoader& l) {
-        for (const std::string& name : names)
-            for (int i = 0; i < 5000 && l.Holds(name) && !l.IsDecoded(name); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
+    // Every picture comes from the workers: none is dropped, each is the caller's own decode.
     PictureLoader loader(3, Sources(), bound);
     loader.Want(names);
-    awaitAll(loader);
+    loader.WaitUntilIdle();
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         TextureData taken;
-        if (loader.Take(name, taken)) {
-            EXPECT_EQ(taken.pixels, Decoded(Sources(), name).pixels);
-        }
+        ASSERT_TRUE(loader.Take(name, taken));
+        EXPECT_EQ(taken.pixels, Decoded(Sources(), name).pixels);
     }
     EXPECT_GT(loader.PeakDecodingBytes(), 0u);
     EXPECT_LE(loader.PeakDecodingBytes(), bound);
@@ -241,12 +253,12 @@ TEST_F(PictureLoaderThreads, DecodesInProgressStayWithinTheirBytesAndAllPictures
     // Pictures each larger than the bound are still decoded, one at a time.
     PictureLoader small(2, Sources(), 1);
     small.Want(names);
-    awaitAll(small);
+    small.WaitUntilIdle();
     for (const std::string& name : names) {
+        SCOPED_TRACE(name);
         TextureData taken;
-        if (small.Take(name, taken)) {
-            EXPECT_EQ(taken.width, 16384);
-        }
+        ASSERT_TRUE(small.Take(name, taken));
+        EXPECT_EQ(taken.width, 16384);
     }
     EXPECT_GT(small.PeakDecodingBytes(), 0u);
     EXPECT_LE(small.PeakDecodingBytes(), one);

@@ -4,6 +4,7 @@
 #include "TestSounds.h"
 #include "platform/engine/AudioMixer.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
 
@@ -15,6 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <latch>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -297,7 +301,7 @@ TEST_F(ResourcePackTest, ADamagedFileInsideAGoodPackIsLoggedAndNotReturned) {
 }
 
 // Stored files (pictures, sounds) are decrypted by the pack itself, block by block; damage shows as libzip's own
-// checksum error, and a read can hand over its blocks as they arrive.
+// checksum error.
 TEST_F(ResourcePackTest, StoredEncryptedFilesReadByteExactAndDamageIsCaught) {
     std::string picture;
     for (int i = 0; i < 300 * 1024; ++i) picture += static_cast<char>((i * 131 + i / 977) & 0xFF);
@@ -310,17 +314,9 @@ TEST_F(ResourcePackTest, StoredEncryptedFilesReadByteExactAndDamageIsCaught) {
         ResourcePack pack(stored, "secret7");
         ASSERT_TRUE(pack.IsOpen()) << pack.Error();
         std::string out(picture.size(), '\0');
-        std::string blocks;
-        std::size_t largest = 0;
-        const ResourcePack::BlockFn onBlock = [&](const std::uint8_t* bytes, std::size_t count) {
-            blocks.append(reinterpret_cast<const char*>(bytes), count);
-            largest = std::max(largest, count);
-        };
         std::string why;
-        ASSERT_TRUE(pack.ReadInto("data/big.png", out.data(), out.size(), &why, &onBlock)) << why;
+        ASSERT_TRUE(pack.ReadInto("data/big.png", out.data(), out.size(), &why)) << why;
         EXPECT_EQ(out, picture);
-        EXPECT_EQ(blocks, picture) << "the blocks come in order, each once";
-        EXPECT_LE(largest, ResourcePack::READ_BLOCK);
         // A look at the first bytes only (a picture's header), here and in a compressed file of the same pack.
         char head[24];
         ASSERT_TRUE(pack.ReadPrefix("data/big.png", head, sizeof head));
@@ -377,6 +373,68 @@ TEST_F(ResourcePackTest, ReadsFromManyThreadsAtOnceAreExact) {
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_GE(pack.HandleCount(), 1u);
     EXPECT_LE(pack.HandleCount(), ResourcePack::READ_HANDLES);
+}
+
+// A read that leaves by an exception while it holds an archive handle gives the handle back: after more such reads
+// than there are handles, a read still finds one (rather than waiting for ever).
+TEST_F(ResourcePackTest, AReadLeftByAnExceptionGivesItsHandleBack) {
+    // Shared with the reader below, which outlives this test if it never returns.
+    const auto pack = std::make_shared<ResourcePack>(pak, "secret7");
+    ASSERT_TRUE(pack->IsOpen());
+    pack->SetReadHookForTest([] { throw std::bad_alloc(); });
+    for (std::size_t i = 0; i < 2 * ResourcePack::READ_HANDLES; ++i) {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_THROW(pack->Read("data/sounds/bytes.bin", bytes), std::bad_alloc);
+    }
+    pack->SetReadHookForTest(nullptr);
+    std::promise<std::string> read;
+    std::future<std::string> result = read.get_future();
+    std::thread([pack, done = std::move(read)]() mutable {
+        std::vector<std::uint8_t> bytes;
+        pack->Read("data/sounds/bytes.bin", bytes);
+        done.set_value(std::string(bytes.begin(), bytes.end()));
+    }).detach();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "no handle came back";
+    EXPECT_EQ(result.get(), AllBytes());
+    EXPECT_LE(pack->HandleCount(), ResourcePack::READ_HANDLES);
+}
+
+// Readers that open archive handles side by side, with TZ unset (where the C library reads the time zone again on
+// every time conversion libzip makes), open them one at a time: under ThreadSanitizer no race is reported. Each
+// reader holds its handle until every one holds one, so each has opened its own.
+namespace {
+std::latch* g_everyReaderHoldsAHandle = nullptr;
+} // namespace
+
+TEST_F(ResourcePackTest, HandlesOpenedSideBySideLeaveTheTimeZoneAlone) {
+    const ScopedEnv timeZone("TZ", nullptr);
+    tmp.Write("src/data/deflated.txt", std::string(100000, 'z')); // decrypted by libzip itself
+    // Many entries: opening a handle reads each one's time, long enough for the readers' openings to meet.
+    for (int i = 0; i < 2000; ++i) tmp.Write("src/data/many/" + std::to_string(i) + ".txt", "x");
+    ASSERT_EQ(RunShell(PACKTOOL + " --password secret7 " + tmp.Str() + "/src " + pak), 0);
+    ResourcePack pack(pak, "secret7");
+    ASSERT_TRUE(pack.IsOpen());
+    std::latch start(ResourcePack::READ_HANDLES);
+    std::latch everyReaderHoldsAHandle(ResourcePack::READ_HANDLES);
+    g_everyReaderHoldsAHandle = &everyReaderHoldsAHandle;
+    pack.SetReadHookForTest([] { g_everyReaderHoldsAHandle->arrive_and_wait(); });
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (std::size_t t = 0; t < ResourcePack::READ_HANDLES; ++t) {
+        readers.emplace_back([&] {
+            start.arrive_and_wait();
+            std::vector<std::uint8_t> bytes;
+            if (!pack.Read("data/deflated.txt", bytes) || bytes != std::vector<std::uint8_t>(100000, 'z')) ++wrong;
+        });
+    }
+    for (std::thread& reader : readers) reader.join();
+    pack.SetReadHookForTest(nullptr);
+    g_everyReaderHoldsAHandle = nullptr;
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(pack.HandleCount(), ResourcePack::READ_HANDLES) << "each reader opened a handle of its own";
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(pack.Read("data/sounds/bytes.bin", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), AllBytes());
 }
 
 // Further archive handles are opened by the reads that need them, never in the background (the pack starts no

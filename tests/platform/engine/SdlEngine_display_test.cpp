@@ -5,6 +5,8 @@
 
 #include "support/DisplayEngineTest.h"
 #include "support/TempDir.h"
+#include "PictureCacheRules.h"
+#include "TestPngs.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -872,4 +874,48 @@ TEST_F(SdlEngineTest, APictureFreedAndLoadedAgainInOneUpdateIsSharedUntilNoHandl
     const HTEXTURE fresh = engine->Texture_Load(png.c_str());
     ASSERT_NE(fresh, 0u);
     EXPECT_NE(Shown(fresh), before) << "nothing held the file: it was read anew";
+}
+
+// The window icon is read by the one decoder within the bounds of every picture: a legal PNG of 5000 x 5000 one-bit
+// pixels (3 KB of file, 100 MB of pixels) is refused with its reason, a small one is taken without a word.
+TEST_F(SdlEngineTest, TheWindowIconIsReadWithinTheBoundsOfEveryPicture) {
+    using namespace test_pngs;
+    TempDir dir;
+    engine->SetProgramFolder(dir.Str());
+    SavePatternPng(dir.Str() + "/icon.png", 32, 32, 0x010203);
+    std::string ihdr;
+    PutBigEndian(ihdr, 5000);
+    PutBigEndian(ihdr, 5000);
+    ihdr += std::string("\x01\0\0\0\0", 5); // one-bit grey
+    const std::string huge = std::string("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", ihdr) +
+                             Chunk("IDAT", Compress(std::string(std::size_t{5000} * (1 + 625), '\0'))) +
+                             Chunk("IEND", "");
+    ASSERT_LT(huge.size(), 8000u);
+    std::FILE* file = std::fopen((dir.Str() + "/huge.png").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(huge.data(), 1, huge.size(), file), huge.size());
+    std::fclose(file);
+
+    engine->ClearLog();
+    engine->System_SetStateString(HGE_ICON, "icon.png");
+    EXPECT_TRUE(engine->LogLines().empty());
+    engine->System_SetStateString(HGE_ICON, "huge.png");
+    engine->System_SetStateString(HGE_ICON, "missing.png");
+    EXPECT_EQ(engine->LogLines(),
+              (std::vector<std::string>{"Can't load the window icon huge.png: it claims 5000 x 5000 pixels, more than "
+                                        "the 16777216 a picture may have",
+                                        "Can't load the window icon missing.png"}));
+}
+
+// The picture cache's rules hold on the real engine as on the recording one.
+TEST_F(SdlEngineTest, ThePictureCacheRulesHold) {
+    TempDir dir;
+    engine->SetProgramFolder(dir.Str());
+    picture_cache_rules::CheckRules(*engine, dir.Str(), [&](const std::function<void()>& update) {
+        engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] {
+            update();
+            return true;
+        });
+        ASSERT_TRUE(engine->System_Start());
+    });
 }

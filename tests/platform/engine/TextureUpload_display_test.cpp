@@ -93,10 +93,11 @@ TEST_F(TextureUploadThreads, PicturesGoUpWhenFirstDrawnReadOrBetweenFrames) {
     expected[1] = Argb(255, 9, 8, 7);
     EXPECT_EQ(Drawn(target, 0, [&] { engine->Gfx_RenderQuad(&qr); }), expected);
 
-    // A freed picture is kept until the update ends (a load of its file meanwhile would share it), then goes
-    // without going up.
-    engine->Texture_Free(freed);
+    // A picture freed outside a frame's update (where no load of its file can come before the update ends) goes at
+    // once, without going up.
     EXPECT_EQ(engine->TexturesAwaitingUpload(), 2u);
+    engine->Texture_Free(freed);
+    EXPECT_EQ(engine->TexturesAwaitingUpload(), 1u);
 
     // The main loop uploads what is left after its frame, even unpaced.
     engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
