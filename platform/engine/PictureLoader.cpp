@@ -86,11 +86,7 @@ bool PictureLoader::Take(const std::string& name, TextureData& out) {
         if (queued != m_queue.end()) m_queue.erase(queued);
         return false;
     }
-    // While its worker is at it, this thread decodes pictures no worker has begun rather than wait idle: they are
-    // wanted by the same frame, and its own loads would decode them next.
-    while (item->state == State::Working) {
-        if (!DecodeOneQueued(lock)) m_done.wait(lock);
-    }
+    m_done.wait(lock, [&] { return item->state != State::Working; });
     if (item->state != State::Decoded) return false; // the worker dropped the failed item
     // Unless the budget dropped it meanwhile (its pixels are still here), it leaves the loader's count now.
     const auto held = m_items.find(name);
@@ -142,28 +138,6 @@ void PictureLoader::Release(std::size_t cost) {
         m_decodingBytes -= cost;
     }
     m_room.notify_all();
-}
-
-bool PictureLoader::DecodeOneQueued(std::unique_lock<std::mutex>& lock) {
-    // The smallest wanted first (the queue's back): the sooner the caller is free again for its own picture.
-    while (!m_queue.empty() && !m_stop) {
-        const std::string name = std::move(m_queue.back());
-        m_queue.pop_back();
-        const auto it = m_items.find(name);
-        if (it == m_items.end() || it->second->state != State::Queued) continue;
-        const std::shared_ptr<Item> item = it->second;
-        item->state = State::Working;
-        ++m_busy;
-        const ResourceSources sources = m_sources;
-        lock.unlock();
-        TextureData data;
-        const bool ok = ReadAndDecode(sources, name, data);
-        lock.lock();
-        --m_busy;
-        Finish(name, item, ok, std::move(data));
-        return true;
-    }
-    return false;
 }
 
 bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::string& name, TextureData& data) {

@@ -6,8 +6,7 @@
 //
 // Threads: the workers are started by the constructor and joined by the destructor. They share with the owner's
 // thread only this object's queue, results and sources, guarded by its own mutex; each reads and decodes into
-// memory of its own and hands the result over whole under the mutex; the owner's thread, while it waits in Take,
-// reads and decodes pictures still queued the same way. Every read and decode holds room for its file
+// memory of its own and hands the result over whole under the mutex. Every read and decode holds room for its file
 // and its decode within MAX_DECODING_BYTES from before the read begins until the decode ends. A result is only
 // ever a successful decode of the bytes the owner's own load would read: a picture that fails, or that no worker
 // has begun when it is taken, is left to the owner's own load (with its log lines), so pixels and logs do not
@@ -63,9 +62,8 @@ public:
     // Whether a thread has begun `name` (it is being read or decoded, or decoded and not taken): Take then waits
     // for it rather than leaving it to the caller.
     bool IsBegun(const std::string& name);
-    // The decoded picture of `name`, waiting for the worker that has it (and meanwhile decoding pictures still queued
-    // on this thread, as a worker would): true and `out` filled. False when it is not held, its decode failed, or no
-    // worker has begun it (it is then taken off the queue): the caller loads it.
+    // The decoded picture of `name`, waiting for the worker that has it: true and `out` filled. False when it is not
+    // held, its decode failed, or no worker has begun it (it is then taken off the queue): the caller loads it.
     bool Take(const std::string& name, TextureData& out);
     // For tests and measurements: while held, a worker that has begun a picture waits before it reads it (the
     // picture stays begun and unfinished until the hold ends).
@@ -85,10 +83,6 @@ private:
     };
 
     void WorkerLoop();
-    // On the thread that waits in Take: takes the smallest picture still queued and reads and decodes it there as a
-    // worker would, unlocking meanwhile (the workers' hold does not stop it); false when there is none. With the
-    // lock held.
-    bool DecodeOneQueued(std::unique_lock<std::mutex>& lock);
     // Reads and decodes `name` on this worker (the lock is not held); true with `data` decoded.
     bool ReadAndDecode(const ResourceSources& sources, const std::string& name, TextureData& data);
     // Waits for room for a read and decode that take `cost` bytes among those in progress (MAX_DECODING_BYTES),

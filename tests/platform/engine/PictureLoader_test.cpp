@@ -137,32 +137,6 @@ TEST_F(PictureLoaderThreads, ABegunPictureIsWaitedForAndOneNotBegunIsTheCallers)
     EXPECT_FALSE(loader.Holds("data/big.png"));
 }
 
-// A Take that waits for a worker's picture decodes the pictures no worker has begun meanwhile, on its own thread:
-// here the one worker is held at the gate on the first picture until the caller has begun the other two.
-TEST_F(PictureLoaderThreads, ATakeThatWaitsDecodesQueuedPicturesMeanwhile) {
-    const std::string big = SavePicture(m_dir, "big.png", 4000, 1);
-    const std::string a = SavePicture(m_dir, "a.png", 30, 2), b = SavePicture(m_dir, "b.png", 20, 3);
-    PictureLoader loader(1, Sources());
-    loader.HoldWorkers(true);
-    loader.Want({big, a, b});
-    loader.WaitUntilBegun(big);
-    std::thread release([&] {
-        loader.WaitUntilBegun(a);
-        loader.WaitUntilBegun(b);
-        loader.HoldWorkers(false);
-    });
-    TextureData taken;
-    ASSERT_TRUE(loader.Take(big, taken));
-    release.join();
-    EXPECT_EQ(taken.pixels, Decoded(Sources(), big).pixels);
-    for (const std::string& name : {a, b}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(loader.IsDecoded(name)) << "decoded by the waiting caller";
-        ASSERT_TRUE(loader.Take(name, taken));
-        EXPECT_EQ(taken.pixels, Decoded(Sources(), name).pixels);
-    }
-}
-
 // A picture whose file is damaged in the pack fails although its bytes would decode: here the damage lies in bytes
 // after the picture's end, which the decode never needs, and only the read's checksum finds it. Its worker reads
 // it, fails and drops it (the same picture in the undamaged pack is decoded); its pixels are never handed out.
