@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs (only those missing) and builds it.
-#   tools/setup.sh [--sanitize | --tsan]   builds into build/ (or build-asan/ with ASan + UBSan, or build-tsan/
-#                                          with ThreadSanitizer: only what the tests labelled threads need)
+#   tools/setup.sh [--sanitize | --tsan]   builds into build/ (or build-asan/ with ASan + UBSan: only what the
+#                                          unit tests need, or build-tsan/ with ThreadSanitizer: only what the
+#                                          tests labelled threads need)
 #   tools/setup.sh --game                  builds into build/ only the game folder, the starter game's folder
 #                                          (build/starter/game/) and the game maker's tools, no test or benchmark
 # Installing needs root: run it as root or as a user who may use sudo.
@@ -43,6 +44,7 @@ TARGETS=()
 if [ "${1:-}" = "--sanitize" ]; then
   BUILD_DIR=build-asan
   CMAKE_ARGS=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DADV_SANITIZE=ON)
+  TARGETS=(--target unit_tests)
 elif [ "${1:-}" = "--tsan" ]; then
   BUILD_DIR=build-tsan
   CMAKE_ARGS=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DADV_TSAN=ON)
