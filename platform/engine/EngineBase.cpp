@@ -461,6 +461,8 @@ void EngineBase::Texture_Free(HTEXTURE tex) {
 
 bool EngineBase::RunUpdate() {
     m_pictures.BeginUpdate();
+    // The pictures this update names ahead go behind one another, ahead of what earlier updates left waiting.
+    if (m_loader) m_loader->NewBatch();
     const bool done = CallFunc(HGE_FRAMEFUNC);
     for (const PictureCache::Id gone : m_pictures.EndUpdate()) OnPictureGone(gone);
     return done;

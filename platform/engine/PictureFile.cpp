@@ -101,12 +101,13 @@ ResourceLocation Locate(const ResourceSources& sources, const std::string& name,
     return where;
 }
 
-bool Read(const ResourceLocation& where, const std::string& name, std::vector<std::uint8_t>& out) {
+bool Read(const ResourceLocation& where, const std::string& name, std::vector<std::uint8_t>& out,
+          const std::function<void(std::size_t)>& progress) {
     out.clear();
     if (where.size < 0 || static_cast<std::uint64_t>(where.size) > MAX_FILE_BYTES) return false;
     try {
         out.resize(static_cast<std::size_t>(where.size));
-        if (where.pack) return where.pack->ReadInto(name, out.data(), out.size());
+        if (where.pack) return where.pack->ReadInto(name, out.data(), out.size(), nullptr, progress);
         std::ifstream in(where.path, std::ios::binary);
         in.seekg(0, std::ios::end);
         const std::streamoff length = in.tellg();

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,8 +40,10 @@ constexpr std::size_t MAX_FILE_BYTES = std::size_t{256} << 20;
 std::string DiskPath(const std::string& programFolder, const char* filename);
 // Where `name` lives: the first pack that has the name (after `after`, when given) decides, else the disk.
 ResourceLocation Locate(const ResourceSources& sources, const std::string& name, const ResourcePack* after = nullptr);
-// The whole file from where it was found. False on any failure.
-bool Read(const ResourceLocation& where, const std::string& name, std::vector<std::uint8_t>& out);
+// The whole file from where it was found. False on any failure. `progress`, when given, is called as a pack
+// decrypts the file (see ResourcePack::ReadInto); `out` is sized before its first call and not again.
+bool Read(const ResourceLocation& where, const std::string& name, std::vector<std::uint8_t>& out,
+          const std::function<void(std::size_t)>& progress = {});
 // The file's first PNG_HEAD_BYTES bytes into `head` (zeros past a shorter file's end); its size in bytes, or -1 when
 // there is no such file or it cannot be read.
 std::int64_t ReadHead(const ResourceLocation& where, const std::string& name, unsigned char* head);

@@ -1,10 +1,12 @@
 #include "PictureLoader.h"
 
+#include "PngDecoder.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 unsigned PictureLoader::WorkerCountFor(unsigned hardwareThreads) {
     return std::clamp(hardwareThreads > 1 ? hardwareThreads - 1 : 1u, 1u, MAX_WORKERS);
@@ -26,6 +28,7 @@ PictureLoader::~PictureLoader() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
         m_queue.clear();
+        m_batchAhead = 0;
     }
     m_wake.notify_all();
     m_room.notify_all();
@@ -37,6 +40,7 @@ void PictureLoader::Reset(ResourceSources sources) {
     // A worker busy with a picture finishes it into an item nobody holds any more.
     m_items.clear();
     m_queue.clear();
+    m_batchAhead = 0;
     m_decoded.clear();
     m_decodedBytes = 0;
     m_sources = std::move(sources);
@@ -52,9 +56,17 @@ void PictureLoader::Want(const std::vector<std::string>& names) {
             m_items.emplace(name, std::make_shared<Item>());
             ahead.push_back(name);
         }
-        m_queue.insert(m_queue.begin(), ahead.begin(), ahead.end());
+        // Behind the names of this batch, ahead of older ones.
+        m_batchAhead = std::min(m_batchAhead, m_queue.size());
+        m_queue.insert(m_queue.begin() + static_cast<std::ptrdiff_t>(m_batchAhead), ahead.begin(), ahead.end());
+        m_batchAhead += ahead.size();
     }
     m_wake.notify_all();
+}
+
+void PictureLoader::NewBatch() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_batchAhead = 0;
 }
 
 bool PictureLoader::Holds(const std::string& name) {
@@ -83,9 +95,24 @@ bool PictureLoader::Take(const std::string& name, TextureData& out) {
         // No worker has begun it: the caller's own load is as quick, and no worker takes it now.
         m_items.erase(it);
         const auto queued = std::find(m_queue.begin(), m_queue.end(), name);
-        if (queued != m_queue.end()) m_queue.erase(queued);
+        if (queued != m_queue.end()) {
+            if (static_cast<std::size_t>(queued - m_queue.begin()) < m_batchAhead) --m_batchAhead;
+            m_queue.erase(queued);
+        }
         return false;
     }
+    // Its worker is still reading it: the decode is made here as the bytes come, beside the read.
+    if (item->state == State::Working && item->reading && !item->claimed) {
+        item->taking = true;
+        const bool ok = DecodeAsRead(lock, item, out);
+        item->state = ok ? State::Decoded : State::Failed;
+        const auto held = m_items.find(name);
+        if (held != m_items.end() && held->second == item) m_items.erase(held);
+        m_done.notify_all();
+        return ok;
+    }
+    item->taking = true;
+    m_done.notify_all();
     m_done.wait(lock, [&] { return item->state != State::Working; });
     if (item->state != State::Decoded) return false; // the worker dropped the failed item
     // Unless the budget dropped it meanwhile (its pixels are still here), it leaves the loader's count now.
@@ -96,6 +123,52 @@ bool PictureLoader::Take(const std::string& name, TextureData& out) {
     }
     out = std::move(item->data);
     return true;
+}
+
+bool PictureLoader::DecodeAsRead(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Item>& item,
+                                 TextureData& out) {
+    item->claimed = true;
+    ++m_decodedAsRead;
+    m_done.notify_all();
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes = item->bytes;
+    const std::size_t cost = item->cost;
+    // The buffer was sized before its first bytes were published, and the bytes in place are never written again:
+    // they are read here without the lock. A PNG is fed to a decoder of this thread as they come (its answer does
+    // not depend on how the bytes come); any other file is decoded whole once read.
+    std::optional<picture_file::PngDecoder> decoder;
+    bool decided = false;
+    std::size_t fed = 0;
+    for (;;) {
+        m_done.wait(lock, [&] { return item->readEnded || item->inPlace > fed; });
+        if (item->readEnded) break;
+        const std::size_t inPlace = item->inPlace;
+        lock.unlock();
+        if (!decided) {
+            decided = true;
+            if (picture_file::IsPng(bytes->data(), inPlace)) decoder.emplace(bytes->size());
+        }
+        if (decoder) decoder->Feed(bytes->data() + fed, inPlace - fed);
+        fed = inPlace;
+        lock.lock();
+    }
+    // Only a read that ended well, its checksum checked, gives pixels.
+    const bool read = item->readOk;
+    item->bytes.reset();
+    lock.unlock();
+    bool ok = false;
+    if (read && decoder) {
+        decoder->Feed(bytes->data() + fed, bytes->size() - fed);
+        std::string why;
+        ok = decoder->Finish(out, why);
+    } else if (read) {
+        ok = picture_file::Decode(bytes->data(), bytes->size(), out);
+    }
+    if (!ok) out = TextureData();
+    decoder.reset();
+    bytes.reset(); // freed before the room is given back
+    Release(cost);
+    lock.lock();
+    return ok;
 }
 
 std::size_t PictureLoader::PeakDecodingBytes() {
@@ -140,7 +213,17 @@ void PictureLoader::Release(std::size_t cost) {
     m_room.notify_all();
 }
 
-bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::string& name, TextureData& data) {
+void PictureLoader::Publish(const std::shared_ptr<Item>& item, std::size_t count) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const bool first = item->inPlace == 0;
+    item->inPlace = count;
+    m_done.notify_all();
+    if (first && count < item->fileBytes) m_wake.notify_all(); // an idle worker may decode it as it is read
+    m_wake.wait(lock, [this] { return m_stop || !m_readsPaused; });
+}
+
+bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::string& name,
+                                  const std::shared_ptr<Item>& item, TextureData& data, bool& claimed) {
     // The file's size and its first bytes tell what its read and decode take, before either begins: they wait for
     // room among the decodes in progress first (see MAX_DECODING_BYTES).
     // The name is looked up in the packs and on disk once, and read from where it was found.
@@ -149,14 +232,34 @@ bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::str
     const std::int64_t length = picture_file::ReadHead(where, name, head);
     if (length < 0 || static_cast<std::uint64_t>(length) > picture_file::MAX_FILE_BYTES) return false;
     const std::size_t headBytes = std::min(sizeof head, static_cast<std::size_t>(length));
-    const std::uint64_t claimed = static_cast<std::uint64_t>(length) + picture_file::DecodeBytes(head, headBytes);
-    const std::size_t cost = static_cast<std::size_t>(std::min<std::uint64_t>(claimed, SIZE_MAX / 2));
+    const std::uint64_t needed = static_cast<std::uint64_t>(length) + picture_file::DecodeBytes(head, headBytes);
+    const std::size_t cost = static_cast<std::size_t>(std::min<std::uint64_t>(needed, SIZE_MAX / 2));
     if (!Reserve(cost)) return false;
-    bool ok = false;
+    // The buffer is the item's while it is read, so that the owner may decode the bytes in place meanwhile.
+    auto buffer = std::make_shared<std::vector<std::uint8_t>>();
     {
-        std::vector<std::uint8_t> bytes; // freed before the room is given back
-        ok = picture_file::Read(where, name, bytes) && picture_file::Decode(bytes.data(), bytes.size(), data);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        item->bytes = buffer;
+        item->cost = cost;
+        item->fileBytes = static_cast<std::size_t>(length);
+        item->reading = true;
     }
+    const bool read =
+        picture_file::Read(where, name, *buffer, [this, &item](std::size_t count) { Publish(item, count); });
+    buffer.reset();
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        item->reading = false;
+        item->readEnded = true;
+        item->readOk = read;
+        claimed = item->claimed;
+        if (!claimed) bytes = std::move(item->bytes);
+    }
+    m_done.notify_all();
+    if (claimed) return false; // the owner decodes it and gives its room back
+    const bool ok = read && picture_file::Decode(bytes->data(), bytes->size(), data);
+    bytes.reset(); // freed before the room is given back
     Release(cost);
     return ok;
 }
@@ -179,13 +282,42 @@ void PictureLoader::Finish(const std::string& name, const std::shared_ptr<Item>&
     m_done.notify_all();
 }
 
+std::shared_ptr<PictureLoader::Item> PictureLoader::ReadToDecode(std::string& name) {
+    for (const auto& [itemName, item] : m_items) {
+        if (item->state == State::Working && item->reading && !item->claimed && !item->readEnded &&
+            item->inPlace > 0 && item->inPlace < item->fileBytes) {
+            name = itemName;
+            return item;
+        }
+    }
+    return nullptr;
+}
+
 void PictureLoader::WorkerLoop() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+        std::string name;
+        std::shared_ptr<Item> reading;
+        m_wake.wait(lock, [&] {
+            if (m_stop || !m_queue.empty()) return true;
+            reading = ReadToDecode(name);
+            return reading != nullptr;
+        });
         if (m_stop) return;
-        const std::string name = std::move(m_queue.front());
+        // A picture another worker is reading block by block is decoded here as its bytes come, before a new
+        // picture is begun: its read and its decode then take the time of the longer, not of both.
+        if (!reading) reading = ReadToDecode(name);
+        if (reading) {
+            ++m_busy;
+            TextureData data;
+            const bool ok = DecodeAsRead(lock, reading, data);
+            --m_busy;
+            Finish(name, reading, ok, std::move(data));
+            continue;
+        }
+        name = std::move(m_queue.front());
         m_queue.pop_front();
+        if (m_batchAhead > 0) --m_batchAhead;
         const auto it = m_items.find(name);
         if (it == m_items.end() || it->second->state != State::Queued) {
             m_done.notify_all(); // the queue changed (for WaitUntilIdle)
@@ -201,10 +333,15 @@ void PictureLoader::WorkerLoop() {
         lock.unlock();
 
         TextureData data;
-        const bool ok = !stopping && ReadAndDecode(sources, name, data);
+        bool claimed = false;
+        const bool ok = !stopping && ReadAndDecode(sources, name, item, data, claimed);
 
         lock.lock();
         --m_busy;
+        if (claimed) {
+            m_done.notify_all(); // another thread ends the picture (for WaitUntilIdle: this worker is free)
+            continue;
+        }
         Finish(name, item, ok, std::move(data));
     }
 }
@@ -215,6 +352,40 @@ void PictureLoader::HoldWorkers(bool hold) {
         m_held = hold;
     }
     m_wake.notify_all();
+}
+
+void PictureLoader::PauseReads(bool pause) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_readsPaused = pause;
+    }
+    m_wake.notify_all();
+}
+
+void PictureLoader::WaitUntilReading(const std::string& name) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [&] {
+        const auto it = m_items.find(name);
+        return it == m_items.end() || it->second->inPlace > 0 || it->second->readEnded;
+    });
+}
+
+void PictureLoader::WaitUntilClaimed(const std::string& name) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [&] {
+        const auto it = m_items.find(name);
+        return it == m_items.end() || it->second->claimed || it->second->taking;
+    });
+}
+
+std::size_t PictureLoader::DecodingBytes() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_decodingBytes;
+}
+
+std::size_t PictureLoader::DecodedAsRead() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_decodedAsRead;
 }
 
 void PictureLoader::WaitUntilBegun(const std::string& name) {

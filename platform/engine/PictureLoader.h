@@ -4,13 +4,21 @@
 // worker reads a picture whole, decodes it (picture_file::Decode, the decoder of every road) and hands the finished
 // pixels over whole.
 //
+// A picture a pack decrypts is read block by block, and decrypting costs about as much as decoding. When the owner
+// takes a picture whose worker is still reading it, or a worker is free while another reads one, that thread
+// decodes it from the bytes in place as they come, with a decoder of its own, while the reader goes on: the read
+// and the decode run side by side instead of one after the other, and the reader moves on to the next picture once
+// its read ends.
+//
 // Threads: the workers are started by the constructor and joined by the destructor. They share with the owner's
 // thread only this object's queue, results and sources, guarded by its own mutex; each reads and decodes into
-// memory of its own and hands the result over whole under the mutex. Every read and decode holds room for its file
-// and its decode within MAX_DECODING_BYTES from before the read begins until the decode ends. A result is only
-// ever a successful decode of the bytes the owner's own load would read: a picture that fails, or that no worker
-// has begun when it is taken, is left to the owner's own load (with its log lines), so pixels and logs do not
-// depend on how the threads ran.
+// memory of its own and hands the result over whole under the mutex. The one exception is a file's buffer while
+// its worker reads it: the worker publishes, under the mutex, how many of its first bytes are in place, and never
+// writes those again; the owner reads only those. No decoder or reader changes threads. Every read and decode holds
+// room for its file and its decode within MAX_DECODING_BYTES from before the read begins until the decode ends,
+// whichever thread decodes. A result is only ever a successful decode of the bytes the owner's own load would
+// read, checksum included: a picture that fails, or that no worker has begun when it is taken, is left to the
+// owner's own load (with its log lines), so pixels and logs do not depend on how the threads ran.
 
 #include "PictureFile.h"
 
@@ -52,9 +60,12 @@ public:
     // The files may have changed (a pack attached or removed): drops everything queued or decoded and reads from
     // `sources` from now on.
     void Reset(ResourceSources sources);
-    // Queues the names that are not queued, being decoded or decoded already, in their order ahead of those
-    // waiting: the pictures named last are wanted soonest (the coming scene's before an earlier backlog).
+    // Queues the names that are not queued, being decoded or decoded already, in their order, behind the names of
+    // the same batch and ahead of older ones: a new batch is wanted sooner than an earlier backlog (the coming
+    // scene's pictures before those left from the last), and within a batch the names first wanted come first.
     void Want(const std::vector<std::string>& names);
+    // Names wanted from now on are a new batch (the engine begins one with every update).
+    void NewBatch();
     // Whether `name` is queued, being decoded or decoded and not taken.
     bool Holds(const std::string& name);
     // Whether `name` is decoded and not taken (Take then returns at once).
@@ -62,14 +73,25 @@ public:
     // Whether a thread has begun `name` (it is being read or decoded, or decoded and not taken): Take then waits
     // for it rather than leaving it to the caller.
     bool IsBegun(const std::string& name);
-    // The decoded picture of `name`, waiting for the worker that has it: true and `out` filled. False when it is not
-    // held, its decode failed, or no worker has begun it (it is then taken off the queue): the caller loads it.
+    // The decoded picture of `name`, waiting for the worker that has it (or decoding it here as the worker reads
+    // it): true and `out` filled. False when it is not held, its read or decode failed, or no worker has begun it (it
+    // is then taken off the queue): the caller loads it.
     bool Take(const std::string& name, TextureData& out);
     // For tests and measurements: while held, a worker that has begun a picture waits before it reads it (the
     // picture stays begun and unfinished until the hold ends).
     void HoldWorkers(bool hold);
+    // For tests and measurements: while paused, a read that has put bytes in place waits before its next block.
+    void PauseReads(bool pause);
     // Waits until a worker has begun `name`, or the loader no longer holds it.
     void WaitUntilBegun(const std::string& name);
+    // Waits until some of the bytes of `name` are in place, its read has ended, or the loader no longer holds it.
+    void WaitUntilReading(const std::string& name);
+    // Waits until a thread decodes `name` as it is read, a Take waits for it, or the loader no longer holds it.
+    void WaitUntilClaimed(const std::string& name);
+    // The bytes the reads and decodes in progress hold now (see MAX_DECODING_BYTES).
+    std::size_t DecodingBytes();
+    // How many pictures have been decoded as their workers read them (by Take or by another worker), so far.
+    std::size_t DecodedAsRead();
     // Waits until no name is queued and no worker has a picture in hand (never while the workers are held).
     void WaitUntilIdle();
     // The most bytes the decodes in progress have taken at once so far, as they count them.
@@ -80,11 +102,28 @@ private:
     struct Item {
         State state = State::Queued;
         TextureData data;
+        // While a worker reads the file (all under the mutex): its buffer, sized before the read begins; how many of
+        // its first bytes are in place; whether and how the read ended; whether the owner decodes it (Take); and the
+        // room its read and decode hold (MAX_DECODING_BYTES), given back by whichever thread ends the decode.
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+        std::size_t fileBytes = 0, inPlace = 0;
+        bool reading = false, readEnded = false, readOk = false, claimed = false, taking = false;
+        std::size_t cost = 0;
     };
 
     void WorkerLoop();
-    // Reads and decodes `name` on this worker (the lock is not held); true with `data` decoded.
-    bool ReadAndDecode(const ResourceSources& sources, const std::string& name, TextureData& data);
+    // Reads and decodes `name` on this worker (the lock is not held); true with `data` decoded. `claimed` is set
+    // when the owner took over the decode while the file was read: the item is then the owner's to end.
+    bool ReadAndDecode(const ResourceSources& sources, const std::string& name, const std::shared_ptr<Item>& item,
+                       TextureData& data, bool& claimed);
+    // A read's progress: `count` first bytes of the item's file are in place.
+    void Publish(const std::shared_ptr<Item>& item, std::size_t count);
+    // For a picture a worker is reading: claims it and decodes it on this thread as its bytes come, then gives its
+    // room back; true with `out` decoded (the lock is held on entry and on return, the item's state is the caller's).
+    bool DecodeAsRead(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Item>& item, TextureData& out);
+    // A picture a worker reads block by block, with more to come, that nobody decodes yet (and its name); null when
+    // there is none. With the lock held.
+    std::shared_ptr<Item> ReadToDecode(std::string& name);
     // Waits for room for a read and decode that take `cost` bytes among those in progress (MAX_DECODING_BYTES),
     // and counts them; false when the loader stops meanwhile. Release gives the room back. Called unlocked.
     bool Reserve(std::size_t cost);
@@ -101,6 +140,7 @@ private:
     ResourceSources m_sources;
     std::map<std::string, std::shared_ptr<Item>> m_items;
     std::deque<std::string> m_queue;   // names waiting for a worker, the soonest wanted first
+    std::size_t m_batchAhead = 0;      // how many names at the queue's front are of the batch at hand
     std::deque<std::string> m_decoded; // decoded names in the order they were finished (some taken meanwhile)
     std::size_t m_decodedBytes = 0;
     const std::size_t m_maxDecodingBytes;
@@ -108,6 +148,8 @@ private:
     std::size_t m_peakDecodingBytes = 0;
     std::size_t m_busy = 0; // workers with a picture in hand
     bool m_held = false;    // see HoldWorkers
+    bool m_readsPaused = false; // see PauseReads
+    std::size_t m_decodedAsRead = 0;
     bool m_stop = false;
     std::vector<std::thread> m_workers;
 };

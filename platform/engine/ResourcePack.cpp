@@ -285,14 +285,15 @@ std::int64_t ResourcePack::FileSize(const std::string& name) const {
     return entry ? static_cast<std::int64_t>(entry->size) : -1;
 }
 
-bool ResourcePack::ReadInto(const std::string& name, void* dst, std::size_t size, std::string* why) {
+bool ResourcePack::ReadInto(const std::string& name, void* dst, std::size_t size, std::string* why,
+                            const Progress& progress) {
     const Entry* entry = Find(name);
     if (!entry) return false;
     if (entry->size != size) {
         if (why) *why = "size mismatch for " + name;
         return false;
     }
-    return ReadEntry(*entry, dst, why);
+    return ReadEntry(*entry, dst, why, progress);
 }
 
 bool ResourcePack::Read(const std::string& name, std::vector<std::uint8_t>& out, std::string* why) {
@@ -384,13 +385,13 @@ void ResourcePack::ReturnHandle(zip* handle) noexcept {
     m_handleFreed.notify_one();
 }
 
-bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why) {
+bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why, const Progress& progress) {
     const HandleLease handle(*this);
     if (m_readHook) m_readHook();
     std::string reason;
     auto* out = static_cast<std::uint8_t*>(dst);
     const bool ok = entry.decryptHere && m_haveKeys
-                        ? ReadAndDecrypt(handle.Get(), entry, out, reason)
+                        ? ReadAndDecrypt(handle.Get(), entry, out, reason, progress)
                         : ReadWhole(handle.Get(), entry.index, entry.size, entry.encrypted, out, reason);
     if (!ok && why) *why = std::move(reason);
     return ok;
@@ -426,7 +427,8 @@ bool ResourcePack::ReadPrefix(const std::string& name, void* dst, std::size_t co
 
 // The same checks as libzip's own decryption, with its error texts: the header's last byte must match the checksum
 // or the time (a wrong password mostly fails here), and the decrypted bytes must match the checksum.
-bool ResourcePack::ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why) const {
+bool ResourcePack::ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why,
+                                  const Progress& progress) const {
     zip_file_t* file = zip_fopen_index(handle, entry.index, ZIP_FL_ENCRYPTED);
     if (!file) {
         why = zip_strerror(handle);
@@ -452,6 +454,7 @@ bool ResourcePack::ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t*
         keys.Decrypt(dst + total, static_cast<std::size_t>(n), table);
         crc = crc32(crc, dst + total, static_cast<uInt>(n));
         total += static_cast<std::uint64_t>(n);
+        if (progress) progress(static_cast<std::size_t>(total));
     }
     // Never read past the end: libzip would check its checksum against the still encrypted bytes.
     if (!ok || (!wrongPassword && total != entry.size)) {

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -54,10 +55,15 @@ public:
     bool Contains(const std::string& name) const;
     // Size in bytes of the named file, -1 when the pack has no such file.
     std::int64_t FileSize(const std::string& name) const;
+    // Called as a read goes on with the count of the file's first bytes now in place in its buffer: they are never
+    // written again by the read (the checksum of the whole is checked at its end, so they may still be refused).
+    using Progress = std::function<void(std::size_t)>;
     // Reads the whole named file into dst, which holds exactly FileSize(name) bytes. False when the pack has no
     // such file or it cannot be read (wrong password, damage); `why`, if given, then says why. Safe to call from
-    // several threads at once.
-    bool ReadInto(const std::string& name, void* dst, std::size_t size, std::string* why = nullptr);
+    // several threads at once. A file this class decrypts itself is read block by block, and `progress`, when
+    // given, is called after each block; other reads do not call it.
+    bool ReadInto(const std::string& name, void* dst, std::size_t size, std::string* why = nullptr,
+                  const Progress& progress = {});
     // The first `count` bytes of the named file into dst, unchecked (the file's checksum covers the whole): for
     // a look at its header. False when the pack has no such file, it is shorter, or the read fails.
     bool ReadPrefix(const std::string& name, void* dst, std::size_t count);
@@ -102,7 +108,7 @@ private:
 
     const Entry* Find(const std::string& name) const;
     // Reads through a free handle, waiting for one if every handle is in use.
-    bool ReadEntry(const Entry& entry, void* dst, std::string* why);
+    bool ReadEntry(const Entry& entry, void* dst, std::string* why, const Progress& progress = {});
     // A free handle, else a new one opened here when there may be more, else the next one given back. Only
     // HandleLease calls these two; ReturnHandle cannot throw (the lists hold room for every handle).
     zip* TakeHandle();
@@ -111,7 +117,8 @@ private:
     // sees another archive than the first handle did (the file was replaced meanwhile).
     zip* OpenReadHandle(const std::string& password) const;
     // Reads a decryptHere entry's raw bytes through `handle` and decrypts them into dst.
-    bool ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why) const;
+    bool ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t* dst, std::string& why,
+                        const Progress& progress) const;
     bool CheckPassword();
     // True when an encrypted entry other than `probe` refuses the keys at its header's check byte.
     bool OtherHeaderRefusesPassword(const Entry& probe);

@@ -237,3 +237,66 @@ TEST_F(PictureLoaderThreads, DecodesInProgressStayWithinTheirBytesAndAllPictures
     EXPECT_GT(small.PeakDecodingBytes(), 0u);
     EXPECT_LE(small.PeakDecodingBytes(), one);
 }
+
+// A picture a pack decrypts block by block is decoded as it is read, by the caller that takes it meanwhile or by a
+// worker that is free meanwhile: the pixels are the caller's own decode, a read whose checksum fails at its end
+// gives none, and the room its read and decode held is given back either way. The reads are paused after their
+// first block until the decode is claimed, so that each case takes its road every time.
+TEST_F(PictureLoaderThreads, APictureIsDecodedAsItsWorkerReadsIt) {
+    test_pngs::PngParts parts;
+    parts.width = 640, parts.height = 480, parts.pieces = 3; // random pixels: over a megabyte, many blocks
+    const std::string png = test_pngs::MakePng(parts, 5) + std::string(4000, 'x');
+    TextureData own;
+    ASSERT_TRUE(picture_file::Decode(png.data(), png.size(), own));
+    m_dir.Write("src/data/a.txt", "the pack checks its password on its smallest file");
+    m_dir.Write("src/data/big.png", png);
+    const std::string pack = m_dir.Str() + "/data.pak";
+    ASSERT_EQ(RunShell(std::string(TOOLS_BINARY_DIR "/pack/packtool") + " --password secret7 " + m_dir.Str() +
+                       "/src " + pack),
+              0);
+    const std::string intact = ReadFile(pack);
+    // One byte among those after the picture's end, which only the read's checksum finds.
+    std::string damaged = intact;
+    const auto directory = damaged.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(directory, std::string::npos);
+    damaged[directory - 2000] = static_cast<char>(damaged[directory - 2000] ^ 0x40);
+
+    struct Case {
+        const char* name;
+        bool damaged;
+        unsigned workers; // 1: the caller decodes it; 2: the free worker does
+    } const cases[] = {{"taken while read", false, 1}, {"taken while read, damaged", true, 1},
+                       {"a free worker", false, 2},   {"a free worker, damaged", true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(pack, std::ios::binary | std::ios::trunc) << (c.damaged ? damaged : intact);
+        ResourceSources sources{{std::make_shared<ResourcePack>(pack, "secret7")}, m_dir.Str() + "/"};
+        ASSERT_TRUE(sources.packs[0]->IsOpen());
+        PictureLoader loader(c.workers, sources);
+        loader.PauseReads(true);
+        loader.Want({"data/big.png"});
+        loader.WaitUntilReading("data/big.png");
+        TextureData taken;
+        bool took = false;
+        if (c.workers == 1) {
+            std::thread resume([&] {
+                loader.WaitUntilClaimed("data/big.png");
+                loader.PauseReads(false);
+            });
+            took = loader.Take("data/big.png", taken);
+            resume.join();
+        } else {
+            loader.WaitUntilClaimed("data/big.png");
+            loader.PauseReads(false);
+            loader.WaitUntilIdle();
+            EXPECT_EQ(loader.IsDecoded("data/big.png"), !c.damaged);
+            took = loader.Take("data/big.png", taken);
+        }
+        EXPECT_EQ(loader.DecodedAsRead(), 1u) << "decoded while it was read";
+        EXPECT_EQ(took, !c.damaged);
+        EXPECT_EQ(taken.pixels, c.damaged ? std::vector<std::uint32_t>() : own.pixels);
+        EXPECT_FALSE(loader.Holds("data/big.png"));
+        EXPECT_EQ(loader.DecodingBytes(), 0u) << "its room is given back";
+        EXPECT_GT(loader.PeakDecodingBytes(), png.size());
+    }
+}
