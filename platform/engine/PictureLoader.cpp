@@ -383,6 +383,11 @@ std::size_t PictureLoader::DecodingBytes() {
     return m_decodingBytes;
 }
 
+std::vector<std::string> PictureLoader::QueuedNames() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return {m_queue.begin(), m_queue.end()};
+}
+
 std::size_t PictureLoader::DecodedAsRead() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_decodedAsRead;

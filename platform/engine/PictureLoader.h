@@ -90,6 +90,8 @@ public:
     void WaitUntilClaimed(const std::string& name);
     // The bytes the reads and decodes in progress hold now (see MAX_DECODING_BYTES).
     std::size_t DecodingBytes();
+    // The names waiting for a worker, the soonest wanted first.
+    std::vector<std::string> QueuedNames();
     // How many pictures have been decoded as their workers read them (by Take or by another worker), so far.
     std::size_t DecodedAsRead();
     // Waits until no name is queued and no worker has a picture in hand (never while the workers are held).

@@ -137,6 +137,33 @@ TEST_F(PictureLoaderThreads, ABegunPictureIsWaitedForAndOneNotBegunIsTheCallers)
     EXPECT_FALSE(loader.Holds("data/big.png"));
 }
 
+// The names of one update are wanted in the order they were named, and ahead of those earlier updates left: a
+// scene's background is not passed by the mini-game pictures its scene names after it, nor by an older backlog.
+TEST_F(PictureLoaderThreads, NamesOfOneBatchKeepTheirOrderAheadOfOlderOnes) {
+    PictureLoader loader(1, Sources());
+    loader.HoldWorkers(true);
+    loader.Want({"first.png"});
+    loader.WaitUntilBegun("first.png"); // the worker holds it: the rest stays queued
+    loader.Want({"old1.png", "old2.png"});
+    loader.NewBatch();
+    loader.Want({"back.png", "piece.png"});
+    loader.Want({"game1.png", "old2.png"}); // named again: it keeps its place
+    loader.Want({"game2.png"});
+    EXPECT_EQ(loader.QueuedNames(),
+              (std::vector<std::string>{"back.png", "piece.png", "game1.png", "game2.png", "old1.png", "old2.png"}));
+    TextureData none;
+    EXPECT_FALSE(loader.Take("piece.png", none)) << "not begun: the caller's";
+    loader.Want({"game3.png"});
+    EXPECT_EQ(loader.QueuedNames(),
+              (std::vector<std::string>{"back.png", "game1.png", "game2.png", "game3.png", "old1.png", "old2.png"}));
+    loader.NewBatch();
+    loader.Want({"next.png"});
+    EXPECT_EQ(loader.QueuedNames().front(), "next.png");
+    loader.HoldWorkers(false);
+    loader.WaitUntilIdle();
+    EXPECT_TRUE(loader.QueuedNames().empty());
+}
+
 // A picture whose file is damaged in the pack fails although its bytes would decode: here the damage lies in bytes
 // after the picture's end, which the decode never needs, and only the read's checksum finds it. Its worker reads
 // it, fails and drops it (the same picture in the undamaged pack is decoded); its pixels are never handed out.
