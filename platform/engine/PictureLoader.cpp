@@ -92,18 +92,30 @@ bool PictureLoader::Take(const std::string& name, TextureData& out) {
     if (it == m_items.end()) return false;
     const std::shared_ptr<Item> item = it->second;
     if (item->state == State::Queued) {
-        // No worker has begun it: the caller's own load is as quick, and no worker takes it now.
-        m_items.erase(it);
+        // No worker has begun it, as every one is busy: it is read here, and a worker that comes free meanwhile
+        // decodes it beside the read (waited for below); else it is decoded here once read.
         const auto queued = std::find(m_queue.begin(), m_queue.end(), name);
         if (queued != m_queue.end()) {
             if (static_cast<std::size_t>(queued - m_queue.begin()) < m_batchAhead) --m_batchAhead;
             m_queue.erase(queued);
         }
-        return false;
-    }
-    // Its worker is still reading it: the decode is made here as the bytes come, beside the read.
-    if (item->state == State::Working && item->reading && !item->claimed) {
-        item->taking = true;
+        item->state = State::Working;
+        const ResourceSources sources = m_sources;
+        lock.unlock();
+        TextureData data;
+        bool claimed = false;
+        const bool ok = ReadAndDecode(sources, name, item, data, claimed, false);
+        lock.lock();
+        if (!claimed) {
+            item->state = ok ? State::Decoded : State::Failed;
+            const auto held = m_items.find(name);
+            if (held != m_items.end() && held->second == item) m_items.erase(held);
+            m_done.notify_all();
+            if (ok) out = std::move(data);
+            return ok;
+        }
+    } else if (item->state == State::Working && item->reading && !item->claimed) {
+        // Its worker is still reading it: the decode is made here as the bytes come, beside the read.
         const bool ok = DecodeAsRead(lock, item, out);
         item->state = ok ? State::Decoded : State::Failed;
         const auto held = m_items.find(name);
@@ -111,8 +123,6 @@ bool PictureLoader::Take(const std::string& name, TextureData& out) {
         m_done.notify_all();
         return ok;
     }
-    item->taking = true;
-    m_done.notify_all();
     m_done.wait(lock, [&] { return item->state != State::Working; });
     if (item->state != State::Decoded) return false; // the worker dropped the failed item
     // Unless the budget dropped it meanwhile (its pixels are still here), it leaves the loader's count now.
@@ -166,7 +176,7 @@ bool PictureLoader::DecodeAsRead(std::unique_lock<std::mutex>& lock, const std::
     if (!ok) out = TextureData();
     decoder.reset();
     bytes.reset(); // freed before the room is given back
-    Release(cost);
+    if (cost > 0) Release(cost);
     lock.lock();
     return ok;
 }
@@ -223,7 +233,7 @@ void PictureLoader::Publish(const std::shared_ptr<Item>& item, std::size_t count
 }
 
 bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::string& name,
-                                  const std::shared_ptr<Item>& item, TextureData& data, bool& claimed) {
+                                  const std::shared_ptr<Item>& item, TextureData& data, bool& claimed, bool bounded) {
     // The file's size and its first bytes tell what its read and decode take, before either begins: they wait for
     // room among the decodes in progress first (see MAX_DECODING_BYTES).
     // The name is looked up in the packs and on disk once, and read from where it was found.
@@ -233,8 +243,8 @@ bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::str
     if (length < 0 || static_cast<std::uint64_t>(length) > picture_file::MAX_FILE_BYTES) return false;
     const std::size_t headBytes = std::min(sizeof head, static_cast<std::size_t>(length));
     const std::uint64_t needed = static_cast<std::uint64_t>(length) + picture_file::DecodeBytes(head, headBytes);
-    const std::size_t cost = static_cast<std::size_t>(std::min<std::uint64_t>(needed, SIZE_MAX / 2));
-    if (!Reserve(cost)) return false;
+    const std::size_t cost = bounded ? static_cast<std::size_t>(std::min<std::uint64_t>(needed, SIZE_MAX / 2)) : 0;
+    if (bounded && !Reserve(cost)) return false;
     // The buffer is the item's while it is read, so that the owner may decode the bytes in place meanwhile.
     auto buffer = std::make_shared<std::vector<std::uint8_t>>();
     {
@@ -260,7 +270,7 @@ bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::str
     if (claimed) return false; // the owner decodes it and gives its room back
     const bool ok = read && picture_file::Decode(bytes->data(), bytes->size(), data);
     bytes.reset(); // freed before the room is given back
-    Release(cost);
+    if (bounded) Release(cost);
     return ok;
 }
 
@@ -334,7 +344,7 @@ void PictureLoader::WorkerLoop() {
 
         TextureData data;
         bool claimed = false;
-        const bool ok = !stopping && ReadAndDecode(sources, name, item, data, claimed);
+        const bool ok = !stopping && ReadAndDecode(sources, name, item, data, claimed, true);
 
         lock.lock();
         --m_busy;
@@ -374,7 +384,7 @@ void PictureLoader::WaitUntilClaimed(const std::string& name) {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_done.wait(lock, [&] {
         const auto it = m_items.find(name);
-        return it == m_items.end() || it->second->claimed || it->second->taking;
+        return it == m_items.end() || it->second->claimed;
     });
 }
 

@@ -17,8 +17,8 @@
 // writes those again; the owner reads only those. No decoder or reader changes threads. Every read and decode holds
 // room for its file and its decode within MAX_DECODING_BYTES from before the read begins until the decode ends,
 // whichever thread decodes. A result is only ever a successful decode of the bytes the owner's own load would
-// read, checksum included: a picture that fails, or that no worker has begun when it is taken, is left to the
-// owner's own load (with its log lines), so pixels and logs do not depend on how the threads ran.
+// read, checksum included: a picture that fails is left to the owner's own load (with its log lines), so pixels and
+// logs do not depend on how the threads ran.
 
 #include "PictureFile.h"
 
@@ -73,9 +73,10 @@ public:
     // Whether a thread has begun `name` (it is being read or decoded, or decoded and not taken): Take then waits
     // for it rather than leaving it to the caller.
     bool IsBegun(const std::string& name);
-    // The decoded picture of `name`, waiting for the worker that has it (or decoding it here as the worker reads
-    // it): true and `out` filled. False when it is not held, its read or decode failed, or no worker has begun it (it
-    // is then taken off the queue): the caller loads it.
+    // The decoded picture of `name`: true and `out` filled. A picture a worker has decoded is handed over, one it is
+    // decoding is waited for, one it is reading is decoded here as the bytes come, and one no worker has begun is
+    // read here (a worker that comes free meanwhile decodes it beside the read). False when it is not held or its read
+    // or decode failed: the caller loads it, and logs why.
     bool Take(const std::string& name, TextureData& out);
     // For tests and measurements: while held, a worker that has begun a picture waits before it reads it (the
     // picture stays begun and unfinished until the hold ends).
@@ -86,7 +87,7 @@ public:
     void WaitUntilBegun(const std::string& name);
     // Waits until some of the bytes of `name` are in place, its read has ended, or the loader no longer holds it.
     void WaitUntilReading(const std::string& name);
-    // Waits until a thread decodes `name` as it is read, a Take waits for it, or the loader no longer holds it.
+    // Waits until a thread decodes `name` as it is read, or the loader no longer holds it.
     void WaitUntilClaimed(const std::string& name);
     // The bytes the reads and decodes in progress hold now (see MAX_DECODING_BYTES).
     std::size_t DecodingBytes();
@@ -104,20 +105,22 @@ private:
     struct Item {
         State state = State::Queued;
         TextureData data;
-        // While a worker reads the file (all under the mutex): its buffer, sized before the read begins; how many of
-        // its first bytes are in place; whether and how the read ended; whether the owner decodes it (Take); and the
-        // room its read and decode hold (MAX_DECODING_BYTES), given back by whichever thread ends the decode.
+        // While a thread reads the file (all under the mutex): its buffer, sized before the read begins; its size and
+        // how many of its first bytes are in place; whether and how the read ended; whether another thread decodes it
+        // beside the read; and the room a worker's read and decode hold (MAX_DECODING_BYTES; none for a Take's own),
+        // given back by whichever thread ends the decode.
         std::shared_ptr<const std::vector<std::uint8_t>> bytes;
         std::size_t fileBytes = 0, inPlace = 0;
-        bool reading = false, readEnded = false, readOk = false, claimed = false, taking = false;
+        bool reading = false, readEnded = false, readOk = false, claimed = false;
         std::size_t cost = 0;
     };
 
     void WorkerLoop();
-    // Reads and decodes `name` on this worker (the lock is not held); true with `data` decoded. `claimed` is set
-    // when the owner took over the decode while the file was read: the item is then the owner's to end.
+    // Reads and decodes `name` on this thread (the lock is not held); true with `data` decoded. `claimed` is set
+    // when another thread took over the decode while the file was read: the item is then that thread's to end.
+    // `bounded`: the read and decode wait for room among those in progress (a worker's; the owner's Take does not).
     bool ReadAndDecode(const ResourceSources& sources, const std::string& name, const std::shared_ptr<Item>& item,
-                       TextureData& data, bool& claimed);
+                       TextureData& data, bool& claimed, bool bounded);
     // A read's progress: `count` first bytes of the item's file are in place.
     void Publish(const std::shared_ptr<Item>& item, std::size_t count);
     // For a picture a worker is reading: claims it and decodes it on this thread as its bytes come, then gives its

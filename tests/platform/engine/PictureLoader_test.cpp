@@ -99,10 +99,10 @@ TEST_F(PictureLoaderThreads, DecodedPicturesWaitToBeTakenAndAResetDropsThem) {
     EXPECT_EQ(out.pixels, Decoded(Sources(), a).pixels) << "the new file's picture";
 }
 
-// A picture no worker has begun when it is taken is the caller's to load; one a worker has begun is waited for,
-// however long its worker takes: here a large picture stored encrypted in a pack (its read decrypts it byte by
-// byte), held at the loader's gate until the caller waits for it.
-TEST_F(PictureLoaderThreads, ABegunPictureIsWaitedForAndOneNotBegunIsTheCallers) {
+// A picture no worker has begun when it is taken is read and decoded by the caller's take; one a worker has begun
+// is waited for, however long its worker takes: here a large picture stored encrypted in a pack (its read decrypts
+// it byte by byte), held at the loader's gate until the caller waits for it.
+TEST_F(PictureLoaderThreads, ABegunPictureIsWaitedForAndOneNotBegunIsReadByTheTake) {
     test_pngs::PngParts parts;
     parts.width = 640, parts.height = 480, parts.pieces = 3; // random pixels: over a megabyte of image data
     const std::string png = test_pngs::MakePng(parts, 2);
@@ -125,7 +125,8 @@ TEST_F(PictureLoaderThreads, ABegunPictureIsWaitedForAndOneNotBegunIsTheCallers)
     EXPECT_TRUE(loader.IsBegun("data/big.png"));
     EXPECT_FALSE(loader.IsDecoded("data/big.png"));
     TextureData small;
-    EXPECT_FALSE(loader.Take("data/small.png", small)) << "not begun: the caller's own load";
+    EXPECT_TRUE(loader.Take("data/small.png", small)) << "not begun: read and decoded by the take";
+    EXPECT_EQ(small.pixels, Decoded(sources, "data/small.png").pixels);
     EXPECT_FALSE(loader.Holds("data/small.png"));
 
     std::thread release([&] { loader.HoldWorkers(false); }); // before or while Take waits: the same answer
@@ -152,7 +153,7 @@ TEST_F(PictureLoaderThreads, NamesOfOneBatchKeepTheirOrderAheadOfOlderOnes) {
     EXPECT_EQ(loader.QueuedNames(),
               (std::vector<std::string>{"back.png", "piece.png", "game1.png", "game2.png", "old1.png", "old2.png"}));
     TextureData none;
-    EXPECT_FALSE(loader.Take("piece.png", none)) << "not begun: the caller's";
+    EXPECT_FALSE(loader.Take("piece.png", none)) << "not begun: read by the take, and not there";
     loader.Want({"game3.png"});
     EXPECT_EQ(loader.QueuedNames(),
               (std::vector<std::string>{"back.png", "game1.png", "game2.png", "game3.png", "old1.png", "old2.png"}));
@@ -265,10 +266,11 @@ TEST_F(PictureLoaderThreads, DecodesInProgressStayWithinTheirBytesAndAllPictures
     EXPECT_LE(small.PeakDecodingBytes(), one);
 }
 
-// A picture a pack decrypts block by block is decoded as it is read, by the caller that takes it meanwhile or by a
-// worker that is free meanwhile: the pixels are the caller's own decode, a read whose checksum fails at its end
-// gives none, and the room its read and decode held is given back either way. The reads are paused after their
-// first block until the decode is claimed, so that each case takes its road every time.
+// A picture a pack decrypts block by block is decoded as it is read: by the caller that takes it meanwhile, by a
+// worker that is free meanwhile, or, when the take reads it itself, by a worker that comes free. The pixels are the
+// caller's own decode, a read whose checksum fails at its end gives none, and the room its read and decode held is
+// given back either way. The reads are paused after their first block until the decode is claimed, so that each
+// case takes its road every time.
 TEST_F(PictureLoaderThreads, APictureIsDecodedAsItsWorkerReadsIt) {
     test_pngs::PngParts parts;
     parts.width = 640, parts.height = 480, parts.pieces = 3; // random pixels: over a megabyte, many blocks
@@ -288,42 +290,67 @@ TEST_F(PictureLoaderThreads, APictureIsDecodedAsItsWorkerReadsIt) {
     ASSERT_NE(directory, std::string::npos);
     damaged[directory - 2000] = static_cast<char>(damaged[directory - 2000] ^ 0x40);
 
+    enum class Road { TakenWhileRead, FreeWorker, ReadByTheTake };
     struct Case {
         const char* name;
         bool damaged;
-        unsigned workers; // 1: the caller decodes it; 2: the free worker does
-    } const cases[] = {{"taken while read", false, 1}, {"taken while read, damaged", true, 1},
-                       {"a free worker", false, 2},   {"a free worker, damaged", true, 2}};
+        Road road;
+    } const cases[] = {{"taken while read", false, Road::TakenWhileRead},
+                       {"taken while read, damaged", true, Road::TakenWhileRead},
+                       {"a free worker", false, Road::FreeWorker},
+                       {"a free worker, damaged", true, Road::FreeWorker},
+                       {"read by the take, decoded by a worker come free", false, Road::ReadByTheTake},
+                       {"read by the take, damaged", true, Road::ReadByTheTake}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(pack, std::ios::binary | std::ios::trunc) << (c.damaged ? damaged : intact);
         ResourceSources sources{{std::make_shared<ResourcePack>(pack, "secret7")}, m_dir.Str() + "/"};
         ASSERT_TRUE(sources.packs[0]->IsOpen());
-        PictureLoader loader(c.workers, sources);
+        PictureLoader loader(c.road == Road::FreeWorker ? 2 : 1, sources);
         loader.PauseReads(true);
-        loader.Want({"data/big.png"});
-        loader.WaitUntilReading("data/big.png");
         TextureData taken;
         bool took = false;
-        if (c.workers == 1) {
+        if (c.road == Road::TakenWhileRead) {
+            loader.Want({"data/big.png"});
+            loader.WaitUntilReading("data/big.png");
             std::thread resume([&] {
                 loader.WaitUntilClaimed("data/big.png");
                 loader.PauseReads(false);
             });
             took = loader.Take("data/big.png", taken);
             resume.join();
-        } else {
+        } else if (c.road == Road::FreeWorker) {
+            loader.Want({"data/big.png"});
+            loader.WaitUntilReading("data/big.png");
             loader.WaitUntilClaimed("data/big.png");
             loader.PauseReads(false);
             loader.WaitUntilIdle();
             EXPECT_EQ(loader.IsDecoded("data/big.png"), !c.damaged);
             took = loader.Take("data/big.png", taken);
+        } else {
+            // The one worker is held on another picture, so the take finds it queued and reads it itself; the
+            // worker, let go once the take's read has begun, comes free and decodes it beside the read.
+            loader.HoldWorkers(true);
+            loader.Want({"data/a.txt"});
+            loader.WaitUntilBegun("data/a.txt");
+            loader.Want({"data/big.png"});
+            std::thread release([&] {
+                loader.WaitUntilReading("data/big.png");
+                loader.HoldWorkers(false);
+                loader.WaitUntilClaimed("data/big.png");
+                loader.PauseReads(false);
+            });
+            took = loader.Take("data/big.png", taken);
+            release.join();
+            loader.WaitUntilIdle();
         }
         EXPECT_EQ(loader.DecodedAsRead(), 1u) << "decoded while it was read";
         EXPECT_EQ(took, !c.damaged);
         EXPECT_EQ(taken.pixels, c.damaged ? std::vector<std::uint32_t>() : own.pixels);
         EXPECT_FALSE(loader.Holds("data/big.png"));
         EXPECT_EQ(loader.DecodingBytes(), 0u) << "its room is given back";
-        EXPECT_GT(loader.PeakDecodingBytes(), png.size());
+        if (c.road != Road::ReadByTheTake) {
+            EXPECT_GT(loader.PeakDecodingBytes(), png.size()) << "a worker's read holds its room";
+        }
     }
 }
