@@ -225,10 +225,8 @@ void PictureLoader::Release(std::size_t cost) {
 
 void PictureLoader::Publish(const std::shared_ptr<Item>& item, std::size_t count) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    const bool first = item->inPlace == 0;
     item->inPlace = count;
     m_done.notify_all();
-    if (first && count < item->fileBytes) m_wake.notify_all(); // an idle worker may decode it as it is read
     m_wake.wait(lock, [this] { return m_stop || !m_readsPaused; });
 }
 
@@ -254,6 +252,7 @@ bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::str
         item->fileBytes = static_cast<std::size_t>(length);
         item->reading = true;
     }
+    if (item->fileBytes >= DECODE_BESIDE_READ_BYTES) m_wake.notify_all(); // a free worker may decode it beside
     const bool read =
         picture_file::Read(where, name, *buffer, [this, &item](std::size_t count) { Publish(item, count); });
     buffer.reset();
@@ -295,7 +294,7 @@ void PictureLoader::Finish(const std::string& name, const std::shared_ptr<Item>&
 std::shared_ptr<PictureLoader::Item> PictureLoader::ReadToDecode(std::string& name) {
     for (const auto& [itemName, item] : m_items) {
         if (item->state == State::Working && item->reading && !item->claimed && !item->readEnded &&
-            item->inPlace > 0 && item->inPlace < item->fileBytes) {
+            item->fileBytes >= DECODE_BESIDE_READ_BYTES && item->inPlace < item->fileBytes) {
             name = itemName;
             return item;
         }
@@ -314,7 +313,7 @@ void PictureLoader::WorkerLoop() {
             return reading != nullptr;
         });
         if (m_stop) return;
-        // A picture another worker is reading block by block is decoded here as its bytes come, before a new
+        // A large picture another thread is reading is decoded here as its bytes come, before a new
         // picture is begun: its read and its decode then take the time of the longer, not of both.
         if (!reading) reading = ReadToDecode(name);
         if (reading) {

@@ -39,6 +39,9 @@ public:
     static constexpr std::size_t MAX_QUEUED = 512;
     // Decoded pictures not taken yet, at most, in bytes: past it the oldest are dropped (their loads decode them).
     static constexpr std::size_t MAX_DECODED_BYTES = std::size_t{64} << 20;
+    // Files from this size on are decoded by a free worker beside their read, from the read's start (a file the pack
+    // decrypts takes about as long to read as to decode). A take decodes a file of any size beside its read.
+    static constexpr std::size_t DECODE_BESIDE_READ_BYTES = std::size_t{256} << 10;
     // Workers at most: decoding is a side job beside the main thread, the GL rasterizer's threads and the sound.
     static constexpr unsigned MAX_WORKERS = 3;
     // Bytes that the reads and decodes in progress may take at once, at most: each counts its file and what its
@@ -126,8 +129,8 @@ private:
     // For a picture a worker is reading: claims it and decodes it on this thread as its bytes come, then gives its
     // room back; true with `out` decoded (the lock is held on entry and on return, the item's state is the caller's).
     bool DecodeAsRead(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Item>& item, TextureData& out);
-    // A picture a worker reads block by block, with more to come, that nobody decodes yet (and its name); null when
-    // there is none. With the lock held.
+    // A picture of DECODE_BESIDE_READ_BYTES or more that a thread is reading and nobody decodes yet (and its name);
+    // null when there is none. With the lock held.
     std::shared_ptr<Item> ReadToDecode(std::string& name);
     // Waits for room for a read and decode that take `cost` bytes among those in progress (MAX_DECODING_BYTES),
     // and counts them; false when the loader stops meanwhile. Release gives the room back. Called unlocked.
