@@ -243,7 +243,7 @@ bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::str
     const std::uint64_t needed = static_cast<std::uint64_t>(length) + picture_file::DecodeBytes(head, headBytes);
     const std::size_t cost = bounded ? static_cast<std::size_t>(std::min<std::uint64_t>(needed, SIZE_MAX / 2)) : 0;
     if (bounded && !Reserve(cost)) return false;
-    // The buffer is the item's while it is read, so that the owner may decode the bytes in place meanwhile.
+    // The buffer is the item's while it is read, so that another thread may decode the bytes in place meanwhile.
     auto buffer = std::make_shared<std::vector<std::uint8_t>>();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -252,7 +252,7 @@ bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::str
         item->fileBytes = static_cast<std::size_t>(length);
         item->reading = true;
     }
-    if (item->fileBytes >= DECODE_BESIDE_READ_BYTES) m_wake.notify_all(); // a free worker may decode it beside
+    if (static_cast<std::size_t>(length) >= DECODE_BESIDE_READ_BYTES) m_wake.notify_all(); // a free worker may help
     const bool read =
         picture_file::Read(where, name, *buffer, [this, &item](std::size_t count) { Publish(item, count); });
     buffer.reset();
@@ -266,7 +266,7 @@ bool PictureLoader::ReadAndDecode(const ResourceSources& sources, const std::str
         if (!claimed) bytes = std::move(item->bytes);
     }
     m_done.notify_all();
-    if (claimed) return false; // the owner decodes it and gives its room back
+    if (claimed) return false; // the thread that decodes it gives its room back
     const bool ok = read && picture_file::Decode(bytes->data(), bytes->size(), data);
     bytes.reset(); // freed before the room is given back
     if (bounded) Release(cost);
