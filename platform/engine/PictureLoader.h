@@ -42,8 +42,10 @@ public:
     // Files from this size on are decoded by a free worker beside their read, from the read's start (a file the pack
     // decrypts takes about as long to read as to decode). A take decodes a file of any size beside its read.
     static constexpr std::size_t DECODE_BESIDE_READ_BYTES = std::size_t{256} << 10;
-    // Workers at most: decoding is a side job beside the main thread, the GL rasterizer's threads and the sound.
-    static constexpr unsigned MAX_WORKERS = 3;
+    // Workers at most: decoding is a side job beside the main thread, the GL rasterizer's threads and the sound. A
+    // scene change made at once keeps four busy on 8 processors: three read and decode pictures while one decodes
+    // the background beside its read.
+    static constexpr unsigned MAX_WORKERS = 4;
     // Bytes that the reads and decodes in progress may take at once, at most: each counts its file and what its
     // header says the decode takes (picture_file::DecodeBytes). A worker whose picture would
     // pass it waits, before it reads, until the others' decodes end; one picture alone may pass it.

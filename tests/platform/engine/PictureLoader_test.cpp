@@ -210,7 +210,7 @@ TEST_F(PictureLoaderThreads, ADamagedEncryptedPictureFailsAlsoWhereItsPixelsWoul
 TEST_F(PictureLoaderThreads, TheQueueAndTheWorkersStayWithinTheirBounds) {
     struct Case {
         unsigned hardwareThreads, workers;
-    } const cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {4, 3}, {8, 3}, {64, 3}};
+    } const cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {8, 4}, {64, 4}};
     for (const Case& c : cases)
         EXPECT_EQ(PictureLoader::WorkerCountFor(c.hardwareThreads), c.workers) << c.hardwareThreads;
 
