@@ -11,8 +11,8 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "${BUILD:-$ROOT/build}" && pwd)
 OTHER=$(cd "${1:?usage: changes.sh OTHER_BUILD_FOLDER}" && pwd)
 ROUNDS=${ROUNDS:-5}
-SCENES=(Menu/MainMenuBack.scene Comics/Comics1.scene Harbour/Harbour.scene Workshop/Workshop.scene
-        Shelf/Shelf.scene Map/Map.scene Finale/Finale.scene)
+# shellcheck source=common.sh
+source "$ROOT/bench/compare/common.sh"
 
 if [ -z "${CHANGES_DISPLAY:-}" ]; then
     export CHANGES_DISPLAY=1
@@ -22,10 +22,6 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} LIBGL_ALWAYS_SOFTWARE=1
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-median() {
-    sort -g | awk '{v[NR]=$1} END {if (NR==0) print "nan"; else if (NR%2) print v[(NR+1)/2];
-                                   else print (v[NR/2]+v[NR/2+1])/2}'
-}
 # One run: "scene ms" lines, and a "sum ms" line.
 run() {
     local build=$1 way=$2

@@ -26,8 +26,8 @@ SETTLE=${SETTLE:-1}
 TITLE=${TITLE:-10}
 PEER=${1:?usage: run.sh PEER_GAME_FOLDER}
 PEER=$(cd "$PEER" && pwd)
-SCENES=(Menu/MainMenuBack.scene Comics/Comics1.scene Harbour/Harbour.scene Workshop/Workshop.scene
-        Shelf/Shelf.scene Map/Map.scene Finale/Finale.scene)
+# shellcheck source=common.sh
+source "$ROOT/bench/compare/common.sh"
 
 if [ -z "${FRAME_PROBE_DISPLAY:-}" ]; then
     export FRAME_PROBE_DISPLAY=1
@@ -38,10 +38,6 @@ PROBE=$BUILD/bench/compare/frame_probe
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-median() {
-    sort -g | awk '{v[NR]=$1} END {if (NR==0) print "nan"; else if (NR%2) print v[(NR+1)/2];
-                                   else print (v[NR/2]+v[NR/2+1])/2}'
-}
 field() { sed -n "s/.*$1=\([-0-9.]*\).*/\1/p"; }
 
 for ((round = 1; round <= ROUNDS; ++round)); do

@@ -461,8 +461,7 @@ void EngineBase::Texture_Free(HTEXTURE tex) {
 
 bool EngineBase::RunUpdate() {
     m_pictures.BeginUpdate();
-    // The pictures this update names ahead go behind one another, ahead of what earlier updates left waiting.
-    if (m_loader) m_loader->NewBatch();
+    ++m_updates;
     const bool done = CallFunc(HGE_FRAMEFUNC);
     for (const PictureCache::Id gone : m_pictures.EndUpdate()) OnPictureGone(gone);
     return done;
@@ -498,7 +497,8 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, Pic
     for (std::string& name : wanted) bySize.emplace_back(picture_file::FileSize(sources, name), std::move(name));
     std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (std::size_t i = 0; i < bySize.size(); ++i) wanted[i] = std::move(bySize[i].second);
-    m_loader->Want(wanted);
+    // The pictures this update names go behind one another, ahead of what earlier updates left waiting.
+    m_loader->Want(wanted, m_updates);
     // Textures put off until their first draw take the pictures once decoded, if they come before it.
     for (const std::string& name : wanted) {
         const PictureCache::Id record = m_pictures.FindFile(name);

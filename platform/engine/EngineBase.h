@@ -194,6 +194,7 @@ private:
     // Records whose pixels are still to be made and whose pictures the loader had in hand when they were made,
     // oldest first (some made since).
     std::deque<PictureCache::Id> m_pendingDecoding;
+    std::uint64_t m_updates = 0; // updates begun: the loader's batch of the pictures an update names
     HTEXTURE m_nextTexture = 1;
     std::string m_lastRefusal; // see Texture_LastRefusal
     unsigned m_pictureWorkers = 0;

@@ -46,9 +46,13 @@ void PictureLoader::Reset(ResourceSources sources) {
     m_sources = std::move(sources);
 }
 
-void PictureLoader::Want(const std::vector<std::string>& names) {
+void PictureLoader::Want(const std::vector<std::string>& names, std::uint64_t batch) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (batch != m_batch) {
+            m_batch = batch;
+            m_batchAhead = 0;
+        }
         std::vector<std::string> ahead;
         for (const std::string& name : names) {
             if (m_queue.size() + ahead.size() >= MAX_QUEUED) break;
@@ -62,11 +66,6 @@ void PictureLoader::Want(const std::vector<std::string>& names) {
         m_batchAhead += ahead.size();
     }
     m_wake.notify_all();
-}
-
-void PictureLoader::NewBatch() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_batchAhead = 0;
 }
 
 bool PictureLoader::Holds(const std::string& name) {
@@ -91,6 +90,8 @@ bool PictureLoader::Take(const std::string& name, TextureData& out) {
     const auto it = m_items.find(name);
     if (it == m_items.end()) return false;
     const std::shared_ptr<Item> item = it->second;
+    TextureData data;
+    bool ok = false, decodedHere = false;
     if (item->state == State::Queued) {
         // No worker has begun it, as every one is busy: it is read here, and a worker that comes free meanwhile
         // decodes it beside the read (waited for below); else it is decoded here once read.
@@ -102,25 +103,21 @@ bool PictureLoader::Take(const std::string& name, TextureData& out) {
         item->state = State::Working;
         const ResourceSources sources = m_sources;
         lock.unlock();
-        TextureData data;
         bool claimed = false;
-        const bool ok = ReadAndDecode(sources, name, item, data, claimed, false);
+        ok = ReadAndDecode(sources, name, item, data, claimed, false);
         lock.lock();
-        if (!claimed) {
-            item->state = ok ? State::Decoded : State::Failed;
-            const auto held = m_items.find(name);
-            if (held != m_items.end() && held->second == item) m_items.erase(held);
-            m_done.notify_all();
-            if (ok) out = std::move(data);
-            return ok;
-        }
+        decodedHere = !claimed;
     } else if (item->state == State::Working && item->reading && !item->claimed) {
         // Its worker is still reading it: the decode is made here as the bytes come, beside the read.
-        const bool ok = DecodeAsRead(lock, item, out);
+        ok = DecodeAsRead(lock, item, data);
+        decodedHere = true;
+    }
+    if (decodedHere) {
         item->state = ok ? State::Decoded : State::Failed;
         const auto held = m_items.find(name);
         if (held != m_items.end() && held->second == item) m_items.erase(held);
         m_done.notify_all();
+        if (ok) out = std::move(data);
         return ok;
     }
     m_done.wait(lock, [&] { return item->state != State::Working; });
@@ -173,7 +170,6 @@ bool PictureLoader::DecodeAsRead(std::unique_lock<std::mutex>& lock, const std::
     } else if (read) {
         ok = picture_file::Decode(bytes->data(), bytes->size(), out);
     }
-    if (!ok) out = TextureData();
     decoder.reset();
     bytes.reset(); // freed before the room is given back
     if (cost > 0) Release(cost);

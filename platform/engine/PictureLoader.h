@@ -68,9 +68,8 @@ public:
     // Queues the names that are not queued, being decoded or decoded already, in their order, behind the names of
     // the same batch and ahead of older ones: a new batch is wanted sooner than an earlier backlog (the coming
     // scene's pictures before those left from the last), and within a batch the names first wanted come first.
-    void Want(const std::vector<std::string>& names);
-    // Names wanted from now on are a new batch (the engine begins one with every update).
-    void NewBatch();
+    // A batch is any number that differs from the last call's (the engine gives the update that names them).
+    void Want(const std::vector<std::string>& names, std::uint64_t batch = 0);
     // Whether `name` is queued, being decoded or decoded and not taken.
     bool Holds(const std::string& name);
     // Whether `name` is decoded and not taken (Take then returns at once).
@@ -150,7 +149,8 @@ private:
     ResourceSources m_sources;
     std::map<std::string, std::shared_ptr<Item>> m_items;
     std::deque<std::string> m_queue;   // names waiting for a worker, the soonest wanted first
-    std::size_t m_batchAhead = 0;      // how many names at the queue's front are of the batch at hand
+    std::uint64_t m_batch = 0;         // the batch of the last Want
+    std::size_t m_batchAhead = 0;      // how many names at the queue's front are of that batch
     std::deque<std::string> m_decoded; // decoded names in the order they were finished (some taken meanwhile)
     std::size_t m_decodedBytes = 0;
     const std::size_t m_maxDecodingBytes;

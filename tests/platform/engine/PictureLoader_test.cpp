@@ -143,22 +143,20 @@ TEST_F(PictureLoaderThreads, ABegunPictureIsWaitedForAndOneNotBegunIsReadByTheTa
 TEST_F(PictureLoaderThreads, NamesOfOneBatchKeepTheirOrderAheadOfOlderOnes) {
     PictureLoader loader(1, Sources());
     loader.HoldWorkers(true);
-    loader.Want({"first.png"});
+    loader.Want({"first.png"}, 1);
     loader.WaitUntilBegun("first.png"); // the worker holds it: the rest stays queued
-    loader.Want({"old1.png", "old2.png"});
-    loader.NewBatch();
-    loader.Want({"back.png", "piece.png"});
-    loader.Want({"game1.png", "old2.png"}); // named again: it keeps its place
-    loader.Want({"game2.png"});
+    loader.Want({"old1.png", "old2.png"}, 1);
+    loader.Want({"back.png", "piece.png"}, 2);
+    loader.Want({"game1.png", "old2.png"}, 2); // named again: it keeps its place
+    loader.Want({"game2.png"}, 2);
     EXPECT_EQ(loader.QueuedNames(),
               (std::vector<std::string>{"back.png", "piece.png", "game1.png", "game2.png", "old1.png", "old2.png"}));
     TextureData none;
     EXPECT_FALSE(loader.Take("piece.png", none)) << "not begun: read by the take, and not there";
-    loader.Want({"game3.png"});
+    loader.Want({"game3.png"}, 2);
     EXPECT_EQ(loader.QueuedNames(),
               (std::vector<std::string>{"back.png", "game1.png", "game2.png", "game3.png", "old1.png", "old2.png"}));
-    loader.NewBatch();
-    loader.Want({"next.png"});
+    loader.Want({"next.png"}, 3);
     EXPECT_EQ(loader.QueuedNames().front(), "next.png");
     loader.HoldWorkers(false);
     loader.WaitUntilIdle();
