@@ -464,9 +464,11 @@ TEST_F(DemoCloseUpPicturesTest, TheWritingBoxsLetterTilesKeepClearOfItsPanelsEdg
 
 // The tide clock's hands are thin, and a person's press lands a few pixels beside what they aim at: every point
 // within GRAB_REACH pixels of what a hand shows (its pixels of alpha 0x80 or more), beside it or past its point,
-// takes that hand, at any angle it stands at.
+// takes that hand, at any angle it stands at. The hub, where the hands cross and a press takes the one on top, is
+// left out.
 TEST_F(DemoCloseUpPicturesTest, EachHandOfTheTideClockIsTakenByAPressAFewPixelsBesideIt) {
     constexpr int GRAB_REACH = 4;
+    constexpr float HUB = 20.0f; // pixels from the hands' centre
     minigames::RegisterBuiltInKinds();
     auto game = minigames::CreateMiniGame("data/minigames/TideClock.lua", nullptr, nullptr, true);
     auto* clock = dynamic_cast<minigames::ModeClock*>(game.get());
@@ -485,9 +487,9 @@ TEST_F(DemoCloseUpPicturesTest, EachHandOfTheTideClockIsTakenByAPressAFewPixelsB
                 for (int dv = -GRAB_REACH; dv <= GRAB_REACH && !reached; ++dv)
                     for (int du = -GRAB_REACH; du <= GRAB_REACH && !reached; ++du)
                         reached = du * du + dv * dv <= GRAB_REACH * GRAB_REACH && shows(u + du, v + dv);
-                if (reached)
-                    near.emplace_back(static_cast<float>(u) + 0.5f - static_cast<float>(picture.width) / 2.0f,
-                                      static_cast<float>(v) + 0.5f - static_cast<float>(picture.height) / 2.0f);
+                const Vector2 offset(static_cast<float>(u) + 0.5f - static_cast<float>(picture.width) / 2.0f,
+                                     static_cast<float>(v) + 0.5f - static_cast<float>(picture.height) / 2.0f);
+                if (reached && offset.Length() >= HUB) near.push_back(offset);
             }
         }
         ASSERT_GT(near.size(), 1000u) << "the hand shows on its picture";

@@ -39,13 +39,7 @@ protected:
         minigames::RegisterBuiltInKinds();
     }
 
-    std::unique_ptr<ModeCatapult> MakeCrane() {
-        auto game = minigames::CreateMiniGame("data/minigames/Mooring.lua", nullptr, nullptr, true);
-        auto* crane = dynamic_cast<ModeCatapult*>(game.get());
-        if (!crane) return nullptr;
-        game.release();
-        return std::unique_ptr<ModeCatapult>(crane);
-    }
+    std::unique_ptr<ModeCatapult> MakeCrane() { return MakeDemoMiniGame<ModeCatapult>("data/minigames/Mooring.lua"); }
 
     // What one throw did: the bucket it sank (-1 none) and where the weight came down through each bucket's rim
     // height (-1 when it never did).

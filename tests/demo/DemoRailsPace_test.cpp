@@ -40,13 +40,7 @@ protected:
         minigames::RegisterBuiltInKinds();
     }
 
-    std::unique_ptr<ModeTrain> MakeRails() {
-        auto game = minigames::CreateMiniGame("data/minigames/Rails.lua", nullptr, nullptr, true);
-        auto* rails = dynamic_cast<ModeTrain*>(game.get());
-        if (!rails) return nullptr;
-        game.release();
-        return std::unique_ptr<ModeTrain>(rails);
-    }
+    std::unique_ptr<ModeTrain> MakeRails() { return MakeDemoMiniGame<ModeTrain>("data/minigames/Rails.lua"); }
 };
 
 // The turns (tile index to its quarter turns) that lay a track from `tile`, entered through side `entry`, on to the
