@@ -312,7 +312,8 @@ void BoathouseCloseUpsTest::LayTheRailsByEye() {
     int shedSide = -1, slipwaySide = -1, clicks = 0, looks = 0, hidden = 0;
     bool turnSeen = false;
     std::pair<int, int> clicked{-1, 0}; // the first tile clicked and the sides it showed before
-    for (; looks < 60 && Item("Boathouse.Main.Rails") != "solved"; ++looks) {
+    // The trolley takes about 23 s from the shed to the slipway, so a laid track is seen to work within 90 looks.
+    for (; looks < 90 && Item("Boathouse.Main.Rails") != "solved"; ++looks) {
         const Picture shot = Shot("rails, look " + std::to_string(looks % 20));
         if (looks % 5 == 0) ExpectInsideFrame(room, shot, frame, {rail, trolley, crate}, "while the trolley runs");
         const YardSeen yard = LookAtTheYard(shot, frame);

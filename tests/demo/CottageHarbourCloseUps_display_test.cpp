@@ -541,7 +541,7 @@ HandsSeen LookAtTheHands(const Picture& shot, const Vector2& middle, std::uint32
 void CottageHarbourCloseUpsTest::SetTheTideClockByEye() {
     const Picture room = Shot("harbour");
     const SDL_Rect frame = Frame(440, 440, 4); // the dial's rim runs to within six pixels of its picture's edge
-    const std::uint32_t hand = PictureColour("minigames/TideClock/ArrowBig.png", 10, 60);
+    const std::uint32_t hand = PictureColour("minigames/TideClock/ArrowBig.png", 16, 60);
     const std::uint32_t ring = PictureColour("minigames/TideClock/Face.png", 220, 28);
     const std::uint32_t wave = PictureColour("minigames/TideClock/Face.png", 220, 337);
 

@@ -4,14 +4,20 @@
 // their colour in a band round the pane that lies on them, each knob's arrows point the way it carries the
 // panes, and no start of the window lies far from whole; the sea chest's key pieces can be counted and told apart
 // in their row, and its plate shows the key large; the dots of the crane's last throw are seen; each ring of the
-// lens is taken where it is seen, and all of its glass takes a press; the spyglass takes the boat as found once it
-// shows whole in the glass.
+// lens is taken where it is seen, and all of its glass takes a press; the writing box's letter tiles keep clear
+// of its panel's edges; each hand of the tide clock is taken by a press a few pixels beside it; the spyglass takes
+// the boat as found once it shows whole in the glass.
 
 #include "DemoDataFixture.h"
 #include "ScreenFinder.h"
 
+#include "media/StringTable.h"
+#include "minigames/anagrams/AnagramsGame.h"
+#include "minigames/anagrams/AnagramsPieces.h"
 #include "minigames/brokenpicture/BrokenPicture.h"
 #include "minigames/brokenpicture/BrokenPicturePiece.h"
+#include "minigames/clock/ClockArrow.h"
+#include "minigames/clock/ClockGame.h"
 #include "minigames/key/KeyGame.h"
 #include "minigames/key/KeyPart.h"
 #include "minigames/lens/LensGame.h"
@@ -419,6 +425,91 @@ TEST_F(DemoCloseUpPicturesTest, EachRingOfTheLensIsTakenWhereItIsSeenAndAllItsGl
         }
     }
     EXPECT_GT(probes, 24 * 40);
+}
+
+// The writing box's letter tiles stand well inside the box's dark panel: the tile at each end of a row keeps at least
+// CLEAR pixels of the panel beside it, so that the rows do not seem to run into the box's rim. The box is drawn
+// centred on the screen; its panel is the dark middle of its picture.
+TEST_F(DemoCloseUpPicturesTest, TheWritingBoxsLetterTilesKeepClearOfItsPanelsEdges) {
+    constexpr float CLEAR = 12.0f;
+    minigames::RegisterBuiltInKinds();
+    StringTable strings("data/strings/StringTable.txt");
+    auto game = minigames::CreateMiniGame("data/minigames/LetterLock.lua", &strings, nullptr, true);
+    auto* lock = dynamic_cast<minigames::ModeAnagrams*>(game.get());
+    ASSERT_NE(lock, nullptr);
+    ASSERT_FALSE(lock->GetWords().empty()) << "the lock's phrase is in the string table";
+    const Picture box = PackPicture("minigames/LetterLock/Box.png");
+    const Picture tile = PackPicture("minigames/LetterLock/Tile.png");
+    ASSERT_GT(box.width, 0);
+    ASSERT_GT(tile.width, 0);
+    // The panel's dark colour at the picture's middle, and how far it runs to either side there.
+    const int middle = box.height / 2;
+    const std::uint32_t panel = box.At(box.width / 2, middle);
+    int left = box.width / 2, right = box.width / 2;
+    const auto isPanel = [&](int x) { return std::abs(Brightness(box.At(x, middle)) - Brightness(panel)) < 16; };
+    while (left > 0 && isPanel(left - 1)) --left;
+    while (right + 1 < box.width && isPanel(right + 1)) ++right;
+    const float panelLeft = 512.0f - static_cast<float>(box.width) / 2.0f + static_cast<float>(left);
+    const float panelRight = 512.0f - static_cast<float>(box.width) / 2.0f + static_cast<float>(right + 1);
+    ASSERT_GT(panelRight - panelLeft, 300.0f) << "the panel is found";
+    float leftmost = 1024.0f, rightmost = 0.0f;
+    for (const auto& word : lock->GetWords())
+        for (const auto& letter : word->GetLetters()) {
+            leftmost = std::min(leftmost, letter->GetTarget().x - static_cast<float>(tile.width) / 2.0f);
+            rightmost = std::max(rightmost, letter->GetTarget().x + static_cast<float>(tile.width) / 2.0f);
+        }
+    EXPECT_GE(leftmost - panelLeft, CLEAR) << "the rows' first tiles";
+    EXPECT_GE(panelRight - rightmost, CLEAR) << "the rows' last tiles";
+}
+
+// The tide clock's hands are thin, and a person's press lands a few pixels beside what they aim at: every point
+// within GRAB_REACH pixels of what a hand shows (its pixels of alpha 0x80 or more), beside it or past its point,
+// takes that hand, at any angle it stands at. The hub, where the hands cross and a press takes the one on top, is
+// left out.
+TEST_F(DemoCloseUpPicturesTest, EachHandOfTheTideClockIsTakenByAPressAFewPixelsBesideIt) {
+    constexpr int GRAB_REACH = 4;
+    constexpr float HUB = 20.0f; // pixels from the hands' centre
+    minigames::RegisterBuiltInKinds();
+    auto game = minigames::CreateMiniGame("data/minigames/TideClock.lua", nullptr, nullptr, true);
+    auto* clock = dynamic_cast<minigames::ModeClock*>(game.get());
+    ASSERT_NE(clock, nullptr);
+    ASSERT_EQ(clock->GetArrows().size(), 2u);
+    for (const auto& hand : clock->GetArrows()) {
+        SCOPED_TRACE(hand->GetName());
+        const Picture picture = PackPicture("minigames/TideClock/" + hand->GetName() + ".png");
+        ASSERT_GT(picture.width, 0);
+        const auto shows = [&](int u, int v) { return picture.Contains(u, v) && (picture.At(u, v) >> 24) >= 0x80; };
+        // The picture's points within reach of a shown pixel, as offsets from its middle (the hand's centre).
+        std::vector<Vector2> near;
+        for (int v = -GRAB_REACH; v < picture.height + GRAB_REACH; ++v) {
+            for (int u = -GRAB_REACH; u < picture.width + GRAB_REACH; ++u) {
+                bool reached = false;
+                for (int dv = -GRAB_REACH; dv <= GRAB_REACH && !reached; ++dv)
+                    for (int du = -GRAB_REACH; du <= GRAB_REACH && !reached; ++du)
+                        reached = du * du + dv * dv <= GRAB_REACH * GRAB_REACH && shows(u + du, v + dv);
+                const Vector2 offset(static_cast<float>(u) + 0.5f - static_cast<float>(picture.width) / 2.0f,
+                                     static_cast<float>(v) + 0.5f - static_cast<float>(picture.height) / 2.0f);
+                if (reached && offset.Length() >= HUB) near.push_back(offset);
+            }
+        }
+        ASSERT_GT(near.size(), 1000u) << "the hand shows on its picture";
+        for (const float angle : {0.0f, 30.0f, 137.0f, 251.0f, 300.0f}) {
+            hand->SetAngle(angle);
+            const float radians = angle * 3.14159265f / 180.0f;
+            const float c = std::cos(radians), s = std::sin(radians);
+            int misses = 0;
+            Vector2 firstMiss;
+            for (const Vector2& offset : near) {
+                // Drawn turned clockwise on the screen (y down) about the hand's centre.
+                const Vector2 turned(offset.x * c - offset.y * s, offset.x * s + offset.y * c);
+                const Vector2 point = hand->GetCentre() + turned;
+                if (hand->HitTest(point)) continue;
+                if (misses++ == 0) firstMiss = offset;
+            }
+            EXPECT_EQ(misses, 0) << "at " << angle << " degrees, first at " << firstMiss.x << ", " << firstMiss.y
+                                 << " from the hand's centre";
+        }
+    }
 }
 
 namespace {

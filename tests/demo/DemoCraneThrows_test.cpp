@@ -6,6 +6,7 @@
 #include "DemoDataFixture.h"
 
 #include "common/MathUtil.h"
+#include "media/StringTable.h"
 #include "minigames/catapult/Catapult.h"
 #include "minigames/catapult/CatapultPieces.h"
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -37,13 +39,7 @@ protected:
         minigames::RegisterBuiltInKinds();
     }
 
-    std::unique_ptr<ModeCatapult> MakeCrane() {
-        auto game = minigames::CreateMiniGame("data/minigames/Mooring.lua", nullptr, nullptr, true);
-        auto* crane = dynamic_cast<ModeCatapult*>(game.get());
-        if (!crane) return nullptr;
-        game.release();
-        return std::unique_ptr<ModeCatapult>(crane);
-    }
+    std::unique_ptr<ModeCatapult> MakeCrane() { return MakeDemoMiniGame<ModeCatapult>("data/minigames/Mooring.lua"); }
 
     // What one throw did: the bucket it sank (-1 none) and where the weight came down through each bucket's rim
     // height (-1 when it never did).
@@ -134,6 +130,28 @@ TEST_F(DemoCraneThrowsTest, EachBucketTakesABandOfHoldsWideEnoughForAPersonFromE
             EXPECT_TRUE(longer->bucket > static_cast<int>(b) ||
                         (longer->bucket < 0 && longer->crossings[b] > target + OPENING))
                 << "bucket " << b << ", aim " << aim << ": a longer hold comes down past it";
+        }
+    }
+}
+
+// The guide's page of the harbour names how long to hold for each bucket ("2 s: near bucket, 3.2 s: far one") with
+// the arrow tilted up a little: those holds land in their buckets from every aim of that tilt, from a sixth to a
+// half of the way up.
+TEST_F(DemoCraneThrowsTest, TheHoldsTheGuideNamesLandInTheirBucketsWithTheArrowTiltedALittle) {
+    StringTable menus("data/strings/MenuStrings.txt");
+    const wchar_t* page = menus.GetString(L"Guide.Page6");
+    ASSERT_NE(page, nullptr);
+    const std::wstring text(page);
+    std::wsmatch found;
+    ASSERT_TRUE(std::regex_search(text, found, std::wregex(LR"(([0-9.]+) s: near bucket, ([0-9.]+) s: far one)")))
+        << "the guide names a hold for each bucket";
+    const float holds[] = {std::stof(found[1].str()), std::stof(found[2].str())};
+    for (const float aim : {15.0f, 30.0f, 45.0f}) {
+        for (int bucket = 0; bucket < 2; ++bucket) {
+            auto game = MakeCrane();
+            ASSERT_NE(game, nullptr);
+            const Landing landing = Throw(*game, aim, static_cast<int>(std::lround(holds[bucket] * FPS)));
+            EXPECT_EQ(landing.bucket, bucket) << "a hold of " << holds[bucket] << " s at aim " << aim;
         }
     }
 }

@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -157,6 +158,17 @@ inline std::string WithoutRandomTurns(const std::string& text, const std::string
     if (kind != "Pipes" && kind != "Train") return text;
     static const std::regex turns(R"((angle|rotateType) = -?[0-9.e+-]+)");
     return std::regex_replace(text, turns, "$1 = *");
+}
+
+// The demo's mini-game of the settings file `settings`, built by the game's factory, as the kind `Kind`; null when
+// it is not of that kind. The built-in kinds must be registered.
+template <class Kind>
+std::unique_ptr<Kind> MakeDemoMiniGame(const std::string& settings) {
+    auto game = minigames::CreateMiniGame(settings, nullptr, nullptr, true);
+    auto* kind = dynamic_cast<Kind*>(game.get());
+    if (!kind) return nullptr;
+    game.release();
+    return std::unique_ptr<Kind>(kind);
 }
 
 // The built demo's folder and pack attached to the recording engine, with an empty log.

@@ -20,6 +20,7 @@
 #include "scene/NineSpriteFrame.h"
 #include "scene/Region.h"
 #include "support/ActionRecorder.h"
+#include "support/ScreenPictures.h"
 
 #include <lua.hpp>
 
@@ -263,6 +264,64 @@ TEST_F(DemoGameTest, TheMapsNamePlatesStayOnTheScreen) {
             EXPECT_GE(plate->GetTopLeft().x, 0.0f) << place;
             EXPECT_LE(plate->GetBottomRight().x, 1024.0f) << place;
             EXPECT_GE(plate->GetTopLeft().y, 0.0f) << place;
+        }
+    }
+}
+
+// Each place's name is written on the map under its marker; the name plate of the marker under the cursor, wherever
+// the cursor is on it, covers no other place's name. The names are read from the map's picture by their ink, each
+// taken as the name of the marker nearest to it.
+TEST_F(DemoGameTest, TheMapsNamePlatesCoverNoOtherPlacesName) {
+    const Picture map = LoadPicture(DEMO_PACK_TREE "/data/scenes/Map/Back.png");
+    ASSERT_EQ(map.width, 1024);
+    GoTo("Map/Map.scene");
+    ASSERT_EQ(Holder(), "Map");
+    const char* const places[] = {"Workshop", "Harbour", "Cottage", "Boathouse"};
+    std::vector<math::Region*> markers;
+    for (const char* place : places) {
+        markers.push_back(Find(std::string("Map.Main.") + place));
+        ASSERT_NE(markers.back(), nullptr) << place;
+    }
+    const auto centre = [](const math::Region& marker) {
+        const Rect& b = marker.GetBounds();
+        return Vector2((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
+    };
+    // The names' ink (dark brown, within the picture's grain) inside the map's frame, by the nearest marker.
+    std::vector<std::vector<SDL_Point>> names(markers.size());
+    for (int y = 30; y < map.height - 30; ++y)
+        for (int x = 30; x < map.width - 30; ++x) {
+            const std::uint32_t p = map.At(x, y);
+            const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
+                      b = static_cast<int>(p & 0xFF);
+            if (std::abs(r - 0x5A) > 24 || std::abs(g - 0x3A) > 24 || std::abs(b - 0x1B) > 24) continue;
+            const Vector2 at(static_cast<float>(x), static_cast<float>(y));
+            std::size_t nearest = 0;
+            for (std::size_t m = 1; m < markers.size(); ++m)
+                if ((centre(*markers[m]) - at).Length() < (centre(*markers[nearest]) - at).Length()) nearest = m;
+            names[nearest].push_back({x, y});
+        }
+    for (std::size_t m = 0; m < markers.size(); ++m) ASSERT_GT(names[m].size(), 100u) << places[m] << "'s name";
+    for (std::size_t m = 0; m < markers.size(); ++m) {
+        const Rect& bounds = markers[m]->GetBounds();
+        for (float y = bounds.y1 + 1.0f; y < bounds.y2; y += 11.0f) {
+            for (float x = bounds.x1 + 1.0f; x < bounds.x2; x += 11.0f) {
+                engine->SetMouse(x, y);
+                Frames(2);
+                const NineSpriteFrame* plate = markers[m]->GetNamePlate();
+                ASSERT_NE(plate, nullptr) << places[m];
+                const Vector2 &topLeft = plate->GetTopLeft(), &bottomRight = plate->GetBottomRight();
+                for (std::size_t other = 0; other < markers.size(); ++other) {
+                    if (other == m) continue;
+                    int covered = 0;
+                    for (const SDL_Point& ink : names[other]) {
+                        const float inkX = static_cast<float>(ink.x), inkY = static_cast<float>(ink.y);
+                        covered += inkX >= topLeft.x && inkX < bottomRight.x && inkY >= topLeft.y &&
+                                   inkY < bottomRight.y;
+                    }
+                    EXPECT_EQ(covered, 0) << places[m] << "'s plate, the cursor at " << x << ", " << y << ", covers "
+                                          << places[other] << "'s name";
+                }
+            }
         }
     }
 }

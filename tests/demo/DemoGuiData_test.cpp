@@ -560,3 +560,60 @@ TEST_F(DemoDataTest, TheFinaleSignSaysWhereItLeads) {
         for (int x = 20; x < picture.width - 30; ++x) letters += SameColour(picture.At(x, y), 0xFF5A3A1Bu);
     EXPECT_GE(letters, 300) << "words on the sign";
 }
+
+// Every line of the guide's pages stays on its page: drawn from where gui.lua puts the page's text, at its size in
+// the menus' font ("System"), it ends short of the dark gutter between the book's two pages.
+TEST_F(DemoDataTest, EveryLineOfTheGuidesPagesEndsShortOfTheBooksGutter) {
+    constexpr float CLEAR_OF_GUTTER = 8.0f; // pixels of paper kept between a line's end and the gutter
+    LuaVM gui(true);
+    std::string error;
+    ASSERT_TRUE(gui.RunString(PackText("data/gui/gui.lua"), "data/gui/gui.lua", &error)) << error;
+    ASSERT_TRUE(gui.RunString(R"lua(
+        BookPicture = StrategyGuide.back.pictureName
+        BookX = StrategyGuide.back.pos[1]
+        PageKeys, PageXs, PageSizes = {}, {}, {}
+        for _, page in ipairs(StrategyGuide.pages) do
+            for _, text in ipairs(page.texts) do
+                if string.find(text.id, "^Guide%.Page") and text.align == 0 then
+                    PageKeys[#PageKeys + 1] = text.id
+                    PageXs[#PageXs + 1] = text.pos[1]
+                    PageSizes[#PageSizes + 1] = text.sizeText
+                end
+            end
+        end
+    )lua", "the guide's page texts", &error)) << error;
+    lua_State* L = gui.GetState();
+    const std::vector<std::string> keys = GlobalStrings(L, "PageKeys");
+    std::vector<float> xs, sizes;
+    float bookX = 0.0f;
+    ASSERT_TRUE(GetLuaField(L, 0, "PageXs", xs));
+    ASSERT_TRUE(GetLuaField(L, 0, "PageSizes", sizes));
+    ASSERT_TRUE(GetLuaField(L, 0, "BookX", bookX));
+    ASSERT_EQ(keys.size(), 8u) << "a text on each of the guide's pages";
+    ASSERT_EQ(xs.size(), keys.size());
+    ASSERT_EQ(sizes.size(), keys.size());
+
+    // The book is drawn centred on the menu's place: the gutter is the first dark column right of a page's text.
+    const Picture book = PackPicture(GlobalString(L, "BookPicture").substr(std::string("data/").size()) + ".png");
+    ASSERT_GT(book.width, 0);
+    ResourceManager fonts("data/fonts/fonts.fnt");
+    Font* font = fonts.GetFont("System");
+    ASSERT_NE(font, nullptr);
+    StringTable menus("data/strings/MenuStrings.txt");
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i]);
+        const int start = static_cast<int>(static_cast<float>(book.width) / 2.0f + xs[i] - bookX);
+        int gutter = start;
+        while (gutter < book.width && Brightness(book.At(gutter, book.height / 2)) > 100) ++gutter;
+        ASSERT_LT(gutter, book.width) << "the page's text starts left of the gutter";
+        const wchar_t* text = menus.GetString(Wide(keys[i]).c_str());
+        ASSERT_NE(text, nullptr);
+        const float scale = font->GetScale();
+        font->SetScale(sizes[i] / 32.0f);
+        std::wstringstream lines(text);
+        for (std::wstring line; std::getline(lines, line);)
+            EXPECT_LE(font->GetStringWidth(line.c_str()), static_cast<float>(gutter - start) - CLEAR_OF_GUTTER)
+                << std::string(line.begin(), line.end());
+        font->SetScale(scale);
+    }
+}

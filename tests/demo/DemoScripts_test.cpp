@@ -636,3 +636,66 @@ TEST_F(DemoScriptsTest, TheLighthouseShowsTheWayUpOnlyOnceItsDoorIsOpen) {
         assert(Calls("SetCursor")[1][2] == "lips")
     )lua", "lighthouse");
 }
+
+// The eye promises something to look at: a close-up, the map, the shelf, the note. Over what only has a line to say
+// (the boat, the clockwork, a close-up already solved, the shelf once its list is done) the pointer stays plain;
+// the signal lamp, which has no end, always opens.
+TEST_F(DemoScriptsTest, TheEyeShowsOnlyOverWhatOpensSomethingToLookAt) {
+    const char* const pointer = R"lua(
+        -- The cursor the script sets over a region with `state` in itemsMap, "plain" when it sets none.
+        function PointerOver(name, state)
+            items = state or {}
+            Reset()
+            UpdateCursor(Region(name))
+            local set = Calls("SetCursor")
+            return set[1] and set[1][2] or "plain"
+        end
+        -- Each region of `regions` shows the eye, and the plain pointer once its key has its done state.
+        function EyeUntilDone(regions, done)
+            for name, key in pairs(regions) do
+                assert(PointerOver(name) == "eye", name)
+                assert(PointerOver(name, { [key] = done }) == "plain", name .. " when " .. done)
+            end
+        end
+    )lua";
+    Load("data/scenes/Workshop/Workshop.lua");
+    Run(pointer, "pointer");
+    Run(R"lua(
+        assert(PointerOver("Workshop.Main.Clock") == "plain")
+        assert(PointerOver("Workshop.Main.Clock", { ["Workshop.Main.Clock"] = "fixed" }) == "plain")
+        EyeUntilDone({ ["Workshop.Main.Shelf"] = "Workshop.Main.Shelf" }, "done")
+        assert(PointerOver("Workshop.Main.Drawer") == "eye" and PointerOver("Workshop.Main.MapOnWall") == "eye")
+        assert(PointerOver("Workshop.Drawer.Note") == "eye")
+    )lua", "workshop");
+    Load("data/scenes/Harbour/Harbour.lua");
+    Run(pointer, "pointer");
+    Run(R"lua(
+        assert(PointerOver("Harbour.Main.Boat") == "plain")
+        EyeUntilDone({ ["Harbour.Main.TideClock"] = "Harbour.Main.TideClock" }, "set")
+        local puzzles = {}
+        for _, name in ipairs({ "FlagChest", "Lens", "Crane" }) do
+            puzzles["Harbour.Main." .. name] = "Harbour.Main." .. name
+        end
+        EyeUntilDone(puzzles, "solved")
+    )lua", "harbour");
+    Load("data/scenes/Cottage/Cottage.lua");
+    Run(pointer, "pointer");
+    Run(R"lua(
+        local puzzles = {}
+        for _, name in ipairs({ "Enlarger", "Chart", "SeaChest", "Pipes", "WritingBox" }) do
+            puzzles["Cottage.Main." .. name] = "Cottage.Main." .. name
+        end
+        EyeUntilDone(puzzles, "solved")
+    )lua", "cottage");
+    Load("data/scenes/Boathouse/Boathouse.lua");
+    Run(pointer, "pointer");
+    Run(R"lua(
+        local puzzles = {}
+        for _, name in ipairs({ "Spyglass", "Rails", "Window", "WindowBoxes", "Slipway", "Figurehead" }) do
+            puzzles["Boathouse.Main." .. name] = "Boathouse.Main." .. name
+        end
+        EyeUntilDone(puzzles, "solved")
+        local lamp = "Boathouse.Main.SignalLamp"
+        assert(PointerOver(lamp) == "eye" and PointerOver(lamp, { [lamp] = "solved" }) == "eye")
+    )lua", "boathouse");
+}

@@ -39,11 +39,7 @@ protected:
     }
 
     std::unique_ptr<CrazyFlowers> MakeBoxes() {
-        auto game = minigames::CreateMiniGame("data/minigames/WindowBoxes.lua", nullptr, nullptr, true);
-        auto* boxes = dynamic_cast<CrazyFlowers*>(game.get());
-        if (!boxes) return nullptr;
-        game.release();
-        return std::unique_ptr<CrazyFlowers>(boxes);
+        return MakeDemoMiniGame<CrazyFlowers>("data/minigames/WindowBoxes.lua");
     }
 
     // Runs the game for `seconds`, frame by frame; returns the seconds run.

@@ -586,6 +586,16 @@ void FullPlaythroughTest::FollowTheGuide() {
     m_hands.ClickSteady({(hit.x1 + hit.x2) / 2, (hit.y1 + hit.y2) / 2}, 0.8f);
     EXPECT_EQ(static_cast<int>(guide->GetCurrentPage()), link.GetJumpPage() - 1) << "the link leads to its page";
     EXPECT_NE(guide->GetCurrentPage(), 0u);
+    // Home, then the contents' link before the last: the cottage's puzzles, the page with the longest lines (a
+    // picture to look at with WALK_SHOTS).
+    m_hands.ClickSteady({512 - 60, 384 + 230}, 0.8f);
+    EXPECT_EQ(guide->GetCurrentPage(), 0u) << "home";
+    Require(contents->HyperTexts().size() >= 2, "the contents' links");
+    const auto& cottage = *contents->HyperTexts()[contents->HyperTexts().size() - 2];
+    const Rect& cottageHit = cottage.GetHitRect();
+    m_hands.ClickSteady({(cottageHit.x1 + cottageHit.x2) / 2, (cottageHit.y1 + cottageHit.y2) / 2}, 0.8f);
+    EXPECT_EQ(static_cast<int>(guide->GetCurrentPage()), cottage.GetJumpPage() - 1);
+    Shot("guide's cottage page");
     // Home, then the contents' last link: the boathouse's puzzles, on the guide's last page.
     m_hands.ClickSteady({512 - 60, 384 + 230}, 0.8f);
     EXPECT_EQ(guide->GetCurrentPage(), 0u) << "home";

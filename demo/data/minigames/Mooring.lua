@@ -3,10 +3,10 @@
 -- right of the weight, and stays flat after each throw until then), hold the button while the tension grows and
 -- let go; a weight that settles in a bucket sinks it slowly behind the frame's lower edge, and the sack on the
 -- crane's other rope rises as it goes (four seconds each). Every bucket down, and the boats can be made fast.
--- The tension fills in five seconds; the near bucket wants a hold of about two seconds and the far one about
--- three and a half, and from any aim each bucket takes a band of holds 0.4 to 0.65 seconds wide. A hold a
--- quarter of a second too short or too long lands visibly before or past the bucket, so the dots of the last
--- throw show which way to go.
+-- The tension fills in five seconds; with the arrow tilted up a little (15 to 45 degrees) the near bucket wants a
+-- hold of about two seconds and the far one about 3.2 (flat, about 1.8 and 3.6), and from any aim each bucket
+-- takes a band of holds 0.4 to 0.65 seconds wide. A hold a quarter of a second too short or too long lands
+-- visibly before or past the bucket, so the dots of the last throw show which way to go.
 MiniGameType = "Catapult"
 
 ResourcePath = 'data/minigames/Mooring/Mooring.res'

@@ -3,6 +3,11 @@
 -- again from the shed, and the track keeps the turns it was given. The way runs right from the shed, down
 -- through the middle column, right again and down into the slipway; spare pieces of track lie about the yard
 -- between stacks of crates. The grid lists its columns from the left, each from the top.
+-- The trolley sets off as the close-up opens, so it starts slowly and leaves the shed over a fixed piece (it lies
+-- right and takes no turn): half a piece out of the shed in 2.5 s, then 4.5 s over the fixed piece, so that the
+-- first piece that may need turning is reached after 7 s, time to read the opening line and look over the yard.
+-- Each piece it enters takes half a second less than the one before (4 s for the first piece to turn, 2 s for
+-- the last), about 23 s from the shed to the slipway.
 MiniGameType = 'Train'
 
 ResourcePath = 'data/minigames/Rails/Rails.res'
@@ -25,9 +30,9 @@ SoundFail = 'MissItem.ogg'
 
 SoundRotate = 'ItemPanelClick.ogg'
 
-TrainTime = 1.2
+TrainTime = 5
 
-TrainTimeDelta = 0
+TrainTimeDelta = 0.5
 
 MixAfterFail = 0
 
@@ -39,7 +44,7 @@ Squares =
 	{ rotateType = 1, type = 3, froze = 0 },
 	{ rotateType = 0, type = 4, froze = 0 },
 	{ rotateType = 0, type = 2, froze = 0 },
-	{ rotateType = 0, type = 2, froze = 0 },
+	{ rotateType = 0, type = 2, froze = 1 },
 	{ rotateType = 0, type = 4, froze = 0 },
 	{ rotateType = 3, type = 3, froze = 0 },
 	{ rotateType = 0, type = 4, froze = 0 },

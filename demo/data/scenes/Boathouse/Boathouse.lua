@@ -162,10 +162,15 @@ function MiniGameComplete()
     return nil
 end
 
+-- The eye promises a close-up: a solved puzzle's does not open again (a click only says it is done), so the
+-- pointer stays plain over it. The signal lamp, which has no end, always opens.
 function UpdateCursor(region)
     local name = region:GetName()
-    if BoathousePuzzles[name] ~= nil then
-        SetCursor("eye")
+    local puzzle = BoathousePuzzles[name]
+    if puzzle ~= nil then
+        if puzzle.done == nil or ObjectState(MAIN .. name) ~= "solved" then
+            SetCursor("eye")
+        end
     elseif name == "KeyShank" then
         SetCursor("hand")
     elseif name == "ToMap" then

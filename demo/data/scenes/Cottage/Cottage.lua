@@ -150,8 +150,13 @@ end
 CottageCursors = { Enlarger = "eye", Chart = "eye", SeaChest = "eye", Pipes = "eye", WritingBox = "eye",
                    KeyBow = "hand", ToMap = "down" }
 
+-- The eye promises a close-up: a solved puzzle's does not open again (a click only says it is done), so the
+-- pointer stays plain over it.
 function UpdateCursor(region)
     local name = region:GetName()
+    if CottagePuzzles[name] ~= nil and ObjectState(MAIN .. name) == "solved" then
+        return
+    end
     if CottageCursors[name] ~= nil then
         SetCursor(CottageCursors[name])
     end

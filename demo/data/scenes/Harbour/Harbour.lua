@@ -311,12 +311,24 @@ function MiniGameComplete()
              [HarbourTideClock.picture] = "solved" }
 end
 
-HarbourCursors = { Tobias = "lips", Boat = "eye", Lighthouse = "up", ToWorkshop = "left", TideClock = "eye",
-                   FlagChest = "eye", Lens = "eye", Crane = "eye" }
+-- The eye promises a close-up. The boat only has a line to say, and a close-up once solved (the tide clock set,
+-- a side puzzle done) does not open again: the pointer stays plain over them.
+HarbourCursors = { Tobias = "lips", Lighthouse = "up", ToWorkshop = "left", TideClock = "eye", FlagChest = "eye",
+                   Lens = "eye", Crane = "eye" }
+
+-- The itemsMap key and value that mark the close-up of a region on the quay as done, by the region's name.
+HarbourDone = { TideClock = { key = MAIN .. "TideClock", state = "set" },
+                FlagChest = { key = MAIN .. "FlagChest", state = "solved" },
+                Lens = { key = MAIN .. "Lens", state = "solved" },
+                Crane = { key = MAIN .. "Crane", state = "solved" } }
 
 function UpdateCursor(region)
     local name = region:GetName()
     local cursor = HarbourCursors[name]
+    local done = HarbourDone[name]
+    if done ~= nil and ObjectState(done.key) == done.state then
+        cursor = nil
+    end
     -- The way up shows only through an open door: the locked lighthouse is looked at.
     if name == "Lighthouse" and not LighthouseOpen(ObjectState(MAIN .. "Lighthouse")) then
         cursor = "eye"

@@ -233,9 +233,12 @@ end
 -- Cursor and hint
 ---------------------------------------------------------------------------------------------------------------------
 
--- The clockwork takes the eye: the turning gear cursor, drawn over its face, looked like the missing gear in place.
+-- The eye promises something to look at: a close-up, the map, the shelf, the note. The clockwork opens nothing
+-- (parts are used on it from the bag, and a click says what it still lacks) and keeps the plain pointer (the
+-- turning gear cursor, drawn over its face, looked like the missing gear in place); so does the shelf once its
+-- list is done, when a click only says so.
 WorkshopCursors = {
-    Door = "right", MapOnWall = "eye", Shelf = "eye", Drawer = "eye", Clock = "eye", OilCan = "hand",
+    Door = "right", MapOnWall = "eye", Shelf = "eye", Drawer = "eye", OilCan = "hand",
     Cat = "hand", Spring = "hand", Note = "eye", Close = "hand",
 }
 
@@ -244,6 +247,8 @@ function UpdateCursor(region)
     local cursor = WorkshopCursors[name]
     if name == "Door" and ObjectState(DRAWER .. "Spring") ~= "taken" then
         cursor = "eye" -- shut: the exit arrow shows only once it leads out
+    elseif name == "Shelf" and ObjectState(MAIN .. "Shelf") == "done" then
+        cursor = nil
     end
     if cursor ~= nil then
         SetCursor(cursor)
