@@ -648,7 +648,7 @@ void CottageHarbourCloseUpsTest::OpenTheTideClockAsATipFadesOut() {
     Require(paper.width > 0, "the tip's picture");
     const int left = 555 - paper.width / 2, top = 60 - paper.height / 2;
     const SDL_Rect margin{12, 50, 24, 60}; // left of the text box, clear of the plate's rounded corners
-    EXPECT_GT(PartShown(clockTip, left, top, paper, margin, 4, 12), 0.9) << "the tip's paper, fully shown";
+    EXPECT_GT(PartShown(clockTip, left + margin.x, top + margin.y, paper, margin, 4, 12), 0.9) << "the tip's paper, fully shown";
     const SDL_Rect text{left + static_cast<int>(TipPopup::TEXT_LEFT), top + static_cast<int>(TipPopup::TEXT_TOP),
                         static_cast<int>(TipPopup::TEXT_WIDTH), static_cast<int>(TipPopup::TEXT_HEIGHT)};
     EXPECT_GT(Changed(lighthouseTip, clockTip, text), 1000) << "another text than the lighthouse's";
