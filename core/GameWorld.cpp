@@ -53,20 +53,31 @@ void Log(const char* format, const char* text) {
 }
 
 // Reads one GUI piece from the global table `name` of the description state; a table that is not there, a
-// reader that is not registered or a description that does not read leaves the piece out, with a log line.
+// reader that is not registered or a description that does not read leaves the piece out. A table that is not
+// there joins `missing` (a small game leaves many out, and they are logged together, once); the others are
+// logged at once.
 template <typename Part, typename Reader, typename... Args>
-std::unique_ptr<Part> ReadPart(lua_State* state, const char* name, const Reader& reader, Args&&... args) {
+std::unique_ptr<Part> ReadPart(lua_State* state, std::vector<std::string>& missing, const char* name,
+                               const Reader& reader, Args&&... args) {
     std::unique_ptr<Part> part;
     LuaStackGuard guard(state, __FILE__, __LINE__);
     if (!state || !PushLuaField(state, 0, name)) return part;
     if (!IsLuaTable(state, -1))
-        Log("GUI description '%s' is missing from data/gui/gui.lua; that part is left out", name);
+        missing.emplace_back(name);
     else if (!reader)
         Log("GUI part '%s' is not available in this build; that part is left out", name);
     else if (!(part = reader(state, std::forward<Args>(args)...)))
         Log("GUI description '%s' does not read; that part is left out", name);
     LuaPop(state, 1);
     return part;
+}
+
+// One line naming every GUI description the game goes without, or none when all are there.
+void LogMissing(const std::vector<std::string>& missing) {
+    if (missing.empty()) return;
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    Log("GUI descriptions missing from data/gui/gui.lua; the game goes without those parts: %s", names.c_str());
 }
 
 } // namespace
@@ -110,54 +121,60 @@ GameWorld::GameWorld(bool fromPack, bool settingsNew, PreparedScene start)
     const std::unique_ptr<LuaVM> gui = LuaVM::CreateDataReader();
     gui->RunScript("data/gui/gui.lua", fromPack);
     lua_State* state = gui->GetState();
-    m_gamePlayMenu = ReadPart<gui::IGamePlayPanel>(state, "GamePlayMenu", readers.gamePlayMenu);
+    std::vector<std::string> missing;
+    m_gamePlayMenu = ReadPart<gui::IGamePlayPanel>(state, missing, "GamePlayMenu", readers.gamePlayMenu);
     {
         LuaStackGuard guard(state, __FILE__, __LINE__);
         FaderSettingsDesc fader;
         if (PushLuaField(state, 0, "FaderSettings")) {
-            if (LuaToFaderSettings(state, fader))
+            if (!IsLuaTable(state, -1))
+                missing.emplace_back("FaderSettings (the zoom transition takes its defaults)");
+            else if (LuaToFaderSettings(state, fader))
                 m_faderSettings = std::make_unique<FaderSettingsDesc>(fader);
             else
-                Log("GUI description '%s' is missing or does not read; the zoom transition uses its defaults",
-                    "FaderSettings");
+                Log("GUI description '%s' does not read; the zoom transition uses its defaults", "FaderSettings");
             LuaPop(state, 1);
         }
     }
-    m_intro = ReadPart<gui::IIntro>(state, "Intro", readers.intro, settingsNew);
+    m_intro = ReadPart<gui::IIntro>(state, missing, "Intro", readers.intro, settingsNew);
     BuildCursors();
     StartParticles();
     m_mapScript->RunScript(ScriptPath("data/scenes/NaviMap.lua").c_str(), fromPack);
-    ReadGuiDescriptions(state);
+    ReadGuiDescriptions(state, missing);
+    LogMissing(missing);
 }
 
-void GameWorld::ReadGuiDescriptions(lua_State* state) {
+void GameWorld::ReadGuiDescriptions(lua_State* state, std::vector<std::string>& missing) {
     const gui::GuiPartReaders& readers = gui::GetGuiPartReaders();
     std::vector<std::unique_ptr<menu::IMenu>> menus;
     for (int index = 0; index < MENU_COUNT; ++index) {
-        auto menu = ReadPart<menu::IMenu>(state, gui::MENU_TABLE_NAMES[index], readers.menus[index]);
+        auto menu = ReadPart<menu::IMenu>(state, missing, gui::MENU_TABLE_NAMES[index], readers.menus[index]);
         if (menu) menu->SetId(static_cast<MenuId>(index));
         menus.push_back(std::move(menu));
     }
-    m_mainMenu = ReadPart<gui::IMainMenuPanel>(state, "MenuMain", readers.mainMenu);
+    m_mainMenu = ReadPart<gui::IMainMenuPanel>(state, missing, "MenuMain", readers.mainMenu);
     m_menuManager = std::make_unique<MenuManager>();
     for (auto& menu : menus) m_menuManager->Add(std::move(menu));
 
-    m_miniViewButton = ReadPart<gui::IMiniViewButton>(state, "MiniViewButton", readers.miniViewButton);
-    m_eyeSpyWnd = ReadPart<gui::IEyeSpyCompleteWnd>(state, "EyeSpyCompleteWnd", readers.eyeSpyCompleteWnd);
-    m_itemWindow = ReadPart<gui::IItemWindow>(state, "ItemWindow", readers.itemWindow);
+    m_miniViewButton = ReadPart<gui::IMiniViewButton>(state, missing, "MiniViewButton", readers.miniViewButton);
+    m_eyeSpyWnd =
+        ReadPart<gui::IEyeSpyCompleteWnd>(state, missing, "EyeSpyCompleteWnd", readers.eyeSpyCompleteWnd);
+    m_itemWindow = ReadPart<gui::IItemWindow>(state, missing, "ItemWindow", readers.itemWindow);
     {
         LuaStackGuard guard(state, __FILE__, __LINE__);
         if (state && PushLuaField(state, 0, "ISpyRemove")) {
-            if (!gui::LuaToISpyRemove(state, m_iSpyRemove))
-                Log("GUI description '%s' is missing or incomplete in data/gui/gui.lua", "ISpyRemove");
+            if (!IsLuaTable(state, -1))
+                missing.emplace_back("ISpyRemove");
+            else if (!gui::LuaToISpyRemove(state, m_iSpyRemove))
+                Log("GUI description '%s' is incomplete in data/gui/gui.lua", "ISpyRemove");
             LuaPop(state, 1);
         }
     }
-    m_hintProc = ReadPart<gui::IHintProc>(state, "HintProc", readers.hintProc);
+    m_hintProc = ReadPart<gui::IHintProc>(state, missing, "HintProc", readers.hintProc);
     if (m_gamePlayMenu && m_hintProc) m_gamePlayMenu->SetHintProc(m_hintProc.get());
-    m_captions = ReadPart<gui::IComicsStrings>(state, "ComicsStrings", readers.comicsStrings);
-    m_inGameCurtain = ReadPart<gui::ISpriteSequence>(state, "InGameCurtian", readers.inGameCurtain);
-    m_finalCurtain = ReadPart<gui::ISpriteSequence>(state, "FinalCurtian", readers.finalCurtain);
+    m_captions = ReadPart<gui::IComicsStrings>(state, missing, "ComicsStrings", readers.comicsStrings);
+    m_inGameCurtain = ReadPart<gui::ISpriteSequence>(state, missing, "InGameCurtian", readers.inGameCurtain);
+    m_finalCurtain = ReadPart<gui::ISpriteSequence>(state, missing, "FinalCurtian", readers.finalCurtain);
     m_links->Attach(m_itemWindow.get(), m_eyeSpyWnd.get(), m_miniViewButton.get());
 }
 

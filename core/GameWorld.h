@@ -207,8 +207,9 @@ public:
     TutorialCursorList* GetTutorialCursors() const { return m_tutorialCursors.get(); }
 
 private:
-    // The menus, the main-menu panel and the windows, captions and curtains of the GUI description.
-    void ReadGuiDescriptions(lua_State* gui);
+    // The menus, the main-menu panel and the windows, captions and curtains of the GUI description; the names of
+    // descriptions that are not there join `missing`.
+    void ReadGuiDescriptions(lua_State* gui, std::vector<std::string>& missing);
     void BuildCursors();
     void StartParticles();
     // Reads a scene file and its resource script into the prepared scene (see PrepareScene).

@@ -116,13 +116,18 @@ void TipPopup::Render() {
 }
 
 void TipPopup::SetText(const std::wstring& text) {
-    // Only a shown pop-up takes a new text (and restarts its time); one still fading in keeps its first text, one
-    // fading out goes, and the new text is dropped.
-    if (m_state != SHOWN) return;
+    // A text the game asks to show is never lost. A shown pop-up takes it and restarts its time; one fading in takes
+    // it and goes on fading in; one fading out comes back: it fades in again from how far it had faded, so the new
+    // text ends up fully shown for its own time.
     m_text = text;
-    m_elapsed = 0.0f;
-    m_color.a = 1.0f;
     m_showTime = ShowTimeFor(m_text);
+    if (m_state == SHOWN) {
+        m_elapsed = 0.0f;
+        m_color.a = 1.0f;
+    } else if (m_state == FADING_OUT) {
+        m_state = FADING_IN;
+        m_elapsed = std::max(FADE_TIME - m_elapsed, 0.0f);
+    }
     Compose();
 }
 

@@ -36,7 +36,8 @@ public:
     // True once the fade-out has ended.
     bool Update(float dt) override;
     void Render() override;
-    // Replaces the text and restarts the shown time with the new text's; dropped while fading in or out.
+    // Replaces the text, which gets its own show time: a shown pop-up restarts its time, one fading in goes on,
+    // and one fading out fades in again from where it was.
     void SetText(const std::wstring& text) override;
     // The scripts give the whole time including the fades: the shown state lasts `seconds` - 1.
     void SetShowTime(float seconds) override;

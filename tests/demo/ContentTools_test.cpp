@@ -1,14 +1,17 @@
 // The demo's content tools, run as the build runs them: strtable's files are read back with the game's string
-// table reader, imagemaker's pictures are loaded by the engine and probed, and faulty sources are refused with the
-// line of the fault.
+// table reader, imagemaker's pictures are loaded by the engine and probed, mediamaker's music is played by the
+// game's mixer, and faulty sources are refused with the line of the fault.
 
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
 #include "media/StringTable.h"
 #include "media/VideoDecoder.h"
+#include "platform/engine/AudioMixer.h"
+#include "tests/platform/engine/TestSounds.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
@@ -35,6 +38,24 @@ ToolRun RunTool(const std::string& tool, const std::string& arguments, const Tem
     text << in.rdbuf();
     run.errors = text.str();
     return run;
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// A sound looped on the game's mixer, as the music plays: `rounds` times its length of output frames (stereo, at
+// the mixer's rate); `length` is set to the frames of one round. Empty when the mixer does not take the file.
+std::vector<float> PlayLooped(const std::vector<std::uint8_t>& ogg, int rounds, std::size_t& length) {
+    AudioMixer mixer;
+    const std::uint32_t sound = mixer.Load(ogg, true);
+    const std::uint32_t channel = sound ? mixer.Play(sound, AudioMixer::GROUP_EFFECT, 100, 0, 1.0f, true, false) : 0;
+    if (!channel) return {};
+    length = static_cast<std::size_t>(std::lround(mixer.GetLength(channel) * AudioMixer::RATE));
+    std::vector<float> out(length * static_cast<std::size_t>(rounds) * 2);
+    mixer.Mix(out.data(), static_cast<int>(length) * rounds);
+    return out;
 }
 
 class ContentToolsTest : public RecordingEngineTest {
@@ -281,6 +302,57 @@ TEST_F(ContentToolsTest, MediaMakerMakesAClipOfAPictureStrip) {
                                                   "/strip.png --size 24x16", dir);
     EXPECT_EQ(odd.status, 1);
     EXPECT_NE(odd.errors.find("is not a row of 24 x 16 frames"), std::string::npos) << odd.errors;
+}
+
+// A melody made as music that loops: its last note rings on to the end and into the start, where a melody made as a
+// sound fades out before its end. A flag that is neither 0 nor 1 is refused.
+TEST_F(ContentToolsTest, MediaMakerMakesMusicWhoseEndFlowsIntoItsStart) {
+    using testsounds::Rms;
+    constexpr std::size_t TAIL = AudioMixer::RATE / 50; // the last 20 ms
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "a loop" : "a sound");
+        const std::string out = dir.Str() + (loop ? "/loop.ogg" : "/sound.ogg");
+        const ToolRun run = RunTool("mediamaker", "tone " + out + " --rate 22050 --amplitude 0.25 --notes " +
+                                                      "440:0.5,660:0.5 --loop " + (loop ? "1" : "0"), dir);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        std::size_t length = 0;
+        const std::vector<float> played = PlayLooped(ReadBytes(out), 1, length);
+        ASSERT_EQ(length, static_cast<std::size_t>(AudioMixer::RATE)) << "a second of notes, no more";
+        const double level = Rms(played, 0, 0, length), end = Rms(played, 0, length - TAIL, length);
+        if (loop)
+            EXPECT_GT(end, 0.8 * level) << "the last note holds to the end";
+        else
+            EXPECT_LT(end, 0.1 * level) << "the last note has faded out";
+    }
+    const ToolRun bad = RunTool("mediamaker", "tone " + dir.Str() + "/bad.ogg --notes 440:0.5 --loop 2", dir);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.errors.find("bad option --loop 2"), std::string::npos) << bad.errors;
+}
+
+// Every music track of the demo, looped by the game's mixer, starts again without a pause: the last and the first
+// quarter second are each at least a fifth of the track's own level, and so is every 20 ms around the join.
+TEST_F(ContentToolsTest, TheDemosMusicLoopsWithoutAPause) {
+    using testsounds::Rms;
+    constexpr std::size_t QUARTER = AudioMixer::RATE / 4, WINDOW = AudioMixer::RATE / 50;
+    for (const char* track : {"menuLoop", "comics", "workshop", "harbour", "finale"}) {
+        SCOPED_TRACE(track);
+        std::size_t length = 0;
+        const auto path = std::filesystem::path(DEMO_PACK_TREE) / "data/sounds/music" / (std::string(track) + ".ogg");
+        const std::vector<float> played = PlayLooped(ReadBytes(path), 2, length);
+        ASSERT_GT(length, 4 * QUARTER) << path;
+        const double level = Rms(played, 0, 0, length);
+        const double end = Rms(played, 0, length - QUARTER, length);
+        const double start = Rms(played, 0, length, length + QUARTER); // the second round's start, after the join
+        std::printf("[ music    ] %-8s %.2f s, level %.4f, last quarter %.4f (%.2f), first quarter %.4f (%.2f)\n",
+                    track, static_cast<double>(length) / AudioMixer::RATE, level, end, end / level, start,
+                    start / level);
+        EXPECT_GE(end, level / 5);
+        EXPECT_GE(start, level / 5);
+        double quietest = level;
+        for (std::size_t at = length - QUARTER; at < length + QUARTER; at += WINDOW)
+            quietest = std::min(quietest, Rms(played, 0, at, at + WINDOW));
+        EXPECT_GE(quietest, level / 5) << "the quietest 20 ms about the join";
+    }
 }
 
 TEST_F(ContentToolsTest, ImageMakerRefusesFaultyDescriptionsWithTheirLine) {

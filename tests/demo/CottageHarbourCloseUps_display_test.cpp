@@ -10,6 +10,13 @@
 #include "ScreenFinder.h"
 #include "support/ScreenPictures.h"
 
+#include "core/Game.h"
+#include "core/GameWorld.h"
+#include "gui/TipPopup.h"
+#include "media/StringTable.h"
+#include "scene/LayerHolder.h"
+#include "scene/Region.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +36,15 @@ protected:
     void PutTheChartTogetherByEye();
     void LeadTheWaterByEye();
     void SetTheTideClockByEye();
+    void OpenTheTideClockAsATipFadesOut();
+
+    // The game world's help pop-up, null when none is up.
+    TipPopup* Tip() { return dynamic_cast<TipPopup*>(m_hands.World().GetTipPopup()); }
+    // The text of a string-table key, as the game shows it.
+    static std::wstring Text(const wchar_t* key) {
+        const wchar_t* text = g_game && g_game->GetStrings() ? g_game->GetStrings()->GetString(key) : nullptr;
+        return text ? text : L"";
+    }
 
     // Expects none of `colours` drawn outside `frame`: no pixel of them there that is not the room's own, as the
     // room shows it without the close-up or shaded under it. The screen is looked at between the box at its top,
@@ -598,6 +614,46 @@ void CottageHarbourCloseUpsTest::SetTheTideClockByEye() {
     EXPECT_EQ(Item("Harbour.Main.TideClock"), "set");
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// The tide clock's instruction, asked for while the lighthouse's tip fades out: the pop-up comes back with it
+// ---------------------------------------------------------------------------------------------------------------
+
+void CottageHarbourCloseUpsTest::OpenTheTideClockAsATipFadesOut() {
+    const std::wstring locked = Text(L"Harbour.Tip.Locked"), instruction = Text(L"Harbour.Tip.TideClock");
+    Require(!locked.empty() && !instruction.empty(), "the two tips in the string table");
+    math::Region* lighthouse = m_hands.World().GetScene()->FindRegion("Harbour.Main.Lighthouse");
+    math::Region* clock = m_hands.World().GetScene()->FindRegion("Harbour.Main.TideClock");
+    Require(lighthouse && clock, "the lighthouse and the tide clock");
+
+    // The locked lighthouse's tip, fully shown.
+    m_hands.ClickSteady(lighthouse->GetPosition(), 0.0f);
+    WaitFor([&] { return Tip() && Tip()->GetText() == locked && Tip()->GetState() == TipPopup::SHOWN; }, 2.0f,
+            "the lighthouse's tip");
+    const Picture lighthouseTip = Shot("lighthouse tip");
+
+    // The clock is clicked as soon as that tip starts to fade out.
+    m_hands.MoveMouse(clock->GetPosition());
+    WaitFor([&] { return Tip() && Tip()->GetState() == TipPopup::FADING_OUT; }, 10.0f, "the tip's fade-out");
+    m_hands.Click(clock->GetPosition(), 0.0f);
+    WaitFor([&] { return m_hands.ActiveLayer() > 0; }, 3.0f, "the tide clock's close-up");
+    m_hands.Wait(0.8f);
+    const Picture clockTip = Shot("tide clock tip over a fading one");
+
+    // The pop-up stayed and shows the clock's instruction for its own time, on the screen at full size and strength:
+    // the margin of its paper is drawn where the picture has it, and the text differs from the lighthouse's.
+    Require(Tip() != nullptr, "a tip with the tide clock open");
+    EXPECT_TRUE(Tip()->GetText() == instruction) << "the tide clock's instruction";
+    EXPECT_EQ(Tip()->GetState(), TipPopup::SHOWN);
+    const Picture paper = PackPicture("gui/Gameplay/ui_help.png");
+    Require(paper.width > 0, "the tip's picture");
+    const int left = 555 - paper.width / 2, top = 60 - paper.height / 2;
+    const SDL_Rect margin{12, 50, 24, 60}; // left of the text box, clear of the plate's rounded corners
+    EXPECT_GT(PartShown(clockTip, left + margin.x, top + margin.y, paper, margin, 4, 12), 0.9) << "the tip's paper, fully shown";
+    const SDL_Rect text{left + static_cast<int>(TipPopup::TEXT_LEFT), top + static_cast<int>(TipPopup::TEXT_TOP),
+                        static_cast<int>(TipPopup::TEXT_WIDTH), static_cast<int>(TipPopup::TEXT_HEIGHT)};
+    EXPECT_GT(Changed(lighthouseTip, clockTip, text), 1000) << "another text than the lighthouse's";
+}
+
 } // namespace
 
 TEST_F(CottageHarbourCloseUpsTest, TheCottagesSeaChartAndWaterPipesArePlayedByWhatTheScreenShows) {
@@ -616,5 +672,13 @@ TEST_F(CottageHarbourCloseUpsTest, TheHarboursTideClockIsPlayedByWhatTheScreenSh
     Play([&] {
         ResumeIn("Harbour");
         SetTheTideClockByEye();
+    });
+}
+
+TEST_F(CottageHarbourCloseUpsTest, TheTideClocksInstructionShowsWhenAskedForAsTheLastTipFadesOut) {
+    SaveGameIn("Harbour/Harbour.scene", {{"Harbour.Main.KeyBit", "given"}});
+    Play([&] {
+        ResumeIn("Harbour");
+        OpenTheTideClockAsATipFadesOut();
     });
 }

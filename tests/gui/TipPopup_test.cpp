@@ -138,56 +138,63 @@ TEST_F(TipPopupTest, ShrinksATextThatDoesNotFitUntilItDoes) {
     EXPECT_FLOAT_EQ(shortTip->GetTextScale(), 1.0f);
 }
 
-TEST_F(TipPopupTest, ANewTextReplacesOnlyAShownText) {
-    // Only a shown pop-up takes a second text: it is composed at once and shown for its own time from then on. A
-    // text given while the first fades in or out is dropped, and the pop-up goes on as if none had come.
+TEST_F(TipPopupTest, ANewTextIsShownForItsOwnTimeInWhateverStateItArrives) {
+    // A text the game asks to show is never lost. While the pop-up fades in, the new text replaces the first and the
+    // fade goes on; while it is shown, the text is replaced and its time restarts; while it fades out, it fades in
+    // again from the level it had reached. Each way the new text is then shown for its own 5 s.
     const std::wstring first = L"AB";
     const std::wstring second(100, L'C');
     struct Case {
         const char* name;
         void (*before)(TipPopup&); // brings the pop-up into the state the second text arrives in
-        bool taken;
         int stateAfter;
-        float alphaAfter;
+        float alphaAfter; // at once
+        float alphaNext;  // after the next update
     };
     const Case cases[] = {
-        {"just made", [](TipPopup&) {}, false, TipPopup::FADING_IN, 0.0f},
-        {"fading in", [](TipPopup& t) { t.Update(DT); t.Update(DT); }, false, TipPopup::FADING_IN, 0.5f},
+        {"just made", [](TipPopup&) {}, TipPopup::FADING_IN, 0.0f, 0.0f},
+        {"fading in", [](TipPopup& t) { t.Update(DT); t.Update(DT); }, TipPopup::FADING_IN, 0.5f, 1.0f},
         {"shown",
          [](TipPopup& t) {
              FinishFadeIn(t);
              for (int i = 0; i < 8; ++i) t.Update(DT);
          },
-         true, TipPopup::SHOWN, 1.0f},
+         TipPopup::SHOWN, 1.0f, 1.0f},
         {"fading out",
+         [](TipPopup& t) {
+             FinishFadeIn(t);
+             t.Close();
+             t.Update(DT);
+         },
+         TipPopup::FADING_IN, 1.0f, 0.5f},
+        {"all but faded out",
          [](TipPopup& t) {
              FinishFadeIn(t);
              t.Close();
              t.Update(DT);
              t.Update(DT);
          },
-         false, TipPopup::FADING_OUT, 0.5f},
+         TipPopup::FADING_IN, 0.5f, 0.0f},
     };
+    std::unique_ptr<TipPopup> alone;
+    const auto drawnAlone = Drawn([&] { alone = Make(second); });
+    const std::size_t composedAlone = TargetQuads(drawnAlone, alone->GetTarget()).size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto tip = Make(first);
         c.before(*tip);
-        const HTARGET targetBefore = tip->GetTarget();
-        tip->SetText(second);
-        EXPECT_EQ(tip->GetText(), c.taken ? second : first);
-        EXPECT_FLOAT_EQ(tip->GetShowTime(), TipPopup::ShowTimeFor(c.taken ? second : first));
+        const auto drawn = Drawn([&] { tip->SetText(second); });
+        EXPECT_EQ(tip->GetText(), second);
+        EXPECT_EQ(TargetQuads(drawn, tip->GetTarget()).size(), composedAlone) << "composed as a pop-up of its own";
+        EXPECT_FLOAT_EQ(tip->GetShowTime(), TipPopup::ShowTimeFor(second));
         EXPECT_EQ(tip->GetState(), c.stateAfter);
         EXPECT_FLOAT_EQ(tip->GetAlpha(), c.alphaAfter);
-        if (!c.taken) {
-            EXPECT_EQ(tip->GetTarget(), targetBefore) << "a dropped text is not composed";
-        }
-        if (c.stateAfter == TipPopup::FADING_OUT) {
-            EXPECT_TRUE(tip->Update(DT)) << "the fade-out ends as it would have";
-            continue;
-        }
+        EXPECT_FALSE(tip->Update(DT)) << "the pop-up stays";
+        EXPECT_FLOAT_EQ(tip->GetAlpha(), c.alphaNext);
         FinishFadeIn(*tip);
-        // A taken text restarts the time: its whole 5 s from when it came.
-        EXPECT_FLOAT_EQ(ShownSeconds(*tip), c.taken ? 5.0f : 2.0f);
+        // A pop-up that was shown already counts the update above as shown time.
+        const float counted = c.stateAfter == TipPopup::SHOWN ? DT : 0.0f;
+        EXPECT_FLOAT_EQ(counted + ShownSeconds(*tip), 5.0f);
         EXPECT_EQ(tip->GetState(), TipPopup::FADING_OUT);
     }
 }

@@ -95,10 +95,17 @@ TEST_F(StarterGameTest, StartsOnTheTitleEntersTheRoomAndPutsTheLampIntoTheBag) {
     EXPECT_NEAR(drawnWidth(), inSlot, 0.5f);
 
     EXPECT_EQ(Faults(), std::vector<std::string>{});
-    // The hint's path and the close-ups' back button are described (the walk on the real engine plays them).
+    // What a full game describes and the starter leaves out (the intro, the menus, the windows) is named in one
+    // line, which a maker's own faults follow instead of hiding among. The hint's path and the close-ups' back
+    // button are described (the walk on the real engine plays them).
+    std::vector<std::string> guiLines;
     for (const std::string& line : engine->LogLines())
-        for (const char* piece : {"'HintProc'", "'MiniViewButton'"})
-            EXPECT_EQ(line.find(piece), std::string::npos) << line;
+        if (line.find("GUI description") != std::string::npos) guiLines.push_back(line);
+    ASSERT_EQ(guiLines.size(), 1u);
+    for (const char* left : {"Intro", "StrategyGuide", "MenuCompleteGame", "MenuMain", "ItemWindow", "FinalCurtian"})
+        EXPECT_NE(guiLines[0].find(left), std::string::npos) << left << " in: " << guiLines[0];
+    for (const char* described : {"GamePlayMenu", "FaderSettings", "HintProc", "MiniViewButton"})
+        EXPECT_EQ(guiLines[0].find(described), std::string::npos) << described << " in: " << guiLines[0];
 }
 
 } // namespace

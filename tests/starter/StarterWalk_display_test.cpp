@@ -229,8 +229,11 @@ TEST_F(StarterWalkTest, TheHintFliesToTheLampAndTheWindowsCloseUpIsLeftByItsBack
 
     // The pieces the starter's hint and close-up need are all there.
     const std::string log = Log();
-    for (const char* missing : {"GUI description 'HintProc' is missing", "GUI description 'MiniViewButton' is missing"})
-        EXPECT_EQ(log.find(missing), std::string::npos) << log;
+    const std::size_t missingLine = log.find("GUI descriptions missing");
+    ASSERT_NE(missingLine, std::string::npos) << "the starter leaves the menus out: " << log;
+    const std::string missing = log.substr(missingLine, log.find('\n', missingLine) - missingLine);
+    for (const char* described : {"HintProc", "MiniViewButton"})
+        EXPECT_EQ(missing.find(described), std::string::npos) << missing;
 }
 
 } // namespace

@@ -58,20 +58,28 @@ bool Drain(VorbisEncoder& enc, std::FILE* file) {
     return true;
 }
 
-// The melody's samples: each note a sine with its octave, shaped by a short attack and a longer release.
+// The melody's samples: each note a sine with its octave, shaped by a short attack and a longer release. A note
+// fades out before its end, or, in a loop, rings on past it (wrapping past the track's end into its start).
 std::vector<float> MelodySamples(const ToneDesc& desc) {
-    std::vector<float> samples;
+    long total = 0;
+    for (const auto& note : desc.notes) total += std::lround(std::max(note.second, 0.0) * desc.rate);
+    std::vector<float> samples(static_cast<std::size_t>(std::max(total, 0L)), 0.0f);
+    if (samples.empty()) return samples;
+    long start = 0;
     for (const auto& [frequency, seconds] : desc.notes) {
         const long count = std::lround(std::max(seconds, 0.0) * desc.rate);
         const double attack = 0.01 * desc.rate, release = std::min(0.6 * count, 0.25 * desc.rate);
-        for (long i = 0; i < count; ++i) {
-            double envelope = 1.0;
-            if (i < attack) envelope = i / attack;
-            if (count - i < release) envelope = std::min(envelope, (count - i) / release);
+        const long rings = desc.loop ? count + static_cast<long>(release) : count;
+        for (long i = 0; frequency > 0 && i < rings; ++i) {
+            double envelope = i < attack ? i / attack : 1.0;
+            if (!desc.loop && count - i < release) envelope = std::min(envelope, (count - i) / release);
+            if (desc.loop && i >= count) envelope = std::min(envelope, 1.0 - (i - count) / release);
             const double t = static_cast<double>(i) / desc.rate;
             const double wave = std::sin(2.0 * PI * frequency * t) + 0.3 * std::sin(4.0 * PI * frequency * t);
-            samples.push_back(frequency > 0 ? static_cast<float>(desc.amplitude * envelope * wave / 1.3) : 0.0f);
+            samples[static_cast<std::size_t>((start + i) % total)] +=
+                static_cast<float>(desc.amplitude * envelope * wave / 1.3);
         }
+        start += count;
     }
     return samples;
 }

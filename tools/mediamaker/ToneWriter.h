@@ -13,6 +13,10 @@ struct ToneDesc {
     // When not empty, a melody instead of the one tone: each note is (frequency in Hz, seconds), frequency 0 a
     // rest; notes get a soft attack and release and a little of their octave, and `seconds` is ignored.
     std::vector<std::pair<double, double>> notes;
+    // With notes: a track for the music, which loops. Each note holds to its end and rings on past it over its
+    // release, under the next note, and what rings past the last note's end is added to the start, so the end
+    // flows into the start at the level of the rest of the track and the loop has no pause.
+    bool loop = false;
 };
 
 // Returns false (with a message on stderr) when the encoder refuses the settings or the file cannot be written.

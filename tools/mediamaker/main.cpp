@@ -1,6 +1,7 @@
 // mediamaker: writes the Ogg media that tests and the demo need, so that no binary media is kept in the sources.
 //   mediamaker tone <out.ogg> [--seconds S] [--frequency HZ] [--amplitude A] [--rate HZ] [--channels N]
 //                  [--notes HZ:S,HZ:S,...]   (a melody of notes instead of one tone; HZ 0 is a rest)
+//                  [--loop 0|1]   (1: the melody is music that loops: its end flows into its start)
 //   mediamaker clip <out.ogv> [--size WxH] [--fps N/D] [--colors RRGGBB,RRGGBB,...] [--repeat N]
 //                  [--chroma 420|422|444] [--strips A.png,B.png,...]
 //   (--strips: the frames are pictures instead of flat colours: each PNG holds frames of the clip's size side by
@@ -24,7 +25,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage:\n"
                  "  mediamaker tone <out.ogg> [--seconds S] [--frequency HZ] [--amplitude 0..1] [--rate HZ]"
-                 " [--channels N] [--notes HZ:S,...]\n"
+                 " [--channels N] [--notes HZ:S,...] [--loop 0|1]\n"
                  "  mediamaker clip <out.ogv> [--size WxH] [--fps N/D] [--colors RRGGBB,...] [--repeat N]"
                  " [--chroma 420|422|444] [--strips A.png,...]\n");
 }
@@ -40,6 +41,13 @@ bool ParseInt(const char* text, int& out) {
     const long value = std::strtol(text, &end, 10);
     if (end == text || *end != '\0' || value < -1000000 || value > 1000000) return false;
     out = static_cast<int>(value);
+    return true;
+}
+
+bool ParseFlag(const char* text, bool& out) {
+    int value = 0;
+    if (!ParseInt(text, value) || (value != 0 && value != 1)) return false;
+    out = value == 1;
     return true;
 }
 
@@ -103,6 +111,7 @@ int Tone(int argc, char** argv) {
         else if (!std::strcmp(key, "--rate")) ok = ParseInt(value, desc.rate);
         else if (!std::strcmp(key, "--channels")) ok = ParseInt(value, desc.channels);
         else if (!std::strcmp(key, "--notes")) ok = ParseNotes(value, desc.notes);
+        else if (!std::strcmp(key, "--loop")) ok = ParseFlag(value, desc.loop);
         if (!ok) {
             std::fprintf(stderr, "tone: bad option %s %s\n", key, value);
             return 2;

@@ -1,8 +1,8 @@
 -- The look of the starter game's panels. Only assignments of global tables: the game reads each one by name, and
--- a table that is not here is logged once at start-up and left out ("GUI description '...' is missing"). The
--- starter has the in-game panel with its bag and hint, the close-ups' back button, the hint's path and the scene
--- fade; the demo's data/gui/gui.lua shows every other piece (the intro splashes, the thirteen menus, the title's
--- buttons, the item window, captions and curtains).
+-- the tables that are not here are left out, all named in one line of the log at start-up ("GUI descriptions
+-- missing from data/gui/gui.lua; ..."). The starter has the in-game panel with its bag and hint, the close-ups'
+-- back button, the hint's path and the scene fade; the demo's data/gui/gui.lua shows every other piece (the intro
+-- splashes, the thirteen menus, the title's buttons, the item window, captions and curtains).
 -- Pictures are Sprite names of data/gui/resources.res; positions are screen pixels (1024 x 768).
 
 local function button(name, x, y, w, h)

@@ -336,6 +336,19 @@ TEST_F(GuiSeamsTest, WithoutThePiecesTheCallsDoNothingAndQueriesGiveTheirDefault
     GameWorld* world = StartGame().GetWorld();
     ASSERT_EQ(world->GetGamePlayMenu(), nullptr);
     ASSERT_EQ(world->GetFaderSettings(), nullptr);
+    // Every description the file leaves out is named in one line, in the order the game looks for them; the one
+    // it has, for which this build has no reader, in a line of its own.
+    EXPECT_TRUE(Logged("GUI part 'GamePlayMenu' is not available in this build; that part is left out"));
+    EXPECT_TRUE(Logged("GUI descriptions missing from data/gui/gui.lua; the game goes without those parts: "
+                       "FaderSettings (the zoom transition takes its defaults), Intro, StrategyGuide, MenuCredits, "
+                       "MenuGlobalOptions, MenuProfiles, MenuEditName, MenuMessageBox, MenuDeletePlayer, "
+                       "MenuInGameOptions, MenuExitGame, DiaryMenu, ChangeGameType, MenuEnableTutorial, "
+                       "MenuCompleteGame, MenuMain, MiniViewButton, EyeSpyCompleteWnd, ItemWindow, ISpyRemove, "
+                       "HintProc, ComicsStrings, InGameCurtian, FinalCurtian"));
+    const auto& lines = engine->LogLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("GUI description") != std::string::npos; }),
+              1);
     EXPECT_TRUE(Run(R"(
         AddObjectToBag('first', 'key2') SetKeyOnMouse('key3') EnablePulseKey() IgnoreItemClick() OpenDiaryPage(2)
         MapHint({100, 200}, 1.5) AddStringToEyeSpy('tip1', 2, 3) RemoveStringToEyeSpy('tip1')

@@ -135,11 +135,12 @@ local function UseOnClock(itemsMap, item)
         return nil -- the game shows its wrong-item tip
     end
     RemoveKey()
-    RemoveKeyOfBag(item)
     IgnoreItemClick()
     AddSound("clockTick.ogg", 0)
     local nextState = changes[state]
     AddQuestTip(WorkshopClock[nextState].tip)
+    -- The part leaves the bag last, once all that could fail has run: a failed handler keeps it for another try.
+    RemoveKeyOfBag(item)
     return { [MAIN .. "Clock"] = nextState }
 end
 
