@@ -187,12 +187,13 @@ end
 local function UseLighthouse(itemsMap, item)
     local changes = nil
     if item == KEY then
-        RemoveKey()
-        RemoveKeyOfBag(KEY)
         IgnoreItemClick()
         AddSound("keyTurn.ogg", 0)
         SetVisibleObject(MAIN .. "DoorOpen", true)
         OpenDiaryPage(DIARY_KEY)
+        -- The key leaves the bag last, once nothing above can fail.
+        RemoveKey()
+        RemoveKeyOfBag(KEY)
         changes = { [MAIN .. "Lighthouse"] = "unlocked" }
     elseif item ~= "none" then
         return nil

@@ -118,10 +118,10 @@ local function OilClock(itemsMap)
         AddQuestTip(WorkshopClock[state].tip)
         return nil
     end
-    RemoveKeyOfBag("OilCan")
     AddSound("oil.ogg", 0)
     AddQuestTip(WorkshopClock.fixed.tip)
     OpenDiaryPage(DIARY_PAGE)
+    RemoveKeyOfBag("OilCan")
     return { [MAIN .. "Clock"] = "fixed", [MAIN .. "OilCan"] = "used", ["Demo.Scene"] = HERE }
 end
 
