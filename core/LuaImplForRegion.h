@@ -33,7 +33,6 @@ public:
     // Creates the method table on `state` with the 63 region methods in id order (once; a second call rebuilds
     // it for the new state).
     void BuildMethodTable(lua_State* state);
-    LuaMethodTable* GetMethodTable() const { return m_methods.get(); }
 
     // ---- scene::RegionScriptHost ----
     void SetCurrentRegion(math::Region* region) override;

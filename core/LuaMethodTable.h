@@ -36,7 +36,6 @@ public:
 
     ILuaBindableEvents* GetEvents() const { return m_events; }
     lua_State* GetState() const { return m_state; }
-    const std::deque<LuaMethodRecord>& GetRecords() const { return m_records; }
 
 private:
     ILuaBindableEvents* m_events;

@@ -23,8 +23,6 @@ public:
     void SetPosition(const Vector2& centre) override;
     bool TakePressed() override;
 
-    Button& GetButton() { return *m_button; }
-
 private:
     std::unique_ptr<Button> m_button;
 };

@@ -56,9 +56,7 @@ public:
     void SetScale(float scale) { m_scale = scale; }
     float GetScale() const { return m_scale; }
     void SetProportion(float proportion) { m_proportion = proportion; }
-    float GetProportion() const { return m_proportion; }
     void SetRotation(float radians) { m_rotation = radians; }
-    float GetRotation() const { return m_rotation; }
     void SetTracking(float pixels) { m_tracking = pixels; }
     float GetTracking() const { return m_tracking; }
     void SetSpacing(float factor) { m_spacing = factor; }

@@ -62,7 +62,6 @@ public:
     bool IsAnimating() const { return m_animation != nullptr; }
     MenuAnimation* GetAnimation() const { return m_animation.get(); }
     const Vector2& GetMouse() const { return m_mouse; }
-    MenuManager* GetManager() const { return m_manager; }
     // Takes ownership of a widget; it is drawn after those added before it.
     void AddItem(std::unique_ptr<gui::IGuiItem> item);
     const std::vector<std::unique_ptr<gui::IGuiItem>>& Items() const { return m_items; }

@@ -65,7 +65,6 @@ public:
 
     // The menu of that id, or null.
     menu::IMenu* GetMenu(MenuId id) const;
-    int GetMenuCount() const { return static_cast<int>(m_menus.size()); }
     const std::vector<MenuId>& GetOpenIds() const { return m_openIds; }
     int GetFadeState() const { return m_fadeState; }
     float GetOverlayAlpha() const { return m_overlayColor.a; }

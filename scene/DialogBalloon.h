@@ -41,13 +41,11 @@ public:
     int GetState() const { return m_state; }
     const std::wstring& GetText() const { return m_text; }
     float GetShowTime() const { return m_showTime; }
-    float GetTextAlpha() const { return m_color.a; }
     // The band's alpha byte (0..125).
     unsigned GetBandAlpha() const;
     float GetBandHeight() const { return m_bandHeight; }
     // The number of the line that loads next.
     int GetNextLine() const { return m_nextLine; }
-    const std::string& GetSecondName() const { return m_secondName; }
 
 private:
     // Loads line m_nextLine and counts on; false when the dialog has no such line.

@@ -48,8 +48,6 @@ public:
     bool CoversScreen() const override;
     unsigned SplashesEnded() const override { return m_splashesEnded; }
     void OnMouseDown() override;
-    // While set, clicks skip nothing.
-    void SetNoSkip(bool noSkip) { m_noSkip = noSkip; }
 
     int GetState() const { return m_state; }
     // The name of the splash on show (empty before the first one).

@@ -81,8 +81,6 @@ public:
 
     const std::string& GetName() const { return m_name; }
     const std::string& GetMiniGamePath() const { return m_miniGamePath; }
-    int GetButtonType() const { return m_buttonType; }
-    int GetAllLayers() const { return m_allLayers; }
     bool IsVisible() const { return m_visible; }
     const Vector2& GetButtonPosition() const { return m_buttonPosition; }
     const std::vector<std::unique_ptr<math::Region>>& Regions() const { return m_regions; }

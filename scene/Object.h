@@ -113,9 +113,7 @@ public:
     SineWobble* GetWobble() const { return m_wobble.get(); }
     PolygonParticles* GetPolygonParticles() const { return m_polygonParticles.get(); }
     FrameParticles* GetFrameParticles() const { return m_frameParticles.get(); }
-    FadeBlink* GetFadeBlink() const { return m_fadeBlink.get(); }
     RandomEffect* GetRandomEffect() const { return m_randomEffect.get(); }
-    ShuttleEffect* GetShuttleEffect() const { return m_shuttleEffect.get(); }
 
 private:
     void UpdateTape(float dt);

@@ -414,10 +414,6 @@ Tween& Region::Mover() {
     return *m_mover;
 }
 
-void Region::DeleteMover() {
-    m_mover.reset();
-}
-
 void Region::SetEvent(const std::string& name) {
     Mover().SetEventName(name);
     m_eventName = name;
@@ -522,10 +518,6 @@ void Region::SetBalloon(Font* font, const std::wstring& text, float size, const 
 void Region::SetTouchCoof(const Vector2& p1, const Vector2& p2, const Vector2& p3) {
     const float values[6] = {p1.x, p1.y, p2.x, p2.y, p3.x, p3.y};
     for (int i = 0; i < 6; ++i) m_touchCoof[i] = values[i];
-}
-
-void Region::ResetTouchCoof() {
-    SetTouchCoof({5.0f, 5.0f}, {0.3f, 1.2f}, {0.75f, 2.25f});
 }
 
 void Region::SetDoorSound(const std::string& open, const std::string& close) {

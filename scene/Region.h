@@ -96,7 +96,6 @@ public:
     // ---- the mover (created on first use) ----
     Tween& Mover();
     Tween* GetMover() const { return m_mover.get(); }
-    void DeleteMover();
     void SetEvent(const std::string& name);
     void GoToPosition(const Vector2& point);
     void SetFlyParam(float angle, float height, float speed);
@@ -122,7 +121,6 @@ public:
     // Without a source or a font no plate is made.
     void SetBalloon(Font* font, const std::wstring& text, float size, const Sprite* plateSource);
     void SetTouchCoof(const Vector2& p1, const Vector2& p2, const Vector2& p3);
-    void ResetTouchCoof();
     void SetDoorSound(const std::string& open, const std::string& close);
     void SetColor(const ColorRGB& color);
     // Six coefficients of a sine pair in degrees; the rotation clock starts again.
@@ -163,9 +161,7 @@ public:
     bool IsHighlighted() const { return m_highlight; }
     void SetHighlight(bool highlight) { m_highlight = highlight; }
     bool HasOutline() const { return m_outline; }
-    void SetOutline(bool outline) { m_outline = outline; }
     bool IsHover() const { return m_hover; }
-    void ClearHover() { m_hover = false; }
     bool IsDragging() const { return m_dragging; }
     void SetDragging(bool dragging) { m_dragging = dragging; }
     bool EffectsUnder() const { return m_effectsUnder; }
@@ -176,13 +172,10 @@ public:
     const Rect& GetBounds() const { return m_bounds; }
     const ColorRGB& GetColor() const { return m_color; }
     float GetAlpha() const { return m_alpha; }
-    // The polygon's current rotation (radians).
-    float GetPolygonAngle() const { return m_angle; }
     const std::wstring& GetText() const { return m_text; }
     bool HasNamePlate() const { return m_namePlate != nullptr; }
     // The name plate (owned by the region; null without one), placed where it was last drawn.
     const NineSpriteFrame* GetNamePlate() const { return m_namePlate.get(); }
-    bool HidesWhenFaded() const { return m_hideWhenFaded; }
 
 private:
     void RebuildBounds();

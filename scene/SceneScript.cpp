@@ -51,10 +51,11 @@ bool CallSceneEvent(lua_State* L, RegionScriptHost* host, const char* name, cons
     if (args.region && host) host->SetCurrentRegion(args.region);
     // The call logs a failing handler (once per handler and message) in the scene's state.
     LuaFunctionCall call(L, name);
-    if (args.emptyTable)
-        call.PushStringMap({});
-    else if (args.itemsMap)
-        call.PushStringMap(*args.itemsMap);
+    if (args.emptyTable || args.itemsMap) {
+        const StringMap noItems;
+        PushItemsMap(L, args.emptyTable ? noItems : *args.itemsMap);
+        call.ArgumentPushed();
+    }
     if (args.text) call.PushString(*args.text);
     if (args.region) {
         const int before = lua_gettop(L);

@@ -18,7 +18,6 @@ public:
 
     // The script whose handlers now run in the state; forgets what was logged for the previous one.
     void SetScript(std::string path);
-    const std::string& GetScript() const { return m_script; }
     // Logs "Lua error in script <script>: <message>, in the event handler <handler>" unless that handler and
     // message were logged since the last SetScript.
     void Report(const std::string& handler, const std::string& message);

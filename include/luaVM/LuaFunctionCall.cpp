@@ -47,23 +47,6 @@ void LuaFunctionCall::PushBoolean(bool value) {
     ++m_argumentCount;
 }
 
-void LuaFunctionCall::PushValue(int index) {
-    if (!Room(1)) return;
-    lua_pushvalue(m_state, index);
-    ++m_argumentCount;
-}
-
-void LuaFunctionCall::PushStringMap(const std::map<std::string, std::string>& map) {
-    if (!Room(3)) return;
-    lua_createtable(m_state, 0, static_cast<int>(map.size()));
-    for (const auto& [key, value] : map) {
-        lua_pushlstring(m_state, key.data(), key.size());
-        lua_pushlstring(m_state, value.data(), value.size());
-        lua_rawset(m_state, -3);
-    }
-    ++m_argumentCount;
-}
-
 bool LuaFunctionCall::Call() {
     m_hasError = false;
     m_error.clear();

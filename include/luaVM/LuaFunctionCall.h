@@ -3,7 +3,6 @@
 // of a function that is there (one that is nil is a handler the script does not have) also goes to the state's
 // error log (LuaVM::ErrorLogOf), under the function's name.
 
-#include <map>
 #include <string>
 
 struct lua_State;
@@ -22,10 +21,6 @@ public:
     void PushString(const std::string& text);
     void PushNumber(double value);
     void PushBoolean(bool value);
-    // Pushes a copy of the value at a stack index (given before this push).
-    void PushValue(int index);
-    // Pushes a table of string keys to string values.
-    void PushStringMap(const std::map<std::string, std::string>& map);
     // Counts one argument that the caller pushed itself.
     void ArgumentPushed() { ++m_argumentCount; }
 
@@ -40,7 +35,6 @@ public:
     void PopBoolean(bool& out);
     // Stack index of the next result to read (the last result first); valid after a successful Call.
     int GetResultIndex() const { return m_resultIndex; }
-    int GetResultCount() const { return m_resultCount; }
     // The text of the last failure, or null.
     const char* GetError() const { return m_hasError ? m_error.c_str() : nullptr; }
     bool Failed() const { return m_failed; }

@@ -14,8 +14,6 @@ public:
     LuaStackGuard(const LuaStackGuard&) = delete;
     LuaStackGuard& operator=(const LuaStackGuard&) = delete;
 
-    int GetDepth() const { return m_depth; }
-
 private:
     lua_State* m_state;
     const char* m_file;

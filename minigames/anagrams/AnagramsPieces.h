@@ -99,7 +99,6 @@ public:
     bool IsLetterSelected() const { return m_letterSelected; }
     // Whether the latest Update was told that this word is picked for a word exchange.
     bool IsPicked() const { return m_picked; }
-    std::size_t GetSelected() const { return m_selected; }
     const std::vector<std::unique_ptr<AnagramLetter>>& GetLetters() const { return m_letters; }
 
 private:

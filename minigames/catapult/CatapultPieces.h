@@ -71,7 +71,6 @@ public:
     b2Body* GetBody() const { return m_body; }
     const ObjectDesc& GetDesc() const { return m_desc; }
     const Sprite* GetSprite() const { return m_sprite; }
-    const Sprite* GetArrowSprite() const { return m_arrowSprite; }
 
 private:
     void MakeBody();

@@ -95,7 +95,6 @@ public:
     int GetOpenCount() const { return m_openCount; }
     const PipeSquareInfo& GetInfo() const { return m_info; }
     // The pictures (the resource manager's; null when missing).
-    Sprite* GetFilledSprite() const { return m_filledSprite; }
     Sprite* GetEmptySprite() const { return m_emptySprite; }
 
 private:

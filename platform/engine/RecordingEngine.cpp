@@ -42,16 +42,11 @@ bool RecordingEngine::System_Start() {
 }
 
 void* RecordingEngine::Resource_Load(const char* filename, std::uint32_t* size) {
-    if (filename) {
-        const std::lock_guard<std::mutex> lock(m_loadsMutex);
-        ++m_loads[filename];
-    }
+    if (filename) ++m_loads[filename];
     return EngineBase::Resource_Load(filename, size);
 }
 
-
 int RecordingEngine::ResourceLoads(const std::string& filename) const {
-    const std::lock_guard<std::mutex> lock(m_loadsMutex);
     const auto found = m_loads.find(filename);
     return found == m_loads.end() ? 0 : found->second;
 }
@@ -134,8 +129,6 @@ bool RecordingEngine::Frame() {
     return quit;
 }
 
-void RecordingEngine::LoseFocus() { CallFunc(HGE_FOCUSLOSTFUNC); }
-void RecordingEngine::GainFocus() { CallFunc(HGE_FOCUSGAINFUNC); }
 void RecordingEngine::RestoreGraphics() { CallFunc(HGE_GFXRESTOREFUNC); }
 
 void RecordingEngine::Input_GetMousePos(float* x, float* y) {

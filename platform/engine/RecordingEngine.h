@@ -7,7 +7,6 @@
 
 #include <deque>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -88,9 +87,7 @@ public:
     void TypeKey(int vkCode, int ch = 0);
     void Wheel(int steps) { m_pendingWheel += steps; }
     void Click(float x, float y); // left press in the next frame, release in the one after
-    // Calls the focus or graphics-restore callbacks as the real engine does.
-    void LoseFocus();
-    void GainFocus();
+    // Calls the graphics-restore callback as the real engine does.
     void RestoreGraphics();
 
     int FrameCount() const { return m_frames; }
@@ -110,8 +107,8 @@ public:
     // Loads as every engine does, and counts the requests by name.
     void* Resource_Load(const char* filename, std::uint32_t* size = nullptr) override;
     // How often Resource_Load was asked for `filename` (the name exactly as given). Resource_Load runs on the
-    // engine's own thread only (the picture workers read files through picture_file, never through it); the
-    // counts are kept under a lock all the same, so this may be asked from any thread.
+    // engine's own thread only (the picture workers read files through picture_file, never through it), so the
+    // counts need no lock; ask from that thread.
     int ResourceLoads(const std::string& filename) const;
     // A picture named to Texture_Prefetch: its name, its use, and whether the engine was initiated then.
     struct NamedPicture {
@@ -151,7 +148,6 @@ private:
     bool m_keyDown[256] = {};
     bool m_keyUp[256] = {};
     std::vector<HTARGET> m_sceneStack;
-    mutable std::mutex m_loadsMutex; // guards m_loads for ResourceLoads
     std::map<std::string, int> m_loads;
     std::vector<NamedPicture> m_namedPictures;
     std::map<HTARGET, HTEXTURE> m_targets;

@@ -30,7 +30,6 @@ public:
     void SetClever(bool on) { m_clever = on; }
     void SetStartingScale(float scale);
     void Clear();
-    int AtlasCount() const { return static_cast<int>(m_atlases.size()); }
 
 private:
     struct Area {

@@ -40,9 +40,7 @@ public:
     void SetLoop(bool on) { m_loop = on; }
     bool Interpolation() const { return m_interpolation; }
     void SetInterpolation(bool on) { m_interpolation = on; }
-    int PositionMode() const { return m_positionMode; }
     void SetPositionMode(int mode) { m_positionMode = mode != 0 ? 1 : 0; }
-    int DirectionMode() const { return m_directionMode; }
     void SetDirectionMode(int mode) { m_directionMode = mode != 0 ? 1 : 0; }
     bool Interrupt() const { return m_interrupt; }
     void SetInterrupt(bool on) { m_interrupt = on; }

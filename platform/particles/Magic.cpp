@@ -281,18 +281,8 @@ void Magic_SetEmitterPositionMode(HM_EMITTER emitter, int mode) {
     if (EmitterInstance* e = FindEmitter(emitter)) e->SetPositionMode(mode);
 }
 
-int Magic_GetEmitterPositionMode(HM_EMITTER emitter) {
-    EmitterInstance* e = FindEmitter(emitter);
-    return e ? e->PositionMode() : 0;
-}
-
 void Magic_SetEmitterDirectionMode(HM_EMITTER emitter, int mode) {
     if (EmitterInstance* e = FindEmitter(emitter)) e->SetDirectionMode(mode);
-}
-
-int Magic_GetEmitterDirectionMode(HM_EMITTER emitter) {
-    EmitterInstance* e = FindEmitter(emitter);
-    return e ? e->DirectionMode() : 0;
 }
 
 void Magic_SetEmitterPosition(HM_EMITTER emitter, const MAGIC_POSITION* position) {

@@ -106,10 +106,8 @@ void Magic_SetLoopMode(HM_EMITTER emitter, int mode);
 int Magic_GetLoopMode(HM_EMITTER emitter);
 // Mode 1: live particles move with the emitter; 0: they stay where they were emitted.
 void Magic_SetEmitterPositionMode(HM_EMITTER emitter, int mode);
-int Magic_GetEmitterPositionMode(HM_EMITTER emitter);
 // Mode 1: the emission direction turns with the emitter's movement; 0: it is fixed on the screen.
 void Magic_SetEmitterDirectionMode(HM_EMITTER emitter, int mode);
-int Magic_GetEmitterDirectionMode(HM_EMITTER emitter);
 void Magic_SetEmitterPosition(HM_EMITTER emitter, const MAGIC_POSITION* position);
 void Magic_GetEmitterPosition(HM_EMITTER emitter, MAGIC_POSITION* position);
 

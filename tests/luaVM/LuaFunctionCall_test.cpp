@@ -136,7 +136,11 @@ TEST_F(LuaFunctionCallTest, PopBooleanReadsOnlyRealBooleans) {
 TEST_F(LuaFunctionCallTest, ArgumentsOfEveryKindReachTheScript) {
     lua_State* L = vm.GetState();
     LuaFunctionCall call(L, "Sum");
-    call.PushStringMap({{"k", "v"}, {"other", "w"}});
+    // A value the caller pushed itself counts as an argument once told.
+    lua_createtable(L, 0, 2);
+    lua_pushstring(L, "v");
+    lua_setfield(L, -2, "k");
+    call.ArgumentPushed();
     call.PushString(std::string("a\0b", 3));
     call.PushNumber(7);
     call.SetResultCount(1);
