@@ -19,7 +19,6 @@
 #include "common/ValueTypes.h"
 #include "luaVM/LuaStackGuard.h"
 
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>

@@ -67,6 +67,17 @@ protected:
             if (lines[i] == line) return lines[i - 1];
         return {};
     }
+    // A start of the game (see StartAndEnd) on a save of PROGRESS whose `from` is replaced by `to`; that save.
+    std::string StartOnProgressWith(const std::string& from, const std::string& to) {
+        std::filesystem::remove_all(SaveFolder());
+        std::string save = PROGRESS;
+        const std::size_t at = save.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) save.replace(at, from.size(), to);
+        WriteSave(save);
+        StartAndEnd();
+        return save;
+    }
     int CopiesBeside() const {
         int copies = 0;
         for (const auto& entry : std::filesystem::directory_iterator(SaveFolder()))
@@ -219,12 +230,7 @@ TEST_F(KeptSavesTest, ASaveWithValuesOfTheWrongKindIsKeptAndTheRestIsRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(SaveFolder());
-        std::string save = PROGRESS;
-        ASSERT_NE(save.find(c.from), std::string::npos);
-        save.replace(save.find(c.from), c.from.size(), c.to);
-        WriteSave(save);
-        StartAndEnd();
+        const std::string save = StartOnProgressWith(c.from, c.to);
         EXPECT_EQ(ReadFile(KeptPath()), save);
         EXPECT_TRUE(Logged(KeptLine(true)));
         EXPECT_EQ(LoggedBefore(KeptLine(true)).rfind("Save file " + SavePath() + ": ", 0), 0u)
@@ -312,12 +318,7 @@ TEST_F(KeptSavesTest, ASaveIsKeptUnlessWhatTheGameWritesBackHoldsEveryValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(SaveFolder());
-        std::string save = PROGRESS;
-        ASSERT_NE(save.find(c.from), std::string::npos);
-        save.replace(save.find(c.from), c.from.size(), c.to);
-        WriteSave(save);
-        StartAndEnd();
+        const std::string save = StartOnProgressWith(c.from, c.to);
         LoadedProfile back;
         ASSERT_TRUE(ReadProfile(SavePath(), back));
         if (!c.lost.empty()) {
