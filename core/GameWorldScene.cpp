@@ -291,7 +291,8 @@ std::unique_ptr<LuaVM> GameWorld::ReadCurrentSave(const std::string& path, const
     EngineRef engine;
     std::string error;
     std::unique_ptr<LuaVM> file;
-    const bool ran = text ? ReadProfileText(*text, "=" + path, loaded, &error) : ReadProfile(path, loaded, &error, &file);
+    const bool ran =
+        text ? ReadProfileText(*text, "=" + path, loaded, &error) : ReadProfile(path, loaded, &error, &file);
     if (!ran) {
         engine->System_Log("Can`t read script %s", path.c_str());
         engine->System_Log("Lua error in script %s: %s", path.c_str(), error.c_str());

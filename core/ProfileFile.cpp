@@ -75,12 +75,6 @@ bool WriteProfile(const std::string& path, const ProfileData& data) {
 }
 
 namespace {
-// Reads the global `key` into `out` when it is there and of the kind `T` reads.
-template <typename T>
-bool ReadGlobal(lua_State* state, const char* key, T& out) {
-    return GetLuaField(state, 0, key, out);
-}
-
 // One item table on top: its name and its parts, as LuaToSavedItem reads them (a part that is no text reads as '').
 // False when the item holds no name or no parts list.
 bool ReadSavedItem(lua_State* state, SavedItem& item) {
@@ -111,19 +105,19 @@ void ReadSavedItems(lua_State* state, LoadedProfile& out) {
 void ReadProfileGlobals(lua_State* state, LoadedProfile& out) {
     LuaStackGuard guard(state, __FILE__, __LINE__);
     int value = 0;
-    ReadGlobal(state, "guiAge", out.guiAge);
-    if (ReadGlobal(state, "enableTutorial", value)) out.enableTutorial = value;
-    ReadGlobal(state, "enableMap", out.enableMap);
-    if (ReadGlobal(state, "gameType", value)) out.gameType = value;
+    GetLuaField(state, 0, "guiAge", out.guiAge);
+    if (GetLuaField(state, 0, "enableTutorial", value)) out.enableTutorial = value;
+    GetLuaField(state, 0, "enableMap", out.enableMap);
+    if (GetLuaField(state, 0, "gameType", value)) out.gameType = value;
     if (PushLuaField(state, 0, "Items")) {
         if (IsLuaTable(state, -1)) ReadSavedItems(state, out);
         LuaPop(state, 1);
     }
-    ReadGlobal(state, "itemsMap", out.itemsMap);
+    GetLuaField(state, 0, "itemsMap", out.itemsMap);
     std::string scene;
-    if (ReadGlobal(state, "currentScene", scene)) out.currentScene = scene;
-    ReadGlobal(state, "unlockPages", out.unlockPages);
-    ReadGlobal(state, "gameComplete", out.gameComplete);
+    if (GetLuaField(state, 0, "currentScene", scene)) out.currentScene = scene;
+    GetLuaField(state, 0, "unlockPages", out.unlockPages);
+    GetLuaField(state, 0, "gameComplete", out.gameComplete);
 }
 
 LuaValuesLost ProfileValuesLost(lua_State* file, const ProfileData& data) {

@@ -33,7 +33,8 @@ std::string NameOf(lua_State* state, int index, const std::string& where) {
     case LUA_TSTRING: {
         std::size_t length = 0;
         const char* key = lua_tolstring(state, index, &length);
-        if (length <= MAX_SHOWN_KEY && IsIdentifier(key, length)) return where.empty() ? std::string(key, length) : where + "." + key;
+        if (length <= MAX_SHOWN_KEY && IsIdentifier(key, length))
+            return where.empty() ? std::string(key, length) : where + "." + key;
         const std::string shown = EscapeLuaString(std::string(key, std::min(length, MAX_SHOWN_KEY)));
         return where + "['" + shown + (length > MAX_SHOWN_KEY ? "...']" : "']");
     }
