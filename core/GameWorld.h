@@ -8,6 +8,7 @@
 
 #include "core/ProfileFile.h"
 #include "common/ValueTypes.h"
+#include "platform/os/FileNotReadWhole.h"
 #include "scene/GameParts.h"
 #include "scene/SceneTransition.h"
 
@@ -224,10 +225,14 @@ private:
     void SendToRegions(const std::map<std::string, std::string>& table);
     std::string ScriptPath(const std::string& name) const;
     Settings* GetSettings() const;
-    // Reads the current player's save file at `path` (or, for a new game, `text` in its place) into `loaded`, logs
-    // what did not read and keeps a file that was not read whole (NOT_READ_WHOLE_SUFFIX) before anything can
-    // write over it.
-    void ReadCurrentSave(const std::string& path, const std::string* text, LoadedProfile& loaded);
+    // Reads the current player's save file at `path` (or, for a new game, `text` in its place) into `loaded` and
+    // logs what did not read. Returns the state the file ran in (null when it did not run, or for `text`), for
+    // KeepSaveNotReadWhole.
+    std::unique_ptr<LuaVM> ReadCurrentSave(const std::string& path, const std::string* text, LoadedProfile& loaded);
+    // Once the world holds what the save at `path` gave: when what it would write now does not keep every value
+    // the file holds (`file` is the state the file ran in, null when it did not run), the file is kept as it was
+    // (NOT_READ_WHOLE_SUFFIX) before anything can write over it, and the log names what would be lost.
+    void KeepSaveNotReadWhole(const std::string& path, const LuaVM* file);
     // LoadProfile; for a new game the current player's file is read as the fresh file, whatever is on disk.
     void ReadProfiles(bool newGame);
     // Whether the save at `path` may be written now (see FileNotReadWhole); logs why not.

@@ -252,7 +252,9 @@ ProfileData GameWorld::CollectProfile() const {
     data.enableTutorial = m_enableTutorial;
     data.enableMap = m_enableMap;
     data.gameType = m_gameType;
-    data.age = m_age;
+    // The world's age is written as the panel's: the file's "age" is not read back (the world's age is read from
+    // "guiAge"), so a save that wrote an older age would not read back whole once the panel's age had changed.
+    data.age = data.guiAge;
     if (Settings* settings = GetSettings()) {
         data.gameComplete = std::max(0, settings->GetGameComplete(settings->GetCurrentPlayer()));
         data.unlockPages = settings->GetUnlockedPages(settings->GetCurrentPlayer());
@@ -284,10 +286,13 @@ bool GameWorld::MayWriteSave(const std::string& path) {
     return may;
 }
 
-void GameWorld::ReadCurrentSave(const std::string& path, const std::string* text, LoadedProfile& loaded) {
+std::unique_ptr<LuaVM> GameWorld::ReadCurrentSave(const std::string& path, const std::string* text,
+                                                  LoadedProfile& loaded) {
     EngineRef engine;
     std::string error;
-    const bool ran = text ? ReadProfileText(*text, "=" + path, loaded, &error) : ReadProfile(path, loaded, &error);
+    std::unique_ptr<LuaVM> file;
+    const bool ran =
+        text ? ReadProfileText(*text, "=" + path, loaded, &error) : ReadProfile(path, loaded, &error, &file);
     if (!ran) {
         engine->System_Log("Can`t read script %s", path.c_str());
         engine->System_Log("Lua error in script %s: %s", path.c_str(), error.c_str());
@@ -295,14 +300,20 @@ void GameWorld::ReadCurrentSave(const std::string& path, const std::string* text
     if (loaded.itemsCut)
         engine->System_Log("Save file %s holds more than %zu bag items; only the first %zu are read", path.c_str(),
                            MAX_SAVED_BAG_ENTRIES, MAX_SAVED_BAG_ENTRIES);
-    if (loaded.itemsLeftOut)
-        engine->System_Log("Save file %s holds bag items without a name and parts; they are left out", path.c_str());
-    for (const std::string& what : loaded.notRead) engine->System_Log("Save file %s: %s", path.c_str(), what.c_str());
-    if (loaded.notReadCount > loaded.notRead.size())
-        engine->System_Log("Save file %s: and %zu more values not read as they stand", path.c_str(),
-                           loaded.notReadCount - loaded.notRead.size());
-    if (text || (ran && loaded.NothingLeftOut())) return;
-    // The next save would write over what was not read: the player's progress is kept first, as it was.
+    return file;
+}
+
+void GameWorld::KeepSaveNotReadWhole(const std::string& path, const LuaVM* file) {
+    if (file) {
+        const LuaValuesLost lost = ProfileValuesLost(file->GetState(), CollectProfile());
+        // A file that holds nothing beyond the fresh file of a new game holds no progress to lose (its empty scene
+        // is the first scene, its task settings are read by nobody).
+        if (!lost.Any() || !FindLuaValuesLost(file->GetState(), Settings::FreshProfileText()).Any()) return;
+        EngineRef engine;
+        for (const std::string& what : lost.named) engine->System_Log("Save file %s: %s", path.c_str(), what.c_str());
+        if (lost.more) engine->System_Log("Save file %s: and more values not written back as they are", path.c_str());
+    }
+    // The next save would write over what the game did not take: the player's file is kept first, as it was.
     std::vector<std::string> lines;
     m_saveNotReadWhole.Keep(path, lines);
     LogLines(lines);
@@ -350,6 +361,8 @@ void GameWorld::ReadProfiles(bool newGame) {
     m_keptItems.clear();
 
     LoadedProfile loaded;
+    std::unique_ptr<LuaVM> file;
+    bool readFromDisk = false;
     const std::string path = fileName.empty() ? std::string() : settings->SaveFilePath(fileName);
     if (!fileName.empty() && !fresh && !os::IsFile(path)) {
         m_sceneName = FIRST_SCENE;
@@ -360,7 +373,8 @@ void GameWorld::ReadProfiles(bool newGame) {
             if (record.IsPlayer() && record.name == current) m_enableTutorial = record.enableTutorial == 1 ? 1 : 0;
     } else if (!fileName.empty()) {
         if (m_gamePlayMenu) m_gamePlayMenu->ResetHintLock();
-        ReadCurrentSave(path, fresh, loaded);
+        file = ReadCurrentSave(path, fresh, loaded);
+        readFromDisk = !fresh;
         m_enableTutorial = loaded.enableTutorial.value_or(m_enableTutorial);
         m_gameType = loaded.gameType.value_or(m_gameType);
         m_itemsMap = loaded.itemsMap;
@@ -390,6 +404,7 @@ void GameWorld::ReadProfiles(bool newGame) {
     if (m_mainMenu) m_mainMenu->SetPlayerName(current);
     m_keptSceneName = m_sceneName;
     m_keptReturnSceneName = m_returnSceneName;
+    if (readFromDisk) KeepSaveNotReadWhole(path, file.get());
 }
 
 void GameWorld::StartNewGame() {

@@ -98,8 +98,8 @@ std::string WhyPackRefused(const std::string& path, const std::string& password)
 }
 
 // The settings of settings.dat at `path`, null when it is missing or does not read. A file that is there but was
-// not read whole (it does not run, lacks a key, has a player entry that does not read or keys that nothing reads)
-// would be written over with what was read, or with the start-up configuration's settings: `notReadWhole` then
+// not read whole (it does not run, lacks a key, or holds a value that the settings read would not write back as it
+// is) would be written over with what was read, or with the start-up configuration's settings: `notReadWhole` then
 // becomes true, and the caller keeps it before anything can write it. `log` receives the lines for the game's log
 // (the engine, which writes it, does not exist yet).
 std::unique_ptr<Settings> ReadSettingsFile(const std::string& path, std::vector<std::string>& log,

@@ -5,6 +5,7 @@
 #include "common/TextConvert.h"
 #include "platform/os/TextFile.h"
 #include "luaVM/LuaVM.h"
+#include "luaVM/LuaValuesKept.h"
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
@@ -277,47 +278,32 @@ std::unique_ptr<Settings> Settings::Load(const std::string& path, std::string* e
     if (!state || !vm->RunFile(path, error)) return nullptr;
     std::unique_ptr<Settings> settings;
     if (!PushLuaField(state, 0, "settings")) return nullptr;
-    readSettings(state, settings, notReadWhole);
+    readSettings(state, settings);
     LuaPop(state, 1);
+    if (!settings || !notReadWhole) return settings;
+    // What the game writes at its end when nothing changes: the engine keeps its volume states within 0..100 and
+    // settings.dat is written from them.
+    const std::string written =
+        settings->FormatSettingsFile(std::clamp(settings->m_soundVolume, 0, 100),
+                                     std::clamp(settings->m_fxVolume, 0, 100), settings->m_windowed,
+                                     settings->m_hideCursor);
+    *notReadWhole = FindLuaValuesLost(state, written).Joined();
     return settings;
 }
 
-namespace {
-constexpr std::initializer_list<const char*> PLAYER_KEYS = {"name",      "fileName", "step",    "enableTutorial",
-                                                            "enableMap", "age",      "gameType"};
-} // namespace
-
-bool readSettings(lua_State* state, std::unique_ptr<Settings>& out, std::string* notReadWhole) {
+bool readSettings(lua_State* state, std::unique_ptr<Settings>& out) {
     if (!IsLuaTable(state, -1)) return false;
     int soundVolume = 0, fxVolume = 0, window = 0, cursor = 0;
     std::string currentPlayer;
     std::vector<PlayerRecord> players;
-    bool allRead = true;
-    // Keys that no reader takes are lost when the file is written back, as a player entry that does not read is.
-    int otherKeys = 0;
-    const auto readPlayers = [&allRead, &otherKeys](lua_State* s, std::vector<PlayerRecord>& list) {
-        const bool read = GetLuaRecordList(s, -1, list, [&allRead, &otherKeys](lua_State* top, PlayerRecord& record) {
-            const bool entryRead = readPlayerRecord(top, record);
-            if (entryRead) otherKeys += LuaCountOtherKeys(top, -1, PLAYER_KEYS);
-            allRead = allRead && entryRead;
-            return entryRead;
-        });
-        if (read) otherKeys += LuaCountOtherKeys(s, -1, {}, LuaLength(s, -1));
-        return read;
+    const auto readPlayers = [](lua_State* s, std::vector<PlayerRecord>& list) {
+        return GetLuaRecordList(s, -1, list, readPlayerRecord);
     };
     if (!GetLuaField(state, -1, "SoundVolume", soundVolume) || !GetLuaField(state, -1, "FXVolume", fxVolume) ||
         !GetLuaField(state, -1, "CurrentPlayer", currentPlayer) || !GetLuaField(state, -1, "Window", window) ||
         !GetLuaField(state, -1, "Cursor", cursor) || !GetLuaField(state, -1, "Players", players, readPlayers))
         return false;
-    otherKeys +=
-        LuaCountOtherKeys(state, -1, {"SoundVolume", "FXVolume", "CurrentPlayer", "Window", "Cursor", "Players"});
     out = std::make_unique<Settings>(window == 1, cursor == 1, soundVolume, fxVolume, std::move(players),
                                      ToWide(currentPlayer));
-    if (!notReadWhole) return true;
-    if (!allRead)
-        *notReadWhole = "a player entry does not read; the player is left out";
-    else if (otherKeys > 0)
-        *notReadWhole = "it holds " + std::to_string(otherKeys) + (otherKeys == 1 ? " key" : " keys") +
-                        " the game does not read; left out";
     return true;
 }

@@ -93,11 +93,12 @@ public:
     void KeepFileNotReadWhole(const std::string& path, std::vector<std::string>& log) {
         m_notReadWhole.Keep(path, log);
     }
-    // Reads a settings.dat in a data-reader state (no file or system access); null when the file is missing,
-    // does not run, or lacks a top-level key (the caller then falls back to the start-up configuration). Logs
-    // nothing (it runs before the engine exists); `error` receives the reason when the file did not run, and
-    // `notReadWhole` why settings that were built would lose part of the file when written back (a player entry
-    // that does not read, kept as a free slot; keys that nothing reads), empty when nothing would be lost.
+    // Reads a settings.dat in a reader of the player's files (no library, no host function); null when the file is
+    // missing, does not run, or lacks a top-level key (the caller then falls back to the start-up configuration).
+    // Logs nothing (it runs before the engine exists); `error` receives the reason when the file did not run, and
+    // `notReadWhole` what the settings built would lose of the file when written back (each value that would not
+    // be written back as the file holds it: a player entry that does not read, a volume that is no integer, a key
+    // or global that nothing reads), empty when the file was read whole.
     static std::unique_ptr<Settings> Load(const std::string& path, std::string* error = nullptr,
                                           std::string* notReadWhole = nullptr);
 
@@ -117,7 +118,5 @@ private:
 
 // Builds the settings from the table `settings` on top of the stack: SoundVolume, FXVolume, CurrentPlayer,
 // Window, Cursor and Players, in this order; fails at the first missing or mistyped key and builds nothing.
-// Every element of Players yields a record; one that does not read keeps the new-record values. `notReadWhole`
-// (when given) receives why the settings built lose part of the table (such a record, or keys that nothing
-// reads), and is left empty when nothing is lost.
-bool readSettings(lua_State* state, std::unique_ptr<Settings>& out, std::string* notReadWhole = nullptr);
+// Every element of Players yields a record; one that does not read keeps the new-record values.
+bool readSettings(lua_State* state, std::unique_ptr<Settings>& out);

@@ -3,6 +3,8 @@
 // (which would end the program); conversions of script numbers never reach an undefined C++ conversion.
 #include "luaVM/LuaReaders.h"
 
+#include "common/TextConvert.h"
+
 #include <lua.hpp>
 
 #include <algorithm>
@@ -49,8 +51,11 @@ bool ReadText(lua_State* state, int index, std::string& out) {
     if (type != LUA_TSTRING && type != LUA_TNUMBER) return false;
     if (!lua_checkstack(state, 1)) return false;
     lua_pushvalue(state, index);
-    const char* text = lua_tostring(state, -1);
-    out = text ? text : ""; // up to the first zero byte
+    std::size_t length = 0;
+    const char* text = lua_tolstring(state, -1, &length);
+    // With its length: a name that holds a zero byte stays the name the file holds, never a shorter one that
+    // may be another's.
+    out.assign(text ? text : "", text ? length : 0);
     lua_pop(state, 1);
     return true;
 }
@@ -133,13 +138,15 @@ std::string DescribeLuaValue(lua_State* state, int index) {
     case LUA_TSTRING: {
         std::size_t length = 0;
         const char* text = lua_tolstring(state, index, &length);
-        const std::string shown(text, std::min(length, MAX_SHOWN_TEXT));
+        // Escaped, so that a zero byte or a line end cannot cut or break the log line that shows it.
+        const std::string shown = EscapeLuaString(std::string(text, std::min(length, MAX_SHOWN_TEXT)), '"');
         return "the text \"" + shown + (length > MAX_SHOWN_TEXT ? "...\"" : "\"");
     }
     case LUA_TNUMBER: {
+        const double number = lua_tonumber(state, index);
         char text[32];
-        std::snprintf(text, sizeof(text), "%.14g", static_cast<double>(lua_tonumber(state, index)));
-        return std::string("the number ") + text;
+        std::snprintf(text, sizeof(text), "%.14g", number);
+        return std::string("the number ") + (std::isnan(number) ? "nan" : text); // never "-nan"
     }
     case LUA_TBOOLEAN: return lua_toboolean(state, index) ? "true" : "false";
     case LUA_TNIL: return "nothing";
@@ -163,29 +170,6 @@ int LuaLength(lua_State* state, int index) {
 }
 
 const char* LuaTypeName(lua_State* state, int index) { return lua_typename(state, lua_type(state, index)); }
-
-int LuaCountOtherKeys(lua_State* state, int index, std::initializer_list<const char*> names, int arrayLength) {
-    const int table = index == 0 ? LUA_GLOBALSINDEX : LuaAbsIndex(state, index);
-    if (!state || !lua_istable(state, table) || !lua_checkstack(state, 3)) return 0;
-    int others = 0;
-    lua_pushnil(state);
-    while (lua_next(state, table) != 0) {
-        bool known = false;
-        // The key is looked at where it lies, never converted: the walk goes on from it.
-        if (lua_type(state, -2) == LUA_TNUMBER) {
-            const lua_Number key = lua_tonumber(state, -2);
-            known = key >= 1 && key <= arrayLength && key == std::floor(key);
-        } else if (lua_type(state, -2) == LUA_TSTRING) {
-            std::size_t length = 0;
-            const char* key = lua_tolstring(state, -2, &length);
-            for (const char* name : names)
-                known = known || (std::strlen(name) == length && std::memcmp(key, name, length) == 0);
-        }
-        if (!known) ++others;
-        lua_pop(state, 1);
-    }
-    return others;
-}
 
 bool PushLuaField(lua_State* state, int tableIndex, const char* key) {
     if (!key) return false;

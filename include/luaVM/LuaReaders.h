@@ -6,7 +6,7 @@
 //
 // Acceptance rules:
 //   int, float            a number, or a string that converts to one (int truncates toward zero)
-//   std::string           a string (up to its first zero byte), or a number as its text ("%.14g")
+//   std::string           a string (every byte, zero bytes included), or a number as its text ("%.14g")
 //   bool                  a boolean only
 //   Vector2               a table whose elements 1 and 2 read as numbers; further elements are ignored
 //   ColorRGB              a table whose elements 1 to 4 read as numbers (r, g, b, a)
@@ -19,7 +19,6 @@
 #include "common/ValueTypes.h"
 #include "luaVM/LuaStackGuard.h"
 
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -30,7 +29,8 @@ struct lua_State;
 // ---- stack helpers for readers that live outside the script host ----
 bool IsLuaTable(lua_State* state, int index);
 bool IsLuaNil(lua_State* state, int index);
-// The value at `index` as a log line names it: the text "..." (cut at 40 bytes), the number 5, true, a table.
+// The value at `index` as a log line names it: the text "..." (cut at 40 bytes, escaped as in Lua source), the
+// number 5, true, a table.
 std::string DescribeLuaValue(lua_State* state, int index);
 int LuaGetTop(lua_State* state);
 void LuaPop(lua_State* state, int count);
@@ -40,9 +40,6 @@ int LuaAbsIndex(lua_State* state, int index);
 int LuaLength(lua_State* state, int index);
 // The script language's name of the value's type ("nil", "number", "table", ...).
 const char* LuaTypeName(lua_State* state, int index);
-// The number of keys of the table at `index` (0: the global table) that are neither one of `names` nor an integer
-// from 1 to `arrayLength`: what a reader that takes those keys alone leaves out. 0 for a value that is no table.
-int LuaCountOtherKeys(lua_State* state, int index, std::initializer_list<const char*> names, int arrayLength = 0);
 // Pushes t[key], where t is the value at tableIndex (0: the global table), honouring metatables as the script
 // language does. A value that cannot be indexed, or a metamethod that raises an error, gives nil. Returns false
 // and pushes nothing only when the stack cannot grow.

@@ -67,6 +67,17 @@ protected:
             if (lines[i] == line) return lines[i - 1];
         return {};
     }
+    // A start of the game (see StartAndEnd) on a save of PROGRESS whose `from` is replaced by `to`; that save.
+    std::string StartOnProgressWith(const std::string& from, const std::string& to) {
+        std::filesystem::remove_all(SaveFolder());
+        std::string save = PROGRESS;
+        const std::size_t at = save.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) save.replace(at, from.size(), to);
+        WriteSave(save);
+        StartAndEnd();
+        return save;
+    }
     int CopiesBeside() const {
         int copies = 0;
         for (const auto& entry : std::filesystem::directory_iterator(SaveFolder()))
@@ -162,7 +173,6 @@ TEST_F(KeptSavesTest, ASaveThatCannotBeKeptForWantOfNamesIsGivenUpAndTheProgress
     g_game = nullptr;
     LoadedProfile save;
     ASSERT_TRUE(ReadProfile(SavePath(), save));
-    EXPECT_TRUE(save.NothingLeftOut());
     EXPECT_EQ(save.itemsMap.at("Room.Main.box"), "open");
     for (int n = 1; n <= MAX_KEPT_COPIES; ++n)
         EXPECT_EQ(ReadFile(KeptPath() + (n == 1 ? "" : "." + std::to_string(n))), "another " + std::to_string(n));
@@ -199,7 +209,6 @@ TEST_F(KeptSavesTest, ASaveWhoseCopyCannotBeWrittenIsHeldUntilACopyIsKept) {
     EXPECT_EQ(ReadFile(KeptPath()), cut);
     LoadedProfile save;
     ASSERT_TRUE(ReadProfile(SavePath(), save));
-    EXPECT_TRUE(save.NothingLeftOut());
     EXPECT_EQ(save.itemsMap.at("Room.Main.box"), "open");
     EXPECT_EQ(save.itemsMap.count("Room.Main.door"), 0u);
 }
@@ -221,19 +230,13 @@ TEST_F(KeptSavesTest, ASaveWithValuesOfTheWrongKindIsKeptAndTheRestIsRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(SaveFolder());
-        std::string save = PROGRESS;
-        ASSERT_NE(save.find(c.from), std::string::npos);
-        save.replace(save.find(c.from), c.from.size(), c.to);
-        WriteSave(save);
-        StartAndEnd();
+        const std::string save = StartOnProgressWith(c.from, c.to);
         EXPECT_EQ(ReadFile(KeptPath()), save);
         EXPECT_TRUE(Logged(KeptLine(true)));
         EXPECT_EQ(LoggedBefore(KeptLine(true)).rfind("Save file " + SavePath() + ": ", 0), 0u)
             << LoggedBefore(KeptLine(true));
         LoadedProfile back;
         ASSERT_TRUE(ReadProfile(SavePath(), back));
-        EXPECT_TRUE(back.NothingLeftOut());
         EXPECT_EQ(back.itemsMap.at("Room.Main.door"), "unlocked");
         EXPECT_EQ(back.gameType, 1);
         EXPECT_EQ(back.enableMap, 1);
@@ -271,7 +274,6 @@ TEST_F(KeptSavesTest, WhatTheGameWroteIsReadWholeAndMakesNoCopy) {
         EXPECT_EQ(CopiesBeside(), 0);
         LoadedProfile back;
         ASSERT_TRUE(ReadProfile(SavePath(), back));
-        EXPECT_TRUE(back.NothingLeftOut());
         ASSERT_EQ(back.items.size(), data.items.size());
         EXPECT_EQ(back.items[0].name, "");
         EXPECT_EQ(back.items[1].name, data.items[1].name);
@@ -280,4 +282,72 @@ TEST_F(KeptSavesTest, WhatTheGameWroteIsReadWholeAndMakesNoCopy) {
         EXPECT_EQ(back.itemsMap.at("\x01\xff"), "");
         EXPECT_EQ(back.unlockPages, data.unlockPages);
     }
+}
+
+// One rule decides: the save is read whole only when what the game would write from what it read holds every value
+// the file holds, as it is. Otherwise it is kept, byte for byte, before the game writes over it, and the log names
+// the values that would be lost; when it is read whole, what the game writes back holds every value unchanged.
+TEST_F(KeptSavesTest, ASaveIsKeptUnlessWhatTheGameWritesBackHoldsEveryValue) {
+    const std::string scene = "currentScene = 'Test/Room.scene'";
+    const std::string zeroKey("Room.Main.box\0lit", 17);
+    const struct {
+        const char* what;
+        std::string from, to;
+        std::string lost; // a value the log names as lost; empty: the file is read whole
+    } cases[] = {
+        {"a panel age with a fraction", "guiAge = 3", "guiAge = 2.5",
+         "guiAge holds the number 2.5, written back as the number 2"},
+        {"a panel age out of range", "guiAge = 3", "guiAge = 1e300",
+         "guiAge holds the number 1e+300, written back as the number 2147483647"},
+        {"an endless panel age", "guiAge = 3", "guiAge = -1/0",
+         "guiAge holds the number -inf, written back as the number -2147483648"},
+        {"a panel age that is no number", "guiAge = 3", "guiAge = 0/0",
+         "guiAge holds the number nan, written back as the number 0"},
+        {"a scene that is a number", scene, "currentScene = 5",
+         "currentScene holds the number 5, written back as the text \"5\""},
+        {"an age apart from the panel's", "age = 3", "age = 2", "age holds the number 2, written back as the number 3"},
+        {"a diary page that is no integer", "{1, 2, 5}", "{1, 2.5, 5}",
+         "unlockPages[2] holds the number 2.5, written back as the number 2"},
+        {"a global that no save holds", "gameComplete = 0", "gameComplete = 0\nmusicTrack = 'harbour'",
+         "musicTrack holds the text \"harbour\", not written back"},
+        {"a scene with a zero byte", scene, "currentScene = 'Test/Room.scene\\0b'", ""},
+        {"a variable whose key differs past a zero byte", "\t['Room.Main.door']",
+         "\t['Room.Main.box\\000lit'] = 'lit',\n\t['Room.Main.door']", ""},
+        {"a variable named as the closing entry, with a value of its own", "\t['unknow'] = 'unknow'\n",
+         "\t['unknow'] = 'x'\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string save = StartOnProgressWith(c.from, c.to);
+        LoadedProfile back;
+        ASSERT_TRUE(ReadProfile(SavePath(), back));
+        if (!c.lost.empty()) {
+            EXPECT_EQ(ReadFile(KeptPath()), save);
+            EXPECT_TRUE(Logged("Save file " + SavePath() + ": " + c.lost));
+            EXPECT_TRUE(Logged(KeptLine(true)));
+            continue;
+        }
+        EXPECT_FALSE(std::filesystem::exists(KeptPath()));
+        for (const std::string& line : engine->LogLines()) EXPECT_EQ(line.find("not read whole"), std::string::npos);
+        EXPECT_EQ(back.currentScene, c.to.rfind("currentScene", 0) == 0 ? std::string("Test/Room.scene\0b", 17)
+                                                                         : std::string("Test/Room.scene"));
+        EXPECT_EQ(back.itemsMap.at("Room.Main.box"), "open");
+        EXPECT_EQ(back.itemsMap.at("Room.Main.door"), "unlocked");
+        EXPECT_EQ(back.itemsMap.count(zeroKey), c.to.find("box\\000lit") != std::string::npos ? 1u : 0u);
+        if (back.itemsMap.count(zeroKey) != 0) {
+            EXPECT_EQ(back.itemsMap.at(zeroKey), "lit");
+        }
+        EXPECT_EQ(back.itemsMap.at("unknow"), c.to == "\t['unknow'] = 'x'\n" ? "x" : "unknow");
+    }
+}
+
+// The game's own save, read back and written again, keeps its one closing entry ['unknow'] = 'unknow' and is written
+// back byte for byte.
+TEST_F(KeptSavesTest, TheGamesOwnSaveIsWrittenBackAsItWas) {
+    WriteSave(PROGRESS);
+    for (int start = 0; start < 2; ++start) {
+        StartAndEnd();
+        EXPECT_EQ(ReadFile(SavePath()), PROGRESS);
+    }
+    EXPECT_FALSE(std::filesystem::exists(KeptPath()));
 }

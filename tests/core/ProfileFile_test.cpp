@@ -1,4 +1,5 @@
 #include "core/ProfileFile.h"
+#include "luaVM/LuaVM.h"
 #include "menu/Settings.h"
 #include "support/TempDir.h"
 
@@ -146,9 +147,28 @@ TEST(ProfileFile, TheItemsListStopsAtTheBagBound) {
     }
 }
 
-// Whatever the game's host functions and scripts can put into a save (any text without a zero byte as an item,
-// part, scene, key or value; any int; the bag at its bound) is written and read back equal, with nothing replaced
-// or left out, so the next start keeps no copy of it.
+namespace {
+// The values the game would write back from a save it read: those read, the age as "guiAge" gives it.
+ProfileData WrittenBack(const LoadedProfile& loaded) {
+    ProfileData data;
+    data.guiAge = data.age = loaded.guiAge;
+    data.enableTutorial = loaded.enableTutorial.value_or(0);
+    data.enableMap = loaded.enableMap;
+    data.gameType = loaded.gameType.value_or(0);
+    data.gameComplete = loaded.gameComplete;
+    data.currentScene = loaded.currentScene.value_or("");
+    data.items = loaded.items;
+    data.unlockPages = loaded.unlockPages;
+    data.itemsMap = loaded.itemsMap;
+    return data;
+}
+} // namespace
+
+// Whatever the game's host functions and scripts can put into a save (any text as an item, part, scene, key or value,
+// zero bytes included; any int; the bag at its bound; a variable named "unknow" with a value of its own) is written
+// and read back equal, and what the game would write from what it read keeps every value of the file, so the next
+// start keeps no copy of it. The variables come back with the closing entry ['unknow'] = 'unknow' when they had no
+// such key, and the file never holds that entry twice.
 TEST(ProfileFile, WhatTheGameWritesReadsBackWhole) {
     std::string controls, high;
     for (int c = 1; c < 32; ++c) controls += static_cast<char>(c);
@@ -156,6 +176,7 @@ TEST(ProfileFile, WhatTheGameWritesReadsBackWhole) {
     for (int c = 128; c < 256; ++c) high += static_cast<char>(c);
     const std::string odd = "it's \"quoted\" \\ back\\slash \\' ]] [[ --[[ \n\r\t end";
     const std::string longText = std::string(1u << 20, 'x') + "'\\\n";
+    const std::string zero("Demo.Lamp\0lit", 13);
     const auto withItems = [](std::vector<SavedItem> items) {
         ProfileData data;
         data.items = std::move(items);
@@ -177,24 +198,31 @@ TEST(ProfileFile, WhatTheGameWritesReadsBackWhole) {
     cases.push_back({"an item whose only part is empty", withItems({{"", {""}, 0}, {"lamp", {"", "wick"}, 0}})});
     cases.push_back({"quotes, backslashes and line ends", withItems({{odd, {odd, odd + "2"}, 0}})});
     cases.push_back({"control bytes and bytes over 127", withItems({{controls, {high}, 0}, {high, {}, 0}})});
+    cases.push_back({"zero bytes in names", withItems({{zero, {zero + "2", std::string(1, '\0')}, 0}})});
     cases.push_back({"long texts", withItems({{longText, {longText + "part"}, 0}})});
     cases.push_back({"an item of as many parts as the bag holds", withItems({{"vase", manyParts, 0}})});
     cases.push_back({"the bag at its bound", withItems(bagAtBound)});
     cases.push_back({"a key on the cursor, left out as ever", withItems({{"held", {}, 2}, {"kept", {}, 0}})});
     ProfileData variables;
     variables.itemsMap = {{"", ""}, {odd, odd}, {controls, high}, {high, controls}, {longText, longText},
-                          {"12", "0x10"}, {"unknow", "changed"}};
-    cases.push_back({"odd variables", variables});
+                          {"12", "0x10"}, {"Demo.Lamp", "off"}, {zero, zero}};
+    cases.push_back({"odd variables, and keys that differ past a zero byte", variables});
+    ProfileData unknow;
+    unknow.itemsMap = {{"Room.Main.door", "open"}, {"unknow", "changed"}};
+    cases.push_back({"a variable named as the closing entry, with a value of its own", unknow});
+    ProfileData closing;
+    closing.itemsMap = {{"unknow", "unknow"}};
+    cases.push_back({"the closing entry read back from a save", closing});
     ProfileData many;
     many.itemsMap = manyVariables;
     cases.push_back({"many variables", many});
     ProfileData numbers;
-    numbers.guiAge = INT_MAX;
+    numbers.guiAge = numbers.age = INT_MAX;
     numbers.enableTutorial = INT_MIN;
     numbers.enableMap = -1;
     numbers.gameType = 7;
     numbers.gameComplete = 1;
-    numbers.currentScene = odd + high;
+    numbers.currentScene = odd + high + zero;
     numbers.unlockPages = {INT_MIN, -1, 0, 3, 3, INT_MAX};
     cases.push_back({"extreme numbers and an odd scene", numbers});
 
@@ -205,9 +233,10 @@ TEST(ProfileFile, WhatTheGameWritesReadsBackWhole) {
         ASSERT_TRUE(WriteProfile(path, c.data));
         LoadedProfile loaded;
         std::string error;
-        ASSERT_TRUE(ReadProfile(path, loaded, &error)) << error;
-        EXPECT_TRUE(loaded.NothingLeftOut());
-        EXPECT_EQ(loaded.notRead, std::vector<std::string>());
+        std::unique_ptr<LuaVM> file;
+        ASSERT_TRUE(ReadProfile(path, loaded, &error, &file)) << error;
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(ProfileValuesLost(file->GetState(), WrittenBack(loaded)).named, std::vector<std::string>());
         EXPECT_EQ(loaded.guiAge, c.data.guiAge);
         EXPECT_EQ(loaded.enableTutorial, c.data.enableTutorial);
         EXPECT_EQ(loaded.enableMap, c.data.enableMap);
@@ -224,55 +253,58 @@ TEST(ProfileFile, WhatTheGameWritesReadsBackWhole) {
             EXPECT_EQ(loaded.items[i].parts, written[i].parts) << i;
         }
         std::map<std::string, std::string> expected = c.data.itemsMap;
-        expected["unknow"] = "unknow"; // always written last, so it wins over a variable of that name
+        expected.emplace("unknow", "unknow");
         EXPECT_EQ(loaded.itemsMap, expected);
         // Read back and written again, the file is the same (a key on the cursor aside): nothing of it moves from
-        // one save to the next.
-        ProfileData again = c.data, first = c.data;
+        // one save to the next, and the closing entry is written once.
+        ProfileData first = c.data;
         first.items = written;
-        again.items = loaded.items;
-        again.itemsMap = loaded.itemsMap;
-        again.itemsMap.erase("unknow");
-        if (c.data.itemsMap.count("unknow") == 0) {
-            EXPECT_EQ(FormatProfile(again), FormatProfile(first));
-        }
+        first.itemsMap = expected;
+        const std::string text = FormatProfile(WrittenBack(loaded));
+        EXPECT_EQ(text, FormatProfile(first));
+        std::size_t closingLines = 0;
+        for (std::size_t at = text.find("\t['unknow'] = "); at != std::string::npos;
+             at = text.find("\t['unknow'] = ", at + 1))
+            ++closingLines;
+        EXPECT_EQ(closingLines, 1u);
     }
     // Every save went through a temporary file renamed over the last; none is left.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
-// A value the reader has to replace or leave out (a value of the wrong kind, a key that nothing reads) is noted,
-// so the file counts as not read whole; everything else in the file is still read.
-TEST(ProfileFile, ValuesOfTheWrongKindAndKeysNothingReadsAreNoted) {
+// A value of the wrong kind, or a key that nothing reads, is not read (the world keeps its own value), and what
+// the game would write back names it as lost; everything else in the file is still read.
+TEST(ProfileFile, ValuesOfTheWrongKindAndKeysNothingReadsAreNamedAsLost) {
     const std::string rest = "guiAge = 3\ngameType = 1\ncurrentScene = 'Test/Room.scene'\n"
                              "Items = { { name = 'rope', parts = {} } }\nunlockPages = {1, 5}\n"
                              "itemsMap = { ['Room.Main.door'] = 'unlocked' }\n";
     const struct {
         const char* what;
         std::string text; // replaces the global of that name in `rest`, or is added to it
-        std::string note;
+        std::string lost;
     } cases[] = {
         {"a page that is no number", "unlockPages = {1, 'two', 5}",
-         "unlockPages[2] holds a string, not a number; read as 0"},
+         "unlockPages[2] holds the text \"two\", written back as the number 0"},
         {"a variable that is a table", "itemsMap = { ['Room.Main.door'] = 'unlocked', ['rope'] = {'bag', 'hook'} }",
-         "itemsMap holds 1 entry whose key or value is neither a text nor a number, or whose key came twice; "
-         "not read as it stands"},
+         "itemsMap.rope holds a table, written back as the text \"\""},
         {"a variable whose key is a table", "itemsMap = { ['Room.Main.door'] = 'unlocked', [{}] = 'x' }",
-         "itemsMap holds 1 entry whose key or value is neither a text nor a number, or whose key came twice; "
-         "not read as it stands"},
+         "itemsMap[a table] holds the text \"x\", not written back"},
+        {"a variable whose key is a number", "itemsMap = { ['Room.Main.door'] = 'unlocked', [5] = 'x' }",
+         "itemsMap[5] holds the text \"x\", not written back"},
         {"a part that is a table", "Items = { { name = 'rope', parts = {} }, { name = 'lamp', parts = { {} } } }",
-         "Items[2].parts[1] holds a table, not a text; read as ''"},
-        {"a bag that is a text", "Items = 'lantern'", "Items holds a string, not a table; not read"},
-        {"a panel age that is a table", "guiAge = {2}", "guiAge holds a table, not a number; not read"},
+         "Items[2].parts[1] holds a table, written back as the text \"\""},
+        {"a bag that is a text", "Items = 'lantern'", "Items holds the text \"lantern\", written back as a table"},
+        {"a panel age that is a table", "guiAge = {2}", "guiAge holds a table, written back as the number 0"},
         {"a scene that is a table", "currentScene = {'Test/Room.scene'}",
-         "currentScene holds a table, not a text; not read"},
-        {"a game type that is a boolean", "gameType = true", "gameType holds a boolean, not a number; not read"},
-        {"pages that are a number", "unlockPages = 5", "unlockPages holds a number, not a table; not read"},
+         "currentScene holds a table, written back as the text \"\""},
+        {"a game type that is a boolean", "gameType = true", "gameType holds true, written back as the number 0"},
+        {"pages that are a number", "unlockPages = 5", "unlockPages holds the number 5, written back as a table"},
         {"a page list with a named key", "unlockPages = {1, 5, first = 1}",
-         "unlockPages holds 1 key the game does not read; left out"},
+         "unlockPages.first holds the number 1, not written back"},
         {"an item with a key besides name and parts", "Items = { { name = 'rope', parts = {}, count = 2 } }",
-         "Items[1] holds 1 key the game does not read; left out"},
-        {"a global that no save holds", "bonus = 1", "the file sets 1 global that a save file does not hold; left out"},
+         "Items[1].count holds the number 2, not written back"},
+        {"a global that no save holds", "bonus = 1", "bonus holds the number 1, not written back"},
+        {"a function", "bonus = function() end", "bonus holds a function, not written back"},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -285,10 +317,9 @@ TEST(ProfileFile, ValuesOfTheWrongKindAndKeysNothingReadsAreNoted) {
         text += c.text + "\n";
         LoadedProfile loaded;
         std::string error;
-        ASSERT_TRUE(ReadProfile(dir.Write("p.sav", text), loaded, &error)) << error;
-        EXPECT_FALSE(loaded.NothingLeftOut());
-        EXPECT_EQ(loaded.notRead, std::vector<std::string>{c.note});
-        EXPECT_EQ(loaded.notReadCount, 1u);
+        std::unique_ptr<LuaVM> file;
+        ASSERT_TRUE(ReadProfile(dir.Write("p.sav", text), loaded, &error, &file)) << error;
+        EXPECT_EQ(ProfileValuesLost(file->GetState(), WrittenBack(loaded)).named, std::vector<std::string>{c.lost});
         // The rest of the progress is read.
         if (key != "guiAge") {
             EXPECT_EQ(loaded.guiAge, 3);
@@ -307,10 +338,4 @@ TEST(ProfileFile, ValuesOfTheWrongKindAndKeysNothingReadsAreNoted) {
         }
         EXPECT_EQ(loaded.itemsMap.at("Room.Main.door"), "unlocked");
     }
-    // A wrong kind is noted wherever it is, but the notes in words stop at MAX_NOTED_FAULTS.
-    LoadedProfile loaded;
-    ASSERT_TRUE(ReadProfile(dir.Write("p.sav", "unlockPages = {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}}\n"),
-                            loaded));
-    EXPECT_EQ(loaded.notReadCount, 12u);
-    EXPECT_EQ(loaded.notRead.size(), MAX_NOTED_FAULTS);
 }

@@ -79,6 +79,12 @@ const char* const FIRST_SAVE = "guiAge = 0\n\n"
                                "itemsMap = \n{\n\t['unknow'] = 'unknow'\n}\n\n";
 
 // `text` with `line` put in right after the first line that is `after`.
+// `text` with its first `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
 std::string WithLine(std::string text, const std::string& after, const std::string& line) {
     text.insert(text.find(after) + after.size(), line);
     return text;
@@ -425,17 +431,33 @@ TEST_F(StartupTest, ASettingsFileNotReadWholeIsKeptBeforeItIsWrittenOver) {
         {"precompiled", CompiledChunk(FIRST_SETTINGS), ": binary chunks are not accepted: @" + settingsPath},
         {"without a key", noCursor,
          ": the table \"settings\" is missing, lacks a key or holds one of the wrong type"},
-        {"with a player entry that does not read", noGameType,
-         ": a player entry does not read; the player is left out"},
+        // A player entry that does not read becomes a free slot: its name, file name, step... are lost.
+        {"with a player entry that does not read", noGameType, ": settings.Players[1]."},
         {"with a key the game does not read", WithLine(FIRST_SETTINGS, "\tCursor = 1,\n", "\tLanguage = 'en',\n"),
-         ": it holds 1 key the game does not read; left out"},
+         ": settings.Language holds the text \"en\", not written back"},
         {"with a player entry holding a key the game does not read",
          WithLine(FIRST_SETTINGS, "\t\t\tstep = 0,\n", "\t\t\tgameComplete = 1,\n"),
-         ": it holds 1 key the game does not read; left out"},
+         ": settings.Players[1].gameComplete holds the number 1, not written back"},
         {"with a named player beside the list",
          WithLine(FIRST_SETTINGS, "\t\t--Player0\n", "\t\tguest = { name = 'Guest' },\n"),
-         ": it holds 1 key the game does not read; left out"},
+         ": settings.Players.guest holds a table, not written back"},
+        {"with a volume that is no integer", Replaced(FIRST_SETTINGS, "SoundVolume = 80", "SoundVolume = 2.5"),
+         ": settings.SoundVolume holds the number 2.5, written back as the number 2"},
+        {"with a volume the engine does not take", Replaced(FIRST_SETTINGS, "FXVolume = 70", "FXVolume = 150"),
+         ": settings.FXVolume holds the number 150, written back as the number 100"},
+        {"with a window mode neither 0 nor 1", Replaced(FIRST_SETTINGS, "Window = 1", "Window = 5"),
+         ": settings.Window holds the number 5, written back as the number 0"},
+        {"with a number for the current player's name", Replaced(FIRST_SETTINGS, "CurrentPlayer = 'Ann'",
+                                                                  "CurrentPlayer = 5"),
+         ": settings.CurrentPlayer holds the number 5, written back as the text \"5\""},
+        {"with a global that settings.dat does not hold", std::string(FIRST_SETTINGS) + "musicTrack = 'harbour'\n",
+         ": musicTrack holds the text \"harbour\", not written back"},
         {"read whole", FIRST_SETTINGS, ""},
+        // A name is the bytes the file holds, a zero byte included.
+        {"read whole, with a zero byte in a name",
+         Replaced(Replaced(FIRST_SETTINGS, "CurrentPlayer = 'Ann'", "CurrentPlayer = 'Ann\\0x'"), "name = 'Ann'",
+                  "name = 'Ann\\0x'"),
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -446,6 +468,11 @@ TEST_F(StartupTest, ASettingsFileNotReadWholeIsKeptBeforeItIsWrittenOver) {
         ASSERT_EQ(RunGame("", Options()), 0);
         if (c.reason.empty()) {
             EXPECT_FALSE(std::filesystem::exists(keptPath));
+            // Written back as it was read (the file's own form has the name's zero byte as an escape).
+            std::string same = c.text;
+            if (const auto zero = same.find("\\0x"); zero != std::string::npos) same.replace(zero, 3, "\\000x");
+            if (const auto zero = same.find("\\0x"); zero != std::string::npos) same.replace(zero, 3, "\\000x");
+            EXPECT_EQ(ReadFile(settingsPath), same);
             continue;
         }
         EXPECT_EQ(ReadFile(keptPath), c.text);

@@ -64,7 +64,7 @@ const ScalarCase SCALAR_CASES[] = {
     {"'true'", false, 0, false, 0, true, "true", false, false},
     {"{}", false, 0, false, 0, false, nullptr, false, false},
     {"function() end", false, 0, false, 0, false, nullptr, false, false},
-    {"'a\\0b'", false, 0, false, 0, true, "a", false, false},
+    {"'a\\0b'", false, 0, false, 0, true, nullptr, false, false}, // TextsKeepTheirZeroBytes
     {"0/0", true, 0, true, 0.0f, true, nullptr, false, false},
     {"'nan'", true, 0, true, 0.0f, true, "nan", false, false},
     {"1e300", true, INT_MAX, true, FLT_MAX, true, "1e+300", false, false},
@@ -205,16 +205,9 @@ TEST_F(LuaReadersTest, StringMapTakesEveryPairWithoutDisturbingTheWalk) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
-// What a reader of some keys alone would leave out of a table, and what the map reader could not take as it stands,
-// are counted without disturbing the walk or the stack.
-TEST_F(LuaReadersTest, KeysBeyondThoseReadAndPairsThatAreNoTextAreCounted) {
-    Run("t = { 'a', 'b', 'c', name = 1, parts = 2, other = 3, [0] = 4, [1.5] = 5, [5] = 6, [true] = 7 }"
-        "m = { a = 'x', b = 5, c = {}, [{}] = 'key', [true] = 'skip', [1] = 'one', ['1'] = 'uno' }");
-    ASSERT_TRUE(PushLuaField(L, 0, "t"));
-    EXPECT_EQ(LuaCountOtherKeys(L, -1, {"name", "parts"}, 3), 5);
-    EXPECT_EQ(LuaCountOtherKeys(L, -1, {"name", "parts", "other"}, 5), 3);
-    EXPECT_EQ(LuaCountOtherKeys(L, -1, {}), 10);
-    LuaPop(L, 1);
+// What the map reader could not take as it stands is counted without disturbing the walk or the stack.
+TEST_F(LuaReadersTest, PairsThatAreNoTextAreCounted) {
+    Run("m = { a = 'x', b = 5, c = {}, [{}] = 'key', [true] = 'skip', [1] = 'one', ['1'] = 'uno' }");
     ASSERT_TRUE(PushLuaField(L, 0, "m"));
     std::map<std::string, std::string> map;
     int notText = 0;
@@ -224,6 +217,25 @@ TEST_F(LuaReadersTest, KeysBeyondThoseReadAndPairsThatAreNoTextAreCounted) {
     EXPECT_EQ(map["c"], "");
     EXPECT_EQ(LuaTypeName(L, -1), std::string("table"));
     LuaPop(L, 1);
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+// A text is read with its length: a zero byte inside it neither cuts it nor makes two keys one.
+TEST_F(LuaReadersTest, TextsKeepTheirZeroBytes) {
+    Run("t = { v = 'a\\0b', list = { 'x\\0', '\\0' } }"
+        "m = { ['Demo.Lamp'] = 'off', ['Demo.Lamp\\0lit'] = 'on\\0!' }");
+    lua_getglobal(L, "t");
+    std::string text;
+    EXPECT_TRUE(GetLuaField(L, -1, "v", text));
+    EXPECT_EQ(text, std::string("a\0b", 3));
+    std::vector<std::string> list;
+    EXPECT_TRUE(GetLuaField(L, -1, "list", list));
+    EXPECT_EQ(list, (std::vector<std::string>{std::string("x\0", 2), std::string(1, '\0')}));
+    lua_pop(L, 1);
+    std::map<std::string, std::string> map;
+    EXPECT_TRUE(GetLuaField(L, 0, "m", map));
+    EXPECT_EQ(map, (std::map<std::string, std::string>{{"Demo.Lamp", "off"},
+                                                        {std::string("Demo.Lamp\0lit", 13), std::string("on\0!", 4)}}));
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
