@@ -57,7 +57,8 @@ public:
     std::int64_t FileSize(const std::string& name) const;
     // Called as a read goes on with the count of the file's first bytes now in place in its buffer: they are never
     // written again by the read (the checksum of the whole is checked at its end, so they may still be refused).
-    using Progress = std::function<void(std::size_t)>;
+    // False stops the read, which then fails.
+    using Progress = std::function<bool(std::size_t)>;
     // Reads the whole named file into dst, which holds exactly FileSize(name) bytes. False when the pack has no
     // such file or it cannot be read (wrong password, damage); `why`, if given, then says why. Safe to call from
     // several threads at once. A file this class decrypts itself is read block by block, and `progress`, when

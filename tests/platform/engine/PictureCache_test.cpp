@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <vector>
 
 namespace {
@@ -72,7 +74,7 @@ TEST(PictureCacheTest, ARecordReleasedInAnUpdateIsKeptUntilItEnds) {
     cache.Add(7, "pic.png");
     cache.BeginUpdate();
     cache.Remove(7, true, TextureData());
-    EXPECT_EQ(cache.ForgetFiles().size(), 1u);
+    EXPECT_EQ(cache.ForgetFiles(ResourceSources()).size(), 1u);
     EXPECT_EQ(cache.FindFile("pic.png"), 0u);
     EXPECT_TRUE(cache.EndUpdate().empty());
 }
@@ -82,9 +84,10 @@ TEST(PictureCacheTest, PixelsStillToBeMadeAreDecodedAhead) {
     const PictureCache::Id pic = cache.Add(1, "pic.png");
     cache.SetPending(pic, true);
     EXPECT_FALSE(cache.HasPixelsOf("pic.png"));
-    EXPECT_EQ(cache.PendingRecords(), std::vector<PictureCache::Id>{pic});
+    EXPECT_EQ(cache.PendingRecords(), std::set<PictureCache::Id>{pic});
     cache.BeginUpdate();
     EXPECT_EQ(cache.Remove(1, true, TextureData()), pic) << "nothing to keep";
+    EXPECT_TRUE(cache.PendingRecords().empty()) << "gone with its record";
 }
 
 class PictureCacheOnTheRecordingEngine : public RecordingEngineTest {};

@@ -4,7 +4,6 @@
 #include "TestSounds.h"
 #include "platform/engine/AudioMixer.h"
 #include "support/EngineFixture.h"
-#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
 
@@ -14,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -399,19 +399,28 @@ TEST_F(ResourcePackTest, AReadLeftByAnExceptionGivesItsHandleBack) {
     EXPECT_LE(pack->HandleCount(), ResourcePack::READ_HANDLES);
 }
 
-// Readers that open archive handles side by side, with TZ unset (where the C library reads the time zone again on
-// every time conversion libzip makes), open them one at a time: under ThreadSanitizer no race is reported. Each
-// reader holds its handle until every one holds one, so each has opened its own.
+// Readers that open archive handles side by side make libzip's time conversions at once, while another thread of
+// the program converts times too: with the time zone settled as main settles it before any thread starts (the test
+// main does the same), ThreadSanitizer reports no race. Each reader holds its handle until every one holds one, so
+// each has opened its own.
 namespace {
 std::latch* g_everyReaderHoldsAHandle = nullptr;
 } // namespace
 
 TEST_F(ResourcePackTest, HandlesOpenedSideBySideLeaveTheTimeZoneAlone) {
-    const ScopedEnv timeZone("TZ", nullptr);
+    ASSERT_NE(std::getenv("TZ"), nullptr) << "settled before the tests begin";
     tmp.Write("src/data/deflated.txt", std::string(100000, 'z')); // decrypted by libzip itself
     // Many entries: opening a handle reads each one's time, long enough for the readers' openings to meet.
     for (int i = 0; i < 2000; ++i) tmp.Write("src/data/many/" + std::to_string(i) + ".txt", "x");
     ASSERT_EQ(RunShell(PACKTOOL + " --password secret7 " + tmp.Str() + "/src " + pak), 0);
+    std::atomic<bool> readersDone{false};
+    std::thread clock([&] {
+        for (std::time_t t = 0; !readersDone; t += 3600) {
+            std::tm local{};
+            localtime_r(&t, &local);
+            std::mktime(&local);
+        }
+    });
     ResourcePack pack(pak, "secret7");
     ASSERT_TRUE(pack.IsOpen());
     std::latch start(ResourcePack::READ_HANDLES);
@@ -428,6 +437,8 @@ TEST_F(ResourcePackTest, HandlesOpenedSideBySideLeaveTheTimeZoneAlone) {
         });
     }
     for (std::thread& reader : readers) reader.join();
+    readersDone = true;
+    clock.join();
     pack.SetReadHookForTest(nullptr);
     g_everyReaderHoldsAHandle = nullptr;
     EXPECT_EQ(wrong.load(), 0);
