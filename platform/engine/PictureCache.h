@@ -56,11 +56,6 @@ public:
     // The file `record` was loaded from, empty if none (whether or not it still shows that file's pixels).
     const std::string& FileOf(Id record) const;
 
-    // Whether a load of `file` now would share pixels already made, so that nothing needs decoding ahead of it: a
-    // record lives while a handle shows it, and one released lives until the update ends, the update in which a
-    // scene change frees the old scene's pictures and loads the new one's. (A record whose pixels are still to be
-    // made needs its decode.)
-    bool HasPixelsOf(const std::string& file) const;
 
     // `tex` is about to get pixels of its own: the record it shows from now on, made its own first (a new record
     // when other handles share its old one). That record shows no file's pixels any more.
@@ -116,6 +111,14 @@ public:
     std::uint64_t Version() const { return m_version; }
 
 private:
+    friend class PictureCachePeer; // the tests' view of what a load would share
+
+    // Whether a load of `file` now would share pixels already made, so that nothing needs decoding ahead of it: a
+    // record lives while a handle shows it, and one released lives until the update ends, the update in which a
+    // scene change frees the old scene's pictures and loads the new one's. (A record whose pixels are still to be
+    // made needs its decode.)
+    bool HasPixelsOf(const std::string& file) const;
+
     struct Record {
         std::string file;              // loaded from; it shows that file's pixels while m_files names it
         std::vector<HTEXTURE> handles; // oldest first; none while released

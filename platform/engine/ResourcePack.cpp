@@ -169,11 +169,6 @@ void ResourcePack::CloseAll() {
     m_password.clear();
 }
 
-std::size_t ResourcePack::HandleCount() {
-    std::lock_guard<std::mutex> lock(m_handleMutex);
-    return m_handles.size();
-}
-
 // Each further handle reads the archive's directory again (a few milliseconds); a file that changed in between
 // (other entries) is refused rather than read through handles that disagree.
 zip* ResourcePack::OpenReadHandle(const std::string& password) const {
