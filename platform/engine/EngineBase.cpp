@@ -1,11 +1,13 @@
-// The parts of the engine that do not depend on a window or a graphics device: reference count, states,
-// log, random numbers, resource loading (packs, then disk), CPU texture copies and the sound operations.
+// The parts of the engine that do not depend on a window or a graphics device: reference count, states, log,
+// random numbers, resource loading (packs, then disk), the sound operations, and textures: their CPU copies, the
+// picture cache that says which picture stands behind each handle, and the pictures named ahead, which the picture
+// loader's workers decode or which are put off until first drawn. A device-backed engine mirrors the textures
+// through the hooks EngineBase.h names.
 #include "EngineBase.h"
 
 #include "AudioMixer.h"
 #include "ResourcePack.h"
 #include "FramePacer.h"
-#include "PictureLoader.h"
 #include "platform/os/FileSystem.h"
 
 #include <unistd.h>
@@ -48,7 +50,6 @@ EngineBase::EngineBase() : m_programFolder(ExecutableFolder()), m_random(std::ra
 }
 
 EngineBase::~EngineBase() {
-    m_loader.reset();
     if (m_logFile) std::fclose(m_logFile);
 }
 
@@ -421,7 +422,7 @@ HTEXTURE EngineBase::Texture_Load(const char* filename, std::uint32_t size, bool
     if (size > 0) {
         ok = picture_file::Decode(filename, size, data, &why);
         if (!ok) System_Log("A picture in memory (%u bytes) is refused: %s", size, why.c_str());
-    } else if (m_loader && m_loader->Take(filename, data)) {
+    } else if (m_pictures.TakeDecoded(filename, data)) {
         ok = true;
     } else {
         // This road finds out why a picture fails: a read fault is logged by the read, a refusal is kept for the
@@ -472,54 +473,18 @@ bool EngineBase::RunUpdate() {
 // ---------------------------------------------------------------------------------------------------------------
 
 void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, PictureUse use) {
-    if (use == PictureUse::AfterFirstFrame) {
-        for (const std::string& name : filenames) m_pictures.NameForLater(name);
-        return;
-    }
-    if (m_pictureWorkers == 0) return;
-    if (!m_loader) {
-        m_loader = std::make_unique<PictureLoader>(m_pictureWorkers, Sources());
-        m_loaderFolder = m_programFolder;
-    } else if (m_loaderFolder != m_programFolder) {
-        m_loader->Reset(Sources());
-        m_loaderFolder = m_programFolder;
-    }
-    // A picture whose pixels a handle holds is shared by its next load: nothing to decode.
-    std::vector<std::string> wanted;
-    for (const std::string& name : filenames)
-        if (!m_pictures.HasPixelsOf(name)) wanted.push_back(name);
-    // The pictures of one list are all wanted by the same frame: the largest files go first, as their decodes take
-    // longest, and the small ones fill in beside them (or are decoded by the load itself, when no worker has begun
-    // them). Pictures of equal size keep their order.
-    const ResourceSources sources = Sources();
-    std::vector<std::pair<std::int64_t, std::string>> bySize;
-    bySize.reserve(wanted.size());
-    for (std::string& name : wanted) bySize.emplace_back(picture_file::FileSize(sources, name), std::move(name));
-    std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (std::size_t i = 0; i < bySize.size(); ++i) wanted[i] = std::move(bySize[i].second);
-    // The pictures this update names go behind one another, ahead of what earlier updates left waiting.
-    m_loader->Want(wanted, m_updates);
-    // Textures put off until their first draw take the pictures once decoded, if they come before it.
-    for (const std::string& name : wanted) {
-        const PictureCache::Id record = m_pictures.FindFile(name);
-        if (m_pictures.IsPending(record) &&
-            std::find(m_pendingDecoding.begin(), m_pendingDecoding.end(), record) == m_pendingDecoding.end())
-            m_pendingDecoding.push_back(record);
-    }
+    // The pictures this update names go behind one another, ahead of what earlier updates left waiting. Textures
+    // put off until their first draw take the pictures once decoded, if they come before it (TakeDecodedPictures).
+    m_pictures.NameAhead(filenames, use, Sources(), m_updates);
 }
 
-bool EngineBase::IsDecodedAhead(const std::string& filename) {
-    return m_loader && m_loader->IsDecoded(filename);
-}
+bool EngineBase::IsDecodedAhead(const std::string& filename) { return m_pictures.IsDecodedAhead(filename); }
 
-bool EngineBase::IsNamedAhead(const std::string& filename) {
-    return m_loader && m_loader->Holds(filename);
-}
+bool EngineBase::IsNamedAhead(const std::string& filename) { return m_pictures.IsNamedAhead(filename); }
 
 HTEXTURE EngineBase::LoadDeferred(const std::string& filename, std::optional<ResourceLocation>& where) {
     if (!DefersDecoding()) return 0;
-    const bool decoding = m_loader && m_loader->Holds(filename);
-    if (!decoding && !m_pictures.IsNamedForLater(filename)) return 0;
+    if (!m_pictures.IsNamedAhead(filename) && !m_pictures.IsNamedForLater(filename)) return 0;
     where = picture_file::Locate(Sources(), filename);
     int width = 0, height = 0;
     if (!picture_file::ReadPngSize(*where, filename, width, height)) return 0;
@@ -529,7 +494,6 @@ HTEXTURE EngineBase::LoadDeferred(const std::string& filename, std::optional<Res
     t.height = height;
     const PictureCache::Id record = m_pictures.Add(id, filename);
     m_pictures.SetPending(record, true);
-    if (decoding) m_pendingDecoding.push_back(record);
     OnTextureDeferred(id);
     return id;
 }
@@ -544,7 +508,7 @@ void EngineBase::MakeRecordPixels(PictureCache::Id record) {
     if (handles.empty()) return;
     TextureData data;
     std::string why = "the file is gone";
-    bool ok = m_loader && m_loader->Take(filename, data);
+    bool ok = m_pictures.TakeDecoded(filename, data);
     if (!ok) {
         std::uint32_t length = 0;
         void* bytes = Resource_Load(filename.c_str(), &length);
@@ -571,34 +535,21 @@ void EngineBase::MakeRecordPixels(PictureCache::Id record) {
 }
 
 void EngineBase::MakeAllPendingPixels() {
-    for (const PictureCache::Id record : m_pictures.PendingRecords()) MakeRecordPixels(record);
-    m_pendingDecoding.clear();
+    const std::set<PictureCache::Id>& pending = m_pictures.PendingRecords();
+    while (!pending.empty()) MakeRecordPixels(*pending.begin());
 }
 
 void EngineBase::TakeDecodedPictures(std::chrono::steady_clock::time_point until) {
-    // Each record is looked at once: one still decoding goes to the back, one the loader no longer holds (it
-    // failed, or was dropped) waits for its first draw. At least one picture is taken, so that all are even
-    // when frames leave no time.
-    bool first = true;
-    for (std::size_t n = m_pendingDecoding.size();
-         n > 0 && (first || std::chrono::steady_clock::now() < until); --n) {
-        const PictureCache::Id record = m_pendingDecoding.front();
-        m_pendingDecoding.pop_front();
-        if (!m_pictures.IsPending(record) || !m_loader) continue;
-        const std::string& file = m_pictures.FileOf(record);
-        if (m_loader->IsDecoded(file)) {
-            MakeRecordPixels(record);
-            first = false;
-        } else if (m_loader->Holds(file)) {
-            m_pendingDecoding.push_back(record);
-        }
-    }
+    // The textures put off whose pictures the workers have decoded, the oldest first; one whose picture they no
+    // longer hold (it failed, or was dropped) waits for its first draw. At least one picture is taken, so that all
+    // are even when frames leave no time.
+    const std::vector<PictureCache::Id> decoded = m_pictures.DecodedPending();
+    for (std::size_t i = 0; i < decoded.size() && (i == 0 || std::chrono::steady_clock::now() < until); ++i)
+        MakeRecordPixels(decoded[i]);
 }
 
 void EngineBase::ForgetPictures() {
-    for (const PictureCache::Id gone : m_pictures.ForgetFiles()) OnPictureGone(gone);
-    if (m_loader) m_loader->Reset(Sources());
-    m_loaderFolder = m_programFolder;
+    for (const PictureCache::Id gone : m_pictures.ForgetFiles(Sources())) OnPictureGone(gone);
 }
 
 int EngineBase::Texture_GetWidth(HTEXTURE tex, bool) {

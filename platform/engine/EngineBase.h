@@ -9,7 +9,6 @@
 #include "TextureData.h"
 
 #include <chrono>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,7 +20,6 @@
 
 class AudioMixer;
 class ResourcePack;
-class PictureLoader;
 
 class EngineBase : public Engine {
 public:
@@ -102,7 +100,7 @@ public:
     const TextureData* GetTextureData(HTEXTURE tex) const;
     // How many workers the picture loader starts (0: none; every picture is then made on the calling thread).
     // Takes effect when the loader is first needed.
-    void SetPictureWorkers(unsigned workers) { m_pictureWorkers = workers; }
+    void SetPictureWorkers(unsigned workers) { m_pictures.SetWorkers(workers); }
     // Whether the texture's pixels are still to be made (it was loaded before its picture was decoded).
     bool IsPending(HTEXTURE tex) const { return m_pictures.IsPending(m_pictures.RecordOf(tex)); }
     // Whether a picture worker has decoded `filename`, named ahead, and holds it for its load.
@@ -190,15 +188,9 @@ private:
     std::unique_ptr<AudioMixer> m_mixer;
     // Each handle's size, lock and CPU copy.
     std::map<HTEXTURE, TextureData> m_textures;
-    PictureCache m_pictures;
-    // Records whose pixels are still to be made and whose pictures the loader had in hand when they were made,
-    // oldest first (some made since).
-    std::deque<PictureCache::Id> m_pendingDecoding;
     std::uint64_t m_updates = 0; // updates begun: the loader's batch of the pictures an update names
     HTEXTURE m_nextTexture = 1;
     std::string m_lastRefusal; // see Texture_LastRefusal
-    unsigned m_pictureWorkers = 0;
-    std::string m_loaderFolder; // the program folder the loader reads from
-    // Declared last: its workers end before anything else goes.
-    std::unique_ptr<PictureLoader> m_loader;
+    // Declared last: its picture workers end before anything else goes.
+    PictureCache m_pictures;
 };

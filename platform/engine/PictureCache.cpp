@@ -1,5 +1,8 @@
 #include "PictureCache.h"
 
+#include "PictureFile.h"
+#include "PictureLoader.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -7,6 +10,9 @@ namespace {
 const std::vector<HTEXTURE> NO_HANDLES;
 const std::string NO_FILE;
 } // namespace
+
+PictureCache::PictureCache() = default;
+PictureCache::~PictureCache() = default;
 
 PictureCache::Record* PictureCache::Find(Id record) {
     const auto it = m_records.find(record);
@@ -22,10 +28,11 @@ void PictureCache::Erase(Id record) {
     const auto it = m_records.find(record);
     if (it == m_records.end()) return;
     if (!it->second.file.empty()) {
-        const auto file = m_files.find(it->second.file);
+        const auto file = m_files.find(picture_file::FileKey(it->second.file));
         if (file != m_files.end() && file->second == record) m_files.erase(file);
     }
     m_records.erase(it);
+    m_pending.erase(record);
 }
 
 PictureCache::Id PictureCache::Add(HTEXTURE tex, const std::string& file) {
@@ -36,7 +43,7 @@ PictureCache::Id PictureCache::Add(HTEXTURE tex, const std::string& file) {
     ++m_version;
     record.file = file;
     // A file's newer record takes the place of an older one, which shows what the file held when it was read.
-    if (!file.empty()) m_files[file] = id;
+    if (!file.empty()) m_files[picture_file::FileKey(file)] = id;
     return id;
 }
 
@@ -50,7 +57,7 @@ void PictureCache::Share(HTEXTURE tex, Id id) {
 }
 
 PictureCache::Id PictureCache::FindFile(const std::string& file) const {
-    const auto it = m_files.find(file);
+    const auto it = m_files.find(picture_file::FileKey(file));
     return it == m_files.end() ? 0 : it->second;
 }
 
@@ -70,8 +77,8 @@ const std::string& PictureCache::FileOf(Id record) const {
 }
 
 bool PictureCache::HasPixelsOf(const std::string& file) const {
-    const Record* r = Find(FindFile(file));
-    return r && !r->pending;
+    const Id id = FindFile(file);
+    return id != 0 && !IsPending(id);
 }
 
 PictureCache::Id PictureCache::MakeOwn(HTEXTURE tex) {
@@ -79,7 +86,7 @@ PictureCache::Id PictureCache::MakeOwn(HTEXTURE tex) {
     Record* record = Find(id);
     if (!record) return 0;
     if (record->handles.size() == 1) {
-        if (FindFile(record->file) == id) m_files.erase(record->file);
+        if (FindFile(record->file) == id) m_files.erase(picture_file::FileKey(record->file));
         return id;
     }
     // The others go on showing the file's pixels.
@@ -101,7 +108,7 @@ PictureCache::Id PictureCache::Remove(HTEXTURE tex, bool keep, TextureData&& dat
     if (!record) return 0;
     std::erase(record->handles, tex);
     if (!record->handles.empty()) return 0;
-    if (keep && m_inUpdate && !record->pending && !record->file.empty() && FindFile(record->file) == id) {
+    if (keep && m_inUpdate && !IsPending(id) && !record->file.empty() && FindFile(record->file) == id) {
         record->kept = std::move(data);
         m_released.push_back(id);
         return 0;
@@ -116,33 +123,21 @@ TextureData PictureCache::TakeKept(Id id) {
 }
 
 void PictureCache::SetPending(Id id, bool pending) {
-    if (Record* record = Find(id)) record->pending = pending;
-}
-
-bool PictureCache::IsPending(Id id) const {
-    const Record* record = Find(id);
-    return record && record->pending;
-}
-
-std::vector<PictureCache::Id> PictureCache::PendingRecords() const {
-    std::vector<Id> pending;
-    for (const auto& [id, record] : m_records)
-        if (record.pending) pending.push_back(id);
-    std::sort(pending.begin(), pending.end());
-    return pending;
+    if (!pending) m_pending.erase(id);
+    else if (Find(id)) m_pending.insert(id);
 }
 
 void PictureCache::Refuse(const std::string& file, const std::string& why) {
-    if (m_refused.size() < MAX_REFUSED) m_refused.emplace(file, why);
+    if (m_refused.size() < MAX_REFUSED) m_refused.emplace(picture_file::FileKey(file), why);
 }
 
 const std::string* PictureCache::RefusalOf(const std::string& file) const {
-    const auto it = m_refused.find(file);
+    const auto it = m_refused.find(picture_file::FileKey(file));
     return it == m_refused.end() ? nullptr : &it->second;
 }
 
-void PictureCache::NameForLater(const std::string& file) {
-    if (m_later.size() < MAX_LATER) m_later.insert(file);
+bool PictureCache::IsNamedForLater(const std::string& file) const {
+    return m_later.count(picture_file::FileKey(file)) > 0;
 }
 
 std::vector<PictureCache::Id> PictureCache::EndUpdate() {
@@ -152,10 +147,54 @@ std::vector<PictureCache::Id> PictureCache::EndUpdate() {
     return gone;
 }
 
-std::vector<PictureCache::Id> PictureCache::ForgetFiles() {
+std::vector<PictureCache::Id> PictureCache::ForgetFiles(const ResourceSources& sources) {
     m_files.clear();
     m_refused.clear();
+    if (m_loader) m_loader->Reset(sources);
     std::vector<Id> gone = std::exchange(m_released, {});
     for (const Id id : gone) Erase(id);
     return gone;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pictures named ahead
+// ---------------------------------------------------------------------------------------------------------------
+
+void PictureCache::NameAhead(const std::vector<std::string>& files, PictureUse use, const ResourceSources& sources,
+                             std::uint64_t batch) {
+    if (use == PictureUse::AfterFirstFrame) {
+        for (const std::string& file : files)
+            if (m_later.size() < MAX_LATER) m_later.insert(picture_file::FileKey(file));
+        return;
+    }
+    if (m_workers == 0) return;
+    if (!m_loader) m_loader = std::make_unique<PictureLoader>(m_workers, sources);
+    // A picture whose pixels a handle holds is shared by its next load: nothing to decode. The pictures of one list
+    // are all wanted by the same frame: the largest files go first, as their decodes take longest, and the small
+    // ones fill in beside them (or are decoded by the load itself, when no worker has begun them). Pictures of
+    // equal size keep their order.
+    std::vector<std::pair<std::int64_t, std::string>> bySize;
+    for (const std::string& file : files)
+        if (!HasPixelsOf(file)) bySize.emplace_back(picture_file::FileSize(sources, file), file);
+    std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> wanted;
+    wanted.reserve(bySize.size());
+    for (auto& [size, file] : bySize) wanted.push_back(std::move(file));
+    m_loader->Want(wanted, batch);
+}
+
+bool PictureCache::IsNamedAhead(const std::string& file) { return m_loader && m_loader->Holds(file); }
+
+bool PictureCache::IsDecodedAhead(const std::string& file) { return m_loader && m_loader->IsDecoded(file); }
+
+bool PictureCache::TakeDecoded(const std::string& file, TextureData& out) {
+    return m_loader && m_loader->Take(file, out);
+}
+
+std::vector<PictureCache::Id> PictureCache::DecodedPending() {
+    std::vector<Id> decoded;
+    if (!m_loader) return decoded;
+    for (const Id id : m_pending)
+        if (m_loader->IsDecoded(FileOf(id))) decoded.push_back(id);
+    return decoded;
 }

@@ -1,6 +1,5 @@
 #include "PictureCheck.h"
 
-#include "PictureFile.h"
 #include "PngChunks.h"
 #include "PngDecoder.h"
 

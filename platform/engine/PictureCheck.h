@@ -9,6 +9,9 @@
 
 namespace picture_file {
 
+// Picture files past this size are refused (pictures past MAX_SIDE and MAX_PIXELS too).
+constexpr std::size_t MAX_FILE_BYTES = std::size_t{256} << 20;
+
 bool IsPng(const void* data, std::size_t size);
 // False, with `why`, for a JPEG whose frame claims more than MAX_SIDE on a side or more than MAX_PIXELS; true for
 // any other file.

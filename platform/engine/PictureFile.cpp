@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -27,8 +28,12 @@ bool DecodeWithSdlImage(const void* data, std::size_t size, TextureData& out, st
     if (!picture_file::CheckJpeg(data, size, reason)) return Refuse(why, reason);
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return Refuse(why, SDL_GetError());
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) return Refuse(why, std::string("SDL_image: ") + IMG_GetError());
+    SDL_Surface* loaded = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(picture_file::SdlImageCalls());
+        loaded = IMG_Load_RW(rw, 1);
+        if (!loaded) return Refuse(why, std::string("SDL_image: ") + IMG_GetError());
+    }
     const int width = loaded->w, height = loaded->h;
     // The pixels go straight from the decoder's surface into the texture's buffer in one conversion. A palette
     // or a colour key (a PNG's transparent colour) needs SDL's surface blit, which applies them.
@@ -64,6 +69,17 @@ bool DecodeWithSdlImage(const void* data, std::size_t size, TextureData& out, st
 } // namespace
 
 namespace picture_file {
+
+std::mutex& SdlImageCalls() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string FileKey(const std::string& name) {
+    std::string path = name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return !path.empty() && path.front() == '/' ? path : ResourcePack::NormaliseName(path);
+}
 
 std::string DiskPath(const std::string& programFolder, const char* filename) {
     std::string path = filename ? filename : "";
@@ -102,7 +118,7 @@ ResourceLocation Locate(const ResourceSources& sources, const std::string& name,
 }
 
 bool Read(const ResourceLocation& where, const std::string& name, std::vector<std::uint8_t>& out,
-          const std::function<void(std::size_t)>& progress) {
+          const std::function<bool(std::size_t)>& progress) {
     out.clear();
     if (where.size < 0 || static_cast<std::uint64_t>(where.size) > MAX_FILE_BYTES) return false;
     try {

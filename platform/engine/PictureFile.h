@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,18 +33,24 @@ struct ResourceLocation {
 
 namespace picture_file {
 
-// Picture files past this size are refused (pictures past MAX_SIDE and MAX_PIXELS too).
-constexpr std::size_t MAX_FILE_BYTES = std::size_t{256} << 20;
+// Held around every call into SDL_image once threads run: its loaders call IMG_Init on every load, which writes a
+// plain static of the library (the flags of the formats set up), and the picture workers decode side by side.
+std::mutex& SdlImageCalls();
 
+// The key under which `name` names a file, as the packs and the disk match names: ASCII case ignored, '\' read as
+// '/', a leading "./" dropped (ResourcePack::NormaliseName); a disk path (a name that starts with '/') keeps its case.
+// Every spelling of one file has one key.
+std::string FileKey(const std::string& name);
 // Where a resource name is looked for on disk: below the program folder unless it starts with '/', '\' read as
 // '/'; a name spelt in another case than the file on disk finds the file.
 std::string DiskPath(const std::string& programFolder, const char* filename);
 // Where `name` lives: the first pack that has the name (after `after`, when given) decides, else the disk.
 ResourceLocation Locate(const ResourceSources& sources, const std::string& name, const ResourcePack* after = nullptr);
 // The whole file from where it was found. False on any failure. `progress`, when given, is called as a pack
-// decrypts the file (see ResourcePack::ReadInto); `out` is sized before its first call and not again.
+// decrypts the file (see ResourcePack::ReadInto; false from it stops the read); `out` is sized before its first
+// call and not again.
 bool Read(const ResourceLocation& where, const std::string& name, std::vector<std::uint8_t>& out,
-          const std::function<void(std::size_t)>& progress = {});
+          const std::function<bool(std::size_t)>& progress = {});
 // The file's first PNG_HEAD_BYTES bytes into `head` (zeros past a shorter file's end); its size in bytes, or -1 when
 // there is no such file or it cannot be read.
 std::int64_t ReadHead(const ResourceLocation& where, const std::string& name, unsigned char* head);

@@ -121,6 +121,8 @@ bool PngChunkWalker::Walk(const unsigned char* data, std::size_t count) {
             }
         } else if (m_pos < m_next) {
             take = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_next - m_pos)); // a chunk's data
+            if (m_sink && m_chunkIsImageData && m_pos < m_dataEnd)
+                m_sink(data, static_cast<std::size_t>(std::min<std::uint64_t>(take, m_dataEnd - m_pos)));
         } else {
             if (m_frameFill == 0 && m_fileSize - m_pos < 12) return Refuse("the file ends inside a chunk's frame");
             take = std::min(count, sizeof m_frame - m_frameFill);
@@ -158,6 +160,8 @@ bool PngChunkWalker::Frame() {
         m_ended = true;
     }
     m_next = framePos + 12 + length;
+    m_dataEnd = framePos + 8 + length;
+    m_chunkIsImageData = imageData;
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace picture_file {
@@ -59,6 +60,10 @@ public:
     bool Refused() const { return !m_why.empty(); }
     const std::string& Why() const { return m_why; }
     const PngHeader& Header() const { return m_header; }
+    // Called with the image data chunks' contents as they are walked (their frames and checksums left out), for a
+    // look at the compressed stream; none by default.
+    using ImageDataSink = std::function<void(const unsigned char*, std::size_t)>;
+    void SetImageDataSink(ImageDataSink sink) { m_sink = std::move(sink); }
 
 private:
     bool Refuse(std::string why);
@@ -79,6 +84,9 @@ private:
     bool m_inImageData = false;
     bool m_imageDataChecked = false;
     bool m_ended = false;
+    std::uint64_t m_dataEnd = 0; // where the contents of the chunk walked end (its checksum follows)
+    bool m_chunkIsImageData = false;
+    ImageDataSink m_sink;
     std::string m_why;
 };
 

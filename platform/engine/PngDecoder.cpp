@@ -5,6 +5,9 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <vector>
+
+#include <zlib.h>
 
 namespace {
 
@@ -15,6 +18,39 @@ void Keep(char (&to)[N], const char* first, const char* second = "") noexcept {
     for (const char* text : {first, second})
         for (; *text != '\0' && n + 1 < N; ++text) to[n++] = *text;
     to[n] = '\0';
+}
+
+// zlib's text for the first fault in the compressed image data of the PNG `file`, empty when none is found. zlib
+// checks a copy against the window the stream declares only beyond what the call at hand has made, so the stream is
+// inflated as libpng inflates it: in the decoder's blocks, one row of output a call, and no further than the rows.
+std::string InflateFault(const unsigned char* file, std::size_t size) {
+    z_stream z{};
+    if (inflateInit2(&z, 0) != Z_OK) return {}; // the window the stream's header declares
+    std::string fault;
+    bool ended = false;
+    std::vector<unsigned char> row;
+    picture_file::PngChunkWalker walker(size);
+    walker.SetImageDataSink([&](const unsigned char* data, std::size_t count) {
+        const picture_file::PngHeader& header = walker.Header();
+        if (row.empty()) {
+            constexpr unsigned CHANNELS[7] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
+            const std::uint64_t bits = std::uint64_t{header.width} * header.depth * CHANNELS[header.colourType % 7];
+            row.resize(static_cast<std::size_t>(1 + (bits + 7) / 8));
+        }
+        z.next_in = const_cast<Bytef*>(data);
+        z.avail_in = static_cast<uInt>(count);
+        while (z.avail_in > 0 && fault.empty() && !ended && z.total_out <= header.inflatedBytes) {
+            z.next_out = row.data();
+            z.avail_out = static_cast<uInt>(row.size());
+            const int result = inflate(&z, Z_NO_FLUSH);
+            if (result == Z_STREAM_END) ended = true;
+            else if (result != Z_OK) fault = z.msg ? z.msg : "its image data does not inflate";
+        }
+    });
+    for (std::size_t at = 0; at < size && fault.empty(); at += picture_file::PngDecoder::BLOCK)
+        walker.Walk(file + at, std::min(size - at, picture_file::PngDecoder::BLOCK));
+    inflateEnd(&z);
+    return fault;
 }
 
 } // namespace
@@ -53,6 +89,9 @@ void PngDecoder::OnWarning(png_structp png, png_const_charp message) {
     // Kept for the reason of a refusal that follows; a picture that decodes is not logged about.
     auto* self = static_cast<PngDecoder*>(png_get_error_ptr(png));
     Keep(self->m_warning, message ? message : "");
+    // The progressive reader words every data error zlib reports in the image data so, although the Adler-32 is
+    // not checked (PNG_IGNORE_ADLER32).
+    if (message && std::strstr(message, "ADLER32 checksum mismatch")) self->m_inflateFault = true;
 }
 
 void PngDecoder::OnInfo(png_structp png, png_infop info) {
@@ -162,13 +201,21 @@ bool PngDecoder::Feed(const void* data, std::size_t count) {
     return m_why[0] == '\0';
 }
 
-bool PngDecoder::Finish(TextureData& out, std::string& why) {
+bool PngDecoder::Finish(TextureData& out, std::string& why, const void* file) {
     out = TextureData();
     if (m_fed < m_fileSize) Refuse("the file ends early");
     if (m_why[0] == '\0' && !m_walker.Finish()) Refuse(m_walker.Why().c_str());
     if (m_why[0] == '\0' && (m_pixels.empty() || m_rows < m_rowsExpected)) {
-        if (m_warning[0] == '\0') Refuse("its image data ends before its last row");
-        else Refuse("libpng: ", m_warning);
+        if (m_inflateFault) {
+            const std::string fault =
+                file ? InflateFault(static_cast<const unsigned char*>(file), static_cast<std::size_t>(m_fileSize))
+                     : std::string();
+            Refuse("its image data does not inflate", fault.empty() ? "" : (": zlib: " + fault).c_str());
+        } else if (m_warning[0] == '\0') {
+            Refuse("its image data ends before its last row");
+        } else {
+            Refuse("libpng: ", m_warning);
+        }
     }
     if (m_why[0] == '\0' && !m_ended) Refuse("its end chunk was not read");
     const bool ok = m_why[0] == '\0';
@@ -186,7 +233,7 @@ bool DecodePng(const void* data, std::size_t size, TextureData& out, std::string
     PngDecoder decoder(size);
     decoder.Feed(data, size);
     std::string reason;
-    const bool ok = decoder.Finish(out, reason);
+    const bool ok = decoder.Finish(out, reason, data);
     if (why) *why = reason;
     return ok;
 }

@@ -40,8 +40,10 @@ public:
     // The file's next `count` bytes. False once the file is refused (Finish then says why); more bytes are then
     // not looked at.
     bool Feed(const void* data, std::size_t count);
-    // Once all the file's bytes are fed: its picture, or false with `why` (and `out` empty).
-    bool Finish(TextureData& out, std::string& why);
+    // Once all the file's bytes are fed: its picture, or false with `why` (and `out` empty). `file`, the whole file
+    // when the caller still has it: a refusal for image data that does not inflate then says what zlib found there
+    // (libpng reports every such fault as a checksum mismatch).
+    bool Finish(TextureData& out, std::string& why, const void* file = nullptr);
 
 private:
     static constexpr std::size_t MESSAGE_BYTES = 256;
@@ -72,6 +74,7 @@ private:
     std::vector<std::uint32_t> m_pixels; // handed over whole by Finish
     std::uint64_t m_rows = 0, m_rowsExpected = 0; // rows libpng has handed over (of every pass), and of the image
     bool m_ended = false;                         // the end chunk came
+    bool m_inflateFault = false;                  // zlib refused the image data
     char m_why[MESSAGE_BYTES] = {};               // the first reason to refuse the file; empty: none yet
     char m_warning[MESSAGE_BYTES] = {};           // libpng's last warning
 };

@@ -66,27 +66,10 @@ std::uint8_t DosTimeHighByte(std::time_t mtime) {
 }
 
 // libzip turns an entry's DOS time into the C library's time when it reads an archive's directory (mktime) and
-// when it checks a header of a file it decrypts itself (localtime); with TZ unset, glibc then reads the zone again
-// and frees and copies its name on every call, under a lock of its own that ThreadSanitizer cannot see. So that no
-// two threads are ever inside those calls at once, whatever the environment, every libzip call that may reach them
-// (opening an archive, opening a file libzip decrypts) holds this lock of the whole process. They are brief: a
-// handle's directory read, a header of 12 bytes.
-std::mutex& TimeZoneCallsMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-zip* OpenArchive(const std::string& path, int flags, int& code) {
-    std::lock_guard<std::mutex> lock(TimeZoneCallsMutex());
-    return zip_open(path.c_str(), flags, &code);
-}
-
-// Opens an entry; one that libzip decrypts (an encrypted one, unless `flags` asks for its raw bytes) under the lock.
-zip_file_t* OpenEntry(zip* archive, std::uint64_t index, zip_flags_t flags, bool encrypted) {
-    if (!encrypted || (flags & ZIP_FL_ENCRYPTED)) return zip_fopen_index(archive, index, flags);
-    std::lock_guard<std::mutex> lock(TimeZoneCallsMutex());
-    return zip_fopen_index(archive, index, flags);
-}
+// when it checks a header of a file it decrypts itself (localtime); readers on several threads make those calls side
+// by side. That is sound because main settles the time zone (os::SettleTimeZone) before any thread starts: with TZ
+// set, the C library only compares the zone's name on each call.
+zip* OpenArchive(const std::string& path, int flags, int& code) { return zip_open(path.c_str(), flags, &code); }
 
 std::string ZipErrorText(int code) {
     zip_error_t error;
@@ -184,11 +167,6 @@ void ResourcePack::CloseAll() {
     m_zip = nullptr;
     m_openMore = false;
     m_password.clear();
-}
-
-std::size_t ResourcePack::HandleCount() {
-    std::lock_guard<std::mutex> lock(m_handleMutex);
-    return m_handles.size();
 }
 
 // Each further handle reads the archive's directory again (a few milliseconds); a file that changed in between
@@ -310,9 +288,9 @@ bool ResourcePack::Read(const std::string& name, std::vector<std::uint8_t>& out,
 namespace {
 
 // Reads one entry whole through a handle no other thread is using; false with the reason in `why`.
-bool ReadWhole(zip* archive, std::uint64_t index, std::uint64_t size, bool encrypted, std::uint8_t* out,
+bool ReadWhole(zip* archive, std::uint64_t index, std::uint64_t size, std::uint8_t* out,
                std::string& why) {
-    zip_file_t* file = OpenEntry(archive, index, 0, encrypted);
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
     if (!file) {
         why = zip_strerror(archive);
         return false;
@@ -392,7 +370,7 @@ bool ResourcePack::ReadEntry(const Entry& entry, void* dst, std::string* why, co
     auto* out = static_cast<std::uint8_t*>(dst);
     const bool ok = entry.decryptHere && m_haveKeys
                         ? ReadAndDecrypt(handle.Get(), entry, out, reason, progress)
-                        : ReadWhole(handle.Get(), entry.index, entry.size, entry.encrypted, out, reason);
+                        : ReadWhole(handle.Get(), entry.index, entry.size, out, reason);
     if (!ok && why) *why = std::move(reason);
     return ok;
 }
@@ -403,8 +381,7 @@ bool ResourcePack::ReadPrefix(const std::string& name, void* dst, std::size_t co
     const HandleLease handle(*this);
     auto* out = static_cast<std::uint8_t*>(dst);
     const bool decryptHere = entry->decryptHere && m_haveKeys;
-    zip_file_t* file =
-        OpenEntry(handle.Get(), entry->index, decryptHere ? ZIP_FL_ENCRYPTED : 0, entry->encrypted);
+    zip_file_t* file = zip_fopen_index(handle.Get(), entry->index, decryptHere ? ZIP_FL_ENCRYPTED : 0);
     bool ok = file != nullptr;
     if (ok && decryptHere) {
         const z_crc_t* table = get_crc_table();
@@ -454,7 +431,11 @@ bool ResourcePack::ReadAndDecrypt(zip* handle, const Entry& entry, std::uint8_t*
         keys.Decrypt(dst + total, static_cast<std::size_t>(n), table);
         crc = crc32(crc, dst + total, static_cast<uInt>(n));
         total += static_cast<std::uint64_t>(n);
-        if (progress) progress(static_cast<std::size_t>(total));
+        if (progress && !progress(static_cast<std::size_t>(total))) {
+            zip_fclose(file);
+            why = "the read was stopped";
+            return false;
+        }
     }
     // Never read past the end: libzip would check its checksum against the still encrypted bytes.
     if (!ok || (!wrongPassword && total != entry.size)) {

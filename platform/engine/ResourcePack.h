@@ -47,17 +47,14 @@ public:
     // The entries left out because their headers claim sizes the archive cannot hold: "name: reason" each.
     const std::vector<std::string>& Refused() const { return m_refused; }
     const std::string& Path() const { return m_path; }
-    // Number of files (folder entries are not counted).
-    std::size_t FileCount() const { return m_index.size(); }
-    // How many archive handles are open (at least 1 while the pack is open, at most READ_HANDLES).
-    std::size_t HandleCount();
 
     bool Contains(const std::string& name) const;
     // Size in bytes of the named file, -1 when the pack has no such file.
     std::int64_t FileSize(const std::string& name) const;
     // Called as a read goes on with the count of the file's first bytes now in place in its buffer: they are never
     // written again by the read (the checksum of the whole is checked at its end, so they may still be refused).
-    using Progress = std::function<void(std::size_t)>;
+    // False stops the read, which then fails.
+    using Progress = std::function<bool(std::size_t)>;
     // Reads the whole named file into dst, which holds exactly FileSize(name) bytes. False when the pack has no
     // such file or it cannot be read (wrong password, damage); `why`, if given, then says why. Safe to call from
     // several threads at once. A file this class decrypts itself is read block by block, and `progress`, when
@@ -70,14 +67,12 @@ public:
     // The whole file into out; false as for ReadInto.
     bool Read(const std::string& name, std::vector<std::uint8_t>& out, std::string* why = nullptr);
 
-    // For tests only, while no read runs: `hook` is called inside every read while it holds its archive handle, so
-    // that a test can make a read fail by an exception there, or keep reads side by side. Null: none.
-    void SetReadHookForTest(void (*hook)()) { m_readHook = hook; }
-
     // The form under which names are matched: '\' as '/', ASCII lower case, leading "./" dropped.
     static std::string NormaliseName(const std::string& name);
 
 private:
+    friend class ResourcePackPeer; // the tests' view of the handles, and their hook inside a read
+
     struct Entry {
         std::uint64_t index = 0;
         std::uint64_t size = 0;
@@ -145,5 +140,6 @@ private:
     // The decryption keys after the password (what every encrypted entry starts from); unset without a password.
     bool m_haveKeys = false;
     std::uint32_t m_keys[3] = {0, 0, 0};
-    void (*m_readHook)() = nullptr; // see SetReadHookForTest
+    // Set by the tests' peer while no read runs: called inside every read while it holds its archive handle.
+    void (*m_readHook)() = nullptr;
 };

@@ -704,7 +704,11 @@ bool SdlEngine::System_Snapshot(const char* pngPath) {
     if (!pngPath || !m_renderer || !m_renderer->ReadScreen(pixels, &width, &height)) return false;
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
-    const bool ok = surface && IMG_SavePNG(surface, pngPath) == 0;
+    bool ok = surface != nullptr;
+    if (ok) {
+        const std::lock_guard<std::mutex> lock(picture_file::SdlImageCalls()); // the picture workers may load
+        ok = IMG_SavePNG(surface, pngPath) == 0;
+    }
     if (!ok) System_Log("Can't write the snapshot %s: %s", pngPath, SDL_GetError());
     SDL_FreeSurface(surface);
     return ok;

@@ -7,6 +7,7 @@
 #include "platform/engine/PictureLoader.h"
 #include "platform/engine/PngDecoder.h"
 #include "platform/engine/ResourcePack.h"
+#include "tests/platform/engine/PictureLoaderPeer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -107,7 +108,7 @@ TEST(DemoPicturesTest, EveryPictureDecodesToTheSamePixelsOnEveryRoad) {
             bytes += whole[end++].pixels.size() * 4;
         loader.Want(std::vector<std::string>(names.begin() + static_cast<std::ptrdiff_t>(first),
                                              names.begin() + static_cast<std::ptrdiff_t>(end)));
-        loader.WaitUntilIdle();
+        PictureLoaderPeer(loader).WaitUntilIdle();
         for (std::size_t i = first; i < end; ++i) {
             SCOPED_TRACE(names[i]);
             TextureData data;

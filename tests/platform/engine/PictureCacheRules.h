@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -101,6 +102,21 @@ inline void CheckRules(EngineBase& engine, const std::string& folder,
     const HTEXTURE last = engine.Texture_Load(name.c_str());
     EXPECT_NE(Shown(engine, last), second) << "released at the update's end";
     engine.Texture_Free(last);
+
+    // Every spelling of one file (case, '\\' for '/', a leading "./") is one picture: read and decoded once, one
+    // record and texture, named ahead once; freeing one handle leaves the other's pixels.
+    std::filesystem::create_directories(folder + "/Sub");
+    const auto spelt = WritePicture(folder + "/Sub/Spelt.png", 6);
+    const HTEXTURE upper = engine.Texture_Load("Sub\\Spelt.png");
+    WritePicture(folder + "/Sub/Spelt.png", 7);
+    const HTEXTURE lower = engine.Texture_Load("./sub/SPELT.PNG");
+    ASSERT_TRUE(upper && lower && upper != lower);
+    EXPECT_EQ(Shown(engine, lower), spelt) << "the other spelling shares the first load's pixels";
+    engine.Texture_Prefetch({"sub/spelt.png"}, PictureUse::BeforeFirstFrame);
+    EXPECT_FALSE(engine.IsNamedAhead("sub/spelt.png")) << "held under another spelling: nothing to decode";
+    engine.Texture_Free(upper);
+    EXPECT_EQ(Shown(engine, lower), spelt) << "freeing one spelling's handle keeps the other's pixels";
+    engine.Texture_Free(lower);
 }
 
 } // namespace picture_cache_rules

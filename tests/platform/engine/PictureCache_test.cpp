@@ -9,6 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+// The tests' view of the cache: whether a load of a file now would share pixels already made.
+class PictureCachePeer {
+public:
+    static bool HasPixelsOf(const PictureCache& cache, const std::string& file) { return cache.HasPixelsOf(file); }
+};
+
 #include <vector>
 
 namespace {
@@ -23,7 +32,7 @@ TEST(PictureCacheTest, RecordsAreCountedSharedByFileAndMadeOwnWhenWritten) {
     cache.Share(3, pic);
     cache.Share(4, pic);
     EXPECT_EQ(cache.HandlesOf(pic), (std::vector<HTEXTURE>{1, 3, 4}));
-    EXPECT_TRUE(cache.HasPixelsOf("pic.png"));
+    EXPECT_TRUE(PictureCachePeer::HasPixelsOf(cache, "pic.png"));
 
     // The first handle goes: no heir is named, the record simply has one handle less.
     EXPECT_EQ(cache.Remove(1, true, TextureData()), 0u);
@@ -37,7 +46,7 @@ TEST(PictureCacheTest, RecordsAreCountedSharedByFileAndMadeOwnWhenWritten) {
     EXPECT_EQ(cache.FindFile("pic.png"), pic);
     EXPECT_EQ(cache.MakeOwn(4), pic);
     EXPECT_EQ(cache.FindFile("pic.png"), 0u);
-    EXPECT_FALSE(cache.HasPixelsOf("pic.png"));
+    EXPECT_FALSE(PictureCachePeer::HasPixelsOf(cache, "pic.png"));
     EXPECT_EQ(cache.Remove(4, true, TextureData()), pic) << "a written record is not kept";
     EXPECT_EQ(cache.Remove(3, true, TextureData()), own);
     EXPECT_EQ(cache.Remove(3, true, TextureData()), 0u) << "a second free changes nothing";
@@ -53,7 +62,7 @@ TEST(PictureCacheTest, ARecordReleasedInAnUpdateIsKeptUntilItEnds) {
     EXPECT_EQ(cache.Remove(1, true, std::move(data)), 0u);
     EXPECT_EQ(cache.Remove(2, false, TextureData()), other) << "a locked texture, say, is not kept";
     EXPECT_EQ(cache.FindFile("pic.png"), pic);
-    EXPECT_TRUE(cache.HasPixelsOf("pic.png")) << "named ahead in the update, it needs no decode";
+    EXPECT_TRUE(PictureCachePeer::HasPixelsOf(cache, "pic.png")) << "named ahead in the update, it needs no decode";
     EXPECT_TRUE(cache.HandlesOf(pic).empty());
     // Taken back by a load in the same update, with the CPU copy it had.
     EXPECT_EQ(cache.TakeKept(pic).width, 7);
@@ -72,7 +81,7 @@ TEST(PictureCacheTest, ARecordReleasedInAnUpdateIsKeptUntilItEnds) {
     cache.Add(7, "pic.png");
     cache.BeginUpdate();
     cache.Remove(7, true, TextureData());
-    EXPECT_EQ(cache.ForgetFiles().size(), 1u);
+    EXPECT_EQ(cache.ForgetFiles(ResourceSources()).size(), 1u);
     EXPECT_EQ(cache.FindFile("pic.png"), 0u);
     EXPECT_TRUE(cache.EndUpdate().empty());
 }
@@ -81,10 +90,11 @@ TEST(PictureCacheTest, PixelsStillToBeMadeAreDecodedAhead) {
     PictureCache cache;
     const PictureCache::Id pic = cache.Add(1, "pic.png");
     cache.SetPending(pic, true);
-    EXPECT_FALSE(cache.HasPixelsOf("pic.png"));
-    EXPECT_EQ(cache.PendingRecords(), std::vector<PictureCache::Id>{pic});
+    EXPECT_FALSE(PictureCachePeer::HasPixelsOf(cache, "pic.png"));
+    EXPECT_EQ(cache.PendingRecords(), std::set<PictureCache::Id>{pic});
     cache.BeginUpdate();
     EXPECT_EQ(cache.Remove(1, true, TextureData()), pic) << "nothing to keep";
+    EXPECT_TRUE(cache.PendingRecords().empty()) << "gone with its record";
 }
 
 class PictureCacheOnTheRecordingEngine : public RecordingEngineTest {};

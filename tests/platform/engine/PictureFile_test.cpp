@@ -50,7 +50,7 @@ bool DecodeInPieces(const std::string& file, unsigned seed, TextureData& out, st
         decoder.Feed(file.data() + at, count);
         at += count;
     }
-    return decoder.Finish(out, why);
+    return decoder.Finish(out, why, file.data());
 }
 
 // The file decoded whole and in pieces split three ways: one answer. Returns the whole decode's.
@@ -230,17 +230,22 @@ std::string FarWindowPng(int width, int height) {
 }
 
 TEST(PictureFileTest, StreamsThatLibpngRefusesAreRefusedOnEveryRoad) {
+    // The reason names what zlib found, not the checksum libpng's progressive reader words every data error as.
     struct Case {
         const char* name;
         std::string file;
+        const char* why;
     } const cases[] = {
         {"a 256-byte window with copies reaching further back",
          FromHex("89504e470d0a1a0a0000000d49484452000000100000000708060000000120cd42000000144944415408d763707472766118"
-                 "05030c288d050018f9021528b7863c0000000049454e44ae426082")},
-        {"a 256-byte window with copies reaching rows back, over many blocks", FarWindowPng(300, 300)},
+                 "05030c288d050018f9021528b7863c0000000049454e44ae426082"),
+         "its image data does not inflate: zlib: invalid distance too far back"},
+        {"a 256-byte window with copies reaching rows back, over many blocks", FarWindowPng(300, 300),
+         "its image data does not inflate: zlib: invalid distance too far back"},
         {"length symbol 286 in a fixed-code block",
          FromHex("89504e470d0a1a0a0000000d494844520000004100000001080600000081afc3290000000c4944415478016370741a0300"
-                 "2d93430876a579990000000049454e44ae426082")},
+                 "2d93430876a579990000000049454e44ae426082"),
+         "its image data does not inflate: zlib: invalid literal/length code"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,7 +253,8 @@ TEST(PictureFileTest, StreamsThatLibpngRefusesAreRefusedOnEveryRoad) {
         std::string why;
         EXPECT_FALSE(DecodeEveryWay(c.file, out, why));
         EXPECT_TRUE(out.pixels.empty());
-        EXPECT_NE(why.find("libpng: "), std::string::npos) << why;
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(why.find("ADLER32"), std::string::npos) << why;
     }
     ASSERT_GT(cases[1].file.size(), 2 * picture_file::PngDecoder::BLOCK);
     // A small window whose copies stay within it is fine.

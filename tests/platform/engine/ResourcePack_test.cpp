@@ -4,7 +4,6 @@
 #include "TestSounds.h"
 #include "platform/engine/AudioMixer.h"
 #include "support/EngineFixture.h"
-#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
 
@@ -14,13 +13,27 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <latch>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
+
+// The tests' view of a pack: how many archive handles it has open, and a hook called inside every read while it
+// holds its handle (set while no read runs), so that a test can make a read fail by an exception there, or keep
+// reads side by side.
+class ResourcePackPeer {
+public:
+    static std::size_t HandleCount(ResourcePack& pack) {
+        std::lock_guard<std::mutex> lock(pack.m_handleMutex);
+        return pack.m_handles.size();
+    }
+    static void SetReadHook(ResourcePack& pack, void (*hook)()) { pack.m_readHook = hook; }
+};
 
 namespace {
 
@@ -371,8 +384,8 @@ TEST_F(ResourcePackTest, ReadsFromManyThreadsAtOnceAreExact) {
     }
     for (std::thread& reader : readers) reader.join();
     EXPECT_EQ(wrong.load(), 0);
-    EXPECT_GE(pack.HandleCount(), 1u);
-    EXPECT_LE(pack.HandleCount(), ResourcePack::READ_HANDLES);
+    EXPECT_GE(ResourcePackPeer::HandleCount(pack), 1u);
+    EXPECT_LE(ResourcePackPeer::HandleCount(pack), ResourcePack::READ_HANDLES);
 }
 
 // A read that leaves by an exception while it holds an archive handle gives the handle back: after more such reads
@@ -381,12 +394,12 @@ TEST_F(ResourcePackTest, AReadLeftByAnExceptionGivesItsHandleBack) {
     // Shared with the reader below, which outlives this test if it never returns.
     const auto pack = std::make_shared<ResourcePack>(pak, "secret7");
     ASSERT_TRUE(pack->IsOpen());
-    pack->SetReadHookForTest([] { throw std::bad_alloc(); });
+    ResourcePackPeer::SetReadHook(*pack, [] { throw std::bad_alloc(); });
     for (std::size_t i = 0; i < 2 * ResourcePack::READ_HANDLES; ++i) {
         std::vector<std::uint8_t> bytes;
         EXPECT_THROW(pack->Read("data/sounds/bytes.bin", bytes), std::bad_alloc);
     }
-    pack->SetReadHookForTest(nullptr);
+    ResourcePackPeer::SetReadHook(*pack, nullptr);
     std::promise<std::string> read;
     std::future<std::string> result = read.get_future();
     std::thread([pack, done = std::move(read)]() mutable {
@@ -396,28 +409,37 @@ TEST_F(ResourcePackTest, AReadLeftByAnExceptionGivesItsHandleBack) {
     }).detach();
     ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "no handle came back";
     EXPECT_EQ(result.get(), AllBytes());
-    EXPECT_LE(pack->HandleCount(), ResourcePack::READ_HANDLES);
+    EXPECT_LE(ResourcePackPeer::HandleCount(*pack), ResourcePack::READ_HANDLES);
 }
 
-// Readers that open archive handles side by side, with TZ unset (where the C library reads the time zone again on
-// every time conversion libzip makes), open them one at a time: under ThreadSanitizer no race is reported. Each
-// reader holds its handle until every one holds one, so each has opened its own.
+// Readers that open archive handles side by side make libzip's time conversions at once, while another thread of
+// the program converts times too: with the time zone settled as main settles it before any thread starts (the test
+// main does the same), ThreadSanitizer reports no race. Each reader holds its handle until every one holds one, so
+// each has opened its own.
 namespace {
 std::latch* g_everyReaderHoldsAHandle = nullptr;
 } // namespace
 
 TEST_F(ResourcePackTest, HandlesOpenedSideBySideLeaveTheTimeZoneAlone) {
-    const ScopedEnv timeZone("TZ", nullptr);
+    ASSERT_NE(std::getenv("TZ"), nullptr) << "settled before the tests begin";
     tmp.Write("src/data/deflated.txt", std::string(100000, 'z')); // decrypted by libzip itself
     // Many entries: opening a handle reads each one's time, long enough for the readers' openings to meet.
     for (int i = 0; i < 2000; ++i) tmp.Write("src/data/many/" + std::to_string(i) + ".txt", "x");
     ASSERT_EQ(RunShell(PACKTOOL + " --password secret7 " + tmp.Str() + "/src " + pak), 0);
+    std::atomic<bool> readersDone{false};
+    std::thread clock([&] {
+        for (std::time_t t = 0; !readersDone; t += 3600) {
+            std::tm local{};
+            localtime_r(&t, &local);
+            std::mktime(&local);
+        }
+    });
     ResourcePack pack(pak, "secret7");
     ASSERT_TRUE(pack.IsOpen());
     std::latch start(ResourcePack::READ_HANDLES);
     std::latch everyReaderHoldsAHandle(ResourcePack::READ_HANDLES);
     g_everyReaderHoldsAHandle = &everyReaderHoldsAHandle;
-    pack.SetReadHookForTest([] { g_everyReaderHoldsAHandle->arrive_and_wait(); });
+    ResourcePackPeer::SetReadHook(pack, [] { g_everyReaderHoldsAHandle->arrive_and_wait(); });
     std::atomic<int> wrong{0};
     std::vector<std::thread> readers;
     for (std::size_t t = 0; t < ResourcePack::READ_HANDLES; ++t) {
@@ -428,10 +450,12 @@ TEST_F(ResourcePackTest, HandlesOpenedSideBySideLeaveTheTimeZoneAlone) {
         });
     }
     for (std::thread& reader : readers) reader.join();
-    pack.SetReadHookForTest(nullptr);
+    readersDone = true;
+    clock.join();
+    ResourcePackPeer::SetReadHook(pack, nullptr);
     g_everyReaderHoldsAHandle = nullptr;
     EXPECT_EQ(wrong.load(), 0);
-    EXPECT_EQ(pack.HandleCount(), ResourcePack::READ_HANDLES) << "each reader opened a handle of its own";
+    EXPECT_EQ(ResourcePackPeer::HandleCount(pack), ResourcePack::READ_HANDLES) << "each reader opened a handle of its own";
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(pack.Read("data/sounds/bytes.bin", bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), AllBytes());
@@ -444,13 +468,13 @@ TEST_F(ResourcePackTest, FurtherHandlesOpenOnlyForReadsAtTheSameTime) {
     ResourcePack pack(pak, "secret7");
     ASSERT_TRUE(pack.IsOpen());
     EXPECT_EQ(ThreadCount(), threadsBefore) << "no thread of its own";
-    EXPECT_EQ(pack.HandleCount(), 1u);
+    EXPECT_EQ(ResourcePackPeer::HandleCount(pack), 1u);
     for (int round = 0; round < 3; ++round) {
         std::vector<std::uint8_t> bytes;
         ASSERT_TRUE(pack.Read("data/sounds/bytes.bin", bytes));
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), AllBytes());
     }
-    EXPECT_EQ(pack.HandleCount(), 1u);
+    EXPECT_EQ(ResourcePackPeer::HandleCount(pack), 1u);
 }
 
 TEST_F(ResourcePackTest, AnArchiveMadeWithTheZipCommandIsRead) {

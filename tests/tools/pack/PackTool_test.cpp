@@ -110,7 +110,7 @@ TEST_F(PackTool, AnEmptyFolderGivesAnEmptyPackThatOpens) {
     ASSERT_EQ(RunShell(PACKTOOL + " " + tmp.Str() + "/empty " + out), 0);
     ResourcePack pack(out, "w5ezo2ap");
     EXPECT_TRUE(pack.IsOpen()) << pack.Error();
-    EXPECT_EQ(pack.FileCount(), 0u);
+    EXPECT_TRUE(pack.FirstName().empty()) << "no file";
     EXPECT_FALSE(std::filesystem::exists(out + ".partial"));
 }
 
