@@ -478,10 +478,6 @@ void EngineBase::Texture_Prefetch(const std::vector<std::string>& filenames, Pic
     m_pictures.NameAhead(filenames, use, Sources(), m_updates);
 }
 
-bool EngineBase::IsDecodedAhead(const std::string& filename) { return m_pictures.IsDecodedAhead(filename); }
-
-bool EngineBase::IsNamedAhead(const std::string& filename) { return m_pictures.IsNamedAhead(filename); }
-
 HTEXTURE EngineBase::LoadDeferred(const std::string& filename, std::optional<ResourceLocation>& where) {
     if (!DefersDecoding()) return 0;
     if (!m_pictures.IsNamedAhead(filename) && !m_pictures.IsNamedForLater(filename)) return 0;

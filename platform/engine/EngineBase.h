@@ -101,14 +101,10 @@ public:
     // How many workers the picture loader starts (0: none; every picture is then made on the calling thread).
     // Takes effect when the loader is first needed.
     void SetPictureWorkers(unsigned workers) { m_pictures.SetWorkers(workers); }
-    // Whether the texture's pixels are still to be made (it was loaded before its picture was decoded).
-    bool IsPending(HTEXTURE tex) const { return m_pictures.IsPending(m_pictures.RecordOf(tex)); }
-    // Whether a picture worker has decoded `filename`, named ahead, and holds it for its load.
-    bool IsDecodedAhead(const std::string& filename);
-    // Whether the picture loader was asked for `filename` and holds it (queued, being decoded, or decoded).
-    bool IsNamedAhead(const std::string& filename);
 
 protected:
+    // Whether the texture's pixels are still to be made (it was loaded before its picture was decoded).
+    bool IsPending(HTEXTURE tex) const { return m_pictures.IsPending(m_pictures.RecordOf(tex)); }
     // Hooks for an engine that keeps textures on a graphics device, whose pixels it keeps by picture record
     // (Pictures().RecordOf(tex)). New pixels for the record behind `tex` (its own: see PictureCache::MakeOwn).
     virtual void OnTextureChanged(HTEXTURE /*tex*/, TextureData& /*data*/) {}
@@ -158,6 +154,7 @@ protected:
     std::map<int, EngineCallback> m_funcStates;
 
 private:
+    friend class EngineBasePeer; // the tests' view of the pictures named ahead and pending
     void* LoadFromDisk(const std::string& path, std::uint32_t* size);
     // Resource_Load's read of a file from where it was found (see picture_file::Locate).
     void* LoadLocated(ResourceLocation where, const char* filename, std::uint32_t* size);

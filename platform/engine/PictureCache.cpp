@@ -150,6 +150,9 @@ std::vector<PictureCache::Id> PictureCache::EndUpdate() {
 std::vector<PictureCache::Id> PictureCache::ForgetFiles(const ResourceSources& sources) {
     m_files.clear();
     m_refused.clear();
+    m_ahead.clear();
+    m_aheadByAge.clear();
+    m_aheadBytes = 0;
     if (m_loader) m_loader->Reset(sources);
     std::vector<Id> gone = std::exchange(m_released, {});
     for (const Id id : gone) Erase(id);
@@ -169,13 +172,23 @@ void PictureCache::NameAhead(const std::vector<std::string>& files, PictureUse u
     }
     if (m_workers == 0) return;
     if (!m_loader) m_loader = std::make_unique<PictureLoader>(m_workers, sources);
-    // A picture whose pixels a handle holds is shared by its next load: nothing to decode. The pictures of one list
-    // are all wanted by the same frame: the largest files go first, as their decodes take longest, and the small
-    // ones fill in beside them (or are decoded by the load itself, when no worker has begun them). Pictures of
-    // equal size keep their order.
+    CollectDecoded();
+    // A picture whose pixels a handle holds is shared by its next load: nothing to decode; one decoded already is
+    // named anew (it goes last among those dropped for room). The pictures of one list are all wanted by the same
+    // frame: the largest files go first, as their decodes take longest, and the small ones fill in beside them (or
+    // are decoded by the load itself, when no worker has begun them). Pictures of equal size keep their order.
     std::vector<std::pair<std::int64_t, std::string>> bySize;
-    for (const std::string& file : files)
-        if (!HasPixelsOf(file)) bySize.emplace_back(picture_file::FileSize(sources, file), file);
+    for (const std::string& file : files) {
+        if (HasPixelsOf(file)) continue;
+        const auto ahead = m_ahead.find(picture_file::FileKey(file));
+        if (ahead == m_ahead.end()) {
+            bySize.emplace_back(picture_file::FileSize(sources, file), file);
+            continue;
+        }
+        auto age = m_aheadByAge.extract(ahead->second.age);
+        ahead->second.age = age.key() = ++m_namings;
+        m_aheadByAge.insert(std::move(age));
+    }
     std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::string> wanted;
     wanted.reserve(bySize.size());
@@ -183,18 +196,47 @@ void PictureCache::NameAhead(const std::vector<std::string>& files, PictureUse u
     m_loader->Want(wanted, batch);
 }
 
-bool PictureCache::IsNamedAhead(const std::string& file) { return m_loader && m_loader->Holds(file); }
+void PictureCache::CollectDecoded() {
+    if (!m_loader) return;
+    for (auto& [file, data] : m_loader->TakeDecoded()) {
+        const std::string key = picture_file::FileKey(file);
+        DropAhead(key); // not held twice: a name is queued only while its picture is not held here
+        Ahead& ahead = m_ahead[key];
+        ahead.data = std::move(data);
+        ahead.age = ++m_namings;
+        m_aheadByAge.emplace(ahead.age, key);
+        m_aheadBytes += ahead.data.pixels.size() * sizeof(std::uint32_t);
+    }
+    while (m_aheadBytes > MAX_AHEAD_BYTES && !m_aheadByAge.empty()) DropAhead(m_aheadByAge.begin()->second);
+}
 
-bool PictureCache::IsDecodedAhead(const std::string& file) { return m_loader && m_loader->IsDecoded(file); }
+void PictureCache::DropAhead(const std::string& key) {
+    const auto it = m_ahead.find(key);
+    if (it == m_ahead.end()) return;
+    m_aheadBytes -= it->second.data.pixels.size() * sizeof(std::uint32_t);
+    m_aheadByAge.erase(it->second.age);
+    m_ahead.erase(it);
+}
+
+bool PictureCache::IsNamedAhead(const std::string& file) {
+    return m_ahead.count(picture_file::FileKey(file)) > 0 || (m_loader && m_loader->Holds(file));
+}
 
 bool PictureCache::TakeDecoded(const std::string& file, TextureData& out) {
-    return m_loader && m_loader->Take(file, out);
+    CollectDecoded();
+    const auto ahead = m_ahead.find(picture_file::FileKey(file));
+    if (ahead == m_ahead.end()) return m_loader && m_loader->Take(file, out);
+    out = std::move(ahead->second.data);
+    m_aheadBytes -= out.pixels.size() * sizeof(std::uint32_t);
+    m_aheadByAge.erase(ahead->second.age);
+    m_ahead.erase(ahead);
+    return true;
 }
 
 std::vector<PictureCache::Id> PictureCache::DecodedPending() {
+    CollectDecoded();
     std::vector<Id> decoded;
-    if (!m_loader) return decoded;
     for (const Id id : m_pending)
-        if (m_loader->IsDecoded(FileOf(id))) decoded.push_back(id);
+        if (m_ahead.count(picture_file::FileKey(FileOf(id))) > 0) decoded.push_back(id);
     return decoded;
 }

@@ -11,8 +11,10 @@
 // which frees the old scene's pictures before the new scene loads its own, shares the pictures both show.
 //
 // Pictures named ahead are the cache's too: those for the coming first frame are decoded by its picture loader's
-// workers (the loader holds each from its naming until a load takes it), those for later are made when first drawn;
-// a texture loaded before its picture is decoded shows a record whose pixels are pending.
+// workers, those for later are made when first drawn; a texture loaded before its picture is decoded shows a record
+// whose pixels are pending. The loader holds a picture only while it is queued or being decoded: the cache collects
+// each decode on its next call and keeps it, by the file's key, until a load takes it. Those never taken stay within
+// MAX_AHEAD_BYTES, the oldest named going first; a picture named ahead again counts as named anew.
 //
 // The pixels live with the engine (a handle's CPU copy) and its graphics device (the GL textures, kept by record);
 // this class says which record a handle shows, which pictures are named ahead, refused or pending, and when a record
@@ -24,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -90,13 +93,14 @@ public:
     // reading from `sources`; for later, their loads are put off until they are first drawn.
     void NameAhead(const std::vector<std::string>& files, PictureUse use, const ResourceSources& sources,
                    std::uint64_t batch);
-    // Whether the workers hold `file` (queued, being decoded or decoded), or have it decoded.
+    // Decoded pictures named ahead and not taken, at most, in bytes (their pixels).
+    static constexpr std::size_t MAX_AHEAD_BYTES = std::size_t{64} << 20;
+    // Whether `file` is named ahead for the first frame and not taken yet (queued, being decoded or decoded).
     bool IsNamedAhead(const std::string& file);
-    bool IsDecodedAhead(const std::string& file);
-    // The workers' picture of `file`, waited for when one has it in hand (see PictureLoader::Take); false when they
-    // do not hold it or it failed. The workers hold it no more.
+    // The decoded picture of `file` named ahead, waited for when a worker has it in hand (see PictureLoader::Take);
+    // false when it is not held or it failed. It is held no more.
     bool TakeDecoded(const std::string& file, TextureData& out);
-    // The pending records whose pictures the workers have decoded, the oldest first.
+    // The pending records whose pictures are decoded ahead, the oldest first.
     std::vector<Id> DecodedPending();
 
     // A frame's update begins or ends. At its end the records released in it and not taken back go: they are
@@ -118,6 +122,11 @@ private:
     // scene change frees the old scene's pictures and loads the new one's. (A record whose pixels are still to be
     // made needs its decode.)
     bool HasPixelsOf(const std::string& file) const;
+    // Keeps the pictures the workers have decoded since the last call, dropping the oldest named past
+    // MAX_AHEAD_BYTES.
+    void CollectDecoded();
+    // Drops the decoded picture named ahead under `key` (a file's key), if there is one.
+    void DropAhead(const std::string& key);
 
     struct Record {
         std::string file;              // loaded from; it shows that file's pixels while m_files names it
@@ -136,6 +145,15 @@ private:
     std::set<Id> m_pending;     // records whose pixels are still to be made
     std::unordered_map<std::string, std::string> m_refused;
     std::unordered_set<std::string> m_later;
+    // Decoded pictures named ahead, not taken yet, by the files' keys; their ages (when last named), oldest first.
+    struct Ahead {
+        TextureData data;
+        std::uint64_t age = 0;
+    };
+    std::unordered_map<std::string, Ahead> m_ahead;
+    std::map<std::uint64_t, std::string> m_aheadByAge;
+    std::size_t m_aheadBytes = 0;
+    std::uint64_t m_namings = 0;
     Id m_nextId = 1;
     bool m_inUpdate = false;
     unsigned m_workers = 0;

@@ -50,10 +50,10 @@ void PictureLoader::Reset(ResourceSources sources) {
     m_queue.clear();
     m_batchAhead = 0;
     m_toDecodeBeside.clear();
-    m_decoded.clear();
     m_decodedBytes = 0;
     m_sources = std::move(sources);
     m_done.notify_all();
+    m_wake.notify_all(); // the decoded pictures that held the workers back are gone
 }
 
 void PictureLoader::Want(const std::vector<std::string>& names, std::uint64_t batch) {
@@ -87,10 +87,23 @@ bool PictureLoader::Holds(const std::string& name) {
     return Find(name) != m_items.end();
 }
 
-bool PictureLoader::IsDecoded(const std::string& name) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const auto it = Find(name);
-    return it != m_items.end() && it->second->state == State::Decoded;
+std::vector<std::pair<std::string, TextureData>> PictureLoader::TakeDecoded() {
+    std::vector<std::pair<std::string, TextureData>> decoded;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_items.begin(); it != m_items.end();) {
+            if (it->second->state != State::Decoded) {
+                ++it;
+                continue;
+            }
+            decoded.emplace_back(it->second->name, std::move(it->second->data));
+            it = m_items.erase(it);
+        }
+        if (decoded.empty()) return decoded;
+        m_decodedBytes = 0;
+    }
+    m_wake.notify_all(); // room for the workers to begin names again
+    return decoded;
 }
 
 void PictureLoader::Unqueue(const std::string& name) {
@@ -140,6 +153,7 @@ bool PictureLoader::Take(const std::string& name, TextureData& out) {
     if (held != m_items.end() && held->second == item) {
         m_decodedBytes -= item->data.pixels.size() * sizeof(std::uint32_t);
         m_items.erase(held);
+        m_wake.notify_all();
     }
     out = std::move(item->data);
     return true;
@@ -281,35 +295,14 @@ void PictureLoader::Finish(const std::string& name, const ItemPtr& item, bool ok
     if (ok) {
         item->data = std::move(data);
         item->state = State::Decoded;
-        if (stillWanted) {
-            m_decodedBytes += item->data.pixels.size() * sizeof(std::uint32_t);
-            m_decoded.push_back(name);
-            DropOldestDecoded();
-        }
+        item->name = name;
+        if (stillWanted) m_decodedBytes += item->data.pixels.size() * sizeof(std::uint32_t);
     } else {
         item->state = State::Failed;
         if (stillWanted) m_items.erase(current); // left to the caller's load, which logs why
     }
     item->changed.notify_all();
     m_done.notify_all();
-}
-
-void PictureLoader::DropOldestDecoded() {
-    while (m_decodedBytes > MAX_DECODED_BYTES && !m_decoded.empty()) {
-        const std::string name = std::move(m_decoded.front());
-        m_decoded.pop_front();
-        const auto it = Find(name);
-        if (it == m_items.end() || it->second->state != State::Decoded) continue; // taken meanwhile
-        m_decodedBytes -= it->second->data.pixels.size() * sizeof(std::uint32_t);
-        m_items.erase(it);
-    }
-    // Names taken since they were decoded leave stale entries: keep the list as short as what it tracks.
-    if (m_decoded.size() > 2 * MAX_QUEUED) {
-        std::erase_if(m_decoded, [this](const std::string& name) {
-            const auto it = Find(name);
-            return it == m_items.end() || it->second->state != State::Decoded;
-        });
-    }
 }
 
 PictureLoader::ItemPtr PictureLoader::NextReadToDecode(std::string& name) {
@@ -323,7 +316,7 @@ PictureLoader::ItemPtr PictureLoader::NextReadToDecode(std::string& name) {
 void PictureLoader::WorkerLoop() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [&] { return m_stop || !m_queue.empty() || !m_toDecodeBeside.empty(); });
+        m_wake.wait(lock, [&] { return m_stop || MayBegin() || !m_toDecodeBeside.empty(); });
         if (m_stop) return;
         // A large picture another thread is reading is decoded here as its bytes come, before a new picture is
         // begun: its read and its decode then take the time of the longer, not of both.

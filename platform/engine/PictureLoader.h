@@ -1,8 +1,8 @@
 #pragma once
 // The engine's picture loader: a small fixed pool of worker threads that read and decode the pictures the game
 // names ahead of their use, so that the engine's later load of one takes its pixels instead of making them. It keeps
-// a picture only from the moment it is named until it is taken, fails, or is dropped for room; what a texture shows
-// afterwards is the picture cache's (PictureCache).
+// a picture only from the moment it is named until its decode is handed over (to a load that takes it, or to its
+// owner, the picture cache, which keeps what is decoded ahead: PictureCache), or it fails.
 //
 // A picture a pack decrypts is read block by block, and decrypting costs about as much as decoding. When the owner
 // takes a picture whose worker is still reading it, or a worker is free while another reads one, that thread
@@ -33,13 +33,15 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class PictureLoader {
 public:
     // Names waiting for a worker, at most; names past it are left to their loads.
     static constexpr std::size_t MAX_QUEUED = 512;
-    // Decoded pictures not taken yet, at most, in bytes: past it the oldest are dropped (their loads decode them).
+    // Decoded pictures not handed over yet, in bytes: from it on the workers begin no new name until the owner takes
+    // them (TakeDecoded), so that what the owner has not collected stays within about this much.
     static constexpr std::size_t MAX_DECODED_BYTES = std::size_t{64} << 20;
     // Files from this size on are decoded by a free worker beside their read, from the read's start (a file the pack
     // decrypts takes about as long to read as to decode). A take decodes a file of any size beside its read.
@@ -80,10 +82,11 @@ public:
     // last call's (the engine gives the update that names them). Every spelling of a file names one picture
     // (picture_file::FileKey); it is read under the spelling first wanted.
     void Want(const std::vector<std::string>& names, std::uint64_t batch = 0);
-    // Whether `name` is queued, being decoded or decoded and not taken.
+    // Whether `name` is queued, being decoded or decoded and not handed over.
     bool Holds(const std::string& name);
-    // Whether `name` is decoded and not taken (Take then returns at once).
-    bool IsDecoded(const std::string& name);
+    // Hands over every picture decoded and not taken yet, each under the spelling it was read by: the loader holds
+    // them no more.
+    std::vector<std::pair<std::string, TextureData>> TakeDecoded();
     // The decoded picture of `name`: true and `out` filled. A picture a worker has decoded is handed over, one it is
     // decoding is waited for, one it is reading is decoded here as the bytes come, and one no worker has begun is
     // read here (a worker that comes free meanwhile decodes it beside the read). False when it is not held or its read
@@ -97,6 +100,7 @@ private:
     struct Item {
         State state = State::Queued;
         TextureData data;
+        std::string name; // once decoded: the spelling it was read by
         // Wakes the threads that wait for this picture alone: bytes put in place, its read ended, its decode claimed
         // or finished.
         std::condition_variable changed;
@@ -136,13 +140,15 @@ private:
     void Finish(const std::string& name, const ItemPtr& item, bool ok, TextureData&& data);
     // Takes `name` out of the queue, with the lock held.
     void Unqueue(const std::string& name);
-    // Drops the oldest decoded pictures until their bytes fit MAX_DECODED_BYTES; with the lock held.
-    void DropOldestDecoded();
+    // Whether a worker may begin the queue's next name: one is queued and the decoded pictures not handed over are
+    // within MAX_DECODED_BYTES. With the lock held.
+    bool MayBegin() const { return !m_queue.empty() && m_decodedBytes < MAX_DECODED_BYTES; }
 
     const Reader m_reader;
     const std::size_t m_maxDecodingBytes;
     std::mutex m_mutex;
-    std::condition_variable m_wake; // workers: a name came, a large read began, or the end
+    // Wakes the workers: a name came, decoded pictures were handed over, a large read began, or the end.
+    std::condition_variable m_wake;
     std::condition_variable m_done; // the queue changed, a picture was begun or ended, a worker came free
     std::condition_variable m_room; // reads waiting for room: a decode ended, or the end
     ResourceSources m_sources;
@@ -152,8 +158,7 @@ private:
     std::size_t m_batchAhead = 0;    // how many names at the queue's front are of that batch
     // Large reads in progress that no thread decodes yet, the oldest first.
     std::deque<std::pair<std::string, ItemPtr>> m_toDecodeBeside;
-    std::deque<std::string> m_decoded; // decoded names in the order they were finished (some taken meanwhile)
-    std::size_t m_decodedBytes = 0;
+    std::size_t m_decodedBytes = 0; // of the decoded pictures not handed over
     std::size_t m_decodingBytes = 0; // of the reads and decodes in progress
     std::size_t m_peakDecodingBytes = 0;
     std::size_t m_busy = 0; // workers with a picture in hand

@@ -98,8 +98,8 @@ TEST(DemoPicturesTest, EveryPictureDecodesToTheSamePixelsOnEveryRoad) {
         ASSERT_TRUE(decoder.Finish(pieces, why)) << why;
         EXPECT_TRUE(Same(whole[i], pieces)) << "in pieces";
     }
-    // Through the workers: every picture, wanted in batches whose pixels fit the loader's decoded pictures (so that
-    // none is dropped before it is taken), and taken once the workers are done with the batch.
+    // Through the workers: every picture, wanted in batches whose pixels fit the loader's decoded pictures not handed
+    // over (so that the workers decode the whole batch), and taken once the workers are done with the batch.
     PictureLoader loader(PictureLoader::MAX_WORKERS, sources);
     for (std::size_t first = 0; first < names.size();) {
         std::size_t end = first, bytes = 0;

@@ -5,6 +5,7 @@
 // decoded again. Each file is rewritten between loads, so that pixels tell a share from a new read.
 
 #include "platform/engine/EngineBase.h"
+#include "PictureCachePeer.h"
 #include "TestPngs.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +76,8 @@ inline void CheckRules(EngineBase& engine, const std::string& folder,
     // A picture named ahead while its pixels are held is not decoded again; another is.
     WritePicture(folder + "/other.png", 5);
     engine.Texture_Prefetch({name, "other.png"}, PictureUse::BeforeFirstFrame);
-    EXPECT_FALSE(engine.IsNamedAhead(name));
-    EXPECT_TRUE(engine.IsNamedAhead("other.png"));
+    EXPECT_FALSE(EngineBasePeer::IsNamedAhead(engine, name));
+    EXPECT_TRUE(EngineBasePeer::IsNamedAhead(engine, "other.png"));
 
     // The last handles freed outside an update: the file is read anew by the next load.
     for (const HTEXTURE tex : {b, c, d}) engine.Texture_Free(tex);
@@ -93,7 +94,7 @@ inline void CheckRules(EngineBase& engine, const std::string& folder,
         EXPECT_EQ(engine.Texture_Lock(fresh, true), nullptr);
         WritePicture(path, 3);
         engine.Texture_Prefetch({name}, PictureUse::BeforeFirstFrame);
-        EXPECT_FALSE(engine.IsNamedAhead(name));
+        EXPECT_FALSE(EngineBasePeer::IsNamedAhead(engine, name));
         again = engine.Texture_Load(name.c_str());
     });
     ASSERT_NE(again, 0u);
@@ -113,7 +114,7 @@ inline void CheckRules(EngineBase& engine, const std::string& folder,
     ASSERT_TRUE(upper && lower && upper != lower);
     EXPECT_EQ(Shown(engine, lower), spelt) << "the other spelling shares the first load's pixels";
     engine.Texture_Prefetch({"sub/spelt.png"}, PictureUse::BeforeFirstFrame);
-    EXPECT_FALSE(engine.IsNamedAhead("sub/spelt.png")) << "held under another spelling: nothing to decode";
+    EXPECT_FALSE(EngineBasePeer::IsNamedAhead(engine, "sub/spelt.png")) << "held under another spelling: nothing to decode";
     engine.Texture_Free(upper);
     EXPECT_EQ(Shown(engine, lower), spelt) << "freeing one spelling's handle keeps the other's pixels";
     engine.Texture_Free(lower);

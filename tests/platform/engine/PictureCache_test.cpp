@@ -3,20 +3,18 @@
 // display tests check the same rules).
 
 #include "platform/engine/PictureCache.h"
+#include "PictureCachePeer.h"
 #include "PictureCacheRules.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <set>
 #include <string>
-
-// The tests' view of the cache: whether a load of a file now would share pixels already made.
-class PictureCachePeer {
-public:
-    static bool HasPixelsOf(const PictureCache& cache, const std::string& file) { return cache.HasPixelsOf(file); }
-};
+#include <thread>
 
 #include <vector>
 
@@ -95,6 +93,67 @@ TEST(PictureCacheTest, PixelsStillToBeMadeAreDecodedAhead) {
     cache.BeginUpdate();
     EXPECT_EQ(cache.Remove(1, true, TextureData()), pic) << "nothing to keep";
     EXPECT_TRUE(cache.PendingRecords().empty()) << "gone with its record";
+}
+
+// A picture of `width` x `height` pixels all of one grey: its decode takes width * height * 4 bytes, its file little.
+std::string PlainPng(int width, int height, char grey) {
+    using namespace test_pngs;
+    std::string header;
+    PutBigEndian(header, static_cast<std::uint32_t>(width));
+    PutBigEndian(header, static_cast<std::uint32_t>(height));
+    header += std::string{8, 6, 0, 0, 0};
+    std::string row(1 + static_cast<std::size_t>(width) * 4, grey);
+    row[0] = 0; // no filter
+    std::string raw;
+    for (int y = 0; y < height; ++y) raw += row;
+    return std::string("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", Compress(raw)) +
+           Chunk("IEND", "");
+}
+
+// Pictures named ahead and never taken are the cache's, within its bound: past it the oldest named go first, and one
+// named again counts as named anew. A load takes its picture from the cache.
+TEST(PictureCacheTest, PicturesDecodedAheadAndNotTakenStayWithinTheBoundOldestNamedFirst) {
+    TempDir dir;
+    const ResourceSources sources{{}, dir.Str() + "/"};
+    constexpr int SIDE = 2048; // 16 MB decoded: four fill the bound, a fifth passes it
+    const std::size_t pictureBytes = std::size_t{SIDE} * SIDE * 4;
+    ASSERT_EQ(4 * pictureBytes, PictureCache::MAX_AHEAD_BYTES);
+    const std::vector<std::string> names = {"a.png", "b.png", "c.png", "d.png", "e.png"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        dir.Write(names[i], PlainPng(SIDE, SIDE, static_cast<char>(10 * i)));
+    PictureCache cache;
+    cache.SetWorkers(1);
+    // Until the cache keeps `name` decoded (a bounded wait).
+    const auto decoded = [&](const std::string& name) {
+        for (int i = 0; i < 30000 && cache.IsNamedAhead(name); ++i) {
+            if (PictureCachePeer::IsDecodedAhead(cache, name)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return PictureCachePeer::IsDecodedAhead(cache, name);
+    };
+    std::uint64_t batch = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        cache.NameAhead({names[i]}, PictureUse::BeforeFirstFrame, sources, ++batch);
+        ASSERT_TRUE(decoded(names[i])) << names[i];
+    }
+    EXPECT_EQ(PictureCachePeer::AheadBytes(cache), 4 * pictureBytes) << "within the bound: all kept";
+    cache.NameAhead({"A.PNG"}, PictureUse::BeforeFirstFrame, sources, ++batch); // named again, another spelling
+    cache.NameAhead({"e.png"}, PictureUse::BeforeFirstFrame, sources, ++batch);
+    ASSERT_TRUE(decoded("e.png"));
+    EXPECT_EQ(PictureCachePeer::AheadBytes(cache), 4 * pictureBytes);
+    EXPECT_FALSE(cache.IsNamedAhead("b.png")) << "the oldest named went for room";
+    for (const char* kept : {"a.png", "c.png", "d.png", "e.png"}) EXPECT_TRUE(cache.IsNamedAhead(kept)) << kept;
+
+    TextureData taken;
+    ASSERT_TRUE(cache.TakeDecoded("./a.png", taken));
+    EXPECT_EQ(taken.width, SIDE);
+    EXPECT_EQ(taken.pixels.size(), std::size_t{SIDE} * SIDE);
+    EXPECT_FALSE(cache.IsNamedAhead("a.png")) << "taken: the cache holds it no more";
+    EXPECT_EQ(PictureCachePeer::AheadBytes(cache), 3 * pictureBytes);
+    EXPECT_FALSE(cache.TakeDecoded("b.png", taken)) << "dropped: its load decodes it";
+    cache.ForgetFiles(sources);
+    EXPECT_EQ(PictureCachePeer::AheadBytes(cache), 0u) << "the files changed: what was decoded from them goes";
+    EXPECT_FALSE(cache.IsNamedAhead("c.png"));
 }
 
 class PictureCacheOnTheRecordingEngine : public RecordingEngineTest {};

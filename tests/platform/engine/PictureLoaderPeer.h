@@ -19,15 +19,22 @@ public:
     std::size_t DecodingBytes() { return Read(m_loader.m_decodingBytes); }
     std::size_t PeakDecodingBytes() { return Read(m_loader.m_peakDecodingBytes); }
     std::size_t DecodedAsRead() { return Read(m_loader.m_decodedAsRead); }
+    // Whether `name` is decoded and not handed over (Take then returns at once).
+    bool IsDecoded(const std::string& name) {
+        std::lock_guard<std::mutex> lock(m_loader.m_mutex);
+        const auto it = m_loader.Find(name);
+        return it != m_loader.m_items.end() && it->second->state == PictureLoader::State::Decoded;
+    }
     bool IsBegun(const std::string& name) {
         std::lock_guard<std::mutex> lock(m_loader.m_mutex);
         const auto it = m_loader.Find(name);
         return it != m_loader.m_items.end() && it->second->state != PictureLoader::State::Queued;
     }
-    // Until no name is queued and no worker has a picture in hand.
+    // Until no worker has a picture in hand and none may begin one (no name is queued, or the decoded pictures not
+    // handed over hold them back).
     void WaitUntilIdle() {
         std::unique_lock<std::mutex> lock(m_loader.m_mutex);
-        m_loader.m_done.wait(lock, [&] { return m_loader.m_queue.empty() && m_loader.m_busy == 0; });
+        m_loader.m_done.wait(lock, [&] { return !m_loader.MayBegin() && m_loader.m_busy == 0; });
     }
     // Until a thread has begun `name`, or the loader no longer holds it.
     void WaitUntilBegun(const std::string& name) {

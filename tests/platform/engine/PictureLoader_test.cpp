@@ -119,7 +119,7 @@ TEST_F(PictureLoaderThreads, TakenPicturesAreTheCallersOwnDecodeAndFailuresAreLe
         SCOPED_TRACE(name);
         const bool bad = name == "broken.png" || name == "missing.png";
         // The workers have decoded every good picture, and given up on the bad ones without keeping them.
-        EXPECT_EQ(loader.IsDecoded(name), !bad);
+        EXPECT_EQ(PictureLoaderPeer(loader).IsDecoded(name), !bad);
         EXPECT_EQ(loader.Holds(name), !bad);
         TextureData taken;
         const bool took = loader.Take(name, taken);
@@ -142,7 +142,7 @@ TEST_F(PictureLoaderThreads, EverySpellingOfAFileIsOnePicture) {
     loader.Want({"Pics\\Back.png", "pics/back.png", "./PICS/BACK.PNG"});
     EXPECT_LE(peer.QueuedNames().size(), 1u) << "one name queued for the three";
     peer.WaitUntilIdle();
-    EXPECT_TRUE(loader.IsDecoded("pics/Back.png"));
+    EXPECT_TRUE(PictureLoaderPeer(loader).IsDecoded("pics/Back.png"));
     TextureData taken;
     ASSERT_TRUE(loader.Take("PICS/back.png", taken));
     EXPECT_EQ(taken.pixels, Decoded(Sources(), "Pics/Back.png").pixels);
@@ -155,11 +155,11 @@ TEST_F(PictureLoaderThreads, DecodedPicturesWaitToBeTakenAndAResetDropsThem) {
     PictureLoaderPeer peer(loader);
     loader.Want({a, b});
     peer.WaitUntilIdle();
-    ASSERT_TRUE(loader.IsDecoded(a) && loader.IsDecoded(b));
+    ASSERT_TRUE(PictureLoaderPeer(loader).IsDecoded(a) && PictureLoaderPeer(loader).IsDecoded(b));
     TextureData out;
     ASSERT_TRUE(loader.Take(b, out));
     EXPECT_EQ(out.pixels, Decoded(Sources(), b).pixels);
-    EXPECT_TRUE(loader.IsDecoded(a)) << "kept until taken";
+    EXPECT_TRUE(PictureLoaderPeer(loader).IsDecoded(a)) << "kept until taken";
 
     // The files change: what was decoded from the old ones is gone.
     SavePicture(m_dir, "a.png", 8, 7);
@@ -196,7 +196,7 @@ TEST_F(PictureLoaderThreads, ABegunPictureIsWaitedForAndOneNotBegunIsReadByTheTa
     loader.Want({"data/big.png", "data/small.png"}); // the one worker begins the first and is held there
     peer.WaitUntilBegun("data/big.png");
     EXPECT_TRUE(peer.IsBegun("data/big.png"));
-    EXPECT_FALSE(loader.IsDecoded("data/big.png"));
+    EXPECT_FALSE(PictureLoaderPeer(loader).IsDecoded("data/big.png"));
     TextureData small;
     EXPECT_TRUE(loader.Take("data/small.png", small)) << "not begun: read and decoded by the take";
     EXPECT_EQ(small.pixels, Decoded(sources, "data/small.png").pixels);
@@ -257,7 +257,7 @@ TEST_F(PictureLoaderThreads, ADamagedEncryptedPictureFailsAlsoWhereItsPixelsWoul
         PictureLoader loader(1, intact);
         loader.Want({"data/big.png"});
         PictureLoaderPeer(loader).WaitUntilIdle();
-        EXPECT_TRUE(loader.IsDecoded("data/big.png")) << "the undamaged pack's picture decodes";
+        EXPECT_TRUE(PictureLoaderPeer(loader).IsDecoded("data/big.png")) << "the undamaged pack's picture decodes";
     }
     // One byte among those after the picture's end: the entry's data ends where the archive's directory begins.
     std::string bytes = ReadFile(pack);
@@ -400,7 +400,7 @@ TEST_F(PictureLoaderThreads, APictureIsDecodedAsItsWorkerReadsIt) {
             peer.WaitUntilClaimed("data/big.png");
             reader.PauseReads(false);
             peer.WaitUntilIdle();
-            EXPECT_EQ(loader.IsDecoded("data/big.png"), !c.damaged);
+            EXPECT_EQ(PictureLoaderPeer(loader).IsDecoded("data/big.png"), !c.damaged);
             took = loader.Take("data/big.png", taken);
         } else {
             // The one worker is held on another file, so the take finds the picture queued and reads it itself;

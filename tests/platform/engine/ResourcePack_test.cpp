@@ -1,6 +1,7 @@
 #include "platform/engine/ResourcePack.h"
 #include "support/ThreadCount.h"
 
+#include "PictureCachePeer.h"
 #include "TestSounds.h"
 #include "platform/engine/AudioMixer.h"
 #include "support/EngineFixture.h"
@@ -528,9 +529,9 @@ TEST_F(ResourcePackTest, PicturesAskedForAheadComeFromTheProgramFolderOfTheirLoa
     for (int round = 0; round < 3; ++round) {
         engine->Texture_Prefetch({"data/pic.png"}, PictureUse::BeforeFirstFrame);
         // A worker has decoded it from the old folder before the folder changes (a bounded wait).
-        for (int i = 0; i < 20000 && !engine->IsDecodedAhead("data/pic.png"); ++i)
+        for (int i = 0; i < 20000 && !EngineBasePeer::IsDecodedAhead(*engine, "data/pic.png"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_TRUE(engine->IsDecodedAhead("data/pic.png")) << "round " << round;
+        ASSERT_TRUE(EngineBasePeer::IsDecodedAhead(*engine, "data/pic.png")) << "round " << round;
         engine->SetProgramFolder(tmp.Str() + (round % 2 ? "/old" : "/new"));
         EXPECT_EQ(std::string(engine->Resource_MakePath(nullptr)), tmp.Str() + (round % 2 ? "/old/" : "/new/"));
         const HTEXTURE tex = engine->Texture_Load("data/pic.png");

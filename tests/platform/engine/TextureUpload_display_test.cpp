@@ -5,6 +5,7 @@
 
 #include "support/DisplayEngineTest.h"
 #include "support/TempDir.h"
+#include "PictureCachePeer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -188,13 +189,13 @@ TEST_F(TextureUploadThreads, APicturePutOffAndThenNamedAheadIsTakenBetweenFrames
     engine->Texture_Prefetch({"later.png"}, PictureUse::AfterFirstFrame);
     const HTEXTURE tex = engine->Texture_Load("later.png");
     ASSERT_NE(tex, 0u);
-    EXPECT_TRUE(engine->IsPending(tex));
+    EXPECT_TRUE(EngineBasePeer::IsPending(*engine, tex));
     engine->Texture_Prefetch({"later.png"}, PictureUse::BeforeFirstFrame);
     engine->System_SetStateInt(HGE_FPS, FPS_UNLIMITED);
     int frames = 0;
-    engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] { return !engine->IsPending(tex) || ++frames == 100000; });
+    engine->System_SetStateFunc(HGE_FRAMEFUNC, [&] { return !EngineBasePeer::IsPending(*engine, tex) || ++frames == 100000; });
     ASSERT_TRUE(engine->System_Start());
-    EXPECT_FALSE(engine->IsPending(tex));
+    EXPECT_FALSE(EngineBasePeer::IsPending(*engine, tex));
     const HTARGET target = engine->Target_Create(2, 2, false);
     ASSERT_NE(target, 0u);
     const Quad q = MakeQuad(0, 0, 2, 2, tex);
