@@ -171,7 +171,7 @@ void PictureCache::NameAhead(const std::vector<std::string>& files, PictureUse u
         return;
     }
     if (m_workers == 0) return;
-    if (!m_loader) m_loader = std::make_unique<PictureLoader>(m_workers, sources);
+    if (!m_loader) m_loader = std::make_unique<PictureLoader>(m_workers, sources, MAX_AHEAD_BYTES);
     CollectDecoded();
     // A picture whose pixels a handle holds is shared by its next load: nothing to decode; one decoded already is
     // named anew (it goes last among those dropped for room). The pictures of one list are all wanted by the same

@@ -93,7 +93,8 @@ public:
     // reading from `sources`; for later, their loads are put off until they are first drawn.
     void NameAhead(const std::vector<std::string>& files, PictureUse use, const ResourceSources& sources,
                    std::uint64_t batch);
-    // Decoded pictures named ahead and not taken, at most, in bytes (their pixels).
+    // Decoded pictures named ahead and not taken, at most, in bytes (their pixels); the loader's workers also begin
+    // no new picture while this much waits for the cache to collect it.
     static constexpr std::size_t MAX_AHEAD_BYTES = std::size_t{64} << 20;
     // Whether `file` is named ahead for the first frame and not taken yet (queued, being decoded or decoded).
     bool IsNamedAhead(const std::string& file);

@@ -14,12 +14,14 @@ unsigned PictureLoader::WorkerCountFor(unsigned hardwareThreads) {
     return std::clamp(hardwareThreads > 1 ? hardwareThreads - 1 : 1u, 1u, MAX_WORKERS);
 }
 
-PictureLoader::PictureLoader(unsigned workers, ResourceSources sources, std::size_t decodingBytes, Reader reader)
+PictureLoader::PictureLoader(unsigned workers, ResourceSources sources, std::size_t decodedBytes,
+                             std::size_t decodingBytes, Reader reader)
     : m_reader(reader ? std::move(reader)
                       : [](const ResourceLocation& where, const std::string& name, std::vector<std::uint8_t>& out,
                            const std::function<bool(std::size_t)>& progress) {
                             return picture_file::Read(where, name, out, progress);
                         }),
+      m_maxDecodedBytes(decodedBytes),
       m_maxDecodingBytes(decodingBytes),
       m_sources(std::move(sources)) {
     workers = std::clamp(workers, 1u, MAX_WORKERS);

@@ -40,9 +40,6 @@ class PictureLoader {
 public:
     // Names waiting for a worker, at most; names past it are left to their loads.
     static constexpr std::size_t MAX_QUEUED = 512;
-    // Decoded pictures not handed over yet, in bytes: from it on the workers begin no new name until the owner takes
-    // them (TakeDecoded), so that what the owner has not collected stays within about this much.
-    static constexpr std::size_t MAX_DECODED_BYTES = std::size_t{64} << 20;
     // Files from this size on are decoded by a free worker beside their read, from the read's start (a file the pack
     // decrypts takes about as long to read as to decode). A take decodes a file of any size beside its read.
     static constexpr std::size_t DECODE_BESIDE_READ_BYTES = std::size_t{256} << 10;
@@ -64,9 +61,12 @@ public:
     static unsigned WorkerCountFor(unsigned hardwareThreads);
 
     // Starts `workers` workers (at least one) reading from `sources` through `reader` (none: picture_file::Read),
-    // their reads and decodes in progress bounded by `decodingBytes` (see MAX_DECODING_BYTES).
-    PictureLoader(unsigned workers, ResourceSources sources, std::size_t decodingBytes = MAX_DECODING_BYTES,
-                  Reader reader = {});
+    // their reads and decodes in progress bounded by `decodingBytes` (see MAX_DECODING_BYTES). `decodedBytes` bounds
+    // the decoded pictures not handed over yet (their pixels): from it on the workers begin no new name until the
+    // owner takes them (TakeDecoded), so that what the owner has not collected stays within about that much. The
+    // owner gives the bound it keeps its own uncollected pictures within.
+    PictureLoader(unsigned workers, ResourceSources sources, std::size_t decodedBytes,
+                  std::size_t decodingBytes = MAX_DECODING_BYTES, Reader reader = {});
     // Drops what is queued, stops the reads in progress at their next block, lets each worker end its picture and
     // joins them.
     ~PictureLoader();
@@ -141,10 +141,11 @@ private:
     // Takes `name` out of the queue, with the lock held.
     void Unqueue(const std::string& name);
     // Whether a worker may begin the queue's next name: one is queued and the decoded pictures not handed over are
-    // within MAX_DECODED_BYTES. With the lock held.
-    bool MayBegin() const { return !m_queue.empty() && m_decodedBytes < MAX_DECODED_BYTES; }
+    // within their bound. With the lock held.
+    bool MayBegin() const { return !m_queue.empty() && m_decodedBytes < m_maxDecodedBytes; }
 
     const Reader m_reader;
+    const std::size_t m_maxDecodedBytes;
     const std::size_t m_maxDecodingBytes;
     std::mutex m_mutex;
     // Wakes the workers: a name came, decoded pictures were handed over, a large read began, or the end.

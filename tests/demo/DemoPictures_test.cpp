@@ -100,11 +100,12 @@ TEST(DemoPicturesTest, EveryPictureDecodesToTheSamePixelsOnEveryRoad) {
     }
     // Through the workers: every picture, wanted in batches whose pixels fit the loader's decoded pictures not handed
     // over (so that the workers decode the whole batch), and taken once the workers are done with the batch.
-    PictureLoader loader(PictureLoader::MAX_WORKERS, sources);
+    const std::size_t backlog = std::size_t{64} << 20;
+    PictureLoader loader(PictureLoader::MAX_WORKERS, sources, backlog);
     for (std::size_t first = 0; first < names.size();) {
         std::size_t end = first, bytes = 0;
         while (end < names.size() &&
-               (end == first || bytes + whole[end].pixels.size() * 4 <= PictureLoader::MAX_DECODED_BYTES))
+               (end == first || bytes + whole[end].pixels.size() * 4 <= backlog))
             bytes += whole[end++].pixels.size() * 4;
         loader.Want(std::vector<std::string>(names.begin() + static_cast<std::ptrdiff_t>(first),
                                              names.begin() + static_cast<std::ptrdiff_t>(end)));

@@ -30,6 +30,9 @@
 
 namespace {
 
+// The decoded pictures not handed over that hold the workers back, as the engine's cache gives it.
+constexpr std::size_t BACKLOG = std::size_t{64} << 20;
+
 // Writes a w x 1 PNG whose pixels tell `seed` apart; its name relative to the folder.
 std::string SavePicture(const TempDir& dir, const std::string& name, int w, int seed) {
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(w));
@@ -111,7 +114,7 @@ TEST_F(PictureLoaderThreads, TakenPicturesAreTheCallersOwnDecodeAndFailuresAreLe
     names.push_back("broken.png");
     names.push_back("missing.png");
 
-    PictureLoader loader(2, Sources());
+    PictureLoader loader(2, Sources(), BACKLOG);
     loader.Want(names);
     loader.Want(names); // named again: still one picture each
     PictureLoaderPeer(loader).WaitUntilIdle();
@@ -137,7 +140,7 @@ TEST_F(PictureLoaderThreads, TakenPicturesAreTheCallersOwnDecodeAndFailuresAreLe
 TEST_F(PictureLoaderThreads, EverySpellingOfAFileIsOnePicture) {
     std::filesystem::create_directories(m_dir.Str() + "/Pics");
     SavePicture(m_dir, "Pics/Back.png", 8, 4);
-    PictureLoader loader(1, Sources());
+    PictureLoader loader(1, Sources(), BACKLOG);
     PictureLoaderPeer peer(loader);
     loader.Want({"Pics\\Back.png", "pics/back.png", "./PICS/BACK.PNG"});
     EXPECT_LE(peer.QueuedNames().size(), 1u) << "one name queued for the three";
@@ -151,7 +154,7 @@ TEST_F(PictureLoaderThreads, EverySpellingOfAFileIsOnePicture) {
 
 TEST_F(PictureLoaderThreads, DecodedPicturesWaitToBeTakenAndAResetDropsThem) {
     const std::string a = SavePicture(m_dir, "a.png", 8, 1), b = SavePicture(m_dir, "b.png", 8, 2);
-    PictureLoader loader(1, Sources());
+    PictureLoader loader(1, Sources(), BACKLOG);
     PictureLoaderPeer peer(loader);
     loader.Want({a, b});
     peer.WaitUntilIdle();
@@ -170,6 +173,34 @@ TEST_F(PictureLoaderThreads, DecodedPicturesWaitToBeTakenAndAResetDropsThem) {
     peer.WaitUntilIdle();
     ASSERT_TRUE(loader.Take(a, out));
     EXPECT_EQ(out.pixels, Decoded(Sources(), a).pixels) << "the new file's picture";
+}
+
+// Decoded pictures the owner has not collected hold the workers back at the bound it gives (here two 8 x 1
+// pictures): the rest stays queued until a take or a collection makes room.
+TEST_F(PictureLoaderThreads, DecodedPicturesNotCollectedHoldTheWorkersBackAtTheirBound) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 5; ++i) names.push_back(SavePicture(m_dir, "q" + std::to_string(i) + ".png", 8, i));
+    PictureLoader loader(1, Sources(), 2 * 8 * sizeof(std::uint32_t));
+    PictureLoaderPeer peer(loader);
+    const auto decodedAndQueued = [&] {
+        std::size_t decoded = 0;
+        for (const std::string& name : names) decoded += peer.IsDecoded(name) ? 1 : 0;
+        return std::make_pair(decoded, peer.QueuedNames().size());
+    };
+    loader.Want(names);
+    peer.WaitUntilIdle();
+    EXPECT_EQ(decodedAndQueued(), std::make_pair(std::size_t{2}, std::size_t{3}));
+
+    TextureData out;
+    ASSERT_TRUE(loader.Take(names[0], out)); // room for one more
+    peer.WaitUntilIdle();
+    EXPECT_EQ(decodedAndQueued(), std::make_pair(std::size_t{2}, std::size_t{2}));
+
+    const auto collected = loader.TakeDecoded(); // room for two more
+    ASSERT_EQ(collected.size(), 2u);
+    for (const auto& [name, data] : collected) EXPECT_EQ(data.pixels, Decoded(Sources(), name).pixels) << name;
+    peer.WaitUntilIdle();
+    EXPECT_EQ(decodedAndQueued(), std::make_pair(std::size_t{2}, std::size_t{0}));
 }
 
 // A picture no worker has begun when it is taken is read and decoded by the caller's take; one a worker has begun
@@ -191,7 +222,7 @@ TEST_F(PictureLoaderThreads, ABegunPictureIsWaitedForAndOneNotBegunIsReadByTheTa
 
     GatedReader reader;
     reader.Hold("data/big.png");
-    PictureLoader loader(1, sources, PictureLoader::MAX_DECODING_BYTES, reader.Reader());
+    PictureLoader loader(1, sources, BACKLOG, PictureLoader::MAX_DECODING_BYTES, reader.Reader());
     PictureLoaderPeer peer(loader);
     loader.Want({"data/big.png", "data/small.png"}); // the one worker begins the first and is held there
     peer.WaitUntilBegun("data/big.png");
@@ -217,7 +248,7 @@ TEST_F(PictureLoaderThreads, NamesOfOneBatchKeepTheirOrderAheadOfOlderOnes) {
     SavePicture(m_dir, "first.png", 8, 1);
     GatedReader reader;
     reader.Hold("first.png");
-    PictureLoader loader(1, Sources(), PictureLoader::MAX_DECODING_BYTES, reader.Reader());
+    PictureLoader loader(1, Sources(), BACKLOG, PictureLoader::MAX_DECODING_BYTES, reader.Reader());
     PictureLoaderPeer peer(loader);
     loader.Want({"first.png"}, 1);
     peer.WaitUntilBegun("first.png"); // the worker holds it: the rest stays queued
@@ -254,7 +285,7 @@ TEST_F(PictureLoaderThreads, ADamagedEncryptedPictureFailsAlsoWhereItsPixelsWoul
     ASSERT_FALSE(pack.empty());
     {
         ResourceSources intact{{std::make_shared<ResourcePack>(pack, "secret7")}, m_dir.Str() + "/"};
-        PictureLoader loader(1, intact);
+        PictureLoader loader(1, intact, BACKLOG);
         loader.Want({"data/big.png"});
         PictureLoaderPeer(loader).WaitUntilIdle();
         EXPECT_TRUE(PictureLoaderPeer(loader).IsDecoded("data/big.png")) << "the undamaged pack's picture decodes";
@@ -269,7 +300,7 @@ TEST_F(PictureLoaderThreads, ADamagedEncryptedPictureFailsAlsoWhereItsPixelsWoul
     ResourceSources sources{{std::make_shared<ResourcePack>(pack, "secret7")}, m_dir.Str() + "/"};
     ASSERT_TRUE(sources.packs[0]->IsOpen());
 
-    PictureLoader loader(1, sources);
+    PictureLoader loader(1, sources, BACKLOG);
     loader.Want({"data/big.png"});
     PictureLoaderPeer(loader).WaitUntilIdle();
     // Nothing but a failed read or decode drops a picture that nobody took.
@@ -286,7 +317,7 @@ TEST_F(PictureLoaderThreads, TheQueueAndTheWorkersStayWithinTheirBounds) {
     for (const Case& c : cases)
         EXPECT_EQ(PictureLoader::WorkerCountFor(c.hardwareThreads), c.workers) << c.hardwareThreads;
 
-    PictureLoader loader(0, Sources());
+    PictureLoader loader(0, Sources(), BACKLOG);
     EXPECT_EQ(PictureLoaderPeer(loader).WorkerCount(), 1u) << "at least one worker";
     // Names of files that are not there: the queue holds at most its bound, the rest is left to the loads.
     std::vector<std::string> names;
@@ -312,7 +343,7 @@ TEST_F(PictureLoaderThreads, DecodesInProgressStayWithinTheirBytesAndAllPictures
     const std::size_t bound = 2 * one + one / 2;
 
     // Every picture comes from the workers: none is dropped, each is the caller's own decode.
-    PictureLoader loader(3, Sources(), bound);
+    PictureLoader loader(3, Sources(), BACKLOG, bound);
     PictureLoaderPeer peer(loader);
     loader.Want(names);
     peer.WaitUntilIdle();
@@ -326,7 +357,7 @@ TEST_F(PictureLoaderThreads, DecodesInProgressStayWithinTheirBytesAndAllPictures
     EXPECT_LE(peer.PeakDecodingBytes(), bound);
 
     // Pictures each larger than the bound are still decoded, one at a time.
-    PictureLoader small(2, Sources(), 1);
+    PictureLoader small(2, Sources(), BACKLOG, 1);
     PictureLoaderPeer smallPeer(small);
     small.Want(names);
     smallPeer.WaitUntilIdle();
@@ -380,7 +411,7 @@ TEST_F(PictureLoaderThreads, APictureIsDecodedAsItsWorkerReadsIt) {
         ASSERT_TRUE(sources.packs[0]->IsOpen());
         GatedReader reader;
         reader.PauseReads(true);
-        PictureLoader loader(c.road == Road::FreeWorker ? 2 : 1, sources, PictureLoader::MAX_DECODING_BYTES,
+        PictureLoader loader(c.road == Road::FreeWorker ? 2 : 1, sources, BACKLOG, PictureLoader::MAX_DECODING_BYTES,
                              reader.Reader());
         PictureLoaderPeer peer(loader);
         TextureData taken;
@@ -471,7 +502,7 @@ TEST_F(PictureLoaderThreads, ShutDownStopsAReadInProgressAtItsNextBlock) {
         return ok;
     };
     {
-        PictureLoader loader(1, sources, PictureLoader::MAX_DECODING_BYTES, reader);
+        PictureLoader loader(1, sources, BACKLOG, PictureLoader::MAX_DECODING_BYTES, reader);
         loader.Want({"data/big.png"});
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [&] { return blocks > 0; });
