@@ -235,8 +235,13 @@ bool PictureCache::TakeDecoded(const std::string& file, TextureData& out) {
 
 std::vector<PictureCache::Id> PictureCache::DecodedPending() {
     CollectDecoded();
+    // Called every frame: looked up from the decoded pictures (few, usually none) rather than from every texture
+    // put off, whose files' keys would be made again each time. A file's pending record is the one its key names.
     std::vector<Id> decoded;
-    for (const Id id : m_pending)
-        if (m_ahead.count(picture_file::FileKey(FileOf(id))) > 0) decoded.push_back(id);
+    for (const auto& [key, ahead] : m_ahead) {
+        const auto file = m_files.find(key);
+        if (file != m_files.end() && IsPending(file->second)) decoded.push_back(file->second);
+    }
+    std::sort(decoded.begin(), decoded.end());
     return decoded;
 }
